@@ -1,0 +1,60 @@
+# Helpers that keep each folder's CMakeLists.txt to one line per file or test.
+
+# Warnings are fixed, not silenced.
+function(tillora_warnings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# Adds C++ sources of the current folder to the app library. The folder also goes on the
+# library's private include path: Qt 6.4's type registrar includes QML_ELEMENT headers by
+# bare file name.
+function(tillora_add_sources)
+    set(files)
+    foreach(f IN LISTS ARGN)
+        list(APPEND files ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+    endforeach()
+    target_sources(tillora_app PRIVATE ${files})
+    target_include_directories(tillora_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+endfunction()
+
+# Adds QML views of the current folder to the Tillora QML module. The module itself is
+# declared once, after every folder has added its files (src/CMakeLists.txt).
+function(tillora_add_qml)
+    # Paths relative to src/ give the views their module paths ("app/TilloraApp.qml").
+    foreach(f IN LISTS ARGN)
+        file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/${f})
+        set_property(GLOBAL APPEND PROPERTY TILLORA_QML_FILES ${rel})
+    endforeach()
+endfunction()
+
+# tillora_add_test(<name> <sources...>): one QtTest executable, registered with CTest and run
+# under the offscreen platform.
+function(tillora_add_test name)
+    qt_add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE tillora_app tillora_test_support Qt6::Test)
+    tillora_warnings(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QML_IMPORT_PATH=${CMAKE_BINARY_DIR}/qml;TILLORA_TEST=1"
+        TIMEOUT 300)
+endfunction()
+
+# tillora_add_bench(<name> <sources...>): built with everything else, run by scripts/bench.sh.
+function(tillora_add_bench name)
+    qt_add_executable(${name} ${ARGN})
+    target_link_libraries(${name} PRIVATE tillora_app tillora_test_support Qt6::Test)
+    tillora_warnings(${name})
+    set_property(GLOBAL APPEND PROPERTY TILLORA_BENCHMARKS ${name})
+endfunction()
+
+# The API base must be https, or http on a loopback host (the fake and demo back-ends).
+function(tillora_check_api_base url)
+    if(url MATCHES "^https://[^/]+.*/api$")
+        return()
+    endif()
+    if(url MATCHES "^http://(127\\.0\\.0\\.1|localhost|\\[::1\\])(:[0-9]+)?/(.*/)?api$")
+        return()
+    endif()
+    message(FATAL_ERROR "TILLORA_API_BASE must be an https address ending in /api "
+                        "(http only on 127.0.0.1, ::1 or localhost); got '${url}'")
+endfunction()

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QQuickView;
+
+namespace tillora {
+
+class Preferences;
+class Translations;
+struct PlatformHost;
+
+// The process-wide objects of a running app. Created once by startApp and kept until exit.
+class AppRuntime {
+public:
+    AppRuntime();
+    ~AppRuntime();
+    AppRuntime(const AppRuntime &) = delete;
+    AppRuntime &operator=(const AppRuntime &) = delete;
+
+    Preferences *preferences() const { return m_preferences.get(); }
+    Translations *translations() const { return m_translations.get(); }
+    // True when start-up failed and the view shows the fallback screen instead of the app.
+    bool failed() const { return m_failed; }
+    const QString &failure() const { return m_failure; }
+
+private:
+    friend std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view);
+
+    std::unique_ptr<Preferences> m_preferences;
+    std::unique_ptr<Translations> m_translations;
+    bool m_failed = false;
+    QString m_failure;
+};
+
+// The app's one entry. Runs the start-up sequence against the runner's platform services and
+// puts the root view (TilloraApp.qml) into the runner's window; the runner then shows the
+// window and runs the event loop. Never throws: when start-up fails, the failure is reported
+// and the window shows the fallback screen instead of the app.
+std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view);
+
+// The address of a view of the QML module, e.g. moduleUrl("app/TilloraApp.qml").
+QString moduleUrl(const QString &relativePath);
+
+} // namespace tillora

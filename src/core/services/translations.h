@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTranslator>
+#include <QtQml/qqmlregistration.h>
+
+#include <stdexcept>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace tillora {
+
+class Preferences;
+
+// A translation asset is missing or is not a JSON object of texts.
+class TranslationLoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Texts by dotted key ("payment.title") from the JSON assets. QML writes qsTr("common.cancel"),
+// C++ tr("common.cancel"); the context is ignored. A key the language lacks falls back to the
+// English text; a key English lacks too is shown as the key itself.
+class JsonTranslator final : public QTranslator {
+    Q_OBJECT
+public:
+    explicit JsonTranslator(QObject *parent = nullptr);
+
+    // Loads "<dir>/en.json" and, for another language, "<dir>/<language>.json" when it
+    // exists. Throws TranslationLoadError when English cannot be read, or when a language
+    // file exists but is unreadable.
+    void loadLanguage(const QString &language, const QString &directory);
+
+    const QString &language() const { return m_language; }
+    // The text for a key, or an empty text when neither the language nor English has it.
+    QString text(const QString &key) const;
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
+                      int n = -1) const override;
+    bool isEmpty() const override { return m_english.isEmpty() && m_texts.isEmpty(); }
+
+    static QHash<QString, QString> readFile(const QString &path);
+
+private:
+    QString m_language;
+    QHash<QString, QString> m_texts;
+    QHash<QString, QString> m_english;
+};
+
+// The app's translation facility: the current interface language, remembered across runs
+// under the preference "locale", and a live switch that retranslates every view.
+class Translations final : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    // Interface languages in the order the language picker shows them.
+    static const QStringList kSupportedLocales;
+    static inline const QString kDefaultDirectory = QStringLiteral(":/assets/translations");
+    static inline const QString kLocaleKey = QStringLiteral("locale");
+
+    explicit Translations(Preferences &preferences, QString directory = kDefaultDirectory,
+                          QObject *parent = nullptr);
+    ~Translations() override;
+
+    // Installs the translator with the remembered language, or startLocale when none was
+    // chosen (or the stored one is not supported). Throws TranslationLoadError.
+    void initialize(const QString &startLocale);
+
+    // The engine whose bindings are re-evaluated on a switch.
+    void attachEngine(QQmlEngine *engine);
+
+    QString locale() const { return m_translator.language(); }
+    // Switches the language and remembers the choice; unsupported codes are ignored.
+    Q_INVOKABLE bool setLocale(const QString &language);
+
+    const JsonTranslator &translator() const { return m_translator; }
+
+    static bool isSupported(const QString &language) { return kSupportedLocales.contains(language); }
+
+    // The instance start-up made, which QML reaches as the singleton "Translations".
+    static Translations *shared();
+    static void setShared(Translations *translations);
+    static Translations *create(QQmlEngine *, QJSEngine *);
+
+signals:
+    void localeChanged();
+
+private:
+    Preferences &m_preferences;
+    QString m_directory;
+    JsonTranslator m_translator;
+    QPointer<QQmlEngine> m_engine;
+    bool m_installed = false;
+};
+
+} // namespace tillora

@@ -1,0 +1,238 @@
+#include "preferences.h"
+
+#include "core/observability/error_reporter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace tillora {
+
+namespace {
+
+Preferences *sharedPreferences = nullptr;
+
+Preferences &standIn()
+{
+    static Preferences memory;
+    return memory;
+}
+
+} // namespace
+
+Preferences::Preferences(QObject *parent) : QObject(parent), m_loaded(true) {}
+
+Preferences::Preferences(QString filePath, QObject *parent) : QObject(parent), m_filePath(std::move(filePath)) {}
+
+void Preferences::load()
+{
+    if (m_filePath.isEmpty()) {
+        m_loaded = true;
+        return;
+    }
+    QFile file(m_filePath);
+    if (!file.exists()) {
+        m_values = {};
+        m_loaded = true;
+        m_blocked = false;
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_blocked = true;
+        throw PreferencesIoError(
+            QStringLiteral("cannot open preferences %1: %2").arg(m_filePath, file.errorString()).toStdString());
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_blocked = true;
+        throw PreferencesIoError(
+            QStringLiteral("cannot read preferences %1: %2").arg(m_filePath, file.errorString()).toStdString());
+    }
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        m_blocked = true;
+        throw PreferencesFormatError(QStringLiteral("preferences %1 are not a JSON object (%2)")
+                                         .arg(m_filePath, parseError.errorString())
+                                         .toStdString());
+    }
+    m_values = doc.object();
+    m_loaded = true;
+    m_blocked = false;
+}
+
+QString Preferences::setAsideCorruptFile()
+{
+    m_values = {};
+    m_loaded = true;
+    m_blocked = false;
+    if (m_filePath.isEmpty() || !QFile::exists(m_filePath))
+        return {};
+    const QString aside = m_filePath + QStringLiteral(".corrupt");
+    QFile::remove(aside);
+    if (!QFile::rename(m_filePath, aside))
+        return {};
+    return aside;
+}
+
+bool Preferences::ensureLoaded() const
+{
+    if (m_loaded)
+        return true;
+    if (m_blocked)
+        return false;
+    // Reached only when start-up did not load the store: read it now, but never let a
+    // failure here reach a caller that only wanted a setting.
+    auto *self = const_cast<Preferences *>(this);
+    try {
+        self->load();
+    } catch (const std::exception &e) {
+        ErrorReporter::report(e, QStringLiteral("Preferences.load"));
+    }
+    return m_loaded;
+}
+
+bool Preferences::contains(const QString &key) const { return ensureLoaded() && m_values.contains(key); }
+
+QStringList Preferences::keys() const { return ensureLoaded() ? m_values.keys() : QStringList(); }
+
+QJsonValue Preferences::value(const QString &key) const
+{
+    return ensureLoaded() ? m_values.value(key) : QJsonValue(QJsonValue::Undefined);
+}
+
+std::optional<QString> Preferences::getString(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isString())
+        return std::nullopt;
+    return v.toString();
+}
+
+std::optional<bool> Preferences::getBool(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isBool())
+        return std::nullopt;
+    return v.toBool();
+}
+
+std::optional<qint64> Preferences::getInt(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    // Whole numbers only, and only where a double holds them exactly.
+    if (!std::isfinite(d) || std::trunc(d) != d || std::fabs(d) > 9007199254740992.0)
+        return std::nullopt;
+    return static_cast<qint64>(d);
+}
+
+std::optional<double> Preferences::getDouble(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isDouble())
+        return std::nullopt;
+    return v.toDouble();
+}
+
+std::optional<QStringList> Preferences::getStringList(const QString &key) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isArray())
+        return std::nullopt;
+    QStringList list;
+    for (const QJsonValue &item : v.toArray()) {
+        if (!item.isString())
+            return std::nullopt;
+        list.append(item.toString());
+    }
+    return list;
+}
+
+bool Preferences::setString(const QString &key, const QString &value) { return setValue(key, value); }
+
+bool Preferences::setBool(const QString &key, bool value) { return setValue(key, value); }
+
+bool Preferences::setInt(const QString &key, qint64 value) { return setValue(key, QJsonValue(value)); }
+
+bool Preferences::setDouble(const QString &key, double value) { return setValue(key, value); }
+
+bool Preferences::setStringList(const QString &key, const QStringList &value)
+{
+    return setValue(key, QJsonArray::fromStringList(value));
+}
+
+bool Preferences::setValue(const QString &key, const QJsonValue &value)
+{
+    if (value.isUndefined())
+        return remove(key);
+    if (!ensureLoaded()) {
+        // The file is there but unreadable: writing now would destroy what it holds.
+        ErrorReporter::report(QStringLiteral("preferences not loaded; change to \"%1\" refused").arg(key),
+                              QStringLiteral("Preferences.setValue"));
+        return false;
+    }
+    if (m_values.value(key) == value && m_values.contains(key))
+        return true;
+    m_values.insert(key, value);
+    const bool written = persist();
+    emit changed(key);
+    return written;
+}
+
+bool Preferences::remove(const QString &key)
+{
+    if (!ensureLoaded())
+        return false;
+    if (!m_values.contains(key))
+        return true;
+    m_values.remove(key);
+    const bool written = persist();
+    emit changed(key);
+    return written;
+}
+
+bool Preferences::clear()
+{
+    if (!ensureLoaded())
+        return false;
+    m_values = {};
+    const bool written = persist();
+    emit changed(QString());
+    return written;
+}
+
+bool Preferences::persist()
+{
+    if (m_filePath.isEmpty())
+        return true;
+    const QFileInfo info(m_filePath);
+    QDir().mkpath(info.absolutePath());
+    QSaveFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        ErrorReporter::report(QStringLiteral("cannot write preferences: %1").arg(file.errorString()),
+                              QStringLiteral("Preferences.persist"));
+        return false;
+    }
+    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
+    if (!file.commit()) {
+        ErrorReporter::report(QStringLiteral("cannot write preferences: %1").arg(file.errorString()),
+                              QStringLiteral("Preferences.persist"));
+        return false;
+    }
+    QFile::setPermissions(m_filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+Preferences &Preferences::shared() { return sharedPreferences ? *sharedPreferences : standIn(); }
+
+void Preferences::setShared(Preferences *preferences) { sharedPreferences = preferences; }
+
+} // namespace tillora

@@ -1,0 +1,96 @@
+#include "app/app_entry.h"
+#include "app/build_info.h"
+#include "core/services/translations.h"
+#include "fixtures.h"
+#include "platform/platform_host.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+using namespace tillora;
+using namespace tillora::testing;
+
+class TestRootView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theRootViewLoadsOffscreen()
+    {
+        QStringList errors;
+        auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
+        QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
+        QVERIFY(findItem(view->rootObject(), QStringLiteral("startScreen")));
+    }
+
+    void startAppShowsTheAppFromAFreshDataFolder()
+    {
+        TempDataDir dir;
+        MemorySecureStore secrets;
+        PlatformHost host;
+        host.dataDir = dir.file(QStringLiteral("data"));
+        host.secureStore = &secrets;
+        QQuickView view;
+        const auto runtime = startApp(host, view);
+        QVERIFY2(!runtime->failed(), qPrintable(runtime->failure()));
+        QCOMPARE(view.rootObject()->objectName(), QStringLiteral("tilloraApp"));
+        QCOMPARE(&Preferences::shared(), runtime->preferences());
+        QVERIFY(Translations::isSupported(runtime->translations()->locale()));
+        QCOMPARE(QFile::permissions(host.dataDir) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+                 QFileDevice::Permissions());
+        auto *title = findItem(view.rootObject(), QStringLiteral("startTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Tillora"));
+    }
+
+    void anUnreadablePreferenceFileShowsTheFallbackAndStays()
+    {
+        TempDataDir dir;
+        PlatformHost host;
+        host.dataDir = dir.path();
+        QVERIFY(QDir().mkpath(dir.file(QStringLiteral("preferences.json"))));
+        ReportedErrors reported;
+        QQuickView view;
+        const auto runtime = startApp(host, view);
+        QVERIFY(runtime->failed());
+        QCOMPARE(reported.count(), 1);
+        QVERIFY(view.rootObject());
+        QCOMPARE(view.rootObject()->objectName(), QStringLiteral("startupFailure"));
+        QCOMPARE(view.rootObject()->property("message").toString(), QStringLiteral("Something went wrong"));
+        QVERIFY(QFileInfo(dir.file(QStringLiteral("preferences.json"))).isDir());
+    }
+
+    void apiBaseMustBeSecureUnlessLoopback_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("https") << "https://shop.example/api" << true;
+        QTest::newRow("https with port and prefix") << "https://shop.example:8443/v2/api" << true;
+        QTest::newRow("http loopback v4") << "http://127.0.0.1:8080/api" << true;
+        QTest::newRow("http localhost") << "http://localhost:3000/api" << true;
+        QTest::newRow("http loopback v6") << "http://[::1]:3000/api" << true;
+        QTest::newRow("http elsewhere") << "http://shop.example/api" << false;
+        QTest::newRow("http lookalike host") << "http://127.0.0.1.evil.example/api" << false;
+        QTest::newRow("no /api") << "https://shop.example" << false;
+        QTest::newRow("trailing slash") << "https://shop.example/api/" << false;
+        QTest::newRow("query") << "https://shop.example/api?x=1" << false;
+        QTest::newRow("user info") << "https://u:p@shop.example/api" << false;
+        QTest::newRow("other scheme") << "ftp://shop.example/api" << false;
+    }
+
+    void apiBaseMustBeSecureUnlessLoopback()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, accepted);
+        QCOMPARE(isAcceptableApiBase(QUrl(url)), accepted);
+    }
+
+    void theConfiguredApiBaseIsAcceptable() { QVERIFY(isAcceptableApiBase(QUrl(configuredApiBase()))); }
+};
+
+QTEST_MAIN(TestRootView)
+#include "test_root_view.moc"

@@ -1,0 +1,119 @@
+#include "await_task.h"
+#include "fixtures.h"
+#include "platform/secure_store.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QTest>
+
+using namespace tillora;
+using namespace tillora::testing;
+
+namespace {
+
+// A platform store that can be switched off, as on a machine without a keyring service.
+class SwitchableStore final : public SecureStore {
+public:
+    bool available = true;
+    MemorySecureStore inner;
+
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        check();
+        co_return co_await inner.read(key);
+    }
+    QCoro::Task<void> write(QString key, QString value) override
+    {
+        check();
+        co_await inner.write(key, value);
+    }
+    QCoro::Task<void> remove(QString key) override
+    {
+        check();
+        co_await inner.remove(key);
+    }
+
+private:
+    void check() const
+    {
+        if (!available)
+            throw SecureStoreUnavailable("no keyring service");
+    }
+};
+
+
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                           QFileDevice::ReadOther | QFileDevice::WriteOther;
+
+} // namespace
+
+class TestSecureStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void fallsBackToAPrivateFileWithOneWarning()
+    {
+        TempDataDir dir;
+        const QString file = dir.file(QStringLiteral("secrets.json"));
+        auto primary = std::make_unique<SwitchableStore>();
+        primary->available = false;
+        FallbackSecureStore store(std::move(primary), file);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No credential store is available")));
+        awaitTask(store.write(QStringLiteral("auth_token"), QStringLiteral("secret-1")));
+        QVERIFY(store.usingFallback());
+        QCOMPARE(QFile::permissions(file) & kOthers, QFileDevice::Permissions());
+        // Only one warning for the whole process.
+        awaitTask(store.write(QStringLiteral("other"), QStringLiteral("x")));
+        QCOMPARE(awaitTask(store.read(QStringLiteral("auth_token"))), QStringLiteral("secret-1"));
+
+        // Another run still finds it.
+        FallbackSecureStore next(nullptr, file);
+        QCOMPARE(awaitTask(next.read(QStringLiteral("auth_token"))), QStringLiteral("secret-1"));
+        awaitTask(next.remove(QStringLiteral("auth_token")));
+        QCOMPARE(awaitTask(next.read(QStringLiteral("auth_token"))), std::nullopt);
+    }
+
+    void aSecretLeftInTheFileMovesIntoThePlatformStore()
+    {
+        TempDataDir dir;
+        const QString file = dir.file(QStringLiteral("secrets.json"));
+        FileSecureStore(file).writeNow(QStringLiteral("auth_token"), QStringLiteral("from-last-run"));
+
+        auto primary = std::make_unique<SwitchableStore>();
+        SwitchableStore *platform = primary.get();
+        FallbackSecureStore store(std::move(primary), file);
+        QCOMPARE(awaitTask(store.read(QStringLiteral("auth_token"))), QStringLiteral("from-last-run"));
+        QCOMPARE(platform->inner.contents().value(QStringLiteral("auth_token")), QStringLiteral("from-last-run"));
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!store.usingFallback());
+    }
+
+    void writingToThePlatformStoreLeavesNoCopyInTheFile()
+    {
+        TempDataDir dir;
+        const QString file = dir.file(QStringLiteral("secrets.json"));
+        FileSecureStore(file).writeNow(QStringLiteral("auth_token"), QStringLiteral("old"));
+        FallbackSecureStore store(std::make_unique<SwitchableStore>(), file);
+        awaitTask(store.write(QStringLiteral("auth_token"), QStringLiteral("new")));
+        QCOMPARE(FileSecureStore(file).readNow(QStringLiteral("auth_token")), std::nullopt);
+        QCOMPARE(awaitTask(store.read(QStringLiteral("auth_token"))), QStringLiteral("new"));
+    }
+
+    void aCorruptSecretFileIsAnErrorNotAnEmptyStore()
+    {
+        TempDataDir dir;
+        const QString file = dir.file(QStringLiteral("secrets.json"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{broken");
+        f.close();
+        FileSecureStore store(file);
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, store.readNow(QStringLiteral("auth_token")));
+        // Writing would lose what the file held: refused too.
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, store.writeNow(QStringLiteral("auth_token"), QStringLiteral("t")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSecureStore)
+#include "test_secure_store.moc"

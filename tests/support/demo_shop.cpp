@@ -1,0 +1,157 @@
+#include "demo_shop.h"
+
+#include "fake_backend.h"
+
+#include <QJsonDocument>
+
+namespace tillora::testing {
+
+namespace {
+
+const QString kStoreId = QStringLiteral("st-demo-main");
+
+QByteArray base64Url(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64(QByteArray::Base64UrlEncoding |
+                                                                        QByteArray::OmitTrailingEquals);
+}
+
+QJsonObject product(const QString &id, const QString &name, const QString &sku, const QString &barcode,
+                    const QString &category, double cost, double price, double stock, const QString &unit,
+                    bool loose = false)
+{
+    return QJsonObject{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("storeId"), kStoreId},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("sku"), sku},
+        {QStringLiteral("barcode"), barcode.isEmpty() ? QJsonValue() : QJsonValue(barcode)},
+        {QStringLiteral("category"), category},
+        {QStringLiteral("brand"), QJsonValue()},
+        {QStringLiteral("costPrice"), cost},
+        {QStringLiteral("sellingPrice"), price},
+        {QStringLiteral("promoPrice"), QJsonValue()},
+        {QStringLiteral("promoStartsAt"), QJsonValue()},
+        {QStringLiteral("promoEndsAt"), QJsonValue()},
+        {QStringLiteral("stock"), stock},
+        {QStringLiteral("lowStockThreshold"), 5},
+        {QStringLiteral("unit"), unit},
+        {QStringLiteral("isActive"), true},
+        {QStringLiteral("createdAt"), QStringLiteral("2026-11-01T08:00:00.000Z")},
+        {QStringLiteral("updatedAt"), QStringLiteral("2026-12-01T08:00:00.000Z")},
+        {QStringLiteral("isCustomBarcode"), false},
+        {QStringLiteral("isLooseGood"), loose},
+        {QStringLiteral("taxRate"), QJsonValue()},
+        {QStringLiteral("imageUrl"), QJsonValue()},
+    };
+}
+
+bool authorised(const RecordedRequest &request)
+{
+    return request.header("authorization") == "Bearer " + DemoShop::token().toUtf8();
+}
+
+FakeResponse unauthorised()
+{
+    return FakeResponse::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Please sign in again"));
+}
+
+} // namespace
+
+QString DemoShop::email() { return QStringLiteral("owner@demo.tillora.test"); }
+
+QString DemoShop::password() { return QStringLiteral("demo-shop-1"); }
+
+QString DemoShop::token()
+{
+    const QByteArray header = base64Url({{QStringLiteral("alg"), QStringLiteral("none")},
+                                         {QStringLiteral("typ"), QStringLiteral("JWT")}});
+    const QByteArray payload = base64Url({{QStringLiteral("sub"), QStringLiteral("u-demo-owner")},
+                                          {QStringLiteral("role"), QStringLiteral("OWNER")},
+                                          {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
+                                          {QStringLiteral("exp"), qint64(4102444800)}}); // 2100-01-01
+    return QString::fromLatin1(header + '.' + payload + ".demo");
+}
+
+QJsonObject DemoShop::user()
+{
+    return QJsonObject{
+        {QStringLiteral("id"), QStringLiteral("u-demo-owner")},
+        {QStringLiteral("name"), QStringLiteral("Demo Owner")},
+        {QStringLiteral("email"), email()},
+        {QStringLiteral("role"), QStringLiteral("OWNER")},
+        {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
+        {QStringLiteral("organizationId"), QStringLiteral("org-demo")},
+        {QStringLiteral("assignedStoreId"), kStoreId},
+        {QStringLiteral("language"), QStringLiteral("EN")},
+        {QStringLiteral("country"), QStringLiteral("BD")},
+        {QStringLiteral("organizationTimezone"), QStringLiteral("Asia/Dhaka")},
+        {QStringLiteral("organizationCurrency"), QStringLiteral("BDT")},
+        {QStringLiteral("organizationCountry"), QStringLiteral("BD")},
+        {QStringLiteral("organizationName"), QStringLiteral("Corner Mart")},
+        {QStringLiteral("hasSecurityPin"), false},
+    };
+}
+
+QJsonArray DemoShop::stores()
+{
+    return QJsonArray{QJsonObject{
+        {QStringLiteral("id"), kStoreId},
+        {QStringLiteral("name"), QStringLiteral("Corner Mart - Main")},
+        {QStringLiteral("address"), QStringLiteral("12 Market Road")},
+        {QStringLiteral("phone"), QStringLiteral("+8801700000000")},
+        {QStringLiteral("quickSaleEnabled"), true},
+    }};
+}
+
+QJsonArray DemoShop::products()
+{
+    return QJsonArray{
+        product(QStringLiteral("p-rice-5kg"), QStringLiteral("Rice 5 kg"), QStringLiteral("RICE-5"),
+                QStringLiteral("4006381333931"), QStringLiteral("Grocery"), 380, 420, 24, QStringLiteral("pcs")),
+        product(QStringLiteral("p-lentils"), QStringLiteral("Red lentils"), QStringLiteral("LEN-LOOSE"), QString(),
+                QStringLiteral("Grocery"), 95, 110, 40.5, QStringLiteral("kg"), true),
+        product(QStringLiteral("p-tea-200"), QStringLiteral("Black tea 200 g"), QStringLiteral("TEA-200"),
+                QStringLiteral("5012345678900"), QStringLiteral("Beverages"), 120, 150, 18, QStringLiteral("pcs")),
+        product(QStringLiteral("p-soap"), QStringLiteral("Bath soap"), QStringLiteral("SOAP-1"),
+                QStringLiteral("8901234567892"), QStringLiteral("Personal care"), 35, 45, 3, QStringLiteral("pcs")),
+        product(QStringLiteral("p-oil-1l"), QStringLiteral("Soybean oil 1 L"), QStringLiteral("OIL-1L"),
+                QStringLiteral("7612345678903"), QStringLiteral("Grocery"), 165, 185, 30, QStringLiteral("pcs")),
+        product(QStringLiteral("p-eggs"), QStringLiteral("Eggs (dozen)"), QStringLiteral("EGG-12"), QString(),
+                QStringLiteral("Dairy & eggs"), 130, 150, 12, QStringLiteral("dozen")),
+    };
+}
+
+void seedDemoShop(FakeBackend &backend)
+{
+    backend.on(QStringLiteral("POST"), QStringLiteral("/auth/login"), [](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        if (body.value(QStringLiteral("email")).toString().compare(DemoShop::email(), Qt::CaseInsensitive) != 0 ||
+            body.value(QStringLiteral("password")).toString() != DemoShop::password())
+            return FakeResponse::error(401, QStringLiteral("INVALID_CREDENTIALS"),
+                                       QStringLiteral("Invalid email or password"));
+        return FakeResponse::json(QJsonObject{{QStringLiteral("token"), DemoShop::token()},
+                                              {QStringLiteral("user"), DemoShop::user()},
+                                              {QStringLiteral("stores"), DemoShop::stores()}});
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"), [](const RecordedRequest &request) {
+        return authorised(request) ? FakeResponse::json(DemoShop::user()) : unauthorised();
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/stores"), [](const RecordedRequest &request) {
+        return authorised(request) ? FakeResponse::json(DemoShop::stores()) : unauthorised();
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products"), [](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        const QJsonArray all = DemoShop::products();
+        return FakeResponse::json(QJsonObject{{QStringLiteral("data"), all},
+                                              {QStringLiteral("total"), all.size()},
+                                              {QStringLiteral("page"), 1},
+                                              {QStringLiteral("limit"), 50},
+                                              {QStringLiteral("totalPages"), 1}});
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/maintenance"), FakeResponse::json(QJsonObject{
+                                                                          {QStringLiteral("enabled"), false}}));
+}
+
+} // namespace tillora::testing

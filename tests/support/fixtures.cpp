@@ -1,0 +1,87 @@
+#include "fixtures.h"
+
+#include "app/app_entry.h"
+#include "core/observability/error_reporter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+
+namespace tillora::testing {
+
+ManualClock::ManualClock(QDateTime start) : m_now(std::move(start)) { Clock::setShared(this); }
+
+ManualClock::~ManualClock()
+{
+    if (&Clock::shared() == this)
+        Clock::setShared(nullptr);
+}
+
+QCoro::Task<bool> RecordingUrlLauncher::launch(const QUrl &url, Mode mode)
+{
+    launched.append(url);
+    modes.append(mode);
+    co_return answer;
+}
+
+ReportedErrors::ReportedErrors()
+{
+    ErrorReporter::setObserver([this](const QString &error, const QString &context) {
+        errors.append(error);
+        contexts.append(context);
+    });
+}
+
+ReportedErrors::~ReportedErrors() { ErrorReporter::setObserver({}); }
+
+bool ReportedErrors::anyContext(const QString &text) const
+{
+    for (const QString &c : contexts) {
+        if (c.contains(text))
+            return true;
+    }
+    return false;
+}
+
+TempDataDir::TempDataDir() = default;
+
+QString qmlImportDir()
+{
+    const QByteArray fromEnv = qgetenv("QML_IMPORT_PATH");
+    if (!fromEnv.isEmpty())
+        return QString::fromLocal8Bit(fromEnv).section(QLatin1Char(':'), 0, 0);
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../qml"));
+}
+
+std::unique_ptr<QQuickView> loadModuleView(const QString &relativePath, QStringList *errors,
+                                           const QVariantMap &initialProperties)
+{
+    auto view = std::make_unique<QQuickView>();
+    view->engine()->addImportPath(qmlImportDir());
+    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    if (!initialProperties.isEmpty())
+        view->setInitialProperties(initialProperties);
+    view->setSource(QUrl(moduleUrl(relativePath)));
+    if (view->status() != QQuickView::Ready || !view->rootObject()) {
+        if (errors) {
+            for (const QQmlError &e : view->errors())
+                errors->append(e.toString());
+        }
+        return nullptr;
+    }
+    return view;
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    return root->findChild<QQuickItem *>(name);
+}
+
+} // namespace tillora::testing
