@@ -11,7 +11,10 @@ namespace tillora {
 
 namespace {
 
-bool isMissing(const QJsonValue &v) { return v.isUndefined() || v.isNull(); }
+bool isMissing(const QJsonValue &v)
+{
+    return v.isUndefined() || v.isNull();
+}
 
 [[noreturn]] void wrongType(const QString &key, const QString &wanted)
 {

@@ -45,7 +45,7 @@ public:
     QString id;
     QString name;
     QString email;
-    Role role = Role::cashier; // the primary role
+    Role role = Role::cashier;        // the primary role
     QList<Role> roles{Role::cashier}; // never empty
     QString organizationId;
     std::optional<QString> assignedStoreId;

@@ -44,14 +44,17 @@ private slots:
         QTest::addColumn<QByteArray>("extra");
         QTest::addColumn<QString>("role");
         QTest::addColumn<QString>("roles");
-        QTest::newRow("lower-case role, no roles") << QByteArray("\"role\":\"owner\"") << "OWNER" << "OWNER";
+        QTest::newRow("lower-case role, no roles") << QByteArray("\"role\":\"owner\"") << "OWNER"
+                                                   << "OWNER";
         QTest::newRow("unknown texts are cashiers")
-            << QByteArray("\"role\":\"ADMIN\",\"roles\":[\"CASHIER\",\"BOSS\"]") << "ADMIN" << "CASHIER CASHIER";
+            << QByteArray("\"role\":\"ADMIN\",\"roles\":[\"CASHIER\",\"BOSS\"]") << "ADMIN"
+            << "CASHIER CASHIER";
         QTest::newRow("empty roles list") << QByteArray("\"role\":\"stock_manager\",\"roles\":[]") << "STOCK_MANAGER"
                                           << "STOCK_MANAGER";
-        QTest::newRow("no role at all") << QByteArray() << "CASHIER" << "CASHIER";
-        QTest::newRow("roles list") << QByteArray("\"role\":\"OWNER\",\"roles\":[\"owner\",\"Super_Admin\"]")
-                                    << "OWNER" << "OWNER SUPER_ADMIN";
+        QTest::newRow("no role at all") << QByteArray() << "CASHIER"
+                                        << "CASHIER";
+        QTest::newRow("roles list") << QByteArray("\"role\":\"OWNER\",\"roles\":[\"owner\",\"Super_Admin\"]") << "OWNER"
+                                    << "OWNER SUPER_ADMIN";
     }
 
     void userRolesAreParsedLeniently()
@@ -99,8 +102,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no id") << QByteArray("{\"name\":\"R\",\"email\":\"e\",\"organizationId\":\"o\"}")
                                << "missing \"id\" (want String)";
-        QTest::newRow("no organization")
-            << QByteArray("{\"id\":\"u\",\"name\":\"R\",\"email\":\"e\"}") << "missing \"organizationId\" (want String)";
+        QTest::newRow("no organization") << QByteArray("{\"id\":\"u\",\"name\":\"R\",\"email\":\"e\"}")
+                                         << "missing \"organizationId\" (want String)";
         QTest::newRow("roles checked first")
             << QByteArray("{\"roles\":[\"OWNER\",1]}") << "\"roles\" is List, want array of strings";
         QTest::newRow("language not a text")

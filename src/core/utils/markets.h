@@ -30,16 +30,16 @@ struct Market {
     Q_PROPERTY(int standardRate MEMBER standardRate CONSTANT)
     Q_PROPERTY(bool pricesIncludeTax MEMBER pricesIncludeTax CONSTANT)
 public:
-    QString code;         // ISO 3166 alpha-2, upper case
-    QString name;         // English country name
-    QString timeZone;     // default shop time zone (IANA name)
-    int utcOffsetMinutes; // fixed offset of that zone
-    QString currency;     // ISO 4217
-    QString symbol;       // shown before amounts
-    QString grouping;     // "indian" or "western"
-    QString phonePrefix;  // calling code, digits only
-    QString samplePhone;  // hint of phone fields
-    QStringList tenders;  // tender codes, in the market's order
+    QString code;                // ISO 3166 alpha-2, upper case
+    QString name;                // English country name
+    QString timeZone;            // default shop time zone (IANA name)
+    int utcOffsetMinutes;        // fixed offset of that zone
+    QString currency;            // ISO 4217
+    QString symbol;              // shown before amounts
+    QString grouping;            // "indian" or "western"
+    QString phonePrefix;         // calling code, digits only
+    QString samplePhone;         // hint of phone fields
+    QStringList tenders;         // tender codes, in the market's order
     QList<double> denominations; // cash notes and coins, ascending
     QString taxLabel;
     QString taxIdLabel;

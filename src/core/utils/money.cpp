@@ -137,8 +137,7 @@ QString activeCurrency()
 void setActiveCurrency(const std::optional<QString> &code)
 {
     const QString normalised = code ? code->trimmed().toUpper() : QString();
-    activeCurrencyStorage() =
-        currencyLooks().contains(normalised) ? normalised : kDefaultMarket().currency;
+    activeCurrencyStorage() = currencyLooks().contains(normalised) ? normalised : kDefaultMarket().currency;
 }
 
 QString currencySymbol(const std::optional<QString> &currency)

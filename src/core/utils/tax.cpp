@@ -14,7 +14,10 @@ namespace tillora {
 
 namespace {
 
-double finiteOrZero(double v) { return std::isfinite(v) ? v : 0; }
+double finiteOrZero(double v)
+{
+    return std::isfinite(v) ? v : 0;
+}
 
 double clampRate(double rate)
 {

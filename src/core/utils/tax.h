@@ -37,8 +37,8 @@ struct TaxBreakdownRow {
 size_t qHash(const TaxBreakdownRow &row, size_t seed = 0) noexcept;
 
 struct SaleTaxResult {
-    double tax = 0;   // total tax
-    double total = 0; // amount to pay
+    double tax = 0;                   // total tax
+    double total = 0;                 // amount to pay
     QList<TaxBreakdownRow> breakdown; // ascending by rate; empty in mode none
 };
 

@@ -105,15 +105,24 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("found"); // empty: none
-        QTest::newRow("code") << "BD" << "BD";
-        QTest::newRow("code with blanks") << "  bd \t" << "BD";
-        QTest::newRow("name") << "Bangladesh" << "BD";
-        QTest::newRow("name upper case") << "BANGLADESH" << "BD";
-        QTest::newRow("long name") << "united arab emirates" << "AE";
-        QTest::newRow("abbreviation is not a key") << "UAE" << "";
-        QTest::newRow("unknown code") << "XX" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("blanks") << "   " << "";
+        QTest::newRow("code") << "BD"
+                              << "BD";
+        QTest::newRow("code with blanks") << "  bd \t"
+                                          << "BD";
+        QTest::newRow("name") << "Bangladesh"
+                              << "BD";
+        QTest::newRow("name upper case") << "BANGLADESH"
+                                         << "BD";
+        QTest::newRow("long name") << "united arab emirates"
+                                   << "AE";
+        QTest::newRow("abbreviation is not a key") << "UAE"
+                                                   << "";
+        QTest::newRow("unknown code") << "XX"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("blanks") << "   "
+                                << "";
         QTest::newRow("null text") << QString() << "";
     }
 

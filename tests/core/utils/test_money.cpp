@@ -52,31 +52,72 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("currency");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("indian grouping") << 1234567.891 << "en" << "BDT" << "12,34,567.89";
-        QTest::newRow("western grouping") << 1234567.891 << "en" << "USD" << "1,234,567.89";
-        QTest::newRow("indian lakh") << 100000.0 << "en" << "INR" << "1,00,000";
-        QTest::newRow("indian crore") << 12345678.0 << "en" << "PKR" << "1,23,45,678";
-        QTest::newRow("three digits stay") << 999.0 << "en" << "BDT" << "999";
-        QTest::newRow("thousand indian") << 1000.0 << "en" << "BDT" << "1,000";
-        QTest::newRow("thousand western") << 1000.0 << "en" << "GBP" << "1,000";
-        QTest::newRow("zero") << 0.0 << "en" << "BDT" << "0";
-        QTest::newRow("negative") << -1234.5 << "en" << "USD" << "-1,234.5";
-        QTest::newRow("trailing zero dropped") << 12.50 << "en" << "USD" << "12.5";
-        QTest::newRow("exact binary value decides") << 1.005 << "en" << "USD" << "1";
-        QTest::newRow("exact half goes away") << 0.125 << "en" << "USD" << "0.13";
-        QTest::newRow("text and toMoney may differ") << 1.115 << "en" << "USD" << "1.11";
-        QTest::newRow("negative that writes zero has no sign") << -0.004 << "en" << "USD" << "0";
-        QTest::newRow("unknown currency groups western") << 1234567.0 << "en" << "XYZ" << "1,234,567";
-        QTest::newRow("currency code in any case") << 1234567.0 << "en" << " bdt " << "12,34,567";
-        QTest::newRow("bengali digits") << 1234567890.5 << "bn" << "BDT"
+        QTest::newRow("indian grouping") << 1234567.891 << "en"
+                                         << "BDT"
+                                         << "12,34,567.89";
+        QTest::newRow("western grouping") << 1234567.891 << "en"
+                                          << "USD"
+                                          << "1,234,567.89";
+        QTest::newRow("indian lakh") << 100000.0 << "en"
+                                     << "INR"
+                                     << "1,00,000";
+        QTest::newRow("indian crore") << 12345678.0 << "en"
+                                      << "PKR"
+                                      << "1,23,45,678";
+        QTest::newRow("three digits stay") << 999.0 << "en"
+                                           << "BDT"
+                                           << "999";
+        QTest::newRow("thousand indian") << 1000.0 << "en"
+                                         << "BDT"
+                                         << "1,000";
+        QTest::newRow("thousand western") << 1000.0 << "en"
+                                          << "GBP"
+                                          << "1,000";
+        QTest::newRow("zero") << 0.0 << "en"
+                              << "BDT"
+                              << "0";
+        QTest::newRow("negative") << -1234.5 << "en"
+                                  << "USD"
+                                  << "-1,234.5";
+        QTest::newRow("trailing zero dropped") << 12.50 << "en"
+                                               << "USD"
+                                               << "12.5";
+        QTest::newRow("exact binary value decides") << 1.005 << "en"
+                                                    << "USD"
+                                                    << "1";
+        QTest::newRow("exact half goes away") << 0.125 << "en"
+                                              << "USD"
+                                              << "0.13";
+        QTest::newRow("text and toMoney may differ") << 1.115 << "en"
+                                                     << "USD"
+                                                     << "1.11";
+        QTest::newRow("negative that writes zero has no sign") << -0.004 << "en"
+                                                               << "USD"
+                                                               << "0";
+        QTest::newRow("unknown currency groups western") << 1234567.0 << "en"
+                                                         << "XYZ"
+                                                         << "1,234,567";
+        QTest::newRow("currency code in any case") << 1234567.0 << "en"
+                                                   << " bdt "
+                                                   << "12,34,567";
+        QTest::newRow("bengali digits") << 1234567890.5 << "bn"
+                                        << "BDT"
                                         << QStringLiteral("\u09E7,\u09E8\u09E9,\u09EA\u09EB,\u09EC\u09ED,"
                                                           "\u09EE\u09EF\u09E6.\u09EB");
         QTest::newRow("bengali digits follow the language, not the market")
-            << 1234.5 << "bn" << "INR" << QStringLiteral("\u09E7,\u09E8\u09E9\u09EA.\u09EB");
-        QTest::newRow("negative bengali") << -5.0 << "bn" << "BDT" << QStringLiteral("-\u09EB");
-        QTest::newRow("only exactly bn") << 5.0 << "BN" << "BDT" << "5";
-        QTest::newRow("nan") << kNaN << "en" << "BDT" << "NaN";
-        QTest::newRow("minus infinity") << -kInf << "en" << "BDT" << "-Infinity";
+            << 1234.5 << "bn"
+            << "INR" << QStringLiteral("\u09E7,\u09E8\u09E9\u09EA.\u09EB");
+        QTest::newRow("negative bengali") << -5.0 << "bn"
+                                          << "BDT" << QStringLiteral("-\u09EB");
+        QTest::newRow("only exactly bn") << 5.0 << "BN"
+                                         << "BDT"
+                                         << "5";
+        QTest::newRow("nan") << kNaN << "en"
+                             << "BDT"
+                             << "NaN";
+        QTest::newRow("minus infinity") << -kInf << "en"
+                                        << "BDT"
+                                        << "-Infinity";
     }
 
     void formatNumberGroupsAndRounds()
@@ -102,14 +143,23 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("currency");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("symbol then number") << 1234.5 << "en" << "BDT" << QStringLiteral("\u09F31,234.5");
-        QTest::newRow("minus before the symbol") << -50.0 << "en" << "BDT" << QStringLiteral("-\u09F350");
-        QTest::newRow("bengali") << 1234.5 << "bn" << "BDT" << QStringLiteral("\u09F3\u09E7,\u09E8\u09E9\u09EA.\u09EB");
-        QTest::newRow("unknown code is its own symbol") << 5.0 << "en" << "xyz" << "XYZ5";
-        QTest::newRow("negative zero text") << -0.004 << "en" << "BDT" << QStringLiteral("\u09F30");
-        QTest::newRow("riyal sign") << 10.0 << "en" << "SAR" << QStringLiteral("\u20C110");
-        QTest::newRow("nepali rupee") << 1500.0 << "en" << "NPR" << QStringLiteral("\u0930\u09411,500");
-        QTest::newRow("euro") << 0.5 << "en" << "EUR" << QStringLiteral("\u20AC0.5");
+        QTest::newRow("symbol then number") << 1234.5 << "en"
+                                            << "BDT" << QStringLiteral("\u09F31,234.5");
+        QTest::newRow("minus before the symbol") << -50.0 << "en"
+                                                 << "BDT" << QStringLiteral("-\u09F350");
+        QTest::newRow("bengali") << 1234.5 << "bn"
+                                 << "BDT" << QStringLiteral("\u09F3\u09E7,\u09E8\u09E9\u09EA.\u09EB");
+        QTest::newRow("unknown code is its own symbol") << 5.0 << "en"
+                                                        << "xyz"
+                                                        << "XYZ5";
+        QTest::newRow("negative zero text") << -0.004 << "en"
+                                            << "BDT" << QStringLiteral("\u09F30");
+        QTest::newRow("riyal sign") << 10.0 << "en"
+                                    << "SAR" << QStringLiteral("\u20C110");
+        QTest::newRow("nepali rupee") << 1500.0 << "en"
+                                      << "NPR" << QStringLiteral("\u0930\u09411,500");
+        QTest::newRow("euro") << 0.5 << "en"
+                              << "EUR" << QStringLiteral("\u20AC0.5");
     }
 
     void formatMoneyPutsTheSymbolFirst()

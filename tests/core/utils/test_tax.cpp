@@ -11,7 +11,10 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-TaxLineInput line(double price, double quantity, double rate) { return {price, quantity, rate}; }
+TaxLineInput line(double price, double quantity, double rate)
+{
+    return {price, quantity, rate};
+}
 
 QString rowsText(const QList<TaxBreakdownRow> &rows)
 {
@@ -38,9 +41,8 @@ private slots:
         const QList<TaxLineInput> one{line(100, 1, 15)};
         const QString row15 = QStringLiteral("TaxBreakdownRow(15.0%, taxable: 100.0, tax: 15.0)");
         QTest::newRow("exclusive adds the tax") << one << TaxMode::exclusive << 0.0 << 15.0 << 115.0 << row15;
-        QTest::newRow("inclusive takes it out of the price")
-            << one << TaxMode::inclusive << 0.0 << 13.04 << 100.0
-            << "TaxBreakdownRow(15.0%, taxable: 86.96, tax: 13.04)";
+        QTest::newRow("inclusive takes it out of the price") << one << TaxMode::inclusive << 0.0 << 13.04 << 100.0
+                                                             << "TaxBreakdownRow(15.0%, taxable: 86.96, tax: 13.04)";
         QTest::newRow("none ignores the rate") << one << TaxMode::none << 10.0 << 0.0 << 90.0 << "";
         QTest::newRow("discount above the subtotal is the subtotal")
             << one << TaxMode::exclusive << 150.0 << 0.0 << 0.0 << "";
@@ -53,25 +55,22 @@ private slots:
         QTest::newRow("a zero-rate line makes no row")
             << QList<TaxLineInput>{line(10, 1, 0), line(20, 1, 5)} << TaxMode::exclusive << 0.0 << 1.0 << 31.0
             << "TaxBreakdownRow(5.0%, taxable: 20.0, tax: 1.0)";
-        QTest::newRow("rate above 100 is 100")
-            << QList<TaxLineInput>{line(10, 1, 120)} << TaxMode::exclusive << 0.0 << 10.0 << 20.0
-            << "TaxBreakdownRow(100.0%, taxable: 10.0, tax: 10.0)";
+        QTest::newRow("rate above 100 is 100") << QList<TaxLineInput>{line(10, 1, 120)} << TaxMode::exclusive << 0.0
+                                               << 10.0 << 20.0 << "TaxBreakdownRow(100.0%, taxable: 10.0, tax: 10.0)";
         QTest::newRow("negative and NaN rates are 0")
-            << QList<TaxLineInput>{line(10, 1, -5), line(5, 1, kNaN)} << TaxMode::exclusive << 0.0 << 0.0 << 15.0
-            << "";
+            << QList<TaxLineInput>{line(10, 1, -5), line(5, 1, kNaN)} << TaxMode::exclusive << 0.0 << 0.0 << 15.0 << "";
         QTest::newRow("rows merge per rate, ascending")
             << QList<TaxLineInput>{line(100, 1, 15), line(40, 1, 5), line(20, 2, 15)} << TaxMode::exclusive << 0.0
             << 23.0 << 203.0
             << "TaxBreakdownRow(5.0%, taxable: 40.0, tax: 2.0) TaxBreakdownRow(15.0%, taxable: 140.0, tax: 21.0)";
         QTest::newRow("discount split by cents")
-            << QList<TaxLineInput>{line(1, 1, 10), line(1, 1, 10), line(1, 1, 10)} << TaxMode::exclusive << 0.10
-            << 0.3 << 3.2 << "TaxBreakdownRow(10.0%, taxable: 2.9, tax: 0.3)";
+            << QList<TaxLineInput>{line(1, 1, 10), line(1, 1, 10), line(1, 1, 10)} << TaxMode::exclusive << 0.10 << 0.3
+            << 3.2 << "TaxBreakdownRow(10.0%, taxable: 2.9, tax: 0.3)";
         QTest::newRow("gross rounded per line")
-            << QList<TaxLineInput>{line(0.333, 3, 0), line(0.335, 1, 0)} << TaxMode::none << 0.0 << 0.0 << 1.34
-            << "";
+            << QList<TaxLineInput>{line(0.333, 3, 0), line(0.335, 1, 0)} << TaxMode::none << 0.0 << 0.0 << 1.34 << "";
         QTest::newRow("NaN price and infinite quantity count as 0")
-            << QList<TaxLineInput>{line(kNaN, 1, 15), line(5, kInf, 15), line(10, 1, 15)} << TaxMode::exclusive
-            << 0.0 << 1.5 << 11.5 << "TaxBreakdownRow(15.0%, taxable: 10.0, tax: 1.5)";
+            << QList<TaxLineInput>{line(kNaN, 1, 15), line(5, kInf, 15), line(10, 1, 15)} << TaxMode::exclusive << 0.0
+            << 1.5 << 11.5 << "TaxBreakdownRow(15.0%, taxable: 10.0, tax: 1.5)";
         QTest::newRow("no lines") << QList<TaxLineInput>{} << TaxMode::exclusive << 5.0 << 0.0 << 0.0 << "";
     }
 
@@ -94,11 +93,11 @@ private slots:
         QTest::addColumn<QList<double>>("grosses");
         QTest::addColumn<double>("discount");
         QTest::addColumn<QList<double>>("shares");
-        QTest::newRow("tie goes to the first line") << QList<double>{1, 1, 1} << 0.10 << QList<double>{0.04, 0.03, 0.03};
+        QTest::newRow("tie goes to the first line")
+            << QList<double>{1, 1, 1} << 0.10 << QList<double>{0.04, 0.03, 0.03};
         QTest::newRow("largest fraction wins") << QList<double>{1, 2} << 0.10 << QList<double>{0.03, 0.07};
         QTest::newRow("exact shares") << QList<double>{0.33, 0.33, 0.34} << 1.0 << QList<double>{0.33, 0.33, 0.34};
-        QTest::newRow("two cents left over")
-            << QList<double>{3, 3, 3} << 0.05 << QList<double>{0.02, 0.02, 0.01};
+        QTest::newRow("two cents left over") << QList<double>{3, 3, 3} << 0.05 << QList<double>{0.02, 0.02, 0.01};
         QTest::newRow("zero-gross line gets nothing") << QList<double>{0, 5} << 1.0 << QList<double>{0, 1.0};
         QTest::newRow("no discount") << QList<double>{1, 2} << 0.0 << QList<double>{0, 0};
         QTest::newRow("nothing to share over") << QList<double>{0, 0} << 1.0 << QList<double>{0, 0};

@@ -15,10 +15,9 @@ const double kInf = std::numeric_limits<double>::infinity();
 QString describe(const Tender &t)
 {
     static const QStringList tones{"cash", "wallet", "card", "credit", "split"};
-    static const QStringList accents{"emerald", "pink", "orange", "violet", "red",
-                                     "green",   "sky",  "slate",  "indigo"};
-    return QStringList{t.code, t.labelKey, t.logo.isEmpty() ? QStringLiteral("-") : t.logo,
-                       tones[int(t.tone)], accents[int(t.accent)]}
+    static const QStringList accents{"emerald", "pink", "orange", "violet", "red", "green", "sky", "slate", "indigo"};
+    return QStringList{t.code, t.labelKey, t.logo.isEmpty() ? QStringLiteral("-") : t.logo, tones[int(t.tone)],
+                       accents[int(t.accent)]}
         .join(QLatin1Char(' '));
 }
 } // namespace
