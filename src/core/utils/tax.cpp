@@ -26,8 +26,8 @@ double clampRate(double rate)
     return rate > 100 ? 100 : rate;
 }
 
-// Amounts beyond this many cents cannot be counted exactly in doubles; a discount over such a
-// cart is not split (the total still takes it).
+// Amounts beyond this many cents cannot be counted exactly in doubles; a discount over such
+// amounts is not split over the lines (the total still takes it).
 constexpr double kMaxExactCents = 9007199254740992.0; // 2^53
 
 } // namespace
@@ -54,21 +54,24 @@ QList<double> allocateDiscount(const QList<double> &grosses, double discount)
     double sumCents = 0;
     for (qsizetype i = 0; i < n; ++i) {
         cents[i] = std::round(grosses[i] * 100);
+        if (!(std::fabs(cents[i]) <= kMaxExactCents))
+            return shares;
         sumCents += cents[i];
     }
     if (!(sumCents > 0) || sumCents > kMaxExactCents)
         return shares;
 
     const auto D = static_cast<qint64>(d);
-    const auto B = static_cast<qint64>(sumCents);
     QList<qint64> base(n);
     QList<double> fraction(n);
     qint64 given = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        // The exact product D·G fits in 128 bits; one rounding happens when it becomes a double.
-        const auto G = static_cast<qint64>(cents[i]);
-        const double exact = static_cast<double>(static_cast<__int128>(D) * G) / static_cast<double>(B);
+        // D and G are whole numbers below 2^53, so the double product is the exact product
+        // correctly rounded, as if multiplied in integers first.
+        const double exact = d * cents[i] / sumCents;
         const double floored = std::floor(exact);
+        if (!(std::fabs(floored) <= kMaxExactCents))
+            return shares;
         base[i] = static_cast<qint64>(floored);
         fraction[i] = exact - floored;
         given += base[i];
