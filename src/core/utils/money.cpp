@@ -224,12 +224,4 @@ QString formatJsNumber(double value)
     return k == 1 ? digits + exponent : digits.left(1) + QLatin1Char('.') + digits.mid(1) + exponent;
 }
 
-QString formatDoubleText(double value)
-{
-    QString text = formatJsNumber(value);
-    if (std::isfinite(value) && !text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
-        text += QStringLiteral(".0");
-    return text;
-}
-
 } // namespace tillora

@@ -46,8 +46,4 @@ QString toCurrency(double value);
 // their shortest round-trip form ("12.5", "0.1"); exponent form below 1e-6 and from 1e21.
 QString formatJsNumber(double value);
 
-// Shortest round-trip decimal text that always shows it is a floating-point number: a point
-// or an exponent ("15.0", "0.1", "1e+21", "1e-7").
-QString formatDoubleText(double value);
-
 } // namespace tillora

@@ -194,29 +194,27 @@ private slots:
         QCOMPARE(toCurrency(value), expected);
     }
 
-    void numberTexts_data()
+    void formatJsNumberPrintsLikeAScriptEngine_data()
     {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("js");
-        QTest::addColumn<QString>("decimal");
-        QTest::newRow("whole") << 12.0 << "12" << "12.0";
-        QTest::newRow("negative whole") << -3.0 << "-3" << "-3.0";
-        QTest::newRow("fraction") << 12.5 << "12.5" << "12.5";
-        QTest::newRow("shortest round trip") << 0.1 + 0.2 << "0.30000000000000004" << "0.30000000000000004";
-        QTest::newRow("large whole") << 123456789012.0 << "123456789012" << "123456789012.0";
-        QTest::newRow("exponent from 1e21") << 1e21 << "1e+21" << "1e+21";
-        QTest::newRow("below 1e-6") << 1.5e-7 << "1.5e-7" << "1.5e-7";
-        QTest::newRow("small fraction") << 0.000001 << "0.000001" << "0.000001";
-        QTest::newRow("zero") << 0.0 << "0" << "0.0";
+        QTest::newRow("whole") << 12.0 << "12";
+        QTest::newRow("negative whole") << -3.0 << "-3";
+        QTest::newRow("fraction") << 12.5 << "12.5";
+        QTest::newRow("shortest round trip") << 0.1 + 0.2 << "0.30000000000000004";
+        QTest::newRow("large whole") << 123456789012.0 << "123456789012";
+        QTest::newRow("exponent from 1e21") << 1e21 << "1e+21";
+        QTest::newRow("below 1e-6") << 1.5e-7 << "1.5e-7";
+        QTest::newRow("small fraction") << 0.000001 << "0.000001";
+        QTest::newRow("zero") << 0.0 << "0";
+        QTest::newRow("negative zero") << -0.0 << "0";
     }
 
-    void numberTexts()
+    void formatJsNumberPrintsLikeAScriptEngine()
     {
         QFETCH(double, value);
         QFETCH(QString, js);
-        QFETCH(QString, decimal);
         QCOMPARE(formatJsNumber(value), js);
-        QCOMPARE(formatDoubleText(value), decimal);
     }
 };
 
