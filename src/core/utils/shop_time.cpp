@@ -42,11 +42,13 @@ DateTime midnightOf(const DateTime &value)
 
 } // namespace
 
-QString shopTimeZone(const std::optional<QString> &organizationTimezone, const std::optional<QString> &country)
+QString shopTimeZone(const UserInfo *user)
 {
-    if (organizationTimezone && !organizationTimezone->trimmed().isEmpty())
-        return *organizationTimezone;
-    return timeZoneForCountry(country);
+    if (!user)
+        return timeZoneForCountry(std::nullopt);
+    if (user->organizationTimezone && !user->organizationTimezone->trimmed().isEmpty())
+        return *user->organizationTimezone;
+    return timeZoneForCountry(user->country);
 }
 
 QString timeZoneForCountry(const std::optional<QString> &countryKey)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/date_time.h"
+#include "domain/user_info.h"
 
 #include <QString>
 
@@ -14,9 +15,13 @@ namespace tillora {
 // local fields, so their ISO text ends in "Z"; they are never converted with a time zone.
 // Real instants are ordinary UTC DateTime values. "Now" always comes from Clock::shared().
 
-// The shop's zone id from the signed-in user's fields: the organisation's zone when set (not
-// blank, returned as stored), else the zone of the user's country's market.
-QString shopTimeZone(const std::optional<QString> &organizationTimezone, const std::optional<QString> &country);
+// The shop's zone id: the organisation's zone when set (not blank; returned as stored), else the
+// zone of the user's country's market; the default market's zone when there is no user.
+QString shopTimeZone(const UserInfo *user);
+inline QString shopTimeZone(const std::optional<UserInfo> &user)
+{
+    return shopTimeZone(user ? &*user : nullptr);
+}
 // The zone of the market the key names; the default market's for a missing or unknown key.
 QString timeZoneForCountry(const std::optional<QString> &countryKey);
 

@@ -88,7 +88,17 @@ private slots:
         QFETCH(std::optional<QString>, organizationTimezone);
         QFETCH(std::optional<QString>, country);
         QFETCH(QString, zone);
-        QCOMPARE(shopTimeZone(organizationTimezone, country), zone);
+        UserInfo user;
+        user.organizationTimezone = organizationTimezone;
+        user.country = country;
+        user.organizationCountry = QStringLiteral("GB"); // the user's own country decides the zone
+        QCOMPARE(shopTimeZone(user), zone);
+    }
+
+    void noUserGetsTheDefaultZone()
+    {
+        QCOMPARE(shopTimeZone(std::optional<UserInfo>()), QStringLiteral("Asia/Dhaka"));
+        QCOMPARE(shopTimeZone(nullptr), QStringLiteral("Asia/Dhaka"));
     }
 
     void parseTimestamps_data()
