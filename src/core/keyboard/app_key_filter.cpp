@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace tillora {
 
@@ -39,7 +40,10 @@ void KeyHandlerRegistration::remove()
     m_id = 0;
 }
 
-bool KeyHandlerRegistration::isActive() const { return m_filter && m_id != 0 && m_filter->hasEntry(m_id); }
+bool KeyHandlerRegistration::isActive() const
+{
+    return m_filter && m_id != 0 && m_filter->hasEntry(m_id);
+}
 
 AppKeyFilter::AppKeyFilter(QObject *parent) : QObject(parent) {}
 
@@ -58,6 +62,8 @@ AppKeyFilter &AppKeyFilter::instance()
 
 KeyHandlerRegistration AppKeyFilter::add(KeyHandler handler, KeyClaimantTier tier)
 {
+    if (!handler)
+        throw std::invalid_argument("AppKeyFilter::add: empty key handler");
     auto entry = std::make_shared<Entry>(Entry{m_nextId++, tier, claimingHandler(std::move(handler))});
     const auto at = std::find_if(m_entries.begin(), m_entries.end(),
                                  [tier](const std::shared_ptr<Entry> &e) { return e->tier > tier; });
@@ -72,7 +78,8 @@ void AppKeyFilter::removeEntry(quint64 id)
 
 bool AppKeyFilter::hasEntry(quint64 id) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(), [id](const std::shared_ptr<Entry> &e) { return e->id == id; });
+    return std::any_of(m_entries.begin(), m_entries.end(),
+                       [id](const std::shared_ptr<Entry> &e) { return e->id == id; });
 }
 
 bool AppKeyFilter::dispatch(const QKeyEvent &event)
@@ -95,15 +102,9 @@ bool AppKeyFilter::dispatch(const QKeyEvent &event)
 
 AppKeyFilter::Press AppKeyFilter::pressOf(const QKeyEvent &event)
 {
-    return {event.key(),
-            event.modifiers(),
-            event.nativeScanCode(),
-            event.nativeVirtualKey(),
-            event.nativeModifiers(),
-            event.text(),
-            event.isAutoRepeat(),
-            event.count(),
-            event.timestamp()};
+    return {
+        event.key(),  event.modifiers(),    event.nativeScanCode(), event.nativeVirtualKey(), event.nativeModifiers(),
+        event.text(), event.isAutoRepeat(), event.count(),          event.timestamp()};
 }
 
 bool AppKeyFilter::dispatchAsPress(const QKeyEvent &override)
@@ -128,25 +129,16 @@ bool AppKeyFilter::eventFilter(QObject *watched, QEvent *event)
 
     bool claimed = false;
     if (type == QEvent::ShortcutOverride) {
-        if (m_pressDispatched && *m_pressDispatched == press) {
-            m_pressDispatched.reset();
-            return false;
-        }
         claimed = dispatchAsPress(*key);
         m_overrideDispatched.emplace(press, claimed);
     } else if (type == QEvent::KeyPress) {
-        if (m_overrideDispatched && m_overrideDispatched->first == press) {
+        if (m_overrideDispatched && m_overrideDispatched->first == press)
             claimed = m_overrideDispatched->second;
-            m_overrideDispatched.reset();
-        } else {
-            m_overrideDispatched.reset();
+        else
             claimed = dispatch(*key);
-            if (claimed)
-                m_pressDispatched.reset();
-            else
-                m_pressDispatched = press;
-        }
+        m_overrideDispatched.reset();
     } else {
+        m_overrideDispatched.reset();
         claimed = dispatch(*key);
     }
     if (claimed)

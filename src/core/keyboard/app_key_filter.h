@@ -47,12 +47,13 @@ private:
 // handler. When one of them claims it the event is consumed, so the focused text field and the
 // default key bindings never see it.
 //
-// Each key press reaches the handlers once. Qt first sends a press to the window as a
-// ShortcutOverride and then as a KeyPress (or, for a press built by the program, the KeyPress
-// first and the override from inside its delivery). The handlers run at the first of the two;
-// a claimed override is accepted, which keeps Qt's shortcut machinery (e.g. a popup's Escape)
-// out of it, and the KeyPress that follows is swallowed. Handlers always receive a KeyPress or
-// KeyRelease event. Releases are dispatched too; handlers that act on presses ignore them.
+// Each key press reaches the handlers once. A press from the window system comes to the window
+// first as a ShortcutOverride, then as a KeyPress: the handlers run at the override, a claimed
+// override is accepted, which keeps Qt's shortcut machinery (e.g. a popup's Escape) out of it,
+// and the KeyPress that follows is swallowed. A press the program sends to the window has no
+// override there (Qt Quick sends its override straight to the focused item): the handlers run
+// at the KeyPress. Handlers always receive a KeyPress or KeyRelease event. Releases are
+// dispatched too; handlers that act on presses ignore them.
 class AppKeyFilter final : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +61,7 @@ public:
     static AppKeyFilter &instance();
 
     // Registers a handler; it is wrapped with claimingHandler, so a true answer claims the key.
+    // An empty handler is a programming error (std::invalid_argument).
     [[nodiscard]] KeyHandlerRegistration add(KeyHandler handler, KeyClaimantTier tier = KeyClaimantTier::Screen);
 
     int handlerCount() const { return static_cast<int>(m_entries.size()); }
@@ -103,8 +105,6 @@ private:
     quint64 m_nextId = 1;
     // The override of a press was dispatched; its KeyPress is not dispatched again.
     std::optional<std::pair<Press, bool>> m_overrideDispatched;
-    // A KeyPress was dispatched; the override Qt builds inside its delivery is not dispatched.
-    std::optional<Press> m_pressDispatched;
 };
 
 } // namespace tillora

@@ -107,9 +107,15 @@ bool PageActions::run(PageActionKind kind)
 
 PageActionBinding::PageActionBinding(QObject *parent) : QObject(parent) {}
 
-PageActionBinding::~PageActionBinding() { unbind(); }
+PageActionBinding::~PageActionBinding()
+{
+    unbind();
+}
 
-void PageActionBinding::classBegin() { m_mounted = false; }
+void PageActionBinding::classBegin()
+{
+    m_mounted = false;
+}
 
 void PageActionBinding::componentComplete()
 {
@@ -180,7 +186,7 @@ PageActionBinding::ActionMap PageActionBinding::fromScript(const QJSValue &actio
         it.next();
         const std::optional<PageActionKind> kind = pageActionKindFromName(it.name());
         if (!kind) {
-            qmlWarning(this) << "unknown page action kind:" << it.name();
+            qmlWarning(this) << "unknown page action kind: " << it.name();
             continue;
         }
         const QJSValue value = it.value();
@@ -189,11 +195,11 @@ PageActionBinding::ActionMap PageActionBinding::fromScript(const QJSValue &actio
             continue;
         }
         if (!value.isCallable()) {
-            qmlWarning(this) << "page action" << it.name() << "is not a function";
+            qmlWarning(this) << "page action " << it.name() << " is not a function";
             map.emplace_back(*kind, Callback());
             continue;
         }
-        map.emplace_back(*kind, [value, name = it.name()]() mutable {
+        map.emplace_back(*kind, [value, name = it.name()] {
             const QJSValue result = value.call();
             if (result.isError())
                 ErrorReporter::report(result.toString(), QStringLiteral("PageActionBinding.") + name);

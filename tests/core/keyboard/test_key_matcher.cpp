@@ -69,15 +69,15 @@ private slots:
         QTest::newRow("AZERTY A position types q") << evdev << int(Qt::Key_Q) << 0 << "q" << kLinuxA << 0u << "a";
         QTest::newRow("Cyrillic layout on K") << evdev << 0x41b << 0 << QString(QChar(0x43b)) << kLinuxK << 0u << "k";
         QTest::newRow("mac AZERTY Q position types a") << mac << int(Qt::Key_A) << 0 << "a" << 0u << kMacQ << "q";
-        QTest::newRow("mac K with Option") << mac << int(Qt::Key_K) << int(Qt::AltModifier) << QString(QChar(0x2da))
-                                           << 0u << kMacK << "k";
+        QTest::newRow("mac K with Option")
+            << mac << int(Qt::Key_K) << int(Qt::AltModifier) << QString(QChar(0x2da)) << 0u << kMacK << "k";
         // rule 2: digits by position, Shift up
         QTest::newRow("keypad 5") << none << int(Qt::Key_5) << kp << "5" << 0u << 0u << "5";
         QTest::newRow("AZERTY 1 types &") << evdev << int(Qt::Key_Ampersand) << 0 << "&" << kLinux1 << 0u << "1";
         QTest::newRow("AZERTY shift+1 types 1") << evdev << int(Qt::Key_1) << shift << "1" << kLinux1 << 0u << "1";
         QTest::newRow("linux keypad 7") << evdev << int(Qt::Key_7) << kp << "7" << kLinuxKp7 << 0u << "7";
-        QTest::newRow("mac 1 with Option") << mac << int(Qt::Key_1) << int(Qt::AltModifier) << QString(QChar(0xa1))
-                                           << 0u << kMac1 << "1";
+        QTest::newRow("mac 1 with Option")
+            << mac << int(Qt::Key_1) << int(Qt::AltModifier) << QString(QChar(0xa1)) << 0u << kMac1 << "1";
         QTest::newRow("mac keypad 7") << mac << int(Qt::Key_7) << kp << "7" << 0u << kMacKp7 << "7";
         // rule 3: named keys
         QTest::newRow("F4") << none << int(Qt::Key_F4) << 0 << "" << 0u << 0u << "f4";
@@ -97,8 +97,8 @@ private slots:
         QTest::newRow("US shift+1 types !") << evdev << int(Qt::Key_Exclam) << shift << "!" << kLinux1 << 0u << "!";
         QTest::newRow("shift+/ types ?") << none << int(Qt::Key_Question) << shift << "?" << 0u << 0u << "?";
         QTest::newRow("shift+= types +") << none << int(Qt::Key_Plus) << shift << "+" << 0u << 0u << "+";
-        QTest::newRow("upper-case non-latin") << none << 0xc4 << shift << QString(QChar(0xc4)) << 0u << 0u
-                                              << QString(QChar(0xe4));
+        QTest::newRow("upper-case non-latin")
+            << none << 0xc4 << shift << QString(QChar(0xc4)) << 0u << 0u << QString(QChar(0xe4));
         // rule 5: the label, when the text is a control character or absent
         QTest::newRow("ctrl+/ types a control character")
             << none << int(Qt::Key_Slash) << int(Qt::ControlModifier) << "\x1f" << 0u << 0u << "/";
@@ -116,7 +116,8 @@ private slots:
         QFETCH(uint, virtualKey);
         QFETCH(QString, expected);
         ScopedTable scoped(table);
-        const QKeyEvent e = makeEvent(QEvent::KeyPress, {key, Qt::KeyboardModifiers(modifiers), text, scanCode, virtualKey});
+        const QKeyEvent e =
+            makeEvent(QEvent::KeyPress, {key, Qt::KeyboardModifiers(modifiers), text, scanCode, virtualKey});
         QCOMPARE(keyOf(e), expected);
     }
 
@@ -184,8 +185,7 @@ private slots:
         QTest::newRow("help: ? with Option") << "mod+/ | ?" << int(Qt::Key_Question) << (shift | alt) << "?" << false;
         QTest::newRow("help: ? with Meta") << "mod+/ | ?" << int(Qt::Key_Question) << (shift | meta) << "?" << false;
         QTest::newRow("help: plain /") << "mod+/ | ?" << int(Qt::Key_Slash) << 0 << "/" << false;
-        QTest::newRow("alt+shift+i: Option+Shift+I") << "alt+shift+i" << int(Qt::Key_I) << (alt | shift) << "I"
-                                                     << true;
+        QTest::newRow("alt+shift+i: Option+Shift+I") << "alt+shift+i" << int(Qt::Key_I) << (alt | shift) << "I" << true;
         QTest::newRow("alt+i: Option+Shift+I") << "alt+i" << int(Qt::Key_I) << (alt | shift) << "I" << false;
         QTest::newRow("alt+i: Option+I") << "alt+i" << int(Qt::Key_I) << alt << "i" << true;
         QTest::newRow("arrows: up") << "arrowup | arrowdown" << int(Qt::Key_Up) << 0 << "" << true;
@@ -236,13 +236,12 @@ private slots:
         QTest::addColumn<bool>("digit");
         QTest::newRow("5") << int(Qt::Key_5) << 0 << "5" << false << true;
         QTest::newRow("keypad 7") << int(Qt::Key_7) << int(Qt::KeypadModifier) << "7" << false << true;
-        QTest::newRow("keypad 7 with Option") << int(Qt::Key_7) << int(Qt::KeypadModifier | Qt::AltModifier) << "7"
-                                              << true << false;
+        QTest::newRow("keypad 7 with Option")
+            << int(Qt::Key_7) << int(Qt::KeypadModifier | Qt::AltModifier) << "7" << true << false;
         QTest::newRow("Ctrl+5") << int(Qt::Key_5) << int(Qt::ControlModifier) << "" << true << false;
         QTest::newRow("Meta+5") << int(Qt::Key_5) << int(Qt::MetaModifier) << "" << true << false;
         QTest::newRow("shift+5 types %") << int(Qt::Key_Percent) << int(Qt::ShiftModifier) << "%" << false << false;
-        QTest::newRow("shift+digit typing a digit") << int(Qt::Key_1) << int(Qt::ShiftModifier) << "1" << false
-                                                    << true;
+        QTest::newRow("shift+digit typing a digit") << int(Qt::Key_1) << int(Qt::ShiftModifier) << "1" << false << true;
         QTest::newRow("letter") << int(Qt::Key_A) << 0 << "a" << false << false;
     }
 

@@ -18,11 +18,16 @@ private slots:
     {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("keys");
-        QTest::newRow("palette") << "palette" << "mod+k";
-        QTest::newRow("help") << "help" << "mod+/ | ?";
-        QTest::newRow("dayClose") << "dayClose" << "mod+shift+d";
-        QTest::newRow("toCart") << "toCart" << "mod+arrowdown | tab";
-        QTest::newRow("last row") << "periodNext" << "]";
+        QTest::newRow("palette") << "palette"
+                                 << "mod+k";
+        QTest::newRow("help") << "help"
+                              << "mod+/ | ?";
+        QTest::newRow("dayClose") << "dayClose"
+                                  << "mod+shift+d";
+        QTest::newRow("toCart") << "toCart"
+                                << "mod+arrowdown | tab";
+        QTest::newRow("last row") << "periodNext"
+                                  << "]";
     }
 
     void shortcutKeysLooksUpById()
@@ -35,7 +40,7 @@ private slots:
 
     void anUnknownIdIsAProgrammingError()
     {
-        for (const QString id : {QStringLiteral("nope"), QString(), QStringLiteral("Palette")}) {
+        for (const QString &id : {QStringLiteral("nope"), QString(), QStringLiteral("Palette")}) {
             try {
                 shortcutKeys(id);
                 QFAIL("no error");
@@ -56,7 +61,7 @@ private slots:
         QCOMPARE(ids.size(), 64);
         QCOMPARE(kShortcuts().size(), 64);
 
-        const QList<QPair<QString, int>> scopes{{"global", 10}, {"nav", 11},     {"posSearch", 6}, {"posCart", 8},
+        const QList<QPair<QString, int>> scopes{{"global", 10},     {"nav", 11},    {"posSearch", 6}, {"posCart", 8},
                                                 {"posActions", 16}, {"payment", 9}, {"lists", 4}};
         int total = 0;
         for (const auto &[scope, count] : scopes) {
@@ -88,8 +93,8 @@ private slots:
         static const QRegularExpression named(
             QStringLiteral("^([a-z0-9]|enter|escape|arrowup|arrowdown|arrowleft|arrowright|backspace|delete|tab|home|"
                            "end|space|f([1-9]|1[0-2])|[^a-z0-9 ])$"));
-        static const QSet<QString> sequenceWords{"g", "digits", "*", "enter", "h", "p", "s", "c", "o",
-                                                 "i", "u", "e", "r", "a", "t"};
+        static const QSet<QString> sequenceWords{"g", "digits", "*", "enter", "h", "p", "s", "c",
+                                                 "o", "i",      "u", "e",     "r", "a", "t"};
         for (const ShortcutSpec &spec : shortcutTable()) {
             const QStringList alternatives = spec.keys.split(QStringLiteral(" | "));
             for (const QString &alternative : alternatives) {
@@ -116,8 +121,8 @@ private slots:
         };
         QVERIFY(matchesKeys(press(Qt::Key_K, Qt::ControlModifier), shortcutKeys("palette")));
         QVERIFY(matchesKeys(press(Qt::Key_Question, Qt::ShiftModifier, "?"), shortcutKeys("help")));
-        QVERIFY(matchesKeys(press(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier),
-                            shortcutKeys("clearCart")));
+        QVERIFY(
+            matchesKeys(press(Qt::Key_Backspace, Qt::ControlModifier | Qt::ShiftModifier), shortcutKeys("clearCart")));
         QVERIFY(matchesKeys(press(Qt::Key_Tab, Qt::NoModifier), shortcutKeys("toCart")));
         QVERIFY(matchesKeys(press(Qt::Key_Down, Qt::ControlModifier | Qt::KeypadModifier), shortcutKeys("toCart")));
         QVERIFY(matchesKeys(press(Qt::Key_F4, Qt::NoModifier), shortcutKeys("toSearch")));
