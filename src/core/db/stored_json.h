@@ -1,0 +1,40 @@
+#pragma once
+
+#include "domain/json_writer.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tillora {
+
+// Reading JSON text that the app stored itself, keeping what QJsonDocument loses: the order
+// of object keys, and the exact text of elements that an edit does not touch. Strict JSON
+// (RFC 8259); nesting deeper than 256 levels is refused rather than risking the stack.
+namespace StoredJson {
+
+// The value of a JSON text, object keys in their written order; nothing when the text is not
+// valid JSON. A repeated key keeps its first position and its last value.
+std::optional<OrderedJson> parse(QByteArrayView text);
+
+// One element of a stored JSON array: its exact text, and, when it is an object whose "id"
+// is a text, that id.
+struct Element {
+    QByteArrayView text;
+    bool isObject = false;
+    std::optional<QString> id;
+};
+
+// The elements of a JSON array text, in order; nothing when the text is not valid JSON or
+// not an array. The views point into text, which must outlive them.
+std::optional<QList<Element>> splitArray(QByteArrayView text);
+
+// "[" + the texts joined by "," + "]".
+QByteArray joinArray(const QList<QByteArray> &elementTexts);
+
+} // namespace StoredJson
+
+} // namespace tillora
