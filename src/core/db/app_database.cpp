@@ -210,6 +210,8 @@ SqliteConnection &AppDatabase::Impl::open(QList<std::pair<QString, QString>> &re
     auto db = std::make_unique<SqliteConnection>(filePath);
     db->exec("PRAGMA busy_timeout = 5000");
     db->exec("PRAGMA journal_mode = WAL");
+    // Each commit waits for the disk: a sale that the outbox accepted must survive a power cut,
+    // not only a crash of the app (which WAL with NORMAL would already survive).
     db->exec("PRAGMA synchronous = FULL");
     migrate(*db);
     restrictToOwner(filePath);

@@ -33,14 +33,13 @@ std::optional<QString> textOf(const OrderedJson &value)
 
 QByteArray listText(const QList<OrderedJson> &products)
 {
-    QList<QByteArray> texts;
-    texts.reserve(products.size());
+    StoredJson::ArrayBuilder list;
     for (const OrderedJson &product : products) {
         if (product.kind() != OrderedJson::Kind::Object)
             throw std::invalid_argument("every element of a product list must be a JSON object");
-        texts.append(product.toJson());
+        list.add(product.toJson());
     }
-    return StoredJson::joinArray(texts);
+    return list.finish();
 }
 
 void saveRow(SqliteConnection &db, const QString &storeId, const QByteArray &payload, qint64 cachedAt,
@@ -56,42 +55,42 @@ void saveRow(SqliteConnection &db, const QString &storeId, const QByteArray &pay
                "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (store_id) DO UPDATE SET "
                "payload_json = excluded.payload_json, cached_at = excluded.cached_at, "
                "cursor_updated_at = excluded.cursor_updated_at, cursor_id = excluded.cursor_id")
-        .bindAll(storeId, payload, cachedAt, updatedAt, id)
+        .bindAll(storeId)
+        .bindUnowned(2, payload)
+        .bind(3, cachedAt)
+        .bind(4, updatedAt)
+        .bind(5, id)
         .run();
 }
 
-struct StoredRow {
-    QByteArray payload;
-    std::optional<QString> cursorUpdatedAt;
-    std::optional<QString> cursorId;
-};
-
-std::optional<StoredRow> readRow(SqliteConnection &db, const QString &storeId)
-{
-    SqliteStatement statement =
-        db.prepare("SELECT payload_json, cursor_updated_at, cursor_id FROM product_cache WHERE store_id = ?1");
-    statement.bindAll(storeId);
-    if (!statement.step())
-        return std::nullopt;
-    return StoredRow{statement.utf8(0), statement.textOrNull(1), statement.textOrNull(2)};
-}
+const char kSelectRow[] = "SELECT payload_json, cursor_updated_at, cursor_id FROM product_cache WHERE store_id = ?1";
 
 // The common shape of the list edits: nothing happens without a row or when its text is not a
-// JSON array; otherwise the edited list is saved with the row's own cursor, cached now.
-using ListEdit = std::function<QList<QByteArray>(const QList<Element> &)>;
+// JSON array; otherwise the edited list is saved with the row's own cursor, cached now. The
+// stored text is read in place (a catalogue can be tens of megabytes).
+using ListEdit = std::function<void(const QList<Element> &, StoredJson::ArrayBuilder &)>;
 
 bool rewriteList(JobScope &scope, const QString &storeId, qint64 now, const ListEdit &edit, int productCacheBit)
 {
     SqliteTransaction transaction(scope.db);
-    const std::optional<StoredRow> row = readRow(scope.db, storeId);
-    if (!row)
-        return false;
-    const std::optional<QList<Element>> elements = StoredJson::splitArray(row->payload);
-    if (!elements)
-        return false;
-    const QByteArray edited = StoredJson::joinArray(edit(*elements));
+    QByteArray edited;
+    {
+        SqliteStatement row = scope.db.prepare(kSelectRow);
+        row.bindAll(storeId);
+        if (!row.step())
+            return false;
+        const QByteArrayView stored = row.utf8View(0);
+        const std::optional<QList<Element>> elements = StoredJson::splitArray(stored);
+        if (!elements)
+            return false;
+        StoredJson::ArrayBuilder list(stored.size() + 256);
+        edit(*elements, list);
+        edited = list.finish();
+    }
     scope.db.prepare("UPDATE product_cache SET payload_json = ?2, cached_at = ?3 WHERE store_id = ?1")
-        .bindAll(storeId, edited, now)
+        .bindAll(storeId)
+        .bindUnowned(2, edited)
+        .bind(3, now)
         .run();
     transaction.commit();
     scope.written |= productCacheBit;
@@ -167,49 +166,55 @@ QCoro::Task<bool> AppDatabase::applyProductDelta(const QString &storeId, const Q
     auto job = run<bool>(
         [=](JobScope &scope) {
             SqliteTransaction transaction(scope.db);
-            const std::optional<StoredRow> row = readRow(scope.db, storeId);
-            const std::optional<QString> storedUpdatedAt = row ? row->cursorUpdatedAt : std::nullopt;
-            const std::optional<QString> storedId = row ? row->cursorId : std::nullopt;
-            const std::optional<QString> fromUpdatedAt = from ? std::optional(from->updatedAt) : std::nullopt;
-            const std::optional<QString> fromId = from ? std::optional(from->id) : std::nullopt;
-            if (storedUpdatedAt != fromUpdatedAt || storedId != fromId)
-                return false; // another run moved the cursor: its data is newer
+            QByteArray merged;
+            {
+                SqliteStatement row = scope.db.prepare(kSelectRow);
+                row.bindAll(storeId);
+                const bool exists = row.step();
+                const std::optional<QString> storedUpdatedAt = exists ? row.textOrNull(1) : std::nullopt;
+                const std::optional<QString> storedId = exists ? row.textOrNull(2) : std::nullopt;
+                const std::optional<QString> fromUpdatedAt = from ? std::optional(from->updatedAt) : std::nullopt;
+                const std::optional<QString> fromId = from ? std::optional(from->id) : std::nullopt;
+                if (storedUpdatedAt != fromUpdatedAt || storedId != fromId)
+                    return false; // another run moved the cursor: its data is newer
 
-            // Products by id in first-seen order; a repeated id keeps its place.
-            QList<QByteArray> texts;
-            QHash<QString, qsizetype> positions;
-            const auto put = [&](const QString &id, const QByteArray &text) {
-                const auto it = positions.constFind(id);
-                if (it != positions.cend()) {
-                    texts[*it] = text;
-                } else {
-                    positions.insert(id, texts.size());
-                    texts.append(text);
-                }
-            };
-            if (row && from) {
-                // A stored text that does not decode starts the merge from nothing.
-                if (const auto elements = StoredJson::splitArray(row->payload)) {
-                    for (const Element &element : *elements) {
-                        if (element.isObject && element.id)
-                            put(*element.id, element.text.toByteArray());
+                // Products by id in first-seen order; a repeated id keeps its place.
+                QList<QByteArrayView> texts;
+                QHash<QString, qsizetype> positions;
+                const auto put = [&](const QString &id, QByteArrayView text) {
+                    const auto it = positions.constFind(id);
+                    if (it != positions.cend()) {
+                        texts[*it] = text;
+                    } else {
+                        positions.insert(id, texts.size());
+                        texts.append(text);
+                    }
+                };
+                const QByteArrayView stored = exists ? row.utf8View(0) : QByteArrayView();
+                if (exists && from) {
+                    // A stored text that does not decode starts the merge from nothing.
+                    if (const auto elements = StoredJson::splitArray(stored)) {
+                        for (const Element &element : *elements) {
+                            if (element.isObject && element.id)
+                                put(*element.id, element.text);
+                        }
                     }
                 }
+                for (const auto &[id, text] : incoming)
+                    put(id, text);
+                QList<bool> kept(texts.size(), true);
+                for (const QString &id : deletedIds) {
+                    if (const auto it = positions.constFind(id); it != positions.cend())
+                        kept[*it] = false;
+                }
+                StoredJson::ArrayBuilder list(stored.size() + 256);
+                for (qsizetype i = 0; i < texts.size(); ++i) {
+                    if (kept[i])
+                        list.add(texts[i]);
+                }
+                merged = list.finish();
             }
-            for (const auto &[id, text] : incoming)
-                put(id, text);
-            QList<bool> kept(texts.size(), true);
-            for (const QString &id : deletedIds) {
-                if (const auto it = positions.constFind(id); it != positions.cend())
-                    kept[*it] = false;
-            }
-            QList<QByteArray> result;
-            result.reserve(texts.size());
-            for (qsizetype i = 0; i < texts.size(); ++i) {
-                if (kept[i])
-                    result.append(texts[i]);
-            }
-            saveRow(scope.db, storeId, StoredJson::joinArray(result), now, to);
+            saveRow(scope.db, storeId, merged, now, to);
             transaction.commit();
             scope.written |= int(Table::ProductCache);
             return true;
@@ -232,22 +237,19 @@ QCoro::Task<void> AppDatabase::patchProductStock(const QString &storeId, const Q
         [=](JobScope &scope) {
             return rewriteList(
                 scope, storeId, now,
-                [&](const QList<Element> &elements) {
-                    QList<QByteArray> texts;
-                    texts.reserve(elements.size());
+                [&](const QList<Element> &elements, StoredJson::ArrayBuilder &list) {
                     for (const Element &element : elements) {
                         const auto change = element.isObject && element.id ? changes.constFind(*element.id)
                                                                            : changes.cend();
                         if (change == changes.cend()) {
-                            texts.append(element.text.toByteArray());
+                            list.add(element.text);
                             continue;
                         }
                         OrderedJson product = parsed(element);
                         const double stock = storedStock(product) + *change;
                         product.insert(QStringLiteral("stock"), stock <= 0 ? 0.0 : stock);
-                        texts.append(product.toJson());
+                        list.add(product.toJson());
                     }
-                    return texts;
                 },
                 bit);
         },
@@ -269,22 +271,19 @@ QCoro::Task<void> AppDatabase::patchProductFields(const QString &storeId, const 
         [=](JobScope &scope) {
             return rewriteList(
                 scope, storeId, now,
-                [&](const QList<Element> &elements) {
-                    QList<QByteArray> texts;
-                    texts.reserve(elements.size());
+                [&](const QList<Element> &elements, StoredJson::ArrayBuilder &list) {
                     for (const Element &element : elements) {
                         const auto patch = element.isObject && element.id ? patches.constFind(*element.id)
                                                                           : patches.cend();
                         if (patch == patches.cend()) {
-                            texts.append(element.text.toByteArray());
+                            list.add(element.text);
                             continue;
                         }
                         OrderedJson product = parsed(element);
                         for (const QString &key : patch->keys())
                             product.insert(key, patch->value(key));
-                        texts.append(product.toJson());
+                        list.add(product.toJson());
                     }
-                    return texts;
                 },
                 bit);
         },
@@ -306,21 +305,18 @@ QCoro::Task<void> AppDatabase::patchProductCache(const QString &storeId, const O
         [=](JobScope &scope) {
             return rewriteList(
                 scope, storeId, now,
-                [&](const QList<Element> &elements) {
-                    QList<QByteArray> texts;
-                    texts.reserve(elements.size() + 1);
+                [&](const QList<Element> &elements, StoredJson::ArrayBuilder &list) {
                     bool replaced = false;
                     for (const Element &element : elements) {
                         if (!replaced && element.isObject && element.id == id) {
-                            texts.append(text);
+                            list.add(text);
                             replaced = true;
                         } else {
-                            texts.append(element.text.toByteArray());
+                            list.add(element.text);
                         }
                     }
                     if (!replaced)
-                        texts.append(text);
-                    return texts;
+                        list.add(text);
                 },
                 bit);
         },
@@ -336,14 +332,11 @@ QCoro::Task<void> AppDatabase::removeFromProductCache(const QString &storeId, co
         [=](JobScope &scope) {
             return rewriteList(
                 scope, storeId, now,
-                [&](const QList<Element> &elements) {
-                    QList<QByteArray> texts;
-                    texts.reserve(elements.size());
+                [&](const QList<Element> &elements, StoredJson::ArrayBuilder &list) {
                     for (const Element &element : elements) {
                         if (!(element.isObject && element.id == productId))
-                            texts.append(element.text.toByteArray());
+                            list.add(element.text);
                     }
-                    return texts;
                 },
                 bit);
         },

@@ -49,6 +49,13 @@ SqliteStatement &SqliteStatement::bind(int index, const QByteArray &utf8Text)
     return *this;
 }
 
+SqliteStatement &SqliteStatement::bindUnowned(int index, QByteArrayView utf8Text)
+{
+    check(sqlite3_bind_text64(m_statement, index, utf8Text.data() ? utf8Text.data() : "",
+                              sqlite3_uint64(utf8Text.size()), SQLITE_STATIC, SQLITE_UTF8));
+    return *this;
+}
+
 SqliteStatement &SqliteStatement::bind(int index, qint64 value)
 {
     check(sqlite3_bind_int64(m_statement, index, value));
@@ -94,6 +101,13 @@ QByteArray SqliteStatement::utf8(int column) const
     const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
     const int size = sqlite3_column_bytes(m_statement, column);
     return data ? QByteArray(data, size) : QByteArray();
+}
+
+QByteArrayView SqliteStatement::utf8View(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return data ? QByteArrayView(data, size) : QByteArrayView();
 }
 
 QString SqliteStatement::text(int column) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -46,6 +47,8 @@ public:
 
     SqliteStatement &bind(int index, const QString &text);
     SqliteStatement &bind(int index, const QByteArray &utf8Text); // bound as TEXT
+    // Bound without a copy: the bytes must outlive this handle (large payloads).
+    SqliteStatement &bindUnowned(int index, QByteArrayView utf8Text);
     SqliteStatement &bind(int index, const char *text) { return bind(index, QString::fromUtf8(text)); }
     SqliteStatement &bind(int index, qint64 value);
     SqliteStatement &bind(int index, int value) { return bind(index, qint64(value)); }
@@ -73,6 +76,8 @@ public:
     double real(int column) const;
     QString text(int column) const;
     QByteArray utf8(int column) const; // the text's bytes as stored
+    // The same bytes without a copy; valid until the next step or until this handle goes away.
+    QByteArrayView utf8View(int column) const;
     std::optional<qint64> int64OrNull(int column) const;
     std::optional<QString> textOrNull(int column) const;
 

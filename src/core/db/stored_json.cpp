@@ -73,11 +73,34 @@ public:
             return true;
         for (;;) {
             QString key;
-            const bool wantKey = out || idOut;
-            if (peek() != '"' || !string(wantKey ? &key : nullptr) || !consume(':'))
+            bool isId = false;
+            if (peek() != '"')
+                return false;
+            if (out) {
+                if (!string(&key))
+                    return false;
+                isId = key == QLatin1String("id");
+            } else if (idOut) {
+                // Only "id" matters here: keys are compared without decoding when they hold no
+                // escape (a catalogue has millions of keys).
+                const char *start = m_p;
+                bool escaped = false;
+                if (!string(nullptr, &escaped))
+                    return false;
+                if (escaped) {
+                    m_p = start;
+                    string(&key);
+                    isId = key == QLatin1String("id");
+                } else {
+                    isId = QByteArrayView(start, m_p - start) == QByteArrayView("\"id\"");
+                }
+            } else if (!string(nullptr)) {
+                return false;
+            }
+            if (!consume(':'))
                 return false;
             OrderedJson member;
-            if (idOut && key == QLatin1String("id")) {
+            if (idOut && isId) {
                 if (peek() == '"') {
                     QString id;
                     if (!string(&id))
@@ -120,7 +143,8 @@ public:
         }
     }
 
-    bool string(QString *out)
+    // escaped, when given, tells whether the text held an escape.
+    bool string(QString *out, bool *escaped = nullptr)
     {
         if (!consume('"'))
             return false;
@@ -143,6 +167,8 @@ public:
                 continue;
             }
             flush(m_p);
+            if (escaped)
+                *escaped = true;
             ++m_p;
             if (m_p >= m_end)
                 return false;
@@ -294,21 +320,24 @@ std::optional<QList<Element>> splitArray(QByteArrayView text)
     return elements;
 }
 
-QByteArray joinArray(const QList<QByteArray> &elementTexts)
+ArrayBuilder::ArrayBuilder(qsizetype expectedBytes)
 {
-    qsizetype size = 2 + elementTexts.size();
-    for (const QByteArray &t : elementTexts)
-        size += t.size();
-    QByteArray out;
-    out.reserve(size);
-    out += '[';
-    for (qsizetype i = 0; i < elementTexts.size(); ++i) {
-        if (i)
-            out += ',';
-        out += elementTexts[i];
-    }
-    out += ']';
-    return out;
+    m_out.reserve(expectedBytes + 2);
+    m_out += '[';
+}
+
+void ArrayBuilder::add(QByteArrayView elementText)
+{
+    if (!m_empty)
+        m_out += ',';
+    m_empty = false;
+    m_out += elementText;
+}
+
+QByteArray ArrayBuilder::finish()
+{
+    m_out += ']';
+    return std::move(m_out);
 }
 
 } // namespace tillora::StoredJson

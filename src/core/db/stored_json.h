@@ -32,8 +32,18 @@ struct Element {
 // not an array. The views point into text, which must outlive them.
 std::optional<QList<Element>> splitArray(QByteArrayView text);
 
-// "[" + the texts joined by "," + "]".
-QByteArray joinArray(const QList<QByteArray> &elementTexts);
+// Writes a JSON array from element texts, in one buffer.
+class ArrayBuilder {
+public:
+    explicit ArrayBuilder(qsizetype expectedBytes = 0);
+    void add(QByteArrayView elementText);
+    // "[" + the texts joined by "," + "]".
+    QByteArray finish();
+
+private:
+    QByteArray m_out;
+    bool m_empty = true;
+};
 
 } // namespace StoredJson
 
