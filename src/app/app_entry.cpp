@@ -1,6 +1,8 @@
 #include "app_entry.h"
 
 #include "core/observability/error_reporter.h"
+#include "core/theme/app_motion.h"
+#include "core/theme/app_theme.h"
 #include "core/services/prefs_recovery.h"
 #include "core/services/translations.h"
 #include "platform/platform_host.h"
@@ -54,6 +56,10 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
     view.engine()->addImportPath(kQmlImportRoot);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setTitle(QStringLiteral("Tillora"));
+    view.setColor(QColor(AppTheme::kBackground));
+    if (qGuiApp)
+        AppTheme::applyTo(*qGuiApp);
+    AppMotion::instance().attach(host.motion);
     try {
         ensurePrivateDir(host.dataDir);
         runtime->m_preferences =
