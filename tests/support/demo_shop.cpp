@@ -12,9 +12,8 @@ const QString kStoreId = QStringLiteral("st-demo-main");
 
 QByteArray base64Url(const QJsonObject &object)
 {
-    return QJsonDocument(object)
-        .toJson(QJsonDocument::Compact)
-        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64(QByteArray::Base64UrlEncoding |
+                                                                        QByteArray::OmitTrailingEquals);
 }
 
 QJsonObject product(const QString &id, const QString &name, const QString &sku, const QString &barcode,
@@ -59,20 +58,14 @@ FakeResponse unauthorised()
 
 } // namespace
 
-QString DemoShop::email()
-{
-    return QStringLiteral("owner@demo.tillora.test");
-}
+QString DemoShop::email() { return QStringLiteral("owner@demo.tillora.test"); }
 
-QString DemoShop::password()
-{
-    return QStringLiteral("demo-shop-1");
-}
+QString DemoShop::password() { return QStringLiteral("demo-shop-1"); }
 
 QString DemoShop::token()
 {
-    const QByteArray header =
-        base64Url({{QStringLiteral("alg"), QStringLiteral("none")}, {QStringLiteral("typ"), QStringLiteral("JWT")}});
+    const QByteArray header = base64Url({{QStringLiteral("alg"), QStringLiteral("none")},
+                                         {QStringLiteral("typ"), QStringLiteral("JWT")}});
     const QByteArray payload = base64Url({{QStringLiteral("sub"), QStringLiteral("u-demo-owner")},
                                           {QStringLiteral("role"), QStringLiteral("OWNER")},
                                           {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
@@ -143,17 +136,18 @@ FakeResponse DemoWrites::handle(const RecordedRequest &request, const QString &e
     if (sale && !body.value(QStringLiteral("items")).isArray())
         return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("items are required"));
 
-    std::optional<Write> write = find(id.toString());
-    if (!write) {
-        write = Write{endpoint, id.toString(), QString::fromUtf8(request.header("x-store-id")), body,
-                      sale ? QStringLiteral("S-%1").arg(m_nextReceipt++) : QString()};
-        m_writes.append(*write);
+    auto known = m_byId.constFind(id.toString());
+    if (known == m_byId.constEnd()) {
+        m_writes.append(Write{endpoint, id.toString(), QString::fromUtf8(request.header("x-store-id")), body,
+                              sale ? QStringLiteral("S-%1").arg(m_nextReceipt++) : QString()});
+        known = m_byId.insert(id.toString(), m_writes.size() - 1);
     }
+    const Write &write = m_writes.at(*known);
     ++m_deliveries;
-    QJsonObject answer{{QStringLiteral("id"), QStringLiteral("w-%1").arg(write->offlineSyncId)},
-                       {QStringLiteral("offlineSyncId"), write->offlineSyncId}};
+    QJsonObject answer{{QStringLiteral("id"), QStringLiteral("w-%1").arg(write.offlineSyncId)},
+                       {QStringLiteral("offlineSyncId"), write.offlineSyncId}};
     if (sale) {
-        answer.insert(QStringLiteral("receiptNumber"), write->receiptNumber);
+        answer.insert(QStringLiteral("receiptNumber"), write.receiptNumber);
         answer.insert(QStringLiteral("conflicts"), QJsonArray());
     }
     return FakeResponse::json(201, answer);
@@ -161,11 +155,10 @@ FakeResponse DemoWrites::handle(const RecordedRequest &request, const QString &e
 
 std::optional<DemoWrites::Write> DemoWrites::find(const QString &offlineSyncId) const
 {
-    for (const Write &write : m_writes) {
-        if (write.offlineSyncId == offlineSyncId)
-            return write;
-    }
-    return std::nullopt;
+    const auto known = m_byId.constFind(offlineSyncId);
+    if (known == m_byId.constEnd())
+        return std::nullopt;
+    return m_writes.at(*known);
 }
 
 std::shared_ptr<DemoWrites> seedDemoWrites(FakeBackend &backend)
@@ -208,8 +201,8 @@ void seedDemoShop(FakeBackend &backend)
                                               {QStringLiteral("limit"), 50},
                                               {QStringLiteral("totalPages"), 1}});
     });
-    backend.on(QStringLiteral("GET"), QStringLiteral("/maintenance"),
-               FakeResponse::json(QJsonObject{{QStringLiteral("enabled"), false}}));
+    backend.on(QStringLiteral("GET"), QStringLiteral("/maintenance"), FakeResponse::json(QJsonObject{
+                                                                          {QStringLiteral("enabled"), false}}));
 }
 
 } // namespace tillora::testing
