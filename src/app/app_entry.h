@@ -10,6 +10,8 @@ namespace tillora {
 
 class Preferences;
 class Translations;
+class LocaleRebuildScope;
+class MarketRebuildScope;
 struct PlatformHost;
 
 // The process-wide objects of a running app. Created once by startApp and kept until exit.
@@ -22,6 +24,7 @@ public:
 
     Preferences *preferences() const { return m_preferences.get(); }
     Translations *translations() const { return m_translations.get(); }
+    MarketRebuildScope *marketScope() const { return m_marketScope.get(); }
     // True when start-up failed and the view shows the fallback screen instead of the app.
     bool failed() const { return m_failed; }
     const QString &failure() const { return m_failure; }
@@ -31,6 +34,8 @@ private:
 
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Translations> m_translations;
+    std::unique_ptr<LocaleRebuildScope> m_localeScope;
+    std::unique_ptr<MarketRebuildScope> m_marketScope;
     bool m_failed = false;
     QString m_failure;
 };
