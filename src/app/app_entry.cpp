@@ -1,8 +1,12 @@
 #include "app_entry.h"
 
 #include "core/observability/error_reporter.h"
+#include "core/providers/update_provider.h"
+#include "core/services/pos_layout_prefs.h"
 #include "core/services/prefs_recovery.h"
+#include "core/services/review_service.h"
 #include "core/services/translations.h"
+#include "core/services/update_service.h"
 #include "core/utils/device_locale.h"
 #include "core/utils/locale_rebuild.h"
 #include "core/utils/market_rebuild.h"
@@ -37,6 +41,10 @@ AppRuntime::~AppRuntime()
     Translations::setShared(nullptr);
     if (MarketRebuildScope::shared() == m_marketScope.get())
         MarketRebuildScope::setShared(nullptr);
+    if (PosLayoutPrefs::shared() == m_posLayoutPrefs.get())
+        PosLayoutPrefs::setShared(nullptr);
+    if (UpdateProvider::shared() == m_updateProvider.get())
+        UpdateProvider::setShared(nullptr);
 }
 
 QString moduleUrl(const QString &relativePath)
@@ -64,6 +72,13 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_localeScope = std::make_unique<LocaleRebuildScope>(*runtime->m_translations, view.engine());
         runtime->m_marketScope = std::make_unique<MarketRebuildScope>(nullptr);
         MarketRebuildScope::setShared(runtime->m_marketScope.get());
+
+        runtime->m_posLayoutPrefs = std::make_unique<PosLayoutPrefs>(*runtime->m_preferences);
+        PosLayoutPrefs::setShared(runtime->m_posLayoutPrefs.get());
+        runtime->m_updateService = std::make_unique<UpdateService>();
+        runtime->m_updateProvider = std::make_unique<UpdateProvider>(*runtime->m_updateService);
+        UpdateProvider::setShared(runtime->m_updateProvider.get());
+        runtime->m_reviewService = std::make_unique<ReviewService>();
 
         view.setSource(QUrl(moduleUrl(QStringLiteral("app/TilloraApp.qml"))));
         if (view.status() == QQuickView::Error) {
