@@ -2,11 +2,14 @@
 
 #include "core/observability/error_reporter.h"
 #include "core/providers/update_provider.h"
+#include "core/services/day_summary_prefs.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/services/prefs_recovery.h"
 #include "core/services/review_service.h"
 #include "core/services/translations.h"
 #include "core/services/update_service.h"
+#include "core/theme/app_motion.h"
+#include "core/theme/app_theme.h"
 #include "core/utils/device_locale.h"
 #include "core/utils/locale_rebuild.h"
 #include "core/utils/market_rebuild.h"
@@ -43,6 +46,8 @@ AppRuntime::~AppRuntime()
         MarketRebuildScope::setShared(nullptr);
     if (PosLayoutPrefs::shared() == m_posLayoutPrefs.get())
         PosLayoutPrefs::setShared(nullptr);
+    if (DaySummaryPrefs::shared() == m_daySummaryPrefs.get())
+        DaySummaryPrefs::setShared(nullptr);
     if (UpdateProvider::shared() == m_updateProvider.get())
         UpdateProvider::setShared(nullptr);
 }
@@ -58,6 +63,10 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
     view.engine()->addImportPath(kQmlImportRoot);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setTitle(QStringLiteral("Tillora"));
+    view.setColor(QColor(AppTheme::kBackground));
+    if (qGuiApp)
+        AppTheme::applyTo(*qGuiApp);
+    AppMotion::instance().attach(host.motion);
     try {
         ensurePrivateDir(host.dataDir);
         runtime->m_preferences =
@@ -75,6 +84,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
 
         runtime->m_posLayoutPrefs = std::make_unique<PosLayoutPrefs>(*runtime->m_preferences);
         PosLayoutPrefs::setShared(runtime->m_posLayoutPrefs.get());
+        runtime->m_daySummaryPrefs = std::make_unique<DaySummaryPrefs>(*runtime->m_preferences);
+        DaySummaryPrefs::setShared(runtime->m_daySummaryPrefs.get());
         runtime->m_updateService = std::make_unique<UpdateService>();
         runtime->m_updateProvider = std::make_unique<UpdateProvider>(*runtime->m_updateService);
         UpdateProvider::setShared(runtime->m_updateProvider.get());

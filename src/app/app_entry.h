@@ -11,6 +11,7 @@ namespace tillora {
 class Preferences;
 class Translations;
 class LocaleRebuildScope;
+class DaySummaryPrefs;
 class MarketRebuildScope;
 class PosLayoutPrefs;
 class ReviewService;
@@ -30,6 +31,7 @@ public:
     Translations *translations() const { return m_translations.get(); }
     MarketRebuildScope *marketScope() const { return m_marketScope.get(); }
     PosLayoutPrefs *posLayoutPrefs() const { return m_posLayoutPrefs.get(); }
+    DaySummaryPrefs *daySummaryPrefs() const { return m_daySummaryPrefs.get(); }
     UpdateProvider *updateProvider() const { return m_updateProvider.get(); }
     ReviewService *reviewService() const { return m_reviewService.get(); }
     // True when start-up failed and the view shows the fallback screen instead of the app.
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<LocaleRebuildScope> m_localeScope;
     std::unique_ptr<MarketRebuildScope> m_marketScope;
     std::unique_ptr<PosLayoutPrefs> m_posLayoutPrefs;
+    std::unique_ptr<DaySummaryPrefs> m_daySummaryPrefs;
     std::unique_ptr<UpdateService> m_updateService;
     std::unique_ptr<UpdateProvider> m_updateProvider;
     std::unique_ptr<ReviewService> m_reviewService;
