@@ -1,6 +1,8 @@
 #include "app_entry.h"
 
+#include "app/router/app_router.h"
 #include "core/observability/error_reporter.h"
+#include "core/providers/auth_provider.h"
 #include "core/providers/update_provider.h"
 #include "core/services/day_summary_prefs.h"
 #include "core/services/pos_layout_prefs.h"
@@ -13,8 +15,10 @@
 #include "core/utils/device_locale.h"
 #include "core/utils/locale_rebuild.h"
 #include "core/utils/market_rebuild.h"
+#include "platform/clock.h"
 #include "platform/platform_host.h"
 #include "platform/preferences.h"
+#include "platform/secure_store.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -39,6 +43,8 @@ AppRuntime::AppRuntime() = default;
 
 AppRuntime::~AppRuntime()
 {
+    if (AppRouter::shared() == m_router.get())
+        AppRouter::setShared(nullptr);
     if (&Preferences::shared() == m_preferences.get())
         Preferences::setShared(nullptr);
     Translations::setShared(nullptr);
@@ -90,6 +96,18 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_updateProvider = std::make_unique<UpdateProvider>(*runtime->m_updateService);
         UpdateProvider::setShared(runtime->m_updateProvider.get());
         runtime->m_reviewService = std::make_unique<ReviewService>();
+
+        // The session reads what is stored by itself, on the next turn of the event loop;
+        // until then the router keeps every location on the splash.
+        SecureStore *secureStore = host.secureStore;
+        if (!secureStore) {
+            runtime->m_sessionOnlyStore = std::make_unique<MemorySecureStore>();
+            secureStore = runtime->m_sessionOnlyStore.get();
+        }
+        runtime->m_authProvider =
+            std::make_unique<AuthProvider>(*secureStore, *runtime->m_preferences, Clock::shared());
+        runtime->m_router = std::make_unique<AppRouter>(runtime->m_authProvider.get());
+        AppRouter::setShared(runtime->m_router.get());
 
         view.setSource(QUrl(moduleUrl(QStringLiteral("app/TilloraApp.qml"))));
         if (view.status() == QQuickView::Error) {

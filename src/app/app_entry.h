@@ -8,7 +8,10 @@ class QQuickView;
 
 namespace tillora {
 
+class AppRouter;
+class AuthProvider;
 class Preferences;
+class SecureStore;
 class Translations;
 class LocaleRebuildScope;
 class DaySummaryPrefs;
@@ -34,6 +37,8 @@ public:
     DaySummaryPrefs *daySummaryPrefs() const { return m_daySummaryPrefs.get(); }
     UpdateProvider *updateProvider() const { return m_updateProvider.get(); }
     ReviewService *reviewService() const { return m_reviewService.get(); }
+    AuthProvider *authProvider() const { return m_authProvider.get(); }
+    AppRouter *router() const { return m_router.get(); }
     // True when start-up failed and the view shows the fallback screen instead of the app.
     bool failed() const { return m_failed; }
     const QString &failure() const { return m_failure; }
@@ -50,6 +55,10 @@ private:
     std::unique_ptr<UpdateService> m_updateService;
     std::unique_ptr<UpdateProvider> m_updateProvider;
     std::unique_ptr<ReviewService> m_reviewService;
+    // Holds the session for this run only when the platform has no secure store.
+    std::unique_ptr<SecureStore> m_sessionOnlyStore;
+    std::unique_ptr<AuthProvider> m_authProvider;
+    std::unique_ptr<AppRouter> m_router;
     bool m_failed = false;
     QString m_failure;
 };

@@ -1,5 +1,7 @@
 #include "app/app_entry.h"
 #include "app/build_info.h"
+#include "app/router/app_router.h"
+#include "core/providers/auth_provider.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/services/translations.h"
 #include "fixtures.h"
@@ -13,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace tillora;
@@ -24,10 +27,17 @@ class TestRootView : public QObject {
 private slots:
     void theRootViewLoadsOffscreen()
     {
+        MemorySecureStore secrets;
+        Preferences prefs;
+        AuthProvider session(secrets, prefs, Clock::shared());
+        AppRouter router(&session);
+        AppRouter::setShared(&router);
+        const auto unshare = qScopeGuard([] { AppRouter::setShared(nullptr); });
         QStringList errors;
         auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
-        QVERIFY(findItem(view->rootObject(), QStringLiteral("startScreen")));
+        QVERIFY(findItem(view->rootObject(), QStringLiteral("rootHost")));
+        QVERIFY(findItem(view->rootObject(), QStringLiteral("splashScreen")));
     }
 
     void startAppShowsTheAppFromAFreshDataFolder()
@@ -45,9 +55,12 @@ private slots:
         QVERIFY(Translations::isSupported(runtime->translations()->locale()));
         QCOMPARE(QFile::permissions(host.dataDir) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                  QFileDevice::Permissions());
-        auto *title = findItem(view.rootObject(), QStringLiteral("startTitle"));
-        QVERIFY(title);
-        QCOMPARE(title->property("text").toString(), QStringLiteral("Tillora"));
+        // The splash while the stored session is read, then the signed-out start page.
+        QVERIFY(findItem(view.rootObject(), QStringLiteral("splashScreen")));
+        QTRY_VERIFY(findItem(view.rootObject(), QStringLiteral("placeholderTitle")));
+        QCOMPARE(findItem(view.rootObject(), QStringLiteral("placeholderTitle"))->property("text").toString(),
+                 QStringLiteral("Welcome to Tillora"));
+        QCOMPARE(runtime->router()->currentLocation(), QStringLiteral("/onboarding"));
     }
 
     void anUnreadablePreferenceFileShowsTheFallbackAndStays()
