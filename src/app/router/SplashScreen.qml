@@ -36,11 +36,40 @@ Rectangle {
                 font.bold: true
                 color: "#0F172A"
             }
-            BusyIndicator {
+            // A small busy ring: a dot running round a light track.
+            Item {
+                objectName: "splashSpinner"
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 28
-                height: 28
-                running: true
+                width: 24
+                height: 24
+
+                Rectangle {
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: "transparent"
+                    border.width: 3
+                    border.color: "#E2E8F0"
+                }
+                Item {
+                    id: orbit
+                    anchors.fill: parent
+
+                    Rectangle {
+                        x: (parent.width - width) / 2
+                        y: -2
+                        width: 7
+                        height: 7
+                        radius: 3.5
+                        color: "#2563EB"
+                    }
+                    RotationAnimator on rotation {
+                        from: 0
+                        to: 360
+                        duration: 900
+                        loops: Animation.Infinite
+                        running: !AppMotion.off
+                    }
+                }
             }
         }
     }
