@@ -1,0 +1,41 @@
+#pragma once
+
+#include "domain/malformed_response.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+
+namespace tillora::testing {
+
+// A JSON object from its text (an empty object when the text is not one).
+inline QJsonObject jsonObject(const QByteArray &text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+// base with every key of the JSON object text patch put over it (null stands for a missing key).
+inline QJsonObject patched(const QByteArray &base, const QByteArray &patch)
+{
+    QJsonObject out = jsonObject(base);
+    const QJsonObject p = jsonObject(patch);
+    for (auto it = p.begin(); it != p.end(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+// The message of the MalformedResponseException the read throws, or "no failure".
+inline QString failureOf(const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const MalformedResponseException &e) {
+        return e.message();
+    }
+    return QStringLiteral("no failure");
+}
+
+} // namespace tillora::testing
