@@ -3,7 +3,9 @@
 #include "date_time.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QVariant>
+#include <QVariantList>
 
 #include <optional>
 
@@ -22,6 +24,16 @@ inline QDateTime gadgetValue(const DateTime &value)
 inline QVariant gadgetValue(const std::optional<DateTime> &value)
 {
     return value ? QVariant(value->toUtc()) : QVariant();
+}
+
+// A list of records as QML sees it.
+template <typename T> QVariantList gadgetList(const QList<T> &list)
+{
+    QVariantList out;
+    out.reserve(list.size());
+    for (const T &item : list)
+        out.append(QVariant::fromValue(item));
+    return out;
 }
 
 } // namespace tillora

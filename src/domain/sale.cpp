@@ -57,12 +57,7 @@ Sale Sale::fromJson(const QJsonObject &json)
 
 QVariantList Sale::qmlItems() const
 {
-    QVariantList out;
-    if (items) {
-        for (const SaleItem &item : *items)
-            out.append(QVariant::fromValue(item));
-    }
-    return out;
+    return items ? gadgetList(*items) : QVariantList();
 }
 
 } // namespace tillora

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaProperty>
+#include <QVariant>
 #include <QString>
 
 #include <functional>
@@ -36,6 +38,14 @@ inline QString failureOf(const std::function<void()> &read)
         return e.message();
     }
     return QStringLiteral("no failure");
+}
+
+// A field as QML reads it, through the record's meta-object; invalid when there is no such property.
+template <typename T> QVariant gadgetProperty(const T &record, const char *name)
+{
+    const QMetaObject &meta = T::staticMetaObject;
+    const int index = meta.indexOfProperty(name);
+    return index < 0 ? QVariant() : meta.property(index).readOnGadget(&record);
 }
 
 } // namespace tillora::testing

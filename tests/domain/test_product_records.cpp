@@ -105,6 +105,18 @@ private slots:
         QCOMPARE(Product::fromJson(jsonObject(written.toJson())), p);
     }
 
+    void fieldsReachQml()
+    {
+        const Product p = Product::fromJson(jsonObject(kProduct));
+        QCOMPARE(Product::staticMetaObject.propertyCount(), 22);
+        QCOMPARE(gadgetProperty(p, "barcode").toString(), QStringLiteral("8901234567890"));
+        QVERIFY(gadgetProperty(p, "brand").isNull()); // none is null, not an empty text
+        QCOMPARE(gadgetProperty(p, "promoPrice").toDouble(), 90.0);
+        QCOMPARE(gadgetProperty(p, "lowStockThreshold").toLongLong(), 4);
+        QCOMPARE(gadgetProperty(p, "createdAt").toDateTime(), p.createdAt.toUtc());
+        QVERIFY(gadgetProperty(p, "imageUrl").isNull());
+    }
+
     void withStockChangesOnlyTheStock()
     {
         const Product p = Product::fromJson(jsonObject(kProduct));

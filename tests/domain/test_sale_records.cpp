@@ -56,6 +56,19 @@ private slots:
         QCOMPARE(second.taxRate, 0.0);
     }
 
+    void fieldsReachQml()
+    {
+        const Sale sale = Sale::fromJson(jsonObject(kSale));
+        const QVariant details = gadgetProperty(sale, "paymentDetails");
+        QVERIFY(details.canConvert<PaymentDetails>());
+        QCOMPARE(gadgetProperty(details.value<PaymentDetails>(), "cashReceived").toDouble(), 500.0);
+        const QVariantList items = gadgetProperty(sale, "items").toList();
+        QCOMPARE(items.size(), 2);
+        QCOMPARE(gadgetProperty(items[0].value<SaleItem>(), "productName").toString(), QStringLiteral("Rice 1kg"));
+        QVERIFY(gadgetProperty(items[1].value<SaleItem>(), "originalUnitPrice").isNull());
+        QCOMPARE(gadgetProperty(sale, "isVoided").toBool(), false);
+    }
+
     void readsListRowDefaults()
     {
         const Sale sale = Sale::fromJson(jsonObject(R"({"id":"s2","createdAt":"2024-03-01"})"));
