@@ -1,6 +1,8 @@
 #include "app_entry.h"
 
+#include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
+#include "core/providers/maintenance_provider.h"
 #include "core/providers/update_provider.h"
 #include "core/services/day_summary_prefs.h"
 #include "core/services/pos_layout_prefs.h"
@@ -48,6 +50,10 @@ AppRuntime::~AppRuntime()
         PosLayoutPrefs::setShared(nullptr);
     if (DaySummaryPrefs::shared() == m_daySummaryPrefs.get())
         DaySummaryPrefs::setShared(nullptr);
+    if (m_maintenance) {
+        ApiClient::onMaintenance = nullptr;
+        MaintenanceProvider::setShared(nullptr);
+    }
     if (UpdateProvider::shared() == m_updateProvider.get())
         UpdateProvider::setShared(nullptr);
 }
@@ -90,6 +96,11 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_updateProvider = std::make_unique<UpdateProvider>(*runtime->m_updateService);
         UpdateProvider::setShared(runtime->m_updateProvider.get());
         runtime->m_reviewService = std::make_unique<ReviewService>();
+        runtime->m_maintenance = std::make_unique<MaintenanceProvider>(ApiClient::client());
+        MaintenanceProvider::setShared(runtime->m_maintenance.get());
+        ApiClient::onMaintenance = [provider = runtime->m_maintenance.get()](const QString &message, bool custom) {
+            provider->report(custom, message);
+        };
 
         view.setSource(QUrl(moduleUrl(QStringLiteral("app/TilloraApp.qml"))));
         if (view.status() == QQuickView::Error) {

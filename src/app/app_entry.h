@@ -12,6 +12,7 @@ class Preferences;
 class Translations;
 class LocaleRebuildScope;
 class DaySummaryPrefs;
+class MaintenanceProvider;
 class MarketRebuildScope;
 class PosLayoutPrefs;
 class ReviewService;
@@ -34,6 +35,7 @@ public:
     DaySummaryPrefs *daySummaryPrefs() const { return m_daySummaryPrefs.get(); }
     UpdateProvider *updateProvider() const { return m_updateProvider.get(); }
     ReviewService *reviewService() const { return m_reviewService.get(); }
+    MaintenanceProvider *maintenance() const { return m_maintenance.get(); }
     // True when start-up failed and the view shows the fallback screen instead of the app.
     bool failed() const { return m_failed; }
     const QString &failure() const { return m_failure; }
@@ -50,6 +52,7 @@ private:
     std::unique_ptr<UpdateService> m_updateService;
     std::unique_ptr<UpdateProvider> m_updateProvider;
     std::unique_ptr<ReviewService> m_reviewService;
+    std::unique_ptr<MaintenanceProvider> m_maintenance;
     bool m_failed = false;
     QString m_failure;
 };

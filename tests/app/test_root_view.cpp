@@ -1,5 +1,6 @@
 #include "app/app_entry.h"
 #include "app/build_info.h"
+#include "core/network/api_client.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/services/translations.h"
 #include "fixtures.h"
@@ -84,6 +85,7 @@ private slots:
                           "  property string closing: DaySummaryPrefs.closingTime\n"
                           "  property bool gate: UpdateProvider.updateRequired\n"
                           "  property int market: MarketRebuildScope.revision\n"
+                          "  property bool maintenance: MaintenanceProvider.active\n"
                           "  property int columns: PosLayouts.columnsFor(layout, false, 1200)\n"
                           "}",
                           QUrl());
@@ -93,9 +95,14 @@ private slots:
         QCOMPARE(object->property("closing").toString(), QStringLiteral("21:00"));
         QCOMPARE(object->property("gate").toBool(), false);
         QCOMPARE(object->property("market").toInt(), 0);
+        QCOMPARE(object->property("maintenance").toBool(), false);
         QCOMPARE(object->property("columns").toInt(), 1);
         QVERIFY(runtime->posLayoutPrefs()->setLayout(QStringLiteral("shop")));
         QCOMPARE(object->property("layout").toString(), QStringLiteral("shop"));
+        // The shared client's maintenance hook reaches the holder the views read.
+        QVERIFY(ApiClient::onMaintenance);
+        ApiClient::onMaintenance(QStringLiteral("Back soon"), true);
+        QCOMPARE(object->property("maintenance").toBool(), true);
     }
 
     void apiBaseMustBeSecureUnlessLoopback_data()
