@@ -12,9 +12,8 @@ const QString kStoreId = QStringLiteral("st-demo-main");
 
 QByteArray base64Url(const QJsonObject &object)
 {
-    return QJsonDocument(object)
-        .toJson(QJsonDocument::Compact)
-        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64(QByteArray::Base64UrlEncoding |
+                                                                        QByteArray::OmitTrailingEquals);
 }
 
 QJsonObject product(const QString &id, const QString &name, const QString &sku, const QString &barcode,
@@ -59,20 +58,14 @@ FakeResponse unauthorised()
 
 } // namespace
 
-QString DemoShop::email()
-{
-    return QStringLiteral("owner@demo.tillora.test");
-}
+QString DemoShop::email() { return QStringLiteral("owner@demo.tillora.test"); }
 
-QString DemoShop::password()
-{
-    return QStringLiteral("demo-shop-1");
-}
+QString DemoShop::password() { return QStringLiteral("demo-shop-1"); }
 
 QString DemoShop::token()
 {
-    const QByteArray header =
-        base64Url({{QStringLiteral("alg"), QStringLiteral("none")}, {QStringLiteral("typ"), QStringLiteral("JWT")}});
+    const QByteArray header = base64Url({{QStringLiteral("alg"), QStringLiteral("none")},
+                                         {QStringLiteral("typ"), QStringLiteral("JWT")}});
     const QByteArray payload = base64Url({{QStringLiteral("sub"), QStringLiteral("u-demo-owner")},
                                           {QStringLiteral("role"), QStringLiteral("OWNER")},
                                           {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
