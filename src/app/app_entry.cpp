@@ -1,7 +1,9 @@
 #include "app_entry.h"
 
+#include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
+#include "core/providers/app_state_provider.h"
 #include "core/providers/maintenance_provider.h"
 #include "core/providers/update_provider.h"
 #include "core/services/day_summary_prefs.h"
@@ -46,6 +48,8 @@ AppRuntime::~AppRuntime()
     Translations::setShared(nullptr);
     if (MarketRebuildScope::shared() == m_marketScope.get())
         MarketRebuildScope::setShared(nullptr);
+    if (AppStateProvider::shared() == m_appState.get())
+        AppStateProvider::setShared(nullptr);
     if (PosLayoutPrefs::shared() == m_posLayoutPrefs.get())
         PosLayoutPrefs::setShared(nullptr);
     if (DaySummaryPrefs::shared() == m_daySummaryPrefs.get())
@@ -88,6 +92,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_marketScope = std::make_unique<MarketRebuildScope>(nullptr);
         MarketRebuildScope::setShared(runtime->m_marketScope.get());
 
+        runtime->m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
+        AppStateProvider::setShared(runtime->m_appState.get());
         runtime->m_posLayoutPrefs = std::make_unique<PosLayoutPrefs>(*runtime->m_preferences);
         PosLayoutPrefs::setShared(runtime->m_posLayoutPrefs.get());
         runtime->m_daySummaryPrefs = std::make_unique<DaySummaryPrefs>(*runtime->m_preferences);

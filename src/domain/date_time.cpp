@@ -45,7 +45,11 @@ std::optional<DateTime> DateTime::fromUtcFields(int year, int month, int day, in
     return DateTime(QDateTime(date, QTime(hour, minute, second, millisecond), QTimeZone::utc()), microsecond);
 }
 
-std::optional<DateTime> DateTime::parseIso(const QString &text)
+namespace {
+
+enum class Zoneless { Utc, Local };
+
+std::optional<DateTime> parse(const QString &text, Zoneless zoneless)
 {
     const QRegularExpressionMatch m = isoPattern().match(text);
     if (!m.hasMatch())
@@ -55,20 +59,33 @@ std::optional<DateTime> DateTime::parseIso(const QString &text)
     fraction = fraction.leftJustified(6, QLatin1Char('0'));
     const int micros = fraction.toInt();
 
-    std::optional<DateTime> local = fromUtcFields(field(1), field(2), field(3), field(4), field(5), field(6),
-                                                  micros / 1000, micros % 1000);
-    if (!local)
+    std::optional<DateTime> fields = DateTime::fromUtcFields(field(1), field(2), field(3), field(4), field(5),
+                                                             field(6), micros / 1000, micros % 1000);
+    if (!fields)
         return std::nullopt;
-    if (m.captured(8).isEmpty() || m.captured(9).isEmpty())
-        return local; // no zone, or "Z": the fields are UTC already
+    if (m.captured(8).isEmpty()) {
+        if (zoneless == Zoneless::Utc)
+            return fields;
+        // The same wall-clock fields, on the device's clock.
+        const QDateTime utc = fields->toUtc();
+        return DateTime(QDateTime(utc.date(), utc.time(), Qt::LocalTime), fields->microsecond());
+    }
+    if (m.captured(9).isEmpty())
+        return fields; // "Z": the fields are UTC already
     const int offsetHours = field(10);
     const int offsetMinutes = field(11);
     if (offsetHours > 23 || offsetMinutes > 59)
         return std::nullopt;
     const int sign = m.captured(9) == QLatin1String("-") ? -1 : 1;
     const qint64 offsetMs = sign * (offsetHours * 3600LL + offsetMinutes * 60LL) * 1000LL;
-    return DateTime(local->toUtc().addMSecs(-offsetMs), local->microsecond());
+    return DateTime(fields->toUtc().addMSecs(-offsetMs), fields->microsecond());
 }
+
+} // namespace
+
+std::optional<DateTime> DateTime::parseIso(const QString &text) { return parse(text, Zoneless::Utc); }
+
+std::optional<DateTime> DateTime::parseIsoLocal(const QString &text) { return parse(text, Zoneless::Local); }
 
 QString DateTime::toIsoString() const
 {

@@ -24,6 +24,8 @@ public:
     // The ISO 8601 forms the back-end and the app's own files use (see the reader's rules);
     // nothing when the text is not one of them.
     static std::optional<DateTime> parseIso(const QString &text);
+    // The same forms, but a text without a zone is the device's local time.
+    static std::optional<DateTime> parseIsoLocal(const QString &text);
 
     bool isNull() const { return !m_utc.isValid(); }
     QDateTime toUtc() const { return m_utc; }

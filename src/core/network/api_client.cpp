@@ -1,5 +1,8 @@
 #include "api_client.h"
 
+#include "api_cache_interceptor.h"
+#include "api_cache_manager.h"
+
 #include "app/build_info.h"
 #include "core/observability/error_reporter.h"
 #include "platform/preferences.h"
@@ -56,6 +59,11 @@ void ApiClient::initialize(HttpClient &client, std::function<void()> onUnauthori
     client.removeInterceptorsIf(
         [](const Interceptor &step) { return dynamic_cast<const ApiGlobalInterceptor *>(&step) != nullptr; });
     client.addInterceptor(std::make_shared<ApiGlobalInterceptor>(client, std::move(onUnauthorized)));
+    ApiCacheManager::instance().clear();
+    // The cache is always the last step.
+    client.removeInterceptorsIf(
+        [](const Interceptor &step) { return dynamic_cast<const ApiCacheInterceptor *>(&step) != nullptr; });
+    client.addInterceptor(std::make_shared<ApiCacheInterceptor>(ApiCacheManager::instance()));
 }
 
 std::optional<QString> &ApiClient::tokenSlot()

@@ -35,7 +35,8 @@ public:
     static HttpClient &client();
 
     // Start-up: appends the global step to the shared client's chain, empties the response
-    // cache and puts a new cache step last. Calling it again replaces both steps.
+    // cache, removes every cache step and appends a new one, so that it is last. Calling it
+    // again replaces both steps instead of running them twice.
     static void initialize(std::function<void()> onUnauthorized);
     // The same for another client (tests use one per back-end).
     static void initialize(HttpClient &client, std::function<void()> onUnauthorized);

@@ -30,9 +30,13 @@ public:
         m_state->value = std::move(value);
         std::vector<std::coroutine_handle<>> waiters;
         waiters.swap(m_state->waiters);
+        QCoreApplication *app = QCoreApplication::instance();
         for (std::coroutine_handle<> waiter : waiters) {
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            if (app)
+                QMetaObject::invokeMethod(
+                    app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+            else
+                waiter.resume(); // no event loop to defer to
         }
         return true;
     }

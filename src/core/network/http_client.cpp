@@ -306,9 +306,9 @@ QCoro::Task<std::optional<QByteArray>> ResponseStream::next()
 {
     for (;;) {
         if (!m_buffer.isEmpty()) {
-            QByteArray piece;
-            piece.swap(m_buffer);
-            co_return piece;
+            QByteArray chunk;
+            chunk.swap(m_buffer);
+            co_return chunk;
         }
         if (m_finished) {
             if (m_failure)

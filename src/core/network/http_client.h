@@ -40,15 +40,15 @@ public:
     virtual QCoro::Task<std::variant<HttpClientError, ApiResponse>> onError(HttpClientError error);
 };
 
-// The body of a streamed answer, arriving piece by piece.
+// The body of a streamed answer, arriving chunk by chunk.
 class ResponseStream : public QObject {
     Q_OBJECT
 public:
     ~ResponseStream() override;
 
-    // The next piece of the body as it arrived, or nothing once the body has ended. Throws
+    // The next chunk of the body as it arrived, or nothing once the body has ended. Throws
     // HttpClientError when the transfer fails: cancelled (cancel() or the request's cancel
-    // handle), the receive time-out between two pieces, a lost connection.
+    // handle), the receive time-out between two chunks, a lost connection.
     QCoro::Task<std::optional<QByteArray>> next();
     bool isFinished() const { return m_finished && m_buffer.isEmpty(); }
     // Aborts the transfer; next() then throws a cancelled HttpClientError.

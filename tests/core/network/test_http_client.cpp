@@ -37,8 +37,8 @@ FakeResponse raw(int status, const QByteArray &body)
 QCoro::Task<QByteArray> readAll(std::shared_ptr<ResponseStream> stream)
 {
     QByteArray all;
-    while (std::optional<QByteArray> piece = co_await stream->next())
-        all += *piece;
+    while (std::optional<QByteArray> chunk = co_await stream->next())
+        all += *chunk;
     co_return all;
 }
 
