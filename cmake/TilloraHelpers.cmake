@@ -27,6 +27,14 @@ function(tillora_add_qml)
     endforeach()
 endfunction()
 
+# Adds a QML singleton view (a file starting with "pragma Singleton") of the current folder.
+function(tillora_add_qml_singleton)
+    foreach(f IN LISTS ARGN)
+        set_source_files_properties(${f} DIRECTORY ${PROJECT_SOURCE_DIR}/src PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+    endforeach()
+    tillora_add_qml(${ARGN})
+endfunction()
+
 # tillora_add_test(<name> <sources...>): one QtTest executable, registered with CTest and run
 # under the offscreen platform.
 function(tillora_add_test name)

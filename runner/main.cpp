@@ -3,6 +3,7 @@
 #include "desktop_url_launcher.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/message_channel.h"
+#include "platform/motion_settings.h"
 #include "platform/platform_host.h"
 
 #include <QGuiApplication>
@@ -29,12 +30,14 @@ int main(int argc, char *argv[])
     const QString dataDir = tillora::defaultDataDir();
     const auto secureStore = tillora::makePlatformSecureStore(dataDir);
     tillora::DesktopUrlLauncher urlLauncher;
+    tillora::DesktopMotionSettings motion;
 
     tillora::PlatformHost host;
     host.dataDir = dataDir;
     host.secureStore = secureStore.get();
     host.urlLauncher = &urlLauncher;
     host.channels = &tillora::ChannelRegistry::shared();
+    host.motion = &motion;
     // No native end is registered for "tillora/printer_bt" or "tillora/printer_usb" yet:
     // calls on them answer ChannelError::kNoHandler, which printing reports as unavailable.
 

@@ -15,4 +15,12 @@ if command -v ccache >/dev/null 2>&1; then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" "$@" >/dev/null
+# AUTOMOC in CMake 3.25 can miss headers of a folder added since the last build; when a
+# target's autogen settings changed at this configure, make it run again.
+find "$build" -path '*_autogen.dir/AutogenInfo.json' 2>/dev/null | while read -r info; do
+  target_dir="$(dirname "$(dirname "$(dirname "$info")")")"
+  name="$(basename "$(dirname "$info")" .dir)"
+  stamp="$target_dir/$name/timestamp"
+  if [ -f "$stamp" ] && [ "$info" -nt "$stamp" ]; then rm -f "$stamp"; fi
+done
 cmake --build "$build" --parallel "$(nproc)"

@@ -1,6 +1,8 @@
 #include "app_entry.h"
 
 #include "core/observability/error_reporter.h"
+#include "core/theme/app_motion.h"
+#include "core/theme/app_theme.h"
 #include "core/services/prefs_recovery.h"
 #include "core/services/translations.h"
 #include "platform/platform_host.h"
@@ -29,10 +31,18 @@ QString deviceLanguage()
     return QStringLiteral("en");
 }
 
-void showFallback(QQuickView &view, const QString &text)
+void showFallback(QQuickView &view)
 {
-    view.setInitialProperties({{QStringLiteral("message"), text}});
-    view.setSource(QUrl(moduleUrl(QStringLiteral("app/StartupFailure.qml"))));
+    view.setSource(QUrl(moduleUrl(QStringLiteral("core/widgets/ErrorFallback.qml"))));
+}
+
+// Framework errors: presented on the console as Qt does, and reported.
+void reportQmlWarnings(QQmlEngine *engine)
+{
+    QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings)
+            ErrorReporter::report(warning.toString(), QStringLiteral("qml"));
+    });
 }
 
 } // namespace
@@ -54,6 +64,11 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
     view.engine()->addImportPath(kQmlImportRoot);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setTitle(QStringLiteral("Tillora"));
+    view.setColor(QColor(AppTheme::kBackground));
+    if (qGuiApp)
+        AppTheme::applyTo(*qGuiApp);
+    AppMotion::instance().attach(host.motion);
+    reportQmlWarnings(view.engine());
     try {
         ensurePrivateDir(host.dataDir);
         runtime->m_preferences =
@@ -77,11 +92,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         ErrorReporter::report(e, QStringLiteral("startApp"));
         runtime->m_failed = true;
         runtime->m_failure = QString::fromUtf8(e.what());
-        const Translations *translations = runtime->m_translations.get();
-        const QString text = translations && !translations->translator().text(QStringLiteral("common.error")).isEmpty()
-                                 ? translations->translator().text(QStringLiteral("common.error"))
-                                 : QStringLiteral("Something went wrong");
-        showFallback(view, text);
+        showFallback(view);
     }
     return runtime;
 }

@@ -6,6 +6,7 @@ namespace tillora {
 
 class AudioPlayer;
 class ChannelRegistry;
+class MotionSettings;
 class SecureStore;
 class UrlLauncher;
 
@@ -20,6 +21,8 @@ struct PlatformHost {
     AudioPlayer *audioPlayer = nullptr;
     // Native ends of the message channels; null means the process-wide registry.
     ChannelRegistry *channels = nullptr;
+    // The desktop's reduced-motion setting; null means animations stay on.
+    MotionSettings *motion = nullptr;
 };
 
 // The app data folder of this user (created, mode 0700).

@@ -59,7 +59,7 @@ private slots:
         QVERIFY(runtime->failed());
         QCOMPARE(reported.count(), 1);
         QVERIFY(view.rootObject());
-        QCOMPARE(view.rootObject()->objectName(), QStringLiteral("startupFailure"));
+        QCOMPARE(view.rootObject()->objectName(), QStringLiteral("errorFallback"));
         QCOMPARE(view.rootObject()->property("message").toString(), QStringLiteral("Something went wrong"));
         QVERIFY(QFileInfo(dir.file(QStringLiteral("preferences.json"))).isDir());
     }

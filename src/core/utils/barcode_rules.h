@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace tillora {
+
+// The mod-10 check digit of a GTIN body (weights 3, 1, 3 ... from the right); -1 when the
+// trimmed text is not one or more ASCII digits.
+int gtinCheckDigit(const QString &body);
+// An 8, 12, 13 or 14 digit code whose last digit is its check digit (blanks around ignored).
+bool isValidGtin(const QString &code);
+// Whether a scanned code may be linked to a product: an all-digit code must be a valid GTIN;
+// any other code needs at least 6 characters (an internal code such as ABC123).
+bool isLinkableBarcode(const QString &code);
+
+} // namespace tillora

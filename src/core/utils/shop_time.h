@@ -1,0 +1,47 @@
+#pragma once
+
+#include "domain/date_time.h"
+#include "domain/user_info.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+
+namespace tillora {
+
+// Shop time. A shop works on its own clock: UTC plus its zone's fixed offset. Such wall-clock
+// values ("shop date-times") are carried in DateTime values whose UTC fields are the shop's
+// local fields, so their ISO text ends in "Z"; they are never converted with a time zone.
+// Real instants are ordinary UTC DateTime values. "Now" always comes from Clock::shared().
+
+// The shop's zone id: the organisation's zone when set (not blank; returned as stored), else the
+// zone of the user's country's market; the default market's zone when there is no user.
+QString shopTimeZone(const UserInfo *user);
+inline QString shopTimeZone(const std::optional<UserInfo> &user)
+{
+    return shopTimeZone(user ? &*user : nullptr);
+}
+// The zone of the market the key names; the default market's for a missing or unknown key.
+QString timeZoneForCountry(const std::optional<QString> &countryKey);
+
+// Shop date-time of now.
+DateTime localNow(const QString &zoneId);
+// The real instant at which the shop's current day began (Asia/Dhaka: 18:00 UTC the day before).
+DateTime shopDayStartedAt(const QString &zoneId);
+// The shop's current calendar day as wall-clock bounds, not shifted by the offset:
+// ("2025-03-01T00:00:00.000Z", "2025-03-01T23:59:59.999Z").
+std::pair<QString, QString> todayRange(const QString &zoneId);
+
+// An API timestamp: with "Z" or an offset, that instant; without a zone, the same fields taken
+// as UTC with the fraction of a second dropped; nothing when the text is not ISO 8601.
+std::optional<DateTime> parseShopTimestamp(const std::optional<QString> &text);
+// "5 Mar 2025, 3:07 PM" from the value's own fields ("bn": Bengali locale, else English);
+// years after 2099 mean "never" and print "No Expiry".
+QString formatShopInstant(const DateTime &value, const QString &language);
+// formatShopInstant of the parsed timestamp; a text that does not parse comes back as it is.
+QString formatShopDate(const QString &timestamp, const QString &language);
+// "5 Mar 2025" from the value's own fields.
+QString formatShopDateOnly(const DateTime &value, const QString &language);
+
+} // namespace tillora
