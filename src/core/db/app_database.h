@@ -71,7 +71,8 @@ public:
     // (the Documents folder); when the file is missing at filePath but present there, it is
     // moved over once, with its "-wal" and "-shm" files, before the first open.
     explicit AppDatabase(const QString &filePath, const QString &legacyDir = {}, QObject *parent = nullptr);
-    // Lets the queued jobs finish (a handed-over write is never dropped), then closes.
+    // Lets the queued jobs finish (a handed-over write is never dropped), then closes. Tasks
+    // still waiting for an answer then never resume: it lives only until the process ends.
     ~AppDatabase() override;
 
     // The file in the given app data folder.
