@@ -1,8 +1,12 @@
 #include "app_entry.h"
 
 #include "app/router/app_router.h"
+#include "core/network/api_cache_manager.h"
+#include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
+#include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/maintenance_provider.h"
 #include "core/providers/update_provider.h"
 #include "core/services/day_summary_prefs.h"
 #include "core/services/pos_layout_prefs.h"
@@ -31,10 +35,18 @@ namespace {
 
 const QString kQmlImportRoot = QStringLiteral("qrc:/qt/qml");
 
-void showFallback(QQuickView &view, const QString &text)
+void showFallback(QQuickView &view)
 {
-    view.setInitialProperties({{QStringLiteral("message"), text}});
-    view.setSource(QUrl(moduleUrl(QStringLiteral("app/StartupFailure.qml"))));
+    view.setSource(QUrl(moduleUrl(QStringLiteral("core/widgets/ErrorFallback.qml"))));
+}
+
+// Framework errors: presented on the console as Qt does, and reported.
+void reportQmlWarnings(QQmlEngine *engine)
+{
+    QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings)
+            ErrorReporter::report(warning.toString(), QStringLiteral("qml"));
+    });
 }
 
 } // namespace
@@ -50,10 +62,16 @@ AppRuntime::~AppRuntime()
     Translations::setShared(nullptr);
     if (MarketRebuildScope::shared() == m_marketScope.get())
         MarketRebuildScope::setShared(nullptr);
+    if (AppStateProvider::shared() == m_appState.get())
+        AppStateProvider::setShared(nullptr);
     if (PosLayoutPrefs::shared() == m_posLayoutPrefs.get())
         PosLayoutPrefs::setShared(nullptr);
     if (DaySummaryPrefs::shared() == m_daySummaryPrefs.get())
         DaySummaryPrefs::setShared(nullptr);
+    if (m_maintenance) {
+        ApiClient::onMaintenance = nullptr;
+        MaintenanceProvider::setShared(nullptr);
+    }
     if (UpdateProvider::shared() == m_updateProvider.get())
         UpdateProvider::setShared(nullptr);
 }
@@ -73,6 +91,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
     if (qGuiApp)
         AppTheme::applyTo(*qGuiApp);
     AppMotion::instance().attach(host.motion);
+    reportQmlWarnings(view.engine());
     try {
         ensurePrivateDir(host.dataDir);
         runtime->m_preferences =
@@ -88,6 +107,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_marketScope = std::make_unique<MarketRebuildScope>(nullptr);
         MarketRebuildScope::setShared(runtime->m_marketScope.get());
 
+        runtime->m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
+        AppStateProvider::setShared(runtime->m_appState.get());
         runtime->m_posLayoutPrefs = std::make_unique<PosLayoutPrefs>(*runtime->m_preferences);
         PosLayoutPrefs::setShared(runtime->m_posLayoutPrefs.get());
         runtime->m_daySummaryPrefs = std::make_unique<DaySummaryPrefs>(*runtime->m_preferences);
@@ -96,6 +117,11 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_updateProvider = std::make_unique<UpdateProvider>(*runtime->m_updateService);
         UpdateProvider::setShared(runtime->m_updateProvider.get());
         runtime->m_reviewService = std::make_unique<ReviewService>();
+        runtime->m_maintenance = std::make_unique<MaintenanceProvider>(ApiClient::client());
+        MaintenanceProvider::setShared(runtime->m_maintenance.get());
+        ApiClient::onMaintenance = [provider = runtime->m_maintenance.get()](const QString &message, bool custom) {
+            provider->report(custom, message);
+        };
 
         // The session reads what is stored by itself, on the next turn of the event loop;
         // until then the router keeps every location on the splash.
@@ -105,8 +131,10 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
             secureStore = runtime->m_sessionOnlyStore.get();
         }
         runtime->m_authProvider =
-            std::make_unique<AuthProvider>(*secureStore, *runtime->m_preferences, Clock::shared());
-        runtime->m_router = std::make_unique<AppRouter>(runtime->m_authProvider.get());
+            std::make_unique<AuthProvider>(*secureStore, *runtime->m_preferences, Clock::shared(), ApiClient::client());
+        runtime->m_authProvider->setOnIdentityChange(
+            [appState = runtime->m_appState.get()] { appState->resetForIdentityChange(); });
+        runtime->m_router = std::make_unique<AppRouter>(runtime->m_authProvider.get(), runtime->m_appState.get());
         AppRouter::setShared(runtime->m_router.get());
 
         view.setSource(QUrl(moduleUrl(QStringLiteral("app/TilloraApp.qml"))));
@@ -120,11 +148,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         ErrorReporter::report(e, QStringLiteral("startApp"));
         runtime->m_failed = true;
         runtime->m_failure = QString::fromUtf8(e.what());
-        const Translations *translations = runtime->m_translations.get();
-        const QString text = translations && !translations->translator().text(QStringLiteral("common.error")).isEmpty()
-                                 ? translations->translator().text(QStringLiteral("common.error"))
-                                 : QStringLiteral("Something went wrong");
-        showFallback(view, text);
+        showFallback(view);
     }
     return runtime;
 }

@@ -1,6 +1,9 @@
 #include "app/app_entry.h"
 #include "app/build_info.h"
 #include "app/router/app_router.h"
+#include "core/network/api_client.h"
+#include "core/network/http_client.h"
+#include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/services/translations.h"
@@ -29,7 +32,8 @@ private slots:
     {
         MemorySecureStore secrets;
         Preferences prefs;
-        AuthProvider session(secrets, prefs, Clock::shared());
+        HttpClient http(QUrl(QStringLiteral("https://shop.example/api")));
+        AuthProvider session(secrets, prefs, Clock::shared(), http);
         AppRouter router(&session);
         AppRouter::setShared(&router);
         const auto unshare = qScopeGuard([] { AppRouter::setShared(nullptr); });
@@ -75,7 +79,7 @@ private slots:
         QVERIFY(runtime->failed());
         QCOMPARE(reported.count(), 1);
         QVERIFY(view.rootObject());
-        QCOMPARE(view.rootObject()->objectName(), QStringLiteral("startupFailure"));
+        QCOMPARE(view.rootObject()->objectName(), QStringLiteral("errorFallback"));
         QCOMPARE(view.rootObject()->property("message").toString(), QStringLiteral("Something went wrong"));
         QVERIFY(QFileInfo(dir.file(QStringLiteral("preferences.json"))).isDir());
     }
@@ -97,6 +101,8 @@ private slots:
                           "  property string closing: DaySummaryPrefs.closingTime\n"
                           "  property bool gate: UpdateProvider.updateRequired\n"
                           "  property int market: MarketRebuildScope.revision\n"
+                          "  property bool maintenance: MaintenanceProvider.active\n"
+                          "  property int stores: AppStateProvider.storeGeneration\n"
                           "  property int columns: PosLayouts.columnsFor(layout, false, 1200)\n"
                           "}",
                           QUrl());
@@ -106,9 +112,16 @@ private slots:
         QCOMPARE(object->property("closing").toString(), QStringLiteral("21:00"));
         QCOMPARE(object->property("gate").toBool(), false);
         QCOMPARE(object->property("market").toInt(), 0);
+        QCOMPARE(object->property("maintenance").toBool(), false);
+        runtime->appState()->bumpStoreGeneration();
+        QCOMPARE(object->property("stores").toInt(), 1);
         QCOMPARE(object->property("columns").toInt(), 1);
         QVERIFY(runtime->posLayoutPrefs()->setLayout(QStringLiteral("shop")));
         QCOMPARE(object->property("layout").toString(), QStringLiteral("shop"));
+        // The shared client's maintenance hook reaches the holder the views read.
+        QVERIFY(ApiClient::onMaintenance);
+        ApiClient::onMaintenance(QStringLiteral("Back soon"), true);
+        QCOMPARE(object->property("maintenance").toBool(), true);
     }
 
     void apiBaseMustBeSecureUnlessLoopback_data()

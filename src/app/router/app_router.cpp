@@ -2,6 +2,7 @@
 
 #include "app/app_entry.h"
 #include "core/observability/error_reporter.h"
+#include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/route_access.h"
 #include "core/router/transitions.h"
@@ -25,7 +26,6 @@
 #include "features/support/support_routes.h"
 
 #include <QJSEngine>
-#include <QMetaMethod>
 
 #include <QCoroTask>
 
@@ -112,16 +112,13 @@ std::optional<QString> redirectFor(const QString &path, const SessionSnapshot &s
     return fallback;
 }
 
-AppRouter::AppRouter(AuthProvider *session, QObject *appState, QObject *parent) : QObject(parent), m_session(session)
+AppRouter::AppRouter(AuthProvider *session, AppStateProvider *appState, QObject *parent)
+    : QObject(parent), m_session(session)
 {
     if (session)
         connect(session, &AuthProvider::changed, this, &AppRouter::refresh);
-    if (appState) {
-        const int index = appState->metaObject()->indexOfSignal("changed()");
-        if (index >= 0)
-            connect(appState, appState->metaObject()->method(index), this,
-                    metaObject()->method(metaObject()->indexOfMethod("refresh()")));
-    }
+    if (appState)
+        connect(appState, &AppStateProvider::changed, this, &AppRouter::refresh);
     // The platform's first location; the redirect takes it on from there.
     go(QStringLiteral("/"));
 }

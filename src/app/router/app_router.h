@@ -17,6 +17,7 @@ class QQmlEngine;
 
 namespace tillora {
 
+class AppStateProvider;
 class AuthProvider;
 
 // Every route of the app, in matching order: the splash, the public sign-in pages, and the
@@ -75,8 +76,8 @@ public:
     static constexpr int kMaxRedirects = 8;
 
     // Starts on "/", as the platform does, which the redirect sends on at once. The session
-    // must outlive the router; `appState` is any object with a changed() signal (or null).
-    explicit AppRouter(AuthProvider *session, QObject *appState = nullptr, QObject *parent = nullptr);
+    // and the application state (either may be null in tests) must outlive the router.
+    explicit AppRouter(AuthProvider *session, AppStateProvider *appState = nullptr, QObject *parent = nullptr);
     ~AppRouter() override;
 
     // The router the start-up made, which QML reaches as the singleton "AppRouter".

@@ -26,7 +26,10 @@ MaintenanceProvider::~MaintenanceProvider()
         sharedProvider = nullptr;
 }
 
-QString MaintenanceProvider::message() const { return resolveMaintenanceMessage(m_custom, m_rawMessage); }
+QString MaintenanceProvider::message() const
+{
+    return resolveMaintenanceMessage(m_custom, m_rawMessage);
+}
 
 void MaintenanceProvider::report(bool custom, const QString &message)
 {
@@ -40,7 +43,10 @@ void MaintenanceProvider::report(bool custom, const QString &message)
         emit changed();
 }
 
-void MaintenanceProvider::tick() { checkNow(); }
+void MaintenanceProvider::tick()
+{
+    checkNow();
+}
 
 void MaintenanceProvider::checkNow()
 {
@@ -103,9 +109,15 @@ void MaintenanceProvider::clear()
     emit changed();
 }
 
-MaintenanceProvider *MaintenanceProvider::shared() { return sharedProvider; }
+MaintenanceProvider *MaintenanceProvider::shared()
+{
+    return sharedProvider;
+}
 
-void MaintenanceProvider::setShared(MaintenanceProvider *provider) { sharedProvider = provider; }
+void MaintenanceProvider::setShared(MaintenanceProvider *provider)
+{
+    sharedProvider = provider;
+}
 
 MaintenanceProvider *MaintenanceProvider::create(QQmlEngine *, QJSEngine *)
 {

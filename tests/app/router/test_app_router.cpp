@@ -1,5 +1,8 @@
 #include "app/router/app_router.h"
 #include "await_task.h"
+#include "core/network/api_cache_manager.h"
+#include "core/network/http_client.h"
+#include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/scroll_memory.h"
 #include "core/router/transitions.h"
@@ -42,19 +45,14 @@ QList<Role> rolesFrom(const QStringList &names)
     return roles;
 }
 
-// Stands in for the application state: something else that notifies.
-class Notifier : public QObject {
-    Q_OBJECT
-signals:
-    void changed();
-};
-
 // The session the router reads, with everything it is given.
 struct Session {
     ManualClock clock;
     MemorySecureStore secrets;
     Preferences prefs;
-    std::unique_ptr<AuthProvider> auth = std::make_unique<AuthProvider>(secrets, prefs, clock);
+    // The router never makes the session talk to the back-end.
+    HttpClient http{QUrl(QStringLiteral("https://shop.example/api"))};
+    std::unique_ptr<AuthProvider> auth = std::make_unique<AuthProvider>(secrets, prefs, clock, http);
 
     QString validToken() const { return tokenUntil(clock.now().toSecsSinceEpoch() + 3600); }
 
@@ -75,7 +73,7 @@ struct Session {
     }
 
     // The same stores read again, as at the next start of the app.
-    void restart() { auth = std::make_unique<AuthProvider>(secrets, prefs, clock); }
+    void restart() { auth = std::make_unique<AuthProvider>(secrets, prefs, clock, http); }
 };
 
 // "name=value" of each parameter, by name; null as "null", lists joined by "|".
@@ -438,14 +436,14 @@ private slots:
     {
         Session session;
         QVERIFY(session.loaded());
-        Notifier appState;
+        AppStateProvider appState(ApiCacheManager::instance());
         AppRouter router(session.auth.get(), &appState);
         session.signIn({QStringLiteral("OWNER")});
         QCOMPARE(router.currentLocation(), QStringLiteral("/home"));
         // The token runs out without the session noticing; the next notification of the
         // application state (a store switch, say) finds the user signed out.
         session.clock.advance(2 * 3600 * 1000);
-        emit appState.changed();
+        appState.bumpStoreGeneration();
         QCOMPARE(router.currentLocation(), QStringLiteral("/onboarding"));
     }
 
