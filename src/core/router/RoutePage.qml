@@ -93,8 +93,16 @@ Item {
 
         Loader {
             id: loader
+            readonly property url fallback: Qt.resolvedUrl("../widgets/ErrorFallback.qml")
+
             anchors.fill: parent
             Component.onCompleted: setSource(frame.spec.source, frame.spec.properties || {})
+            // A page that fails to build (its errors reach the error reporter as QML warnings)
+            // is replaced by the last-resort view; the rest of the app goes on.
+            onStatusChanged: {
+                if (status === Loader.Error && source !== fallback)
+                    setSource(fallback)
+            }
         }
     }
 }

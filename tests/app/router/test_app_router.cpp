@@ -597,6 +597,17 @@ private slots:
         QCOMPARE(back->opacity(), 1.0);
     }
 
+    void aPageThatFailsToBuildShowsTheFallback()
+    {
+        const QVariantMap page{{QStringLiteral("key"), QStringLiteral("page:/broken")},
+                               {QStringLiteral("source"), QStringLiteral("qrc:/qt/qml/Tillora/no/such/Screen.qml")},
+                               {QStringLiteral("properties"), QVariantMap()}};
+        QStringList errors;
+        auto view = loadModuleView(QStringLiteral("core/router/RouteHost.qml"), &errors, {{"page", page}});
+        QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
+        QTRY_VERIFY(findItem(view->rootObject(), QStringLiteral("errorFallback")));
+    }
+
 private:
     JsonTranslator m_translator;
 };
