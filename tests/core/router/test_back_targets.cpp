@@ -48,6 +48,13 @@ private slots:
         QTest::newRow("dot segments") << "/products/../settings"
                                       << "/settings"
                                       << "/settings";
+        // Encoded letters and dots cannot take a path past the access rules.
+        QTest::newRow("encoded letters") << "/%72eports"
+                                         << "/reports"
+                                         << "/reports";
+        QTest::newRow("encoded dot segments") << "/pos/%2E%2E/reports"
+                                              << "/reports"
+                                              << "/reports";
         QTest::newRow("empty query") << "/pos?"
                                      << "/pos"
                                      << "/pos";
