@@ -26,10 +26,6 @@ private slots:
         QFETCH(QByteArray, text);
         const std::optional<OrderedJson> value = StoredJson::parse(text);
         QVERIFY(value);
-        QEXPECT_FAIL("beyond the BMP",
-                     "JsonWriter::quote encodes each UTF-16 unit alone, so a surrogate pair "
-                     "is written as two '?'",
-                     Continue);
         QCOMPARE(value->toJson(), text);
     }
 
