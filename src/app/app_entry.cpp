@@ -16,6 +16,7 @@
 #include "core/services/update_service.h"
 #include "core/theme/app_motion.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/detached_task.h"
 #include "core/utils/device_locale.h"
 #include "core/utils/locale_rebuild.h"
 #include "core/utils/market_rebuild.h"
@@ -55,6 +56,12 @@ AppRuntime::AppRuntime() = default;
 
 AppRuntime::~AppRuntime()
 {
+    // The client's hooks point into this runtime.
+    if (m_authProvider) {
+        ApiClient::initialize({});
+        ApiClient::onOrganizationDeactivated = nullptr;
+        ApiClient::onOrganizationCountry = nullptr;
+    }
     if (AppRouter::shared() == m_router.get())
         AppRouter::setShared(nullptr);
     if (&Preferences::shared() == m_preferences.get())
@@ -132,8 +139,30 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         }
         runtime->m_authProvider =
             std::make_unique<AuthProvider>(*secureStore, *runtime->m_preferences, Clock::shared(), ApiClient::client());
-        runtime->m_authProvider->setOnIdentityChange(
-            [appState = runtime->m_appState.get()] { appState->resetForIdentityChange(); });
+        AuthProvider *auth = runtime->m_authProvider.get();
+        auth->setOnIdentityChange([appState = runtime->m_appState.get()] { appState->resetForIdentityChange(); });
+        auth->setOnLogin([daySummary = runtime->m_daySummaryPrefs.get()](QString) -> QCoro::Task<void> {
+            daySummary->clearSeen();
+            co_return;
+        });
+        // Texts computed from the market (money, shop time) are re-read when it changes.
+        QObject::connect(auth, &AuthProvider::changed, runtime->m_marketScope.get(), [auth, scope = runtime->m_marketScope.get()] {
+            const std::optional<UserInfo> &user = auth->user();
+            scope->setMarketKey(user ? std::optional<QString>(marketKey(user->organizationCountry, user->organizationCurrency,
+                                                                        user->organizationTimezone))
+                                     : std::nullopt);
+        });
+
+        // The shared client's answers that concern the whole app.
+        ApiClient::initialize([auth] {
+            runDetached(auth->logout(QStringLiteral("auth.sessionExpired")), QStringLiteral("onUnauthorized"));
+        });
+        ApiClient::onOrganizationDeactivated = [auth](const QString &message) {
+            runDetached(auth->logout(message), QStringLiteral("onOrganizationDeactivated"));
+        };
+        ApiClient::onOrganizationCountry = [auth](const QString &countryCode) { auth->checkOrgCountry(countryCode); };
+        // The security-PIN prompt comes with the shared dialogs; until then a refusal stands.
+        ApiClient::onSecurityPinPrompt = nullptr;
         runtime->m_router = std::make_unique<AppRouter>(runtime->m_authProvider.get(), runtime->m_appState.get());
         AppRouter::setShared(runtime->m_router.get());
 
