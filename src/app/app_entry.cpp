@@ -1,6 +1,7 @@
 #include "app_entry.h"
 
 #include "app/router/app_router.h"
+#include "core/db/app_database.h"
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
@@ -9,6 +10,9 @@
 #include "core/providers/maintenance_provider.h"
 #include "core/providers/update_provider.h"
 #include "core/services/day_summary_prefs.h"
+#include "core/sync/outbox_owner.h"
+#include "core/sync/sale_submitter.h"
+#include "core/sync/sync_engine.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/services/prefs_recovery.h"
 #include "core/services/review_service.h"
@@ -21,6 +25,8 @@
 #include "core/utils/locale_rebuild.h"
 #include "core/utils/market_rebuild.h"
 #include "platform/clock.h"
+#include "platform/app_lifecycle.h"
+#include "platform/connectivity_monitor.h"
 #include "platform/platform_host.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
@@ -114,6 +120,15 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_marketScope = std::make_unique<MarketRebuildScope>(nullptr);
         MarketRebuildScope::setShared(runtime->m_marketScope.get());
 
+        // The database opens on first use, on its own worker; the engine delivers its outbox.
+        runtime->m_database =
+            std::make_unique<AppDatabase>(AppDatabase::filePathIn(host.dataDir), AppDatabase::legacyDocumentsDir());
+        runtime->m_connectivity = std::make_unique<SystemConnectivityMonitor>();
+        runtime->m_lifecycle = std::make_unique<GuiAppLifecycle>();
+        runtime->m_syncEngine = std::make_unique<SyncEngine>(*runtime->m_database, ApiClient::client(),
+                                                             *runtime->m_connectivity, *runtime->m_lifecycle);
+        runtime->m_saleSubmitter = std::make_unique<SaleSubmitter>(*runtime->m_database, *runtime->m_syncEngine);
+
         runtime->m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
         AppStateProvider::setShared(runtime->m_appState.get());
         runtime->m_posLayoutPrefs = std::make_unique<PosLayoutPrefs>(*runtime->m_preferences);
@@ -141,9 +156,13 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
             std::make_unique<AuthProvider>(*secureStore, *runtime->m_preferences, Clock::shared(), ApiClient::client());
         AuthProvider *auth = runtime->m_authProvider.get();
         auth->setOnIdentityChange([appState = runtime->m_appState.get()] { appState->resetForIdentityChange(); });
-        auth->setOnLogin([daySummary = runtime->m_daySummaryPrefs.get()](QString) -> QCoro::Task<void> {
+        // A sign-in completes only after the outbox owner was compared, delivery resumed and the
+        // day-summary prompts were reset.
+        auth->setOnLogin([database = runtime->m_database.get(), engine = runtime->m_syncEngine.get(),
+                          daySummary = runtime->m_daySummaryPrefs.get()](QString userId) -> QCoro::Task<void> {
+            co_await claimOutboxFor(userId, *database);
+            engine->resumeAfterLogin();
             daySummary->clearSeen();
-            co_return;
         });
         // Texts computed from the market (money, shop time) are re-read when it changes.
         QObject::connect(auth, &AuthProvider::changed, runtime->m_marketScope.get(), [auth, scope = runtime->m_marketScope.get()] {
@@ -163,6 +182,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         ApiClient::onOrganizationCountry = [auth](const QString &countryCode) { auth->checkOrgCountry(countryCode); };
         // The security-PIN prompt comes with the shared dialogs; until then a refusal stands.
         ApiClient::onSecurityPinPrompt = nullptr;
+
+        runtime->m_syncEngine->start();
         runtime->m_router = std::make_unique<AppRouter>(runtime->m_authProvider.get(), runtime->m_appState.get());
         AppRouter::setShared(runtime->m_router.get());
 

@@ -8,7 +8,12 @@ class QQuickView;
 
 namespace tillora {
 
+class AppDatabase;
+class AppLifecycle;
 class AppRouter;
+class ConnectivityMonitor;
+class SaleSubmitter;
+class SyncEngine;
 class AuthProvider;
 class Preferences;
 class SecureStore;
@@ -34,6 +39,9 @@ public:
 
     Preferences *preferences() const { return m_preferences.get(); }
     Translations *translations() const { return m_translations.get(); }
+    AppDatabase *database() const { return m_database.get(); }
+    SyncEngine *syncEngine() const { return m_syncEngine.get(); }
+    SaleSubmitter *saleSubmitter() const { return m_saleSubmitter.get(); }
     MarketRebuildScope *marketScope() const { return m_marketScope.get(); }
     AppStateProvider *appState() const { return m_appState.get(); }
     PosLayoutPrefs *posLayoutPrefs() const { return m_posLayoutPrefs.get(); }
@@ -52,6 +60,12 @@ private:
 
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Translations> m_translations;
+    // The offline data layer; the engine and the submitter go before the database.
+    std::unique_ptr<AppDatabase> m_database;
+    std::unique_ptr<ConnectivityMonitor> m_connectivity;
+    std::unique_ptr<AppLifecycle> m_lifecycle;
+    std::unique_ptr<SyncEngine> m_syncEngine;
+    std::unique_ptr<SaleSubmitter> m_saleSubmitter;
     std::unique_ptr<LocaleRebuildScope> m_localeScope;
     std::unique_ptr<MarketRebuildScope> m_marketScope;
     std::unique_ptr<AppStateProvider> m_appState;
