@@ -1,0 +1,336 @@
+// The catalogue change stream: splitting event lines across chunks, and the connection
+// against the fake back-end's chunked streams (rings, reconnect delays, 401/403, stop).
+#include "await_task.h"
+#include "fake_backend.h"
+#include "manual_timer.h"
+
+#include "core/network/http_client.h"
+#include "core/offline/catalog_events.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tillora;
+using namespace tillora::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kGet = QStringLiteral("GET");
+const QString kEvents = QStringLiteral("/products/events");
+
+// Keeps the options of every request that passes the client's chain.
+class RecordingStep final : public Interceptor {
+public:
+    QCoro::Task<std::optional<ApiResponse>> onRequest(RequestOptions &options) override
+    {
+        seen.append(options);
+        co_return std::nullopt;
+    }
+    QList<RequestOptions> seen;
+};
+
+} // namespace
+
+class TestCatalogEvents : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<HttpClient> m_client;
+    std::shared_ptr<RecordingStep> m_recorder;
+    std::shared_ptr<ManualTimer::State> m_timer;
+    std::unique_ptr<CatalogEvents> m_events;
+    int m_rings = 0;
+
+    void streamAnswers(QList<QByteArray> chunks = {})
+    {
+        m_backend->on(kGet, kEvents, FakeResponse::eventStream(std::move(chunks)));
+    }
+
+    bool waitForOpenStream(int expectedOpen = 1)
+    {
+        return QTest::qWaitFor([&] { return m_backend->openStreams(kEvents) == expectedOpen; }, 5000);
+    }
+
+    bool waitForRequests(int count)
+    {
+        return QTest::qWaitFor([&] { return m_backend->count(kGet, kEvents) == count; }, 5000);
+    }
+
+    bool waitForPendingTimer()
+    {
+        return QTest::qWaitFor([&] { return m_timer->isPending(); }, 5000);
+    }
+
+private slots:
+    void init()
+    {
+        m_backend = std::make_unique<FakeBackend>();
+        QVERIFY(m_backend->start());
+        m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
+        m_recorder = std::make_shared<RecordingStep>();
+        m_client->addInterceptor(m_recorder);
+        m_timer = std::make_shared<ManualTimer::State>();
+        m_rings = 0;
+        m_events = std::make_unique<CatalogEvents>([this] { ++m_rings; }, *m_client, ManualTimer::make(m_timer));
+    }
+
+    void cleanup()
+    {
+        m_events.reset();
+        m_client.reset();
+        m_backend.reset();
+    }
+
+    // --- lines ---
+
+    void splitsLinesAcrossChunks_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<int>("dataLines");
+
+        QTest::newRow("three in one chunk") << QList<QByteArray>{"data: a\ndata: b\n\ndata: c\n"} << 3;
+        QTest::newRow("one line over three chunks") << QList<QByteArray>{"da", "ta: {\"id\"", ":1}\n"} << 1;
+        QTest::newRow("CR endings") << QList<QByteArray>{"data: a\rdata: b\r"} << 2;
+        QTest::newRow("CRLF endings") << QList<QByteArray>{"data: a\r\ndata: b\r\n"} << 2;
+        QTest::newRow("CR at a chunk's end, LF at the next one's start")
+            << QList<QByteArray>{"data: a\r", "\ndata: b\r", "data: c\n"} << 3;
+        QTest::newRow("CR ends the line before the next chunk arrives")
+            << QList<QByteArray>{"data: a\r", "data: b\n"} << 2;
+        QTest::newRow("other fields and comments") << QList<QByteArray>{": keep-alive\n", "event: product\nid: 7\n",
+                                                                        "retry: 5000\n\n", "\n\r\n"}
+                                                   << 0;
+        QTest::newRow("only an exact data: start counts")
+            << QList<QByteArray>{" data: x\nData: x\ndata x\ndata\ndata:\n"} << 1;
+        QTest::newRow("unterminated last line counts at the end") << QList<QByteArray>{"data: a\ndata: b"} << 2;
+        const QByteArray longLine = "data: " + QByteArray(200 * 1024, 'x') + "\n";
+        QTest::newRow("a line far over the cap rings once")
+            << QList<QByteArray>{longLine.left(70000), longLine.mid(70000), "data: next\n"} << 2;
+        QTest::newRow("a long line that is no data line")
+            << QList<QByteArray>{": " + QByteArray(100 * 1024, 'x') + "\n"} << 0;
+        // 2-byte characters from an odd offset: the cap falls inside one.
+        const QByteArray accents = "data:" + QString(40 * 1024, QChar(0xE9)).toUtf8() + "\n";
+        QTest::newRow("the cap cuts inside a UTF-8 character") << QList<QByteArray>{accents, "data: b\n"} << 2;
+    }
+
+    void splitsLinesAcrossChunks()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(int, dataLines);
+        EventStreamLines lines;
+        int counted = 0;
+        for (const QByteArray &chunk : chunks) {
+            const auto read = lines.feed(chunk);
+            QVERIFY(!read.broken);
+            counted += read.dataLines;
+        }
+        const auto last = lines.finish();
+        QVERIFY(!last.broken);
+        QCOMPARE(counted + last.dataLines, dataLines);
+    }
+
+    void malformedUtf8BreaksTheStream()
+    {
+        EventStreamLines lines;
+        const auto read = lines.feed("data: a\ndata: \xff\xfe\ndata: c\n");
+        QCOMPARE(read.dataLines, 1);
+        QVERIFY(read.broken);
+        QVERIFY(lines.feed("data: d\n").broken);
+        QCOMPARE(lines.feed("data: d\n").dataLines, 0);
+    }
+
+    // --- the connection ---
+
+    void requestsTheStreamAndRingsForEveryDataLine()
+    {
+        streamAnswers({": hello\n"});
+        QSignalSpy connected(m_events.get(), &CatalogEvents::connected);
+        m_events->start();
+        QVERIFY(m_events->isRunning());
+        QVERIFY(waitForOpenStream());
+        QTRY_COMPARE(connected.size(), 1);
+        QCOMPARE(m_rings, 0); // the first connection does not ring
+
+        const RecordedRequest request = m_backend->requestsTo(kGet, kEvents).first();
+        QCOMPARE(request.header("accept"), QByteArray("text/event-stream"));
+        QCOMPARE(m_recorder->seen.size(), 1);
+        const RequestOptions &options = m_recorder->seen.first();
+        QVERIFY(options.extra.noCache);
+        QCOMPARE(options.responseType, ResponseType::Stream);
+        QCOMPARE(options.receiveTimeout, std::optional<std::chrono::milliseconds>(70s));
+        QVERIFY(options.cancelHandle);
+
+        m_backend->pushToStreams(kEvents, "data: {\"id\":\"p1\"}\n\ndata: {\"id\":");
+        QTRY_COMPARE(m_rings, 1);
+        m_backend->pushToStreams(kEvents, "\"p2\"}\r\n: ping\r\ndata: x\r");
+        QTRY_COMPARE(m_rings, 3);
+        QTest::qWait(50);
+        QCOMPARE(m_rings, 3);
+        QVERIFY(!m_timer->isPending());
+    }
+
+    void startWhileRunningDoesNothing()
+    {
+        streamAnswers();
+        m_events->start();
+        const quint64 generation = m_events->generation();
+        m_events->start();
+        QCOMPARE(m_events->generation(), generation);
+        QVERIFY(waitForOpenStream());
+        QTest::qWait(50);
+        QCOMPARE(m_backend->count(kGet, kEvents), 1);
+    }
+
+    void reconnectsAfterTheServerClosesAndRingsOnce()
+    {
+        streamAnswers();
+        m_events->start();
+        QVERIFY(waitForOpenStream());
+        m_backend->closeStreams(kEvents);
+        QVERIFY(waitForPendingTimer());
+        QCOMPARE(*m_timer->pending, 1000ms);
+        QCOMPARE(m_backend->count(kGet, kEvents), 1); // nothing before the wait is over
+        QCOMPARE(m_rings, 0);
+
+        QVERIFY(m_timer->fire());
+        QVERIFY(waitForRequests(2));
+        QTRY_COMPARE(m_rings, 1);
+        QVERIFY(waitForOpenStream());
+        QTest::qWait(50);
+        QCOMPARE(m_rings, 1);
+    }
+
+    void reconnectsAfterALostConnection()
+    {
+        streamAnswers();
+        m_events->start();
+        QVERIFY(waitForOpenStream());
+        m_backend->dropAllConnections();
+        QVERIFY(waitForPendingTimer());
+        QCOMPARE(*m_timer->pending, 1000ms);
+        QVERIFY(m_events->isRunning());
+    }
+
+    void waitsDoubleUpTo30sAndResetOnConnect()
+    {
+        m_backend->on(kGet, kEvents, FakeResponse::error(502, QStringLiteral("BAD_GATEWAY"), QStringLiteral("down")));
+        m_events->start();
+        QList<std::chrono::milliseconds> waits;
+        for (int attempt = 1; attempt <= 7; ++attempt) {
+            QVERIFY(waitForPendingTimer());
+            waits.append(*m_timer->pending);
+            QVERIFY(m_timer->fire());
+            QVERIFY(waitForRequests(attempt + 1));
+        }
+        const QList<std::chrono::milliseconds> expected{1s, 2s, 4s, 8s, 16s, 30s, 30s};
+        QCOMPARE(waits, expected);
+        QCOMPARE(m_rings, 0); // no connection was ever made
+
+        // The eighth attempt connects: the delay falls back to 1 s, and it does not ring,
+        // since there was no connection before it.
+        streamAnswers();
+        QVERIFY(waitForPendingTimer());
+        QVERIFY(m_timer->fire());
+        QVERIFY(waitForOpenStream());
+        QTRY_COMPARE(m_events->retryDelay(), 1000ms);
+        m_backend->closeStreams(kEvents);
+        QVERIFY(waitForPendingTimer());
+        QCOMPARE(*m_timer->pending, 1000ms);
+        QCOMPARE(m_rings, 0);
+    }
+
+    void deniedAccessStopsUntilTheNextStart_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("401") << 401;
+        QTest::newRow("403") << 403;
+    }
+
+    void deniedAccessStopsUntilTheNextStart()
+    {
+        QFETCH(int, status);
+        m_backend->enqueue(kGet, kEvents, FakeResponse::error(status, QStringLiteral("NO"), QStringLiteral("no")));
+        streamAnswers();
+        m_events->start();
+        QTRY_VERIFY(!m_events->isRunning());
+        QTest::qWait(50);
+        QVERIFY(!m_timer->isPending());
+        QCOMPARE(m_backend->count(kGet, kEvents), 1);
+
+        m_events->start();
+        QVERIFY(waitForOpenStream());
+        QCOMPARE(m_rings, 0);
+    }
+
+    void stopCancelsARequestInFlightAndItsLateAnswer()
+    {
+        m_backend->on(kGet, kEvents, FakeResponse::eventStream({"data: early\n"}).after(300));
+        m_events->start();
+        QVERIFY(waitForRequests(1));
+        m_events->stop();
+        QVERIFY(!m_events->isRunning());
+        QTest::qWait(500);
+        QCOMPARE(m_rings, 0);
+        QVERIFY(!m_timer->isPending());
+        QCOMPARE(m_backend->count(kGet, kEvents), 1);
+    }
+
+    void stopClosesTheOpenStream()
+    {
+        streamAnswers();
+        m_events->start();
+        QVERIFY(waitForOpenStream());
+        m_events->stop();
+        QVERIFY(waitForOpenStream(0));
+        m_backend->pushToStreams(kEvents, "data: late\n");
+        QTest::qWait(50);
+        QCOMPARE(m_rings, 0);
+        QVERIFY(!m_timer->isPending());
+        QVERIFY(!m_events->hadConnection());
+    }
+
+    void aStaleReconnectTimerDoesNothing()
+    {
+        streamAnswers();
+        m_events->start();
+        QVERIFY(waitForOpenStream());
+        m_backend->closeStreams(kEvents);
+        QVERIFY(waitForPendingTimer());
+        const std::function<void()> stale = m_timer->lastCallback;
+
+        m_events->stop();
+        m_events->start();
+        QVERIFY(waitForRequests(2));
+        QVERIFY(waitForOpenStream());
+        stale(); // the wait of the stopped generation ends late
+        QTest::qWait(100);
+        QCOMPARE(m_backend->count(kGet, kEvents), 2);
+        QCOMPARE(m_rings, 0);
+    }
+
+    void aLongLineNeitherFailsNorReconnects()
+    {
+        streamAnswers();
+        m_events->start();
+        QVERIFY(waitForOpenStream());
+        m_backend->pushToStreams(kEvents, "data: " + QByteArray(300 * 1024, 'z'));
+        m_backend->pushToStreams(kEvents, QByteArray(300 * 1024, 'z') + "\ndata: after\n");
+        QTRY_COMPARE(m_rings, 2);
+        QVERIFY(!m_timer->isPending());
+        QCOMPARE(m_backend->count(kGet, kEvents), 1);
+    }
+
+    void malformedBytesEndTheConnectionAndItReconnects()
+    {
+        streamAnswers();
+        m_events->start();
+        QVERIFY(waitForOpenStream());
+        m_backend->pushToStreams(kEvents, "data: ok\ndata: \xc3\x28\ndata: lost\n");
+        QVERIFY(waitForPendingTimer());
+        QCOMPARE(m_rings, 1);
+        QVERIFY(waitForOpenStream(0));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCatalogEvents)
+#include "test_catalog_events.moc"
