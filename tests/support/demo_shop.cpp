@@ -217,8 +217,10 @@ void seedDemoShop(FakeBackend &backend)
             return unauthorised();
         return FakeResponse::eventStream({": connected\n\n"});
     });
-    backend.on(QStringLiteral("GET"), QStringLiteral("/maintenance"), FakeResponse::json(QJsonObject{
-                                                                          {QStringLiteral("enabled"), false}}));
+    backend.on(QStringLiteral("GET"), QStringLiteral("/maintenance"),
+               FakeResponse::json(QJsonObject{{QStringLiteral("maintenance"), false},
+                                              {QStringLiteral("message"), QString()},
+                                              {QStringLiteral("custom"), false}}));
 }
 
 } // namespace tillora::testing
