@@ -17,6 +17,9 @@
 #include <limits>
 #include <map>
 
+// Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
+// co_await expression (arguments passed by value, default arguments) twice.
+
 namespace tillora {
 
 namespace {
@@ -198,9 +201,11 @@ CatalogPool::CatalogPool(QList<Product> products) : m_products(std::move(product
         SearchTexts texts{product.name.toLower(), product.sku.toLower(), std::nullopt};
         if (product.barcode) {
             texts.barcode = product.barcode->toLower();
-            m_firstByBarcode.try_emplace(*texts.barcode, i);
+            if (!m_firstByBarcode.contains(*texts.barcode))
+                m_firstByBarcode.insert(*texts.barcode, i);
         }
-        m_firstById.try_emplace(product.id, i);
+        if (!m_firstById.contains(product.id))
+            m_firstById.insert(product.id, i);
         m_texts.append(std::move(texts));
     }
 }
@@ -278,10 +283,10 @@ QList<Product> decodeProducts(QByteArrayView payloadJson)
         }
     }
     if (skipped > 0)
-        ErrorReporter::report(
-            QStringLiteral("%1 cached product(s) could not be read and were skipped; first: %2").arg(skipped).arg(
-                firstProblem),
-            context);
+        ErrorReporter::report(QStringLiteral("%1 cached product(s) could not be read and were skipped; first: %2")
+                                  .arg(skipped)
+                                  .arg(firstProblem),
+                              context);
     return products;
 }
 
@@ -361,7 +366,8 @@ QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool()
     PoolPtr loaded;
     bool keep = true;
     try {
-        const std::optional<ProductCacheData> row = co_await database->loadProductCache(*store);
+        QCoro::Task<std::optional<ProductCacheData>> reading = database->loadProductCache(*store);
+        const std::optional<ProductCacheData> row = co_await std::move(reading);
         loaded = row ? std::make_shared<const CatalogPool>(decodeProducts(row->payloadJson)) : emptyPool();
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.pool"));
@@ -403,7 +409,8 @@ QCoro::Task<CatalogPage> CachedProducts::find(FindOptions options)
             query.append({QStringLiteral("hasPromo"), *options.hasPromo ? "true" : "false"});
         query.append({QStringLiteral("page"), QString::number(options.page)});
         query.append({QStringLiteral("limit"), QString::number(options.limit)});
-        const ApiResponse response = co_await client().get(kProductsPath, query);
+        QCoro::Task<ApiResponse> request = client().get(kProductsPath, query, RequestOptions());
+        const ApiResponse response = co_await std::move(request);
         CatalogPage page = parsePage(response.data);
         if (hasSearch && !local->isEmpty() && page.total > 0)
             startRefresh(); // the server knows products the cache lacks
@@ -442,7 +449,8 @@ QCoro::Task<QList<Product>> CachedProducts::search(QString query)
 
 QCoro::Task<std::optional<Product>> CachedProducts::resolveId(QString productId)
 {
-    if (std::optional<Product> cached = co_await byId(productId))
+    QCoro::Task<std::optional<Product>> local = byId(productId);
+    if (std::optional<Product> cached = co_await std::move(local))
         co_return cached;
     QString path;
     try {
@@ -450,12 +458,14 @@ QCoro::Task<std::optional<Product>> CachedProducts::resolveId(QString productId)
     } catch (const InvalidRequest &) {
         co_return std::nullopt; // "", "." or ".." name no product
     }
-    co_return co_await fetchOne(path, activeStoreId().value_or(QString()));
+    QCoro::Task<std::optional<Product>> server = fetchOne(path, activeStoreId().value_or(QString()));
+    co_return co_await std::move(server);
 }
 
 QCoro::Task<std::optional<Product>> CachedProducts::resolveBarcode(QString code)
 {
-    if (std::optional<Product> cached = co_await byBarcode(code))
+    QCoro::Task<std::optional<Product>> local = byBarcode(code);
+    if (std::optional<Product> cached = co_await std::move(local))
         co_return cached;
     QString path;
     try {
@@ -463,7 +473,8 @@ QCoro::Task<std::optional<Product>> CachedProducts::resolveBarcode(QString code)
     } catch (const InvalidRequest &) {
         co_return std::nullopt;
     }
-    co_return co_await fetchOne(path, activeStoreId().value_or(QString()));
+    QCoro::Task<std::optional<Product>> server = fetchOne(path, activeStoreId().value_or(QString()));
+    co_return co_await std::move(server);
 }
 
 QCoro::Task<std::optional<Product>> CachedProducts::fetchOne(QString path, QString storeId)
@@ -472,7 +483,8 @@ QCoro::Task<std::optional<Product>> CachedProducts::fetchOne(QString path, QStri
         RequestOptions options;
         if (!storeId.isEmpty())
             options.headers.set(kStoreHeader, storeId.toUtf8());
-        const ApiResponse response = co_await client().get(path, {}, std::move(options));
+        QCoro::Task<ApiResponse> request = client().get(path, QueryParams(), std::move(options));
+        const ApiResponse response = co_await std::move(request);
         if (!response.data.isObject())
             co_return std::nullopt;
         const QJsonObject object = response.data.toObject();
@@ -494,7 +506,8 @@ QCoro::Task<void> CachedProducts::upsert(Product product)
     if (!database || !store)
         co_return;
     try {
-        co_await database->patchProductCache(*store, product.toJson());
+        QCoro::Task<void> writing = database->patchProductCache(*store, product.toJson());
+        co_await std::move(writing);
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.upsert"));
     }
@@ -507,7 +520,8 @@ QCoro::Task<void> CachedProducts::remove(QString productId)
     if (!database || !store)
         co_return;
     try {
-        co_await database->removeFromProductCache(*store, productId);
+        QCoro::Task<void> writing = database->removeFromProductCache(*store, productId);
+        co_await std::move(writing);
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.remove"));
     }
@@ -520,7 +534,8 @@ QCoro::Task<void> CachedProducts::patchFields(QHash<QString, OrderedJson> patche
     if (!database || !store)
         co_return;
     try {
-        co_await database->patchProductFields(*store, patches);
+        QCoro::Task<void> writing = database->patchProductFields(*store, patches);
+        co_await std::move(writing);
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.patchFields"));
     }
@@ -542,13 +557,13 @@ CatalogWatch CachedProducts::watch(std::function<void()> callback, std::unique_p
     state->callback = std::move(callback);
     CatalogWatch::State *raw = state.get();
     // The state lives until the watch is cancelled, which also ends this connection.
-    state->subscription = QObject::connect(m_database.data(), &AppDatabase::productCacheChanged, m_database.data(),
-                                           [raw] {
-                                               raw->timer->start(CatalogWatch::kDebounce, [raw] {
-                                                   const std::function<void()> callback = raw->callback;
-                                                   callback();
-                                               });
-                                           });
+    state->subscription =
+        QObject::connect(m_database.data(), &AppDatabase::productCacheChanged, m_database.data(), [raw] {
+            raw->timer->start(CatalogWatch::kDebounce, [raw] {
+                const std::function<void()> callback = raw->callback;
+                callback();
+            });
+        });
     return CatalogWatch(std::move(state));
 }
 
@@ -586,7 +601,8 @@ QCoro::Task<void> CachedProducts::refreshUntilCurrent(QPointer<AppDatabase> data
     int runs = 0;
     do {
         state.dirty = false;
-        const RunResult result = co_await refreshOnce(database, http);
+        QCoro::Task<RunResult> run = refreshOnce(database, http);
+        const RunResult result = co_await std::move(run);
         ++runs;
         if (result == RunResult::Applied)
             merged = true;
@@ -605,7 +621,8 @@ QCoro::Task<CachedProducts::RunResult> CachedProducts::refreshOnce(QPointer<AppD
         const std::optional<QString> store = activeStoreId();
         if (!database || !store)
             co_return RunResult::Unchanged;
-        const std::optional<ProductCacheData> row = co_await database->loadProductCache(*store);
+        QCoro::Task<std::optional<ProductCacheData>> reading = database->loadProductCache(*store);
+        const std::optional<ProductCacheData> row = co_await std::move(reading);
         const std::optional<ProductCursor> start = row ? row->cursor() : std::nullopt;
 
         std::optional<ProductCursor> current = start;
@@ -621,7 +638,8 @@ QCoro::Task<CachedProducts::RunResult> CachedProducts::refreshOnce(QPointer<AppD
             options.extra.noCache = true;
             // Every page is the run's store, even when the user switches store meanwhile.
             options.headers.set(kStoreHeader, store->toUtf8());
-            const ApiResponse response = co_await client.get(kSyncPath, query, std::move(options));
+            QCoro::Task<ApiResponse> request = client.get(kSyncPath, query, std::move(options));
+            const ApiResponse response = co_await std::move(request);
             const QJsonObject body = response.data.toObject(); // not an object: an empty one
 
             for (const QJsonValue &element : listOf(body, QStringLiteral("changed"))) {
@@ -645,7 +663,8 @@ QCoro::Task<CachedProducts::RunResult> CachedProducts::refreshOnce(QPointer<AppD
             co_return RunResult::Unchanged;
         if (!database)
             co_return RunResult::Unchanged;
-        const bool applied = co_await database->applyProductDelta(*store, changed, deleted, start, current);
+        QCoro::Task<bool> merging = database->applyProductDelta(*store, changed, deleted, start, current);
+        const bool applied = co_await std::move(merging);
         co_return applied ? RunResult::Applied : RunResult::Lost;
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.refresh"));

@@ -87,6 +87,16 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// What CachedProducts::find asks for.
+struct CatalogFindOptions {
+    QString search;
+    StockStatusFilter stockStatus = StockStatusFilter::All;
+    std::optional<bool> isLooseGood;
+    std::optional<bool> hasPromo;
+    int page = 1;
+    int limit = 50;
+};
+
 // The catalogue of the active store ("active_store_id", read at every call) as screens read
 // it: from the local product cache first, from the server only when the cache cannot answer,
 // and kept current by cursor-based delta sync against "/products/sync".
@@ -100,14 +110,7 @@ public:
     static constexpr int kMaxPagesPerRun = 50;
     static constexpr int kSearchLimit = 6;
 
-    struct FindOptions {
-        QString search;
-        StockStatusFilter stockStatus = StockStatusFilter::All;
-        std::optional<bool> isLooseGood;
-        std::optional<bool> hasPromo;
-        int page = 1;
-        int limit = 50;
-    };
+    using FindOptions = CatalogFindOptions;
 
     // client: nullptr for the shared client (ApiClient::client()).
     explicit CachedProducts(AppDatabase *database, HttpClient *client = nullptr);

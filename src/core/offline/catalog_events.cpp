@@ -182,7 +182,9 @@ QCoro::Task<void> CatalogEvents::runConnection(quint64 generation)
     options.cancelHandle = cancel;
 
     try {
-        ApiResponse response = co_await m_client.stream(std::move(options));
+        // A named task: GCC 12 destroys temporaries inside a co_await expression twice.
+        QCoro::Task<ApiResponse> request = m_client.stream(std::move(options));
+        ApiResponse response = co_await std::move(request);
         if (!self || !self->isCurrent(generation)) {
             if (response.stream)
                 response.stream->cancel();

@@ -30,7 +30,7 @@ public:
     static constexpr qsizetype kMaxLineBytes = 64 * 1024;
 
     struct Result {
-        int dataLines = 0;    // "data:" lines completed by the chunk, before any broken one
+        int dataLines = 0;   // "data:" lines completed by the chunk, before any broken one
         bool broken = false; // a line was not valid UTF-8; nothing after it counts
     };
 

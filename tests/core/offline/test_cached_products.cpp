@@ -8,9 +8,11 @@
 #include "manual_timer.h"
 
 #include "core/db/app_database.h"
+#include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
 #include "core/offline/cached_products.h"
+#include "domain/malformed_response.h"
 #include "platform/preferences.h"
 
 #include <QJsonArray>
@@ -56,6 +58,13 @@ Product product(const QString &id, const QString &name, const QString &sku = {},
 QJsonObject json(const Product &p)
 {
     return p.toJson().toJsonValue().toObject();
+}
+
+CatalogFindOptions searching(const QString &text)
+{
+    CatalogFindOptions options;
+    options.search = text;
+    return options;
 }
 
 QStringList idsOf(const QList<Product> &products)
@@ -154,6 +163,7 @@ private slots:
     void cleanup()
     {
         QVERIFY(refreshDone());
+        QCoreApplication::processEvents(); // callers of a finished refresh resume
         m_reported.reset();
         m_client.reset();
         m_backend.reset();
@@ -177,12 +187,11 @@ private slots:
         badName.insert(QStringLiteral("name"), 5);
         const QString bad = QString::fromUtf8(QJsonDocument(badName).toJson());
         QTest::newRow("two products") << "[" + a + "," + b + "]" << QStringList{"a", "b"} << 0;
-        QTest::newRow("empty list") << QStringLiteral("[]") << QStringList{} << 0;
-        QTest::newRow("an element that is no object")
-            << "[" + a + ",17," + b + "]" << QStringList{"a", "b"} << 1;
+        QTest::newRow("empty list") << "[]" << QStringList{} << 0;
+        QTest::newRow("an element that is no object") << "[" + a + ",17," + b + "]" << QStringList{"a", "b"} << 1;
         QTest::newRow("two unreadable elements, one report")
             << "[" + bad + "," + a + ",\"text\"]" << QStringList{"a"} << 1;
-        QTest::newRow("not JSON") << QStringLiteral("[{\"id\":") << QStringList{} << 1;
+        QTest::newRow("not JSON") << "[{\"id\":" << QStringList{} << 1;
         QTest::newRow("an object, not a list") << a << QStringList{} << 1;
     }
 
@@ -221,12 +230,12 @@ private slots:
         const CatalogPage page = awaitTask(catalog.find());
         QCOMPARE(idsOf(page.products), (QStringList{"b", "a", "c"}));
         QCOMPARE(page.total, 3);
-        QCOMPARE(idsOf(awaitTask(catalog.find({.search = QStringLiteral("  COLA ")})).products),
+        QCOMPARE(idsOf(awaitTask(catalog.find(searching(QStringLiteral("  COLA ")))).products),
                  (QStringList{"a", "c"}));
         QCOMPARE(awaitTask(catalog.byId(QStringLiteral("b")))->name, QStringLiteral("Bread"));
         QVERIFY(!awaitTask(catalog.byId(QStringLiteral("z"))));
         QCOMPARE(awaitTask(catalog.byBarcode(QStringLiteral(" abc123 ")))->id, QStringLiteral("a"));
-        QCOMPARE(idsOf(awaitTask(catalog.search(QStringLiteral("o")))), (QStringList{"b", "a", "c"}));
+        QCOMPARE(idsOf(awaitTask(catalog.search(QStringLiteral("o")))), (QStringList{"a", "c"}));
         QCOMPARE(idsOf(awaitTask(catalog.search(QStringLiteral("nothing")))), QStringList{});
         QCOMPARE(m_backend->requests().size(), 0); // never the server
 
@@ -318,8 +327,8 @@ private slots:
         QTest::addColumn<QString>("query"); // as the server decoded it
         QTest::addColumn<bool>("refreshes");
 
-        QTest::newRow("empty cache, defaults") << false << "" << int(StockStatusFilter::All) << QVariant() << QVariant()
-                                               << "page=1&limit=50" << false;
+        QTest::newRow("empty cache, defaults")
+            << false << "" << int(StockStatusFilter::All) << QVariant() << QVariant() << "page=1&limit=50" << false;
         QTest::newRow("empty cache, every filter")
             << false << " milk " << int(StockStatusFilter::Alerts) << QVariant(true) << QVariant(true)
             << "search=milk&stockStatus=alerts&isLooseGood=true&hasPromo=true&page=1&limit=50" << false;
@@ -344,9 +353,8 @@ private slots:
             cache({product("a", "Apple")});
         m_backend->on(kGet, kSync, FakeResponse::json(deltaPage({}, {}, QJsonValue::Undefined, false)));
         m_backend->on(kGet, kProducts,
-                      FakeResponse::json(QJsonObject{{"data", QJsonArray{json(product("s", "Server milk"))}},
-                                                     {"total", 1},
-                                                     {"totalPages", 1}}));
+                      FakeResponse::json(QJsonObject{
+                          {"data", QJsonArray{json(product("s", "Server milk"))}}, {"total", 1}, {"totalPages", 1}}));
 
         CachedProducts::FindOptions options;
         options.search = search;
@@ -372,7 +380,7 @@ private slots:
     {
         cache({product("a", "Apple")});
         m_backend->on(kGet, kProducts, FakeResponse::json(QJsonObject{{"data", QJsonArray()}, {"total", 0}}));
-        const CatalogPage page = awaitTask(products().find({.search = QStringLiteral("zzz")}));
+        const CatalogPage page = awaitTask(products().find(searching(QStringLiteral("zzz"))));
         QCOMPARE(page.total, 0);
         QVERIFY(refreshDone());
         QCOMPARE(m_backend->count(kGet, kSync), 0);
@@ -387,7 +395,7 @@ private slots:
 
         // Filled cache: the local page, even when it is empty.
         cache({product("a", "Apple")});
-        const CatalogPage page = awaitTask(products().find({.search = QStringLiteral("pear")}));
+        const CatalogPage page = awaitTask(products().find(searching(QStringLiteral("pear"))));
         QCOMPARE(page.total, 0);
         QCOMPARE(page.totalPages, 1);
         QCOMPARE(m_reported->count(), 2);
@@ -400,26 +408,25 @@ private slots:
         QTest::addColumn<QList<int>>("numbers"); // total, totalPages, totalCount, low, out; empty: fails
 
         const QJsonObject a = json(product("a", "Apple"));
-        QTest::newRow("everything") << QJsonValue(QJsonObject{
-                                           {"data", QJsonArray{a, 3, "x"}},
-                                           {"total", 41.9},
-                                           {"totalPages", 3},
-                                           {"meta", QJsonObject{{"totalCount", 50}, {"lowStockCount", 4}, {"outOfStockCount", 2.7}}}})
+        QTest::newRow("everything") << QJsonValue(QJsonObject{{"data", QJsonArray{a, 3, "x"}},
+                                                              {"total", 41.9},
+                                                              {"totalPages", 3},
+                                                              {"meta", QJsonObject{{"totalCount", 50},
+                                                                                   {"lowStockCount", 4},
+                                                                                   {"outOfStockCount", 2.7}}}})
                                     << QStringList{"a"} << QList<int>{41, 3, 50, 4, 2};
-        QTest::newRow("nothing but an empty object") << QJsonValue(QJsonObject{}) << QStringList{}
-                                                     << QList<int>{0, 1, 0, 0, 0};
-        QTest::newRow("odd values fall back") << QJsonValue(QJsonObject{{"data", QJsonValue::Null},
-                                                                         {"total", "9"},
-                                                                         {"totalPages", QJsonValue::Null},
-                                                                         {"meta", "none"}})
-                                              << QStringList{} << QList<int>{0, 1, 0, 0, 0};
-        QTest::newRow("data that is no list") << QJsonValue(QJsonObject{{"data", "a"}}) << QStringList{}
-                                              << QList<int>{};
+        QTest::newRow("nothing but an empty object")
+            << QJsonValue(QJsonObject{}) << QStringList{} << QList<int>{0, 1, 0, 0, 0};
+        QTest::newRow("odd values fall back")
+            << QJsonValue(QJsonObject{
+                   {"data", QJsonValue::Null}, {"total", "9"}, {"totalPages", QJsonValue::Null}, {"meta", "none"}})
+            << QStringList{} << QList<int>{0, 1, 0, 0, 0};
+        QTest::newRow("data that is no list")
+            << QJsonValue(QJsonObject{{"data", "a"}}) << QStringList{} << QList<int>{};
         QTest::newRow("totalPages that is no number")
             << QJsonValue(QJsonObject{{"data", QJsonArray()}, {"totalPages", "2"}}) << QStringList{} << QList<int>{};
         QTest::newRow("a product that does not read")
-            << QJsonValue(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "a"}}}}}) << QStringList{}
-            << QList<int>{};
+            << QJsonValue(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", "a"}}}}}) << QStringList{} << QList<int>{};
         QTest::newRow("a body that is no object") << QJsonValue(QJsonArray{a}) << QStringList{} << QList<int>{};
     }
 
@@ -454,22 +461,31 @@ private slots:
         QTest::addColumn<bool>("refreshes");
 
         const QJsonValue s = json(product("s/1", "Server soap"));
-        QTest::newRow("id in the cache") << false << "a" << "" << QJsonValue() << 200 << "a" << false;
-        QTest::newRow("barcode in the cache") << true << " ABC " << "" << QJsonValue() << 200 << "a" << false;
-        QTest::newRow("id the server knows, one segment")
-            << false << "s/1" << "/api/products/s%2F1" << s << 200 << "s/1" << true;
+        QTest::newRow("id in the cache") << false << "a"
+                                         << "" << QJsonValue() << 200 << "a" << false;
+        QTest::newRow("barcode in the cache") << true << " ABC "
+                                              << "" << QJsonValue() << 200 << "a" << false;
+        QTest::newRow("id the server knows, one segment") << false << "s/1"
+                                                          << "/api/products/s%2F1" << s << 200 << "s/1" << true;
         QTest::newRow("barcode the server knows, exactly encoded")
-            << true << "C++ 1" << "/api/products/by-barcode/C%2B%2B%201" << s << 200 << "s/1" << true;
-        QTest::newRow("not found") << false << "q" << "/api/products/q" << QJsonValue(QJsonObject{{"code", "NF"}})
-                                   << 404 << "" << false;
-        QTest::newRow("an answer without an id") << true << "999" << "/api/products/by-barcode/999"
-                                                 << QJsonValue(QJsonObject{{"id", QJsonValue::Null}}) << 200 << ""
-                                                 << false;
+            << true << "C++ 1"
+            << "/api/products/by-barcode/C%2B%2B%201" << s << 200 << "s/1" << true;
+        QTest::newRow("not found") << false << "q"
+                                   << "/api/products/q" << QJsonValue(QJsonObject{{"code", "NF"}}) << 404 << ""
+                                   << false;
+        QTest::newRow("an answer without an id")
+            << true << "999"
+            << "/api/products/by-barcode/999" << QJsonValue(QJsonObject{{"id", QJsonValue::Null}}) << 200 << ""
+            << false;
         QTest::newRow("an answer that is no object")
-            << false << "q" << "/api/products/q" << QJsonValue(QJsonArray{s}) << 200 << "" << false;
-        QTest::newRow("empty id") << false << "" << "" << QJsonValue() << 200 << "" << false;
-        QTest::newRow("dot id") << false << "." << "" << QJsonValue() << 200 << "" << false;
-        QTest::newRow("dot-dot barcode") << true << ".." << "" << QJsonValue() << 200 << "" << false;
+            << false << "q"
+            << "/api/products/q" << QJsonValue(QJsonArray{s}) << 200 << "" << false;
+        QTest::newRow("empty id") << false << ""
+                                  << "" << QJsonValue() << 200 << "" << false;
+        QTest::newRow("dot id") << false << "."
+                                << "" << QJsonValue() << 200 << "" << false;
+        QTest::newRow("dot-dot barcode") << true << ".."
+                                         << "" << QJsonValue() << 200 << "" << false;
     }
 
     void resolvesFromTheCacheThenTheServer()
@@ -517,10 +533,12 @@ private slots:
 
         const QList<RecordedRequest> pages = m_backend->requestsTo(kGet, kSync);
         QCOMPARE(pages.size(), 2);
-        QCOMPARE(pages[0].query.queryItemValue("cursorUpdatedAt"), QStringLiteral("2026-01-01T00:00:00Z"));
-        QCOMPARE(pages[0].query.queryItemValue("cursorId"), QStringLiteral("b"));
-        QCOMPARE(pages[1].query.queryItemValue("cursorUpdatedAt"), QStringLiteral("2026-02-01T00:00:00Z"));
-        QCOMPARE(pages[1].query.queryItemValue("cursorId"), QStringLiteral("c"));
+        QCOMPARE(pages[0].query.queryItemValue("cursorUpdatedAt", QUrl::FullyDecoded),
+                 QStringLiteral("2026-01-01T00:00:00Z"));
+        QCOMPARE(pages[0].query.queryItemValue("cursorId", QUrl::FullyDecoded), QStringLiteral("b"));
+        QCOMPARE(pages[1].query.queryItemValue("cursorUpdatedAt", QUrl::FullyDecoded),
+                 QStringLiteral("2026-02-01T00:00:00Z"));
+        QCOMPARE(pages[1].query.queryItemValue("cursorId", QUrl::FullyDecoded), QStringLiteral("c"));
         QCOMPARE(pages[1].header("x-store-id"), QByteArray("st-1"));
         for (const RequestOptions &options : m_recorder->seen)
             QVERIFY(options.extra.noCache);
@@ -581,7 +599,7 @@ private slots:
 
         if (kind == "endless") { // the next run goes on from the 50th cursor
             QVERIFY(awaitTask(products().refresh()));
-            QCOMPARE(m_backend->requestsTo(kGet, kSync).at(50).query.queryItemValue("cursorId"),
+            QCOMPARE(m_backend->requestsTo(kGet, kSync).at(50).query.queryItemValue("cursorId", QUrl::FullyDecoded),
                      QStringLiteral("n50"));
         }
     }
@@ -591,8 +609,8 @@ private slots:
         QTest::addColumn<FakeResponse>("answer");
         QTest::addColumn<int>("reports");
         QTest::newRow("cursor id that is a number")
-            << FakeResponse::json(deltaPage({product("n", "New")}, {}, QJsonObject{{"id", 7}, {"updatedAt", "u"}},
-                                            false))
+            << FakeResponse::json(
+                   deltaPage({product("n", "New")}, {}, QJsonObject{{"id", 7}, {"updatedAt", "u"}}, false))
             << 1;
         QTest::newRow("changed that is no list")
             << FakeResponse::json(QJsonObject{{"changed", "x"}, {"cursor", cursor("n", "u")}}) << 1;
@@ -620,13 +638,14 @@ private slots:
 
     void callsDuringARunShareItAndAddOneMoreRun()
     {
-        m_backend->on(kGet, kSync, FakeResponse::json(deltaPage({product("a", "A")}, {}, cursor("a", "u"), false)).after(100));
+        m_backend->on(kGet, kSync,
+                      FakeResponse::json(deltaPage({product("a", "A")}, {}, cursor("a", "u"), false)).after(100));
         CachedProducts catalog = products();
         QList<std::optional<bool>> results(4);
         auto collect = [&](int i) -> QCoro::Task<void> { results[i] = co_await catalog.refresh(); };
-        QList<QCoro::Task<void>> calls;
+        std::vector<QCoro::Task<void>> calls;
         for (int i = 0; i < 4; ++i)
-            calls.append(collect(i));
+            calls.push_back(collect(i));
         QVERIFY(CachedProducts::isRefreshing());
         QVERIFY(refreshDone());
         QTRY_VERIFY(results[3].has_value());
@@ -653,8 +672,8 @@ private slots:
         m_backend->on(kGet, kSync, [&](const RecordedRequest &) {
             ++served;
             if (!(firstApplies && served == 1)) {
-                QCoro::Task<void> moved = m_db->saveProductCache(
-                    kStore, {product("k", "Kept").toJson()}, ProductCursor{"k", "moved" + QString::number(served)});
+                QCoro::Task<void> moved = m_db->saveProductCache(kStore, {product("k", "Kept").toJson()},
+                                                                 ProductCursor{"k", "moved" + QString::number(served)});
                 Q_UNUSED(moved)
             }
             const QString id = QStringLiteral("n%1").arg(served);
@@ -717,8 +736,8 @@ private slots:
             if (i % 4 != 0)
                 barcode = (i % 5 ? QStringLiteral("Ab") : QStringLiteral("ÉB")) + QString::number(i % 37) +
                           (i % 7 ? QString() : QStringLiteral(" "));
-            Product p = product(QStringLiteral("p%1").arg(i % 350), name, QStringLiteral("Sku-%1").arg(i % 11),
-                                barcode, double(int(random.bounded(12)) - 2), qint64(random.bounded(6)));
+            Product p = product(QStringLiteral("p%1").arg(i % 350), name, QStringLiteral("Sku-%1").arg(i % 11), barcode,
+                                double(int(random.bounded(12)) - 2), qint64(random.bounded(6)));
             p.isLooseGood = i % 6 == 0;
             if (i % 5 == 0)
                 p.promoPrice = 8;
@@ -726,21 +745,20 @@ private slots:
         }
         const CatalogPool pool(list);
         const QStringList searches{"",   " ",  "é",  "É",   "ecl", "ÉCL", "ss",  "ß",     "i̇z", "iz",
-                                   "İz", "ça", "ÇA", "sku", "-1",  "ab1", "éb3", "omega", "zz",  "ta"};
+                                   "İz", "ça", "ÇA", "sku", "-1",  "ab1", "éb3", "omega", "zz", "ta"};
         for (const QString &search : searches) {
             for (int status = 0; status < 4; ++status) {
-                for (const std::optional<bool> &flag : {std::optional<bool>(), std::optional<bool>(true),
-                                                        std::optional<bool>(false)}) {
+                for (const std::optional<bool> &flag :
+                     {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)}) {
                     for (int page : {0, 1, 3}) {
-                        const CatalogFilter filter{StockStatusFilter(status), flag, flag ? std::optional<bool>(!*flag)
-                                                                                        : std::nullopt,
-                                                   page};
+                        const CatalogFilter filter{StockStatusFilter(status), flag,
+                                                   flag ? std::optional<bool>(!*flag) : std::nullopt, page};
                         QCOMPARE(pool.query(7, search, filter), queryCatalog(list, 7, search, filter));
                     }
                 }
             }
         }
-        for (const QString &code : {"ab1", " AB1 ", "éb5", "ÉB5", "ab0 ", "Ab0", "", "  ", "zz", "ab36"}) {
+        for (const QString &code : QStringList{"ab1", " AB1 ", "éb5", "ÉB5", "ab0 ", "Ab0", "", "  ", "zz", "ab36"}) {
             const std::optional<Product> indexed = pool.byBarcode(code);
             const std::optional<Product> plain = findByBarcode(list, code);
             QCOMPARE(indexed.has_value(), plain.has_value());
@@ -770,6 +788,8 @@ private slots:
         QCOMPARE(awaitTask(catalog.resolveId(QStringLiteral("p-soap")))->name, QStringLiteral("Bath soap"));
         QCOMPARE(awaitTask(catalog.resolveBarcode(QStringLiteral("8901234567892")))->id, QStringLiteral("p-soap"));
         QVERIFY(!awaitTask(catalog.resolveBarcode(QStringLiteral("0000"))));
+        QVERIFY(refreshDone());
+        ApiCacheManager::instance().clear();
         ApiClient::resetForTests();
     }
 };

@@ -97,9 +97,8 @@ private slots:
             << QList<QByteArray>{"data: a\r", "\ndata: b\r", "data: c\n"} << 3;
         QTest::newRow("CR ends the line before the next chunk arrives")
             << QList<QByteArray>{"data: a\r", "data: b\n"} << 2;
-        QTest::newRow("other fields and comments") << QList<QByteArray>{": keep-alive\n", "event: product\nid: 7\n",
-                                                                        "retry: 5000\n\n", "\n\r\n"}
-                                                   << 0;
+        QTest::newRow("other fields and comments")
+            << QList<QByteArray>{": keep-alive\n", "event: product\nid: 7\n", "retry: 5000\n\n", "\n\r\n"} << 0;
         QTest::newRow("only an exact data: start counts")
             << QList<QByteArray>{" data: x\nData: x\ndata x\ndata\ndata:\n"} << 1;
         QTest::newRow("unterminated last line counts at the end") << QList<QByteArray>{"data: a\ndata: b"} << 2;
@@ -203,12 +202,21 @@ private slots:
     void reconnectsAfterALostConnection()
     {
         streamAnswers();
+        QSignalSpy connected(m_events.get(), &CatalogEvents::connected);
         m_events->start();
-        QVERIFY(waitForOpenStream());
+        QVERIFY(connected.wait(5000));
+        // The network layer sends a GET once or twice more by itself when its connection is
+        // cut; here those attempts are cut as well, so the loss reaches the stream.
+        m_backend->on(kGet, kEvents, FakeResponse::dropped());
         m_backend->dropAllConnections();
         QVERIFY(waitForPendingTimer());
         QCOMPARE(*m_timer->pending, 1000ms);
         QVERIFY(m_events->isRunning());
+        QCOMPARE(m_rings, 0);
+
+        streamAnswers();
+        QVERIFY(m_timer->fire());
+        QTRY_COMPARE(m_rings, 1); // changes may have been missed meanwhile
     }
 
     void waitsDoubleUpTo30sAndResetOnConnect()
