@@ -7,7 +7,8 @@
 #include "core/network/url_encoding.h"
 #include "core/observability/error_reporter.h"
 #include "domain/malformed_response.h"
-#include "platform/preferences.h"
+#include "core/utils/active_store.h"
+#include "core/utils/debouncer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,19 +25,20 @@ namespace tillora {
 
 namespace {
 
-const QString kActiveStoreKey = QStringLiteral("active_store_id");
 const QByteArray kStoreHeader = "x-store-id";
 const QString kProductsPath = QStringLiteral("/products");
 const QString kSyncPath = QStringLiteral("/products/sync");
 
 using PoolPtr = std::shared_ptr<const CatalogPool>;
 
-std::optional<QString> activeStoreId()
+// The active store at the time of the call; an empty id counts as none.
+QCoro::Task<std::optional<QString>> currentStore()
 {
-    std::optional<QString> store = Preferences::shared().getString(kActiveStoreKey);
+    QCoro::Task<std::optional<QString>> reading = activeStoreId();
+    std::optional<QString> store = co_await std::move(reading);
     if (store && store->isEmpty())
         store.reset();
-    return store;
+    co_return store;
 }
 
 const PoolPtr &emptyPool()
@@ -293,8 +295,12 @@ QList<Product> decodeProducts(QByteArrayView payloadJson)
 // --- CatalogWatch --------------------------------------------------------------------------------
 
 struct CatalogWatch::State {
+    State(TimerFactory &timers, std::function<void()> onSettled)
+        : debouncer(CatalogWatch::kDebounce, timers), callback(std::move(onSettled))
+    {
+    }
     QMetaObject::Connection subscription;
-    std::unique_ptr<OneShotTimer> timer;
+    Debouncer debouncer;
     std::function<void()> callback;
 };
 
@@ -321,8 +327,7 @@ void CatalogWatch::cancel()
     if (!m_state)
         return;
     QObject::disconnect(m_state->subscription);
-    if (m_state->timer)
-        m_state->timer->stop();
+    m_state->debouncer.cancel();
     m_state.reset();
 }
 
@@ -348,7 +353,8 @@ bool CachedProducts::isRefreshing()
 QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool()
 {
     const QPointer<AppDatabase> database = m_database;
-    const std::optional<QString> store = activeStoreId();
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
     if (!database || !store)
         co_return emptyPool();
 
@@ -458,7 +464,9 @@ QCoro::Task<std::optional<Product>> CachedProducts::resolveId(QString productId)
     } catch (const InvalidRequest &) {
         co_return std::nullopt; // "", "." or ".." name no product
     }
-    QCoro::Task<std::optional<Product>> server = fetchOne(path, activeStoreId().value_or(QString()));
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
+    QCoro::Task<std::optional<Product>> server = fetchOne(path, store.value_or(QString()));
     co_return co_await std::move(server);
 }
 
@@ -473,7 +481,9 @@ QCoro::Task<std::optional<Product>> CachedProducts::resolveBarcode(QString code)
     } catch (const InvalidRequest &) {
         co_return std::nullopt;
     }
-    QCoro::Task<std::optional<Product>> server = fetchOne(path, activeStoreId().value_or(QString()));
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
+    QCoro::Task<std::optional<Product>> server = fetchOne(path, store.value_or(QString()));
     co_return co_await std::move(server);
 }
 
@@ -502,7 +512,8 @@ QCoro::Task<std::optional<Product>> CachedProducts::fetchOne(QString path, QStri
 QCoro::Task<void> CachedProducts::upsert(Product product)
 {
     const QPointer<AppDatabase> database = m_database;
-    const std::optional<QString> store = activeStoreId();
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
     if (!database || !store)
         co_return;
     try {
@@ -516,7 +527,8 @@ QCoro::Task<void> CachedProducts::upsert(Product product)
 QCoro::Task<void> CachedProducts::remove(QString productId)
 {
     const QPointer<AppDatabase> database = m_database;
-    const std::optional<QString> store = activeStoreId();
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
     if (!database || !store)
         co_return;
     try {
@@ -530,7 +542,8 @@ QCoro::Task<void> CachedProducts::remove(QString productId)
 QCoro::Task<void> CachedProducts::patchFields(QHash<QString, OrderedJson> patches)
 {
     const QPointer<AppDatabase> database = m_database;
-    const std::optional<QString> store = activeStoreId();
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
     if (!database || !store)
         co_return;
     try {
@@ -548,19 +561,17 @@ QMetaObject::Connection CachedProducts::onChanges(QObject *context, std::functio
     return QObject::connect(m_database.data(), &AppDatabase::productCacheChanged, context, std::move(callback));
 }
 
-CatalogWatch CachedProducts::watch(std::function<void()> callback, std::unique_ptr<OneShotTimer> timer) const
+CatalogWatch CachedProducts::watch(std::function<void()> callback, TimerFactory &timers) const
 {
     if (!m_database || !callback)
         return {};
-    auto state = std::make_unique<CatalogWatch::State>();
-    state->timer = timer ? std::move(timer) : QtOneShotTimer::create();
-    state->callback = std::move(callback);
+    auto state = std::make_unique<CatalogWatch::State>(timers, std::move(callback));
     CatalogWatch::State *raw = state.get();
     // The state lives until the watch is cancelled, which also ends this connection.
     state->subscription =
         QObject::connect(m_database.data(), &AppDatabase::productCacheChanged, m_database.data(), [raw] {
-            raw->timer->start(CatalogWatch::kDebounce, [raw] {
-                const std::function<void()> callback = raw->callback;
+            raw->debouncer.run([raw] {
+                const std::function<void()> callback = raw->callback; // it may cancel the watch
                 callback();
             });
         });
@@ -618,7 +629,8 @@ QCoro::Task<void> CachedProducts::refreshUntilCurrent(QPointer<AppDatabase> data
 QCoro::Task<CachedProducts::RunResult> CachedProducts::refreshOnce(QPointer<AppDatabase> database, HttpClient &client)
 {
     try {
-        const std::optional<QString> store = activeStoreId();
+        QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
         if (!database || !store)
             co_return RunResult::Unchanged;
         QCoro::Task<std::optional<ProductCacheData>> reading = database->loadProductCache(*store);

@@ -2,7 +2,7 @@
 
 #include "core/network/completer.h"
 #include "core/offline/catalog_query.h"
-#include "core/offline/one_shot_timer.h"
+#include "platform/timers.h"
 #include "domain/json_writer.h"
 #include "domain/product.h"
 
@@ -149,9 +149,10 @@ public:
     // Runs the callback after every write to the product cache while context lives; an
     // invalid connection without a database.
     QMetaObject::Connection onChanges(QObject *context, std::function<void()> callback) const;
-    // The callback runs 300 ms after the last cache change of a burst. timer: a real one when
-    // not given.
-    [[nodiscard]] CatalogWatch watch(std::function<void()> callback, std::unique_ptr<OneShotTimer> timer = {}) const;
+    // The callback runs 300 ms after the last cache change of a burst. The timers must outlive
+    // the watch.
+    [[nodiscard]] CatalogWatch watch(std::function<void()> callback,
+                                     TimerFactory &timers = TimerFactory::system()) const;
 
     // The decoded catalogue of the active store (empty without a database or store).
     QCoro::Task<std::shared_ptr<const CatalogPool>> pool();

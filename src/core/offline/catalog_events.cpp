@@ -118,10 +118,9 @@ EventStreamLines::Result EventStreamLines::finish()
 
 // --- the connection ----------------------------------------------------------------------------
 
-CatalogEvents::CatalogEvents(std::function<void()> onRing, HttpClient &client,
-                             std::unique_ptr<OneShotTimer> reconnectTimer, QObject *parent)
+CatalogEvents::CatalogEvents(std::function<void()> onRing, HttpClient &client, TimerFactory &timers, QObject *parent)
     : QObject(parent), m_onRing(std::move(onRing)), m_client(client),
-      m_reconnectTimer(reconnectTimer ? std::move(reconnectTimer) : QtOneShotTimer::create())
+      m_reconnectTimer(timers.create(TimerFactory::Mode::SingleShot))
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "one_shot_timer.h"
+#include "platform/timers.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -69,9 +69,9 @@ public:
     static constexpr std::chrono::milliseconds kReceiveTimeout{70000};
     static inline const QString kPath = QStringLiteral("/products/events");
 
-    // client: the shared client (ApiClient::client()) in the app. reconnectTimer: a real
-    // timer when not given.
-    CatalogEvents(std::function<void()> onRing, HttpClient &client, std::unique_ptr<OneShotTimer> reconnectTimer = {},
+    // client: the shared client (ApiClient::client()) in the app. The client and the timers
+    // must outlive this object.
+    CatalogEvents(std::function<void()> onRing, HttpClient &client, TimerFactory &timers = TimerFactory::system(),
                   QObject *parent = nullptr);
     ~CatalogEvents() override;
 
@@ -99,7 +99,7 @@ private:
 
     std::function<void()> m_onRing;
     HttpClient &m_client;
-    std::unique_ptr<OneShotTimer> m_reconnectTimer;
+    std::unique_ptr<AppTimer> m_reconnectTimer;
 
     quint64 m_generation = 0;
     bool m_running = false;

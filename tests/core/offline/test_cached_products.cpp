@@ -5,7 +5,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
-#include "manual_timer.h"
+#include "manual_timers.h"
 
 #include "core/db/app_database.h"
 #include "core/network/api_cache_manager.h"
@@ -695,24 +695,28 @@ private slots:
     void watchCallsOnceAfterABurst()
     {
         cache({product("a", "Apple")});
-        auto timer = std::make_shared<ManualTimer::State>();
+        ManualTimers timers;
         int calls = 0;
-        CatalogWatch watch = products().watch([&] { ++calls; }, ManualTimer::make(timer));
+        CatalogWatch watch = products().watch([&] { ++calls; }, timers);
         QVERIFY(watch.isActive());
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < 10; ++i) { // ten writes within 200 ms
             awaitTask(m_db->patchProductCache(kStore, product(QString::number(i), "P").toJson()));
-        QCOMPARE(timer->starts.size(), 10);
-        QCOMPARE(timer->starts.last(), 300ms);
+            timers.advance(20ms);
+        }
         QCOMPARE(calls, 0);
-        QVERIFY(timer->fire());
+        timers.advance(279ms);
+        QCOMPARE(calls, 0);
+        timers.advance(1ms); // 300 ms after the last write
+        QCOMPARE(calls, 1);
+        timers.advance(10s);
         QCOMPARE(calls, 1);
 
         awaitTask(m_db->patchProductCache(kStore, product("z", "Z").toJson()));
         watch.cancel();
-        QVERIFY(!timer->isPending());
         QVERIFY(!watch.isActive());
+        QCOMPARE(timers.activeCount(), 0);
         awaitTask(m_db->patchProductCache(kStore, product("y", "Y").toJson()));
-        QCOMPARE(timer->starts.size(), 11);
+        timers.advance(1s);
         QCOMPARE(calls, 1);
     }
 

@@ -2,7 +2,7 @@
 // against the fake back-end's chunked streams (rings, reconnect delays, 401/403, stop).
 #include "await_task.h"
 #include "fake_backend.h"
-#include "manual_timer.h"
+#include "manual_timers.h"
 
 #include "core/network/http_client.h"
 #include "core/offline/catalog_events.h"
@@ -38,7 +38,7 @@ class TestCatalogEvents : public QObject {
     std::unique_ptr<FakeBackend> m_backend;
     std::unique_ptr<HttpClient> m_client;
     std::shared_ptr<RecordingStep> m_recorder;
-    std::shared_ptr<ManualTimer::State> m_timer;
+    std::unique_ptr<ManualTimers> m_timers;
     std::unique_ptr<CatalogEvents> m_events;
     int m_rings = 0;
 
@@ -59,7 +59,18 @@ class TestCatalogEvents : public QObject {
 
     bool waitForPendingTimer()
     {
-        return QTest::qWaitFor([&] { return m_timer->isPending(); }, 5000);
+        return QTest::qWaitFor([&] { return timerPending(); }, 5000);
+    }
+
+    bool timerPending() const { return m_timers->activeCount() > 0; }
+    std::chrono::milliseconds pendingWait() const { return m_timers->activeIntervals().value(0); }
+    // Lets the running wait end now.
+    bool fireTimer()
+    {
+        if (!timerPending())
+            return false;
+        m_timers->advance(pendingWait());
+        return true;
     }
 
 private slots:
@@ -70,14 +81,15 @@ private slots:
         m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
         m_recorder = std::make_shared<RecordingStep>();
         m_client->addInterceptor(m_recorder);
-        m_timer = std::make_shared<ManualTimer::State>();
+        m_timers = std::make_unique<ManualTimers>();
         m_rings = 0;
-        m_events = std::make_unique<CatalogEvents>([this] { ++m_rings; }, *m_client, ManualTimer::make(m_timer));
+        m_events = std::make_unique<CatalogEvents>([this] { ++m_rings; }, *m_client, *m_timers);
     }
 
     void cleanup()
     {
         m_events.reset();
+        m_timers.reset();
         m_client.reset();
         m_backend.reset();
     }
@@ -165,7 +177,7 @@ private slots:
         QTRY_COMPARE(m_rings, 3);
         QTest::qWait(50);
         QCOMPARE(m_rings, 3);
-        QVERIFY(!m_timer->isPending());
+        QVERIFY(!timerPending());
     }
 
     void startWhileRunningDoesNothing()
@@ -187,11 +199,11 @@ private slots:
         QVERIFY(waitForOpenStream());
         m_backend->closeStreams(kEvents);
         QVERIFY(waitForPendingTimer());
-        QCOMPARE(*m_timer->pending, 1000ms);
+        QCOMPARE(pendingWait(), 1000ms);
         QCOMPARE(m_backend->count(kGet, kEvents), 1); // nothing before the wait is over
         QCOMPARE(m_rings, 0);
 
-        QVERIFY(m_timer->fire());
+        QVERIFY(fireTimer());
         QVERIFY(waitForRequests(2));
         QTRY_COMPARE(m_rings, 1);
         QVERIFY(waitForOpenStream());
@@ -210,12 +222,12 @@ private slots:
         m_backend->on(kGet, kEvents, FakeResponse::dropped());
         m_backend->dropAllConnections();
         QVERIFY(waitForPendingTimer());
-        QCOMPARE(*m_timer->pending, 1000ms);
+        QCOMPARE(pendingWait(), 1000ms);
         QVERIFY(m_events->isRunning());
         QCOMPARE(m_rings, 0);
 
         streamAnswers();
-        QVERIFY(m_timer->fire());
+        QVERIFY(fireTimer());
         QTRY_COMPARE(m_rings, 1); // changes may have been missed meanwhile
     }
 
@@ -226,8 +238,8 @@ private slots:
         QList<std::chrono::milliseconds> waits;
         for (int attempt = 1; attempt <= 7; ++attempt) {
             QVERIFY(waitForPendingTimer());
-            waits.append(*m_timer->pending);
-            QVERIFY(m_timer->fire());
+            waits.append(pendingWait());
+            QVERIFY(fireTimer());
             QVERIFY(waitForRequests(attempt + 1));
         }
         const QList<std::chrono::milliseconds> expected{1s, 2s, 4s, 8s, 16s, 30s, 30s};
@@ -238,12 +250,12 @@ private slots:
         // since there was no connection before it.
         streamAnswers();
         QVERIFY(waitForPendingTimer());
-        QVERIFY(m_timer->fire());
+        QVERIFY(fireTimer());
         QVERIFY(waitForOpenStream());
         QTRY_COMPARE(m_events->retryDelay(), 1000ms);
         m_backend->closeStreams(kEvents);
         QVERIFY(waitForPendingTimer());
-        QCOMPARE(*m_timer->pending, 1000ms);
+        QCOMPARE(pendingWait(), 1000ms);
         QCOMPARE(m_rings, 0);
     }
 
@@ -262,7 +274,7 @@ private slots:
         m_events->start();
         QTRY_VERIFY(!m_events->isRunning());
         QTest::qWait(50);
-        QVERIFY(!m_timer->isPending());
+        QVERIFY(!timerPending());
         QCOMPARE(m_backend->count(kGet, kEvents), 1);
 
         m_events->start();
@@ -279,7 +291,7 @@ private slots:
         QVERIFY(!m_events->isRunning());
         QTest::qWait(500);
         QCOMPARE(m_rings, 0);
-        QVERIFY(!m_timer->isPending());
+        QVERIFY(!timerPending());
         QCOMPARE(m_backend->count(kGet, kEvents), 1);
     }
 
@@ -293,27 +305,27 @@ private slots:
         m_backend->pushToStreams(kEvents, "data: late\n");
         QTest::qWait(50);
         QCOMPARE(m_rings, 0);
-        QVERIFY(!m_timer->isPending());
+        QVERIFY(!timerPending());
         QVERIFY(!m_events->hadConnection());
     }
 
-    void aStaleReconnectTimerDoesNothing()
+    void stopDropsThePendingReconnect()
     {
         streamAnswers();
         m_events->start();
         QVERIFY(waitForOpenStream());
         m_backend->closeStreams(kEvents);
         QVERIFY(waitForPendingTimer());
-        const std::function<void()> stale = m_timer->lastCallback;
 
         m_events->stop();
+        QVERIFY(!timerPending());
         m_events->start();
         QVERIFY(waitForRequests(2));
         QVERIFY(waitForOpenStream());
-        stale(); // the wait of the stopped generation ends late
+        m_timers->advance(60s); // the old wait would have ended long ago
         QTest::qWait(100);
         QCOMPARE(m_backend->count(kGet, kEvents), 2);
-        QCOMPARE(m_rings, 0);
+        QCOMPARE(m_rings, 0); // a fresh start, not a reconnect
     }
 
     void aLongLineNeitherFailsNorReconnects()
@@ -324,7 +336,7 @@ private slots:
         m_backend->pushToStreams(kEvents, "data: " + QByteArray(300 * 1024, 'z'));
         m_backend->pushToStreams(kEvents, QByteArray(300 * 1024, 'z') + "\ndata: after\n");
         QTRY_COMPARE(m_rings, 2);
-        QVERIFY(!m_timer->isPending());
+        QVERIFY(!timerPending());
         QCOMPARE(m_backend->count(kGet, kEvents), 1);
     }
 
