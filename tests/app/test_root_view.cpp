@@ -1,5 +1,11 @@
 #include "app/app_entry.h"
 #include "app/build_info.h"
+#include "app/router/app_router.h"
+#include "core/network/api_client.h"
+#include "core/network/http_client.h"
+#include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
+#include "core/services/pos_layout_prefs.h"
 #include "core/services/translations.h"
 #include "fixtures.h"
 #include "platform/platform_host.h"
@@ -8,8 +14,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace tillora;
@@ -21,10 +30,18 @@ class TestRootView : public QObject {
 private slots:
     void theRootViewLoadsOffscreen()
     {
+        MemorySecureStore secrets;
+        Preferences prefs;
+        HttpClient http(QUrl(QStringLiteral("https://shop.example/api")));
+        AuthProvider session(secrets, prefs, Clock::shared(), http);
+        AppRouter router(&session);
+        AppRouter::setShared(&router);
+        const auto unshare = qScopeGuard([] { AppRouter::setShared(nullptr); });
         QStringList errors;
         auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
-        QVERIFY(findItem(view->rootObject(), QStringLiteral("startScreen")));
+        QVERIFY(findItem(view->rootObject(), QStringLiteral("rootHost")));
+        QVERIFY(findItem(view->rootObject(), QStringLiteral("splashScreen")));
     }
 
     void startAppShowsTheAppFromAFreshDataFolder()
@@ -42,9 +59,12 @@ private slots:
         QVERIFY(Translations::isSupported(runtime->translations()->locale()));
         QCOMPARE(QFile::permissions(host.dataDir) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                  QFileDevice::Permissions());
-        auto *title = findItem(view.rootObject(), QStringLiteral("startTitle"));
-        QVERIFY(title);
-        QCOMPARE(title->property("text").toString(), QStringLiteral("Tillora"));
+        // The splash while the stored session is read, then the signed-out start page.
+        QVERIFY(findItem(view.rootObject(), QStringLiteral("splashScreen")));
+        QTRY_VERIFY(findItem(view.rootObject(), QStringLiteral("placeholderTitle")));
+        QCOMPARE(findItem(view.rootObject(), QStringLiteral("placeholderTitle"))->property("text").toString(),
+                 QStringLiteral("Welcome to Tillora"));
+        QCOMPARE(runtime->router()->currentLocation(), QStringLiteral("/onboarding"));
     }
 
     void anUnreadablePreferenceFileShowsTheFallbackAndStays()
@@ -59,9 +79,49 @@ private slots:
         QVERIFY(runtime->failed());
         QCOMPARE(reported.count(), 1);
         QVERIFY(view.rootObject());
-        QCOMPARE(view.rootObject()->objectName(), QStringLiteral("startupFailure"));
+        QCOMPARE(view.rootObject()->objectName(), QStringLiteral("errorFallback"));
         QCOMPARE(view.rootObject()->property("message").toString(), QStringLiteral("Something went wrong"));
         QVERIFY(QFileInfo(dir.file(QStringLiteral("preferences.json"))).isDir());
+    }
+
+    void viewsReachTheProcessWideHolders()
+    {
+        TempDataDir dir;
+        MemorySecureStore secrets;
+        PlatformHost host;
+        host.dataDir = dir.path();
+        host.secureStore = &secrets;
+        QQuickView view;
+        const auto runtime = startApp(host, view);
+        QVERIFY2(!runtime->failed(), qPrintable(runtime->failure()));
+        QVERIFY(runtime->posLayoutPrefs()->setLayout(QStringLiteral("counter")));
+        QQmlComponent component(view.engine());
+        component.setData("import QtQml\nimport Tillora\nQtObject {\n"
+                          "  property string layout: PosLayoutPrefs.layout\n"
+                          "  property string closing: DaySummaryPrefs.closingTime\n"
+                          "  property bool gate: UpdateProvider.updateRequired\n"
+                          "  property int market: MarketRebuildScope.revision\n"
+                          "  property bool maintenance: MaintenanceProvider.active\n"
+                          "  property int stores: AppStateProvider.storeGeneration\n"
+                          "  property int columns: PosLayouts.columnsFor(layout, false, 1200)\n"
+                          "}",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("layout").toString(), QStringLiteral("counter"));
+        QCOMPARE(object->property("closing").toString(), QStringLiteral("21:00"));
+        QCOMPARE(object->property("gate").toBool(), false);
+        QCOMPARE(object->property("market").toInt(), 0);
+        QCOMPARE(object->property("maintenance").toBool(), false);
+        runtime->appState()->bumpStoreGeneration();
+        QCOMPARE(object->property("stores").toInt(), 1);
+        QCOMPARE(object->property("columns").toInt(), 1);
+        QVERIFY(runtime->posLayoutPrefs()->setLayout(QStringLiteral("shop")));
+        QCOMPARE(object->property("layout").toString(), QStringLiteral("shop"));
+        // The shared client's maintenance hook reaches the holder the views read.
+        QVERIFY(ApiClient::onMaintenance);
+        ApiClient::onMaintenance(QStringLiteral("Back soon"), true);
+        QCOMPARE(object->property("maintenance").toBool(), true);
     }
 
     void apiBaseMustBeSecureUnlessLoopback_data()

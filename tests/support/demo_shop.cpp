@@ -4,6 +4,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 namespace tillora::testing {
 
 namespace {
@@ -12,8 +14,9 @@ const QString kStoreId = QStringLiteral("st-demo-main");
 
 QByteArray base64Url(const QJsonObject &object)
 {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64(QByteArray::Base64UrlEncoding |
-                                                                        QByteArray::OmitTrailingEquals);
+    return QJsonDocument(object)
+        .toJson(QJsonDocument::Compact)
+        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
 QJsonObject product(const QString &id, const QString &name, const QString &sku, const QString &barcode,
@@ -58,14 +61,20 @@ FakeResponse unauthorised()
 
 } // namespace
 
-QString DemoShop::email() { return QStringLiteral("owner@demo.tillora.test"); }
+QString DemoShop::email()
+{
+    return QStringLiteral("owner@demo.tillora.test");
+}
 
-QString DemoShop::password() { return QStringLiteral("demo-shop-1"); }
+QString DemoShop::password()
+{
+    return QStringLiteral("demo-shop-1");
+}
 
 QString DemoShop::token()
 {
-    const QByteArray header = base64Url({{QStringLiteral("alg"), QStringLiteral("none")},
-                                         {QStringLiteral("typ"), QStringLiteral("JWT")}});
+    const QByteArray header =
+        base64Url({{QStringLiteral("alg"), QStringLiteral("none")}, {QStringLiteral("typ"), QStringLiteral("JWT")}});
     const QByteArray payload = base64Url({{QStringLiteral("sub"), QStringLiteral("u-demo-owner")},
                                           {QStringLiteral("role"), QStringLiteral("OWNER")},
                                           {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
@@ -186,7 +195,9 @@ void seedDemoShop(FakeBackend &backend)
                                               {QStringLiteral("stores"), DemoShop::stores()}});
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"), [](const RecordedRequest &request) {
-        return authorised(request) ? FakeResponse::json(DemoShop::user()) : unauthorised();
+        return authorised(request) ? FakeResponse::json(QJsonObject{{QStringLiteral("user"), DemoShop::user()},
+                                                                    {QStringLiteral("stores"), DemoShop::stores()}})
+                                   : unauthorised();
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/stores"), [](const RecordedRequest &request) {
         return authorised(request) ? FakeResponse::json(DemoShop::stores()) : unauthorised();
@@ -201,8 +212,75 @@ void seedDemoShop(FakeBackend &backend)
                                               {QStringLiteral("limit"), 50},
                                               {QStringLiteral("totalPages"), 1}});
     });
-    backend.on(QStringLiteral("GET"), QStringLiteral("/maintenance"), FakeResponse::json(QJsonObject{
-                                                                          {QStringLiteral("enabled"), false}}));
+    // Delta sync: the products after the cursor in (updatedAt, id) order, a few per page.
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/sync"), [](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        constexpr int kPageSize = 4;
+        QList<QJsonObject> all;
+        for (const QJsonValue &p : DemoShop::products())
+            all.append(p.toObject());
+        const auto key = [](const QJsonObject &p) {
+            return qMakePair(p.value(QStringLiteral("updatedAt")).toString(), p.value(QStringLiteral("id")).toString());
+        };
+        std::sort(all.begin(), all.end(), [&](const QJsonObject &a, const QJsonObject &b) { return key(a) < key(b); });
+        const bool hasCursor = request.query.hasQueryItem(QStringLiteral("cursorId")) &&
+                               request.query.hasQueryItem(QStringLiteral("cursorUpdatedAt"));
+        const QPair<QString, QString> after(
+            request.query.queryItemValue(QStringLiteral("cursorUpdatedAt"), QUrl::FullyDecoded),
+            request.query.queryItemValue(QStringLiteral("cursorId"), QUrl::FullyDecoded));
+        QJsonArray changed;
+        int remaining = 0;
+        for (const QJsonObject &p : all) {
+            if (hasCursor && !(after < key(p)))
+                continue;
+            if (changed.size() < kPageSize)
+                changed.append(p);
+            else
+                ++remaining;
+        }
+        QJsonObject page{{QStringLiteral("changed"), changed},
+                         {QStringLiteral("deletedIds"), QJsonArray()},
+                         {QStringLiteral("hasMore"), remaining > 0}};
+        if (!changed.isEmpty()) {
+            const QJsonObject last = changed.last().toObject();
+            page.insert(QStringLiteral("cursor"), QJsonObject{{QStringLiteral("updatedAt"), key(last).first},
+                                                              {QStringLiteral("id"), key(last).second}});
+        } else if (hasCursor) {
+            page.insert(QStringLiteral("cursor"), QJsonObject{{QStringLiteral("updatedAt"), after.first},
+                                                              {QStringLiteral("id"), after.second}});
+        }
+        return FakeResponse::json(page);
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/:id"), [](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        for (const QJsonValue &p : DemoShop::products()) {
+            if (p.toObject().value(QStringLiteral("id")).toString() == request.params.value(QStringLiteral("id")))
+                return FakeResponse::json(p);
+        }
+        return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Product not found"));
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/by-barcode/:code"), [](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        const QString code = request.params.value(QStringLiteral("code"));
+        for (const QJsonValue &p : DemoShop::products()) {
+            if (!code.isEmpty() && p.toObject().value(QStringLiteral("barcode")).toString() == code)
+                return FakeResponse::json(p);
+        }
+        return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Product not found"));
+    });
+    // The change stream stays open; the demo catalogue never changes, so only a greeting.
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/events"), [](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        return FakeResponse::eventStream({": connected\n\n"});
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/maintenance"),
+               FakeResponse::json(QJsonObject{{QStringLiteral("maintenance"), false},
+                                              {QStringLiteral("message"), QString()},
+                                              {QStringLiteral("custom"), false}}));
 }
 
 } // namespace tillora::testing
