@@ -14,6 +14,8 @@ packages=(
   libgl-dev libvulkan-dev
   # coroutines over Qt, the credential store, the local database
   qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev
+  # makes the throw-away certificate of the TLS test
+  openssl
   # a display for screenshots and for running the window without a desktop
   xvfb xauth
 )

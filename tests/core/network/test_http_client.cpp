@@ -1,0 +1,397 @@
+// The HTTP client against the fake back-end: what goes on the wire, how answers are decoded,
+// how every kind of failure is told apart, and streamed answers.
+#include "fake_backend.h"
+#include "network_test_util.h"
+
+#include "core/network/http_client.h"
+#include "core/network/url_encoding.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace tillora;
+using namespace tillora::testing;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(tillora::HttpErrorKind)
+
+namespace {
+
+const QString kGet = QStringLiteral("GET");
+
+FakeResponse raw(int status, const QByteArray &body)
+{
+    FakeResponse response;
+    response.status = status;
+    response.body = body;
+    return response;
+}
+
+// Reads a streamed body until it ends; rethrows its failure.
+QCoro::Task<QByteArray> readAll(std::shared_ptr<ResponseStream> stream)
+{
+    QByteArray all;
+    while (std::optional<QByteArray> chunk = co_await stream->next())
+        all += *chunk;
+    co_return all;
+}
+
+} // namespace
+
+class TestHttpClient : public QObject {
+    Q_OBJECT
+
+private slots:
+    void decodesAnswerBodies_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QJsonValue>("expected");
+        QTest::newRow("empty is null") << QByteArray() << QJsonValue(QJsonValue::Null);
+        QTest::newRow("object") << QByteArray(R"({"id":"p1","n":2})")
+                                << QJsonValue(QJsonObject{{"id", "p1"}, {"n", 2}});
+        QTest::newRow("array") << QByteArray("[1,2]") << QJsonValue(QJsonArray{1, 2});
+        QTest::newRow("bare number") << QByteArray("42") << QJsonValue(42);
+        QTest::newRow("bare text") << QByteArray(R"("ok")") << QJsonValue("ok");
+        QTest::newRow("not JSON stays text") << QByteArray("<html>busy</html>") << QJsonValue("<html>busy</html>");
+    }
+
+    void decodesAnswerBodies()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QJsonValue, expected);
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(kGet, "/thing", raw(200, body));
+        HttpClient client(QUrl(backend.baseUrl()));
+        const ApiResponse response = awaitTask(client.get("/thing"));
+        QCOMPARE(response.statusCode, 200);
+        QCOMPARE(response.data, expected);
+    }
+
+    void sendsEncodedSegmentsQueryDefaultsAndBody()
+    {
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(kGet, "/products/:id", FakeResponse::json(QJsonObject{}));
+        backend.on("POST", "/sales", FakeResponse::json(201, QJsonObject{{"id", "s1"}}));
+        backend.on("POST", "/support/attachments", FakeResponse::json(201, QJsonObject{}));
+        HttpClient client(QUrl(backend.baseUrl()));
+
+        awaitTask(client.get("/products/" + pathSegment("a/b c?"),
+                             {{"search", "C++ & co"}, {"price=", "1+1"}, {"tag", "ü"}}));
+        const RecordedRequest get = backend.requests().last();
+        QCOMPARE(get.rawPath, QStringLiteral("/api/products/a%2Fb%20c%3F"));
+        QCOMPARE(get.params.value("id"), QStringLiteral("a/b c?"));
+        QCOMPARE(get.query.toString(QUrl::FullyEncoded),
+                 QStringLiteral("search=C%2B%2B%20%26%20co&price%3D=1%2B1&tag=%C3%BC"));
+        QCOMPARE(get.header("content-type"), QByteArray("application/json"));
+
+        // Keys keep the order they were written in.
+        const OrderedJson body = OrderedJson::object({{"total", 12.5}, {"items", OrderedJson::array({1})}, {"a", 1}});
+        const ApiResponse created = awaitTask(client.post("/sales", body));
+        QCOMPARE(created.statusCode, 201);
+        QCOMPARE(backend.requests().last().body, QByteArray(R"({"total":12.5,"items":[1],"a":1})"));
+
+        // A caller's own content type wins over the default; the bytes go as they are.
+        RequestOptions upload;
+        upload.method = "POST";
+        upload.path = "/support/attachments";
+        upload.headers.set("content-type", "image/jpeg");
+        upload.body = QByteArray("\xff\xd8\xff\x00jpeg", 8);
+        awaitTask(client.request(upload));
+        const RecordedRequest sent = backend.requests().last();
+        QCOMPARE(sent.header("content-type"), QByteArray("image/jpeg"));
+        QCOMPARE(sent.body, QByteArray("\xff\xd8\xff\x00jpeg", 8));
+    }
+
+    void refusesUnsafeRequestsBeforeSending_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("headerValue");
+        QTest::newRow("absolute address") << "http://evil.example/api/x" << QByteArray();
+        QTest::newRow("network path") << "//evil.example/api/x" << QByteArray();
+        QTest::newRow("no leading slash") << "products" << QByteArray();
+        QTest::newRow("query in path") << "/products?search=x" << QByteArray();
+        QTest::newRow("dot dot") << "/products/../users" << QByteArray();
+        QTest::newRow("encoded dot dot") << "/products/%2E%2e/users" << QByteArray();
+        QTest::newRow("dot") << "/products/./x" << QByteArray();
+        QTest::newRow("empty segment") << "/products//x" << QByteArray();
+        QTest::newRow("backslash") << "/products\\x" << QByteArray();
+        QTest::newRow("header line break") << "/products" << QByteArray("st-1\r\nx-evil: 1");
+    }
+
+    void refusesUnsafeRequestsBeforeSending()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, headerValue);
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        HttpClient client(QUrl(backend.baseUrl()));
+        RequestOptions options;
+        options.path = path;
+        if (!headerValue.isEmpty())
+            options.headers.set("x-store-id", headerValue);
+        QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(client.request(options)));
+        QTest::qWait(50);
+        QCOMPARE(backend.requests().size(), 0);
+    }
+
+    void refusesBadSegmentsAndBases()
+    {
+        for (const QString &bad : {QString(), QStringLiteral("."), QStringLiteral("..")})
+            QVERIFY_THROWS_EXCEPTION(InvalidRequest, pathSegment(bad));
+        QCOMPARE(pathSegment("..."), QStringLiteral("..."));
+
+        HttpClient client(QUrl("https://shop.example/api"));
+        QVERIFY_THROWS_EXCEPTION(InvalidRequest, client.setBaseUrl(QUrl("http://shop.example/api")));
+        QVERIFY_THROWS_EXCEPTION(InvalidRequest, client.setBaseUrl(QUrl("https://shop.example/v1")));
+        QCOMPARE(client.baseUrl(), QUrl("https://shop.example/api"));
+
+        // A base that slipped past the build check still sends nothing.
+        HttpClient plain(QUrl("http://shop.example/api"));
+        QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(plain.get("/products")));
+    }
+
+    void tellsFailureKindsApart_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<HttpErrorKind>("kind");
+        QTest::addColumn<int>("status"); // 0: no answer
+        QTest::newRow("404 answer") << "404" << HttpErrorKind::BadResponse << 404;
+        QTest::newRow("500 answer") << "500" << HttpErrorKind::BadResponse << 500;
+        QTest::newRow("refused port") << "refused" << HttpErrorKind::ConnectionError << 0;
+        QTest::newRow("dropped connection") << "dropped" << HttpErrorKind::ConnectionError << 0;
+        QTest::newRow("answer too slow") << "slow" << HttpErrorKind::ReceiveTimeout << 0;
+        QTest::newRow("answer to a write too slow") << "slowPost" << HttpErrorKind::ReceiveTimeout << 0;
+        QTest::newRow("connection never made") << "unanswered" << HttpErrorKind::ConnectionTimeout << 0;
+        QTest::newRow("cancelled in flight") << "cancel" << HttpErrorKind::Cancelled << 0;
+        QTest::newRow("cancelled before") << "cancelled" << HttpErrorKind::Cancelled << 0;
+    }
+
+    void tellsFailureKindsApart()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(HttpErrorKind, kind);
+        QFETCH(int, status);
+
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        UnansweredPort unanswered;
+        QUrl base(backend.baseUrl());
+        if (scenario == "refused")
+            base.setPort(refusedPort());
+        if (scenario == "unanswered") {
+            QVERIFY(unanswered.isValid());
+            base.setPort(unanswered.port());
+        }
+        const auto answer = [&](const RecordedRequest &) {
+            if (scenario == "404")
+                return FakeResponse::error(404, "NOT_FOUND", "No such thing");
+            if (scenario == "500")
+                return FakeResponse::error(500, QString(), QString());
+            if (scenario == "dropped")
+                return FakeResponse::dropped();
+            return FakeResponse::json(QJsonObject{}).after(3000);
+        };
+        backend.on(kGet, "/thing", answer);
+        backend.on("POST", "/thing", answer);
+
+        HttpClient client(base);
+        client.setConnectTimeout(300ms);
+        client.setReceiveTimeout(300ms);
+        RequestOptions options;
+        options.path = "/thing";
+        if (scenario == "slowPost") {
+            options.method = "POST";
+            options.body = QByteArray(R"({"note":"a small body"})");
+        }
+        options.cancelHandle = std::make_shared<CancelHandle>();
+        if (scenario == "cancelled")
+            options.cancelHandle->cancel();
+        if (scenario == "cancel")
+            QTimer::singleShot(100, options.cancelHandle.get(), &CancelHandle::cancel);
+
+        const std::optional<HttpClientError> error = failureOf(client.request(options));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), kind);
+        QCOMPARE(error->hasResponse(), status != 0);
+        QCOMPARE(error->statusCode(), status);
+        QCOMPARE(error->requestOptions().path, QStringLiteral("/thing"));
+        if (status == 404)
+            QCOMPARE(error->response()->data.toObject().value("message").toString(), QStringLiteral("No such thing"));
+        if (scenario == "cancelled")
+            QCOMPARE(backend.requests().size(), 0);
+        // The message names the call, never its headers.
+        QVERIFY(QByteArray(error->what()).contains(options.method + " /thing"));
+    }
+
+    void sendTimeoutWhenTheBodyDoesNotGoOut()
+    {
+        // A server that accepts and never reads: the body stalls once the socket buffers fill.
+        QTcpServer sink;
+        QVERIFY(sink.listen(QHostAddress::LocalHost));
+        QList<QTcpSocket *> held;
+        connect(&sink, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket *s = sink.nextPendingConnection()) {
+                s->setReadBufferSize(1);
+                s->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+                held.append(s);
+            }
+        });
+        HttpClient client(QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(sink.serverPort())));
+        RequestOptions upload;
+        upload.method = "POST";
+        upload.path = "/support/attachments";
+        upload.body = QByteArray(64 * 1024 * 1024, 'x');
+        upload.sendTimeout = 300ms;
+        const std::optional<HttpClientError> error = failureOf(client.request(upload));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), HttpErrorKind::SendTimeout);
+        QVERIFY(!error->hasResponse());
+    }
+
+    void perRequestReceiveTimeoutReplacesTheDefault()
+    {
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(kGet, "/report", FakeResponse::json(QJsonObject{{"ok", true}}).after(600));
+        HttpClient client(QUrl(backend.baseUrl()));
+        client.setReceiveTimeout(200ms);
+        RequestOptions patient;
+        patient.path = "/report";
+        patient.receiveTimeout = 5s;
+        QCOMPARE(awaitTask(client.request(patient)).data.toObject().value("ok"), QJsonValue(true));
+
+        const std::optional<HttpClientError> error = failureOf(client.get("/report"));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), HttpErrorKind::ReceiveTimeout);
+    }
+
+    void badCertificateIsNeverIgnored()
+    {
+        QTemporaryDir dir;
+        QProcess openssl;
+        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", dir.filePath("key.pem"),
+                                  "-out", dir.filePath("cert.pem"), "-days", "1", "-subj", "/CN=127.0.0.1"});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            QSKIP("openssl is not available to make a test certificate");
+        QFile certFile(dir.filePath("cert.pem"));
+        QFile keyFile(dir.filePath("key.pem"));
+        QVERIFY(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(certFile.readAll()));
+        tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        QSslServer server;
+        server.setSslConfiguration(tls);
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+
+        HttpClient client(QUrl(QStringLiteral("https://127.0.0.1:%1/api").arg(server.serverPort())));
+        const std::optional<HttpClientError> error = failureOf(client.get("/products"));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), HttpErrorKind::BadCertificate);
+        QVERIFY(!error->hasResponse());
+    }
+
+    void streamsTheBodyAsItArrives()
+    {
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(kGet, "/products/events", FakeResponse::eventStream({"data: one\n\n"}));
+        HttpClient client(QUrl(backend.baseUrl()));
+        client.setReceiveTimeout(200ms);
+        RequestOptions options;
+        options.path = "/products/events";
+        options.headers.set("Accept", "text/event-stream");
+        options.receiveTimeout = 5s; // longer than the pauses between pushes below
+        const ApiResponse response = awaitTask(client.stream(options));
+        QCOMPARE(response.statusCode, 200);
+        QVERIFY(response.stream);
+        QVERIFY(response.requestOptions.extra.noCache);
+
+        QCOMPARE(awaitTask(response.stream->next()).value_or(QByteArray()), QByteArray("data: one\n\n"));
+        QTimer::singleShot(300, &backend, [&] { backend.pushToStreams("/products/events", "data: two\n\n"); });
+        QTimer::singleShot(600, &backend, [&] { backend.closeStreams(); });
+        QCOMPARE(awaitTask(readAll(response.stream)), QByteArray("data: two\n\n"));
+        QVERIFY(response.stream->isFinished());
+    }
+
+    void streamEndsWithItsFailure_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<HttpErrorKind>("kind");
+        QTest::newRow("cancel handle") << "cancelHandle" << HttpErrorKind::Cancelled;
+        QTest::newRow("stream cancel") << "streamCancel" << HttpErrorKind::Cancelled;
+        QTest::newRow("silent too long") << "silent" << HttpErrorKind::ReceiveTimeout;
+    }
+
+    void streamEndsWithItsFailure()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(HttpErrorKind, kind);
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(kGet, "/products/events", FakeResponse::eventStream({"data: hello\n\n"}));
+        HttpClient client(QUrl(backend.baseUrl()));
+        RequestOptions options;
+        options.path = "/products/events";
+        options.receiveTimeout = scenario == "silent" ? 300ms : 10s;
+        options.cancelHandle = std::make_shared<CancelHandle>();
+        const ApiResponse response = awaitTask(client.stream(options));
+        QVERIFY(response.stream);
+
+        if (scenario == "cancelHandle")
+            QTimer::singleShot(100, options.cancelHandle.get(), &CancelHandle::cancel);
+        if (scenario == "streamCancel")
+            QTimer::singleShot(100, response.stream.get(), [&] { response.stream->cancel(); });
+        try {
+            awaitTask(readAll(response.stream));
+            QFAIL("the stream ended without its failure");
+        } catch (const HttpClientError &error) {
+            QCOMPARE(error.kind(), kind);
+        }
+    }
+
+    void droppedStreamEnds()
+    {
+        // The network layer reports a cut chunked stream either as its end or as a lost
+        // connection, depending on timing; either way the reader is released.
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(kGet, "/products/events", FakeResponse::eventStream({"data: hello\n\n"}));
+        HttpClient client(QUrl(backend.baseUrl()));
+        RequestOptions options;
+        options.path = "/products/events";
+        const ApiResponse response = awaitTask(client.stream(options));
+        QTimer::singleShot(100, &backend, [&] { backend.dropAllConnections(); });
+        try {
+            QCOMPARE(awaitTask(readAll(response.stream)), QByteArray("data: hello\n\n"));
+        } catch (const HttpClientError &error) {
+            QCOMPARE(error.kind(), HttpErrorKind::ConnectionError);
+        }
+        QVERIFY(response.stream->isFinished());
+    }
+
+    void streamRefusedWithAnErrorStatus()
+    {
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(kGet, "/products/events", FakeResponse::error(401, "UNAUTHORIZED", "Sign in again"));
+        HttpClient client(QUrl(backend.baseUrl()));
+        RequestOptions options;
+        options.path = "/products/events";
+        const std::optional<HttpClientError> error = failureOf(client.stream(options));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), HttpErrorKind::BadResponse);
+        QCOMPARE(error->statusCode(), 401);
+        QCOMPARE(error->response()->data.toObject().value("code").toString(), QStringLiteral("UNAUTHORIZED"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "test_http_client.moc"
