@@ -1,0 +1,631 @@
+#include "app_database.h"
+
+#include "app_database_p.h"
+#include "core/observability/error_reporter.h"
+#include "db_worker.h"
+#include "platform/clock.h"
+#include "platform/platform_host.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cmath>
+#include <stdexcept>
+
+#include <unistd.h>
+
+namespace tillora {
+
+const QString AppDatabase::kFileName = QStringLiteral("mervo_pos.sqlite");
+
+// --- times ---
+
+namespace dbtime {
+
+namespace {
+qint64 microsOf(const DateTime &time) { return time.toMSecsSinceEpoch() * 1000 + time.microsecond(); }
+qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+} // namespace
+
+qint64 floorSeconds(const DateTime &time) { return floorDiv(microsOf(time), 1000000); }
+
+qint64 ceilSeconds(const DateTime &time) { return -floorDiv(-microsOf(time), 1000000); }
+
+DateTime fromSeconds(qint64 seconds) { return DateTime::fromMSecsSinceEpoch(seconds * 1000); }
+
+DateTime now() { return DateTime(Clock::shared().now()); }
+
+} // namespace dbtime
+
+namespace {
+
+void requireTime(const DateTime &time, const char *what)
+{
+    if (time.isNull())
+        throw std::invalid_argument(std::string(what) + " is not a valid time");
+}
+
+// --- schema ---
+
+const char kCreateOutbox[] = "CREATE TABLE IF NOT EXISTS sales_outbox ("
+                             "id INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, "
+                             "kind TEXT NOT NULL DEFAULT 'sale', "
+                             "endpoint TEXT NOT NULL DEFAULT '/sync', "
+                             "offline_sync_id TEXT NOT NULL UNIQUE, "
+                             "store_id TEXT NOT NULL, "
+                             "payload_json TEXT NOT NULL, "
+                             "total_amount REAL NOT NULL, "
+                             "created_at INTEGER NOT NULL, "
+                             "status TEXT NOT NULL DEFAULT 'pending', "
+                             "retry_count INTEGER NOT NULL DEFAULT 0, "
+                             "last_attempt_at INTEGER NULL, "
+                             "receipt_number TEXT NULL, "
+                             "conflicts_json TEXT NULL)";
+
+const char kCreateProductCache[] = "CREATE TABLE IF NOT EXISTS product_cache ("
+                                   "store_id TEXT NOT NULL, "
+                                   "payload_json TEXT NOT NULL, "
+                                   "cached_at INTEGER NOT NULL, "
+                                   "cursor_updated_at TEXT NULL, "
+                                   "cursor_id TEXT NULL, "
+                                   "PRIMARY KEY (store_id))";
+
+const char kCreateListCache[] = "CREATE TABLE IF NOT EXISTS list_cache ("
+                                "store_id TEXT NOT NULL, "
+                                "key TEXT NOT NULL, "
+                                "payload_json TEXT NOT NULL, "
+                                "cached_at INTEGER NOT NULL, "
+                                "PRIMARY KEY (store_id, key))";
+
+// Brings the file to the current schema in one transaction: a failed step leaves the file
+// as it was. Older versions are upgraded step by step; pending rows are kept by every step.
+void migrate(SqliteConnection &db)
+{
+    const qint64 version = db.queryInt("PRAGMA user_version");
+    if (version == AppDatabase::kSchemaVersion)
+        return;
+    if (version < 0 || version > AppDatabase::kSchemaVersion)
+        throw DatabaseError(QStringLiteral("the local database has schema version %1, which this version of the "
+                                           "app does not know (it knows up to %2)")
+                                .arg(version)
+                                .arg(AppDatabase::kSchemaVersion));
+    SqliteTransaction transaction(db);
+    if (version == 0) {
+        db.exec(kCreateOutbox);
+        db.exec(kCreateProductCache);
+        db.exec(kCreateListCache);
+    } else {
+        bool createdProductCache = false;
+        if (version < 2) {
+            db.exec(kCreateProductCache);
+            createdProductCache = true;
+        }
+        if (version < 3) {
+            db.exec("ALTER TABLE sales_outbox ADD COLUMN kind TEXT NOT NULL DEFAULT 'sale'");
+            db.exec("ALTER TABLE sales_outbox ADD COLUMN endpoint TEXT NOT NULL DEFAULT '/sync'");
+        }
+        if (version < 4)
+            db.exec(kCreateListCache);
+        if (version < 5 && !createdProductCache) {
+            db.exec("ALTER TABLE product_cache ADD COLUMN cursor_updated_at TEXT NULL");
+            db.exec("ALTER TABLE product_cache ADD COLUMN cursor_id TEXT NULL");
+        }
+    }
+    db.exec("PRAGMA user_version = 5");
+    transaction.commit();
+}
+
+// --- the file ---
+
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const QStringList kCompanionSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+void restrictToOwner(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        QFile::setPermissions(path, kOwnerOnly);
+}
+
+// Copies a file and flushes it to the disk, so that the original may go afterwards.
+void durableCopy(const QString &from, const QString &to)
+{
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw DatabaseError(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
+    target.setPermissions(kOwnerOnly);
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() && source.error() != QFileDevice::NoError)
+            throw DatabaseError(QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
+        if (target.write(chunk) != chunk.size())
+            throw DatabaseError(QStringLiteral("cannot write %1: %2").arg(to, target.errorString()));
+    }
+    if (!target.flush() || ::fsync(target.handle()) != 0)
+        throw DatabaseError(QStringLiteral("cannot write %1 to the disk").arg(to));
+}
+
+void replaceFile(const QString &from, const QString &to)
+{
+    QFile::remove(to);
+    if (!QFile::rename(from, to))
+        throw DatabaseError(QStringLiteral("cannot move %1 to %2").arg(from, to));
+}
+
+// Older installs kept the file in the Documents folder. It moves once, with its companions,
+// while nothing has it open: copied under temporary names, put in place with the main file
+// last (its presence marks a complete move), and only then removed at the old place.
+bool moveLegacyFile(const QString &target, const QString &legacyDir)
+{
+    if (legacyDir.isEmpty() || QFileInfo::exists(target))
+        return false;
+    const QString source = QDir(legacyDir).filePath(AppDatabase::kFileName);
+    if (!QFileInfo(source).isFile())
+        return false;
+
+    QStringList parts = kCompanionSuffixes;
+    parts.append(QString()); // the main file, last
+    for (const QString &suffix : parts) {
+        const QString temporary = target + suffix + QStringLiteral(".moving");
+        QFile::remove(temporary);
+        if (QFileInfo::exists(source + suffix))
+            durableCopy(source + suffix, temporary);
+    }
+    for (const QString &suffix : parts) {
+        const QString temporary = target + suffix + QStringLiteral(".moving");
+        if (QFileInfo::exists(temporary))
+            replaceFile(temporary, target + suffix);
+        else
+            QFile::remove(target + suffix); // a stray companion must not be applied to the moved file
+    }
+    for (const QString &suffix : parts)
+        QFile::remove(source + suffix);
+    return true;
+}
+
+} // namespace
+
+SqliteConnection &AppDatabase::Impl::open(QList<std::pair<QString, QString>> &reports)
+{
+    if (connection)
+        return *connection;
+    const QString dir = QFileInfo(filePath).absolutePath();
+    if (!ensurePrivateDir(dir))
+        throw DatabaseError(QStringLiteral("cannot create the folder of the local database"));
+    if (moveLegacyFile(filePath, legacyDir))
+        reports.append({QStringLiteral("moved the local database from the documents folder to the app data "
+                                              "folder"),
+                               QStringLiteral("AppDatabase.open")});
+    if (!QFileInfo::exists(filePath)) {
+        // Created here, readable by the user only; SQLite gives its companions the same mode.
+        QFile file(filePath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw DatabaseError(QStringLiteral("cannot create the local database: %1").arg(file.errorString()));
+        file.setPermissions(kOwnerOnly);
+    }
+    auto db = std::make_unique<SqliteConnection>(filePath);
+    db->exec("PRAGMA busy_timeout = 5000");
+    db->exec("PRAGMA journal_mode = WAL");
+    // Each commit waits for the disk: a sale that the outbox accepted must survive a power cut,
+    // not only a crash of the app (which WAL with NORMAL would already survive).
+    db->exec("PRAGMA synchronous = FULL");
+    migrate(*db);
+    restrictToOwner(filePath);
+    for (const QString &suffix : kCompanionSuffixes)
+        restrictToOwner(filePath + suffix);
+    connection = std::move(db);
+    return *connection;
+}
+
+// --- watches ---
+
+DbWatch::DbWatch(DbWatch &&other) noexcept : m_database(other.m_database), m_id(other.m_id)
+{
+    other.m_database = nullptr;
+    other.m_id = 0;
+}
+
+DbWatch &DbWatch::operator=(DbWatch &&other) noexcept
+{
+    if (this != &other) {
+        cancel();
+        m_database = other.m_database;
+        m_id = other.m_id;
+        other.m_database = nullptr;
+        other.m_id = 0;
+    }
+    return *this;
+}
+
+DbWatch::~DbWatch() { cancel(); }
+
+void DbWatch::cancel()
+{
+    if (m_database && m_id)
+        m_database->unsubscribe(m_id);
+    m_database = nullptr;
+    m_id = 0;
+}
+
+bool DbWatch::isActive() const { return m_database && m_id && m_database->isSubscribed(m_id); }
+
+// --- the database ---
+
+AppDatabase::AppDatabase(const QString &filePath, const QString &legacyDir, QObject *parent)
+    : QObject(parent), m_filePath(filePath), m_impl(std::make_shared<Impl>()), m_worker(std::make_unique<DbWorker>())
+{
+    m_impl->filePath = filePath;
+    m_impl->legacyDir = legacyDir;
+    m_worker->start();
+}
+
+AppDatabase::~AppDatabase()
+{
+    // The connection is closed on its own thread, after every queued job.
+    m_worker->post([impl = m_impl] { impl->connection.reset(); });
+    m_worker->stop();
+}
+
+QString AppDatabase::filePathIn(const QString &dataDir) { return QDir(dataDir).filePath(kFileName); }
+
+QString AppDatabase::legacyDocumentsDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void AppDatabase::post(std::function<std::any(JobScope &)> work, std::function<void(const Outcome &)> done,
+                       int tables, Watched initialQueries)
+{
+    // The watches to run again if this job writes the outbox: those subscribed by now. Later
+    // subscribers run their first query after this job, so they see its effect anyway.
+    Watched queries = std::move(initialQueries);
+    const bool always = !queries.empty();
+    if (tables & int(Table::Outbox)) {
+        for (const auto &[id, subscriber] : m_subscribers)
+            queries.emplace_back(id, subscriber.query);
+    }
+    m_worker->post([this, impl = m_impl, work = std::move(work), done = std::move(done), queries, always] {
+        auto outcome = std::make_shared<Outcome>();
+        SqliteConnection *db = nullptr;
+        try {
+            db = &impl->open(outcome->reports);
+            JobScope scope{*db, 0, {}};
+            if (work)
+                outcome->value = work(scope);
+            outcome->written = scope.written;
+            outcome->reports += scope.reports;
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+        const bool rerun = always || (!outcome->error && (outcome->written & int(Table::Outbox)));
+        if (rerun) {
+            for (const auto &[id, query] : queries) {
+                Outcome::WatchResult result;
+                result.id = id;
+                try {
+                    if (!db)
+                        std::rethrow_exception(outcome->error);
+                    result.value = query->query(*db);
+                } catch (...) {
+                    result.error = std::current_exception();
+                }
+                outcome->watchResults.push_back(std::move(result));
+            }
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, outcome, done] {
+                finishJob(*outcome);
+                if (done)
+                    done(*outcome);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void AppDatabase::finishJob(const Outcome &outcome)
+{
+    for (const auto &[error, context] : outcome.reports)
+        ErrorReporter::report(error, context);
+    if (!outcome.error && (outcome.written & int(Table::ProductCache)))
+        emit productCacheChanged();
+    for (const Outcome::WatchResult &result : outcome.watchResults) {
+        auto it = m_subscribers.find(result.id);
+        if (it == m_subscribers.end())
+            continue;
+        if (it->second.context.isNull() && it->second.hasContext) {
+            m_subscribers.erase(it);
+            continue;
+        }
+        // Copies: a callback may cancel its own watch.
+        if (result.error) {
+            const ErrorHandler onError = it->second.onError;
+            if (onError)
+                onError(result.error);
+            else
+                ErrorReporter::report(result.error, QStringLiteral("AppDatabase.watch"));
+        } else {
+            const auto deliver = it->second.deliver;
+            deliver(result.value);
+        }
+    }
+}
+
+DbWatch AppDatabase::subscribe(QObject *context, std::function<std::any(SqliteConnection &)> query,
+                               std::function<void(const std::any &)> deliver, ErrorHandler onError)
+{
+    const quint64 id = m_nextWatchId++;
+    auto shared = std::make_shared<const WatchQuery>(WatchQuery{std::move(query)});
+    Subscriber subscriber;
+    subscriber.context = context;
+    subscriber.hasContext = context != nullptr;
+    subscriber.deliver = std::move(deliver);
+    subscriber.onError = std::move(onError);
+    subscriber.query = shared;
+    m_subscribers.emplace(id, std::move(subscriber));
+    post({}, {}, 0, Watched{{id, shared}});
+    return DbWatch(this, id);
+}
+
+void AppDatabase::unsubscribe(quint64 id) { m_subscribers.erase(id); }
+
+// --- outbox ---
+
+namespace {
+
+#define OUTBOX_COLUMNS                                                                                                 \
+    "id, kind, endpoint, offline_sync_id, store_id, payload_json, total_amount, created_at, status, retry_count, "    \
+    "last_attempt_at, receipt_number, conflicts_json"
+
+OutboxData readOutbox(const SqliteStatement &row)
+{
+    OutboxData data;
+    data.id = row.int64(0);
+    data.kind = row.text(1);
+    data.endpoint = row.text(2);
+    data.offlineSyncId = row.text(3);
+    data.storeId = row.text(4);
+    data.payloadJson = row.text(5);
+    data.totalAmount = row.real(6);
+    data.createdAt = dbtime::fromSeconds(row.int64(7));
+    data.status = row.text(8);
+    data.retryCount = row.int64(9);
+    if (const auto at = row.int64OrNull(10))
+        data.lastAttemptAt = dbtime::fromSeconds(*at);
+    data.receiptNumber = row.textOrNull(11);
+    data.conflictsJson = row.textOrNull(12);
+    return data;
+}
+
+QList<OutboxData> readAll(SqliteStatement &statement)
+{
+    QList<OutboxData> rows;
+    while (statement.step())
+        rows.append(readOutbox(statement));
+    return rows;
+}
+
+std::optional<OutboxData> queryRow(SqliteConnection &db, qint64 id)
+{
+    SqliteStatement statement = db.prepare("SELECT " OUTBOX_COLUMNS " FROM sales_outbox WHERE id = ?1");
+    statement.bindAll(id);
+    if (!statement.step())
+        return std::nullopt;
+    return readOutbox(statement);
+}
+
+int queryPendingCount(SqliteConnection &db)
+{
+    return int(db.queryInt("SELECT COUNT(*) FROM sales_outbox WHERE status = 'pending'"));
+}
+
+QList<OutboxData> queryPendingOfKind(SqliteConnection &db, const QString &kind, const QString &storeId)
+{
+    SqliteStatement statement = db.prepare("SELECT " OUTBOX_COLUMNS " FROM sales_outbox "
+                                           "WHERE status = 'pending' AND kind = ?1 AND store_id = ?2 "
+                                           "ORDER BY created_at DESC, id DESC");
+    statement.bindAll(kind, storeId);
+    return readAll(statement);
+}
+
+QList<OutboxData> queryPendingSalesSince(SqliteConnection &db, const QString &storeId, qint64 sinceSeconds)
+{
+    SqliteStatement statement = db.prepare("SELECT " OUTBOX_COLUMNS " FROM sales_outbox "
+                                           "WHERE status = 'pending' AND kind = 'sale' AND store_id = ?1 "
+                                           "AND created_at >= ?2 ORDER BY created_at, id");
+    statement.bindAll(storeId, sinceSeconds);
+    return readAll(statement);
+}
+
+constexpr int kMaxAttempts = 10;
+
+} // namespace
+
+QCoro::Task<qint64> AppDatabase::enqueue(const DateTime &createdAt, const QString &endpoint, const QString &kind,
+                                         const QString &offlineSyncId, const OrderedJson &payload,
+                                         double totalAmount, const QString &storeId)
+{
+    requireTime(createdAt, "the creation time");
+    if (payload.kind() != OrderedJson::Kind::Object)
+        throw std::invalid_argument("an outbox payload must be a JSON object");
+    if (!std::isfinite(totalAmount))
+        throw std::invalid_argument("an outbox total must be a finite number");
+    const QByteArray payloadText = payload.toJson();
+    const qint64 created = dbtime::floorSeconds(createdAt);
+    auto job = run<qint64>(
+        [=](JobScope &scope) {
+            SqliteTransaction transaction(scope.db);
+            scope.db
+                .prepare("INSERT INTO sales_outbox (kind, endpoint, offline_sync_id, store_id, payload_json, "
+                         "total_amount, created_at, status, retry_count) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 'pending', 0)")
+                .bindAll(kind, endpoint, offlineSyncId, storeId, payloadText, totalAmount, created)
+                .run();
+            const qint64 id = scope.db.lastInsertRowId();
+            transaction.commit();
+            scope.written |= int(Table::Outbox);
+            return id;
+        },
+        int(Table::Outbox));
+    co_return co_await job;
+}
+
+QCoro::Task<std::optional<OutboxData>> AppDatabase::rowById(qint64 id)
+{
+    auto job = run<std::optional<OutboxData>>([id](JobScope &scope) { return queryRow(scope.db, id); });
+    co_return co_await job;
+}
+
+QCoro::Task<QList<OutboxData>> AppDatabase::pendingSales()
+{
+    auto job = run<QList<OutboxData>>([](JobScope &scope) {
+        SqliteStatement statement = scope.db.prepare("SELECT " OUTBOX_COLUMNS " FROM sales_outbox "
+                                                     "WHERE status = 'pending' ORDER BY created_at, id");
+        return readAll(statement);
+    });
+    co_return co_await job;
+}
+
+QCoro::Task<int> AppDatabase::pendingCount()
+{
+    auto job = run<int>([](JobScope &scope) { return queryPendingCount(scope.db); });
+    co_return co_await job;
+}
+
+QCoro::Task<void> AppDatabase::markSynced(qint64 id, const std::optional<QStringList> &conflicts,
+                                          const std::optional<QString> &receiptNumber)
+{
+    std::optional<QByteArray> conflictsText;
+    if (conflicts && !conflicts->isEmpty())
+        conflictsText = OrderedJson::strings(*conflicts).toJson();
+    const std::optional<QString> receipt = receiptNumber;
+    const qint64 at = dbtime::floorSeconds(dbtime::now());
+    auto job = run<bool>(
+        [=](JobScope &scope) {
+            SqliteTransaction transaction(scope.db);
+            scope.db
+                .prepare("UPDATE sales_outbox SET status = 'synced', receipt_number = ?2, conflicts_json = ?3, "
+                         "last_attempt_at = ?4 WHERE id = ?1")
+                .bindAll(id, receipt, conflictsText, at)
+                .run();
+            transaction.commit();
+            scope.written |= int(Table::Outbox);
+            return true;
+        },
+        int(Table::Outbox));
+    co_await job;
+}
+
+QCoro::Task<void> AppDatabase::markAttemptFailed(qint64 id, qint64 retryCount)
+{
+    const qint64 attempts = retryCount + 1;
+    const QString status = attempts >= kMaxAttempts ? QStringLiteral("failed") : QStringLiteral("pending");
+    const qint64 at = dbtime::floorSeconds(dbtime::now());
+    auto job = run<bool>(
+        [=](JobScope &scope) {
+            SqliteTransaction transaction(scope.db);
+            // Only a pending row: a row that was delivered meanwhile (an immediate push racing a
+            // drain) never goes back to pending.
+            scope.db
+                .prepare("UPDATE sales_outbox SET retry_count = ?2, last_attempt_at = ?3, status = ?4 "
+                         "WHERE id = ?1 AND status = 'pending'")
+                .bindAll(id, attempts, at, status)
+                .run();
+            transaction.commit();
+            scope.written |= int(Table::Outbox);
+            return true;
+        },
+        int(Table::Outbox));
+    co_await job;
+}
+
+QCoro::Task<void> AppDatabase::pruneSyncedBefore(const DateTime &time)
+{
+    requireTime(time, "the prune time");
+    // "Before the time" as instants: a stored second s is before t when s < t, i.e. s < ceil(t).
+    const qint64 before = dbtime::ceilSeconds(time);
+    auto job = run<bool>(
+        [=](JobScope &scope) {
+            SqliteTransaction transaction(scope.db);
+            scope.db
+                .prepare("DELETE FROM sales_outbox WHERE status = 'synced' AND last_attempt_at IS NOT NULL "
+                         "AND last_attempt_at < ?1")
+                .bindAll(before)
+                .run();
+            transaction.commit();
+            scope.written |= int(Table::Outbox);
+            return true;
+        },
+        int(Table::Outbox));
+    co_await job;
+}
+
+QCoro::Task<int> AppDatabase::clearAll()
+{
+    auto job = run<int>(
+        [](JobScope &scope) {
+            SqliteTransaction transaction(scope.db);
+            scope.db.prepare("DELETE FROM product_cache").run();
+            scope.db.prepare("DELETE FROM list_cache").run();
+            scope.db.prepare("DELETE FROM sales_outbox").run();
+            const int deleted = scope.db.changes();
+            transaction.commit();
+            scope.written |= int(Table::Outbox) | int(Table::ProductCache) | int(Table::ListCache);
+            return deleted;
+        },
+        int(Table::Outbox));
+    co_return co_await job;
+}
+
+DbWatch AppDatabase::watchRowById(qint64 id, QObject *context,
+                                  std::function<void(const std::optional<OutboxData> &)> onRow, ErrorHandler onError)
+{
+    return subscribe(
+        context, [id](SqliteConnection &db) { return std::any(queryRow(db, id)); },
+        [onRow = std::move(onRow)](const std::any &value) {
+            onRow(std::any_cast<const std::optional<OutboxData> &>(value));
+        },
+        std::move(onError));
+}
+
+DbWatch AppDatabase::watchPendingCount(QObject *context, std::function<void(int)> onCount, ErrorHandler onError)
+{
+    return subscribe(
+        context, [](SqliteConnection &db) { return std::any(queryPendingCount(db)); },
+        [onCount = std::move(onCount)](const std::any &value) { onCount(std::any_cast<int>(value)); },
+        std::move(onError));
+}
+
+DbWatch AppDatabase::watchPendingOfKind(const QString &kind, const QString &storeId, QObject *context,
+                                        std::function<void(const QList<OutboxData> &)> onRows, ErrorHandler onError)
+{
+    return subscribe(
+        context, [kind, storeId](SqliteConnection &db) { return std::any(queryPendingOfKind(db, kind, storeId)); },
+        [onRows = std::move(onRows)](const std::any &value) {
+            onRows(std::any_cast<const QList<OutboxData> &>(value));
+        },
+        std::move(onError));
+}
+
+DbWatch AppDatabase::watchPendingSalesSince(const QString &storeId, const DateTime &since, QObject *context,
+                                            std::function<void(const QList<OutboxData> &)> onRows,
+                                            ErrorHandler onError)
+{
+    requireTime(since, "the start time");
+    const qint64 sinceSeconds = dbtime::ceilSeconds(since);
+    return subscribe(
+        context,
+        [storeId, sinceSeconds](SqliteConnection &db) {
+            return std::any(queryPendingSalesSince(db, storeId, sinceSeconds));
+        },
+        [onRows = std::move(onRows)](const std::any &value) {
+            onRows(std::any_cast<const QList<OutboxData> &>(value));
+        },
+        std::move(onError));
+}
+
+} // namespace tillora

@@ -1,0 +1,110 @@
+#pragma once
+
+// Internals shared by the parts of AppDatabase (not for use elsewhere).
+
+#include "app_database.h"
+#include "sqlite_connection.h"
+
+#include <coroutine>
+#include <memory>
+#include <vector>
+
+namespace tillora {
+
+// What a job may do besides answering: note the tables it really wrote, and hand over texts
+// to report on the UI thread (the worker never calls ErrorReporter itself).
+struct JobScope {
+    SqliteConnection &db;
+    int written = 0;
+    QList<std::pair<QString, QString>> reports; // error, context
+};
+
+struct AppDatabase::WatchQuery {
+    std::function<std::any(SqliteConnection &)> query;
+};
+
+struct AppDatabase::Outcome {
+    std::any value;
+    std::exception_ptr error;
+    int written = 0;
+    QList<std::pair<QString, QString>> reports;
+    struct WatchResult {
+        quint64 id = 0;
+        std::any value;
+        std::exception_ptr error;
+    };
+    std::vector<WatchResult> watchResults;
+};
+
+// Worker-side state: the connection, opened on the first job.
+struct AppDatabase::Impl {
+    QString filePath;
+    QString legacyDir;
+    std::unique_ptr<SqliteConnection> connection;
+
+    // Opens (moving an older install's file first) and upgrades; notes a move in reports.
+    SqliteConnection &open(QList<std::pair<QString, QString>> &reports);
+};
+
+template <typename R> class AppDatabase::JobAwaiter {
+public:
+    using Fn = std::function<R(JobScope &)>;
+
+    JobAwaiter(AppDatabase *database, Fn fn, int tables)
+        : m_database(database), m_fn(std::move(fn)), m_tables(tables), m_state(std::make_shared<State>())
+    {
+    }
+
+    bool await_ready() const noexcept { return false; }
+
+    void await_suspend(std::coroutine_handle<> handle)
+    {
+        auto state = m_state;
+        m_database->post([fn = std::move(m_fn)](JobScope &scope) -> std::any { return std::any(fn(scope)); },
+                         [state, handle](const Outcome &outcome) {
+                             state->error = outcome.error;
+                             if (!outcome.error)
+                                 state->value = std::any_cast<R>(outcome.value);
+                             handle.resume();
+                         },
+                         m_tables);
+    }
+
+    R await_resume()
+    {
+        if (m_state->error)
+            std::rethrow_exception(m_state->error);
+        return std::move(*m_state->value);
+    }
+
+private:
+    struct State {
+        std::optional<R> value;
+        std::exception_ptr error;
+    };
+    AppDatabase *m_database;
+    Fn m_fn;
+    int m_tables;
+    std::shared_ptr<State> m_state;
+};
+
+// Callers keep the awaiter in a named local and co_await that: GCC 12 destroys temporaries
+// made inside a co_await expression (the job lambda and its captures) twice.
+template <typename R> AppDatabase::JobAwaiter<R> AppDatabase::run(std::function<R(JobScope &)> job, int tables)
+{
+    return JobAwaiter<R>(this, std::move(job), tables);
+}
+
+namespace dbtime {
+
+// Whole seconds since the epoch, rounded toward minus infinity (how times are stored).
+qint64 floorSeconds(const DateTime &time);
+// The smallest stored second that is at or after the instant (for "at or after" queries).
+qint64 ceilSeconds(const DateTime &time);
+DateTime fromSeconds(qint64 seconds);
+// Now, from the app's clock (read on the calling thread).
+DateTime now();
+
+} // namespace dbtime
+
+} // namespace tillora

@@ -1,0 +1,343 @@
+#include "stored_json.h"
+
+namespace tillora::StoredJson {
+
+namespace {
+
+constexpr int kMaxDepth = 256;
+
+class Parser {
+public:
+    explicit Parser(QByteArrayView text) : m_p(text.data()), m_begin(text.data()), m_end(text.data() + text.size()) {}
+
+    bool atEnd()
+    {
+        ws();
+        return m_p == m_end;
+    }
+    qsizetype offset() const { return m_p - m_begin; }
+
+    void ws()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r'))
+            ++m_p;
+    }
+
+    bool consume(char c)
+    {
+        ws();
+        if (m_p < m_end && *m_p == c) {
+            ++m_p;
+            return true;
+        }
+        return false;
+    }
+
+    char peek()
+    {
+        ws();
+        return m_p < m_end ? *m_p : '\0';
+    }
+
+    // out may be null: the value is then only checked and skipped.
+    bool value(OrderedJson *out, int depth)
+    {
+        if (depth > kMaxDepth)
+            return false;
+        switch (peek()) {
+        case '{': return object(out, depth, nullptr);
+        case '[': return array(out, depth);
+        case '"': {
+            QString text;
+            if (!string(out ? &text : nullptr))
+                return false;
+            if (out)
+                *out = OrderedJson(text);
+            return true;
+        }
+        case 't': return literal("true", out, OrderedJson(true));
+        case 'f': return literal("false", out, OrderedJson(false));
+        case 'n': return literal("null", out, OrderedJson());
+        default: return number(out);
+        }
+    }
+
+    // idOut, when given, receives the member "id" when it is a text (else nothing).
+    bool object(OrderedJson *out, int depth, std::optional<QString> *idOut)
+    {
+        if (!consume('{'))
+            return false;
+        if (out)
+            *out = OrderedJson::object();
+        if (consume('}'))
+            return true;
+        for (;;) {
+            QString key;
+            bool isId = false;
+            if (peek() != '"')
+                return false;
+            if (out) {
+                if (!string(&key))
+                    return false;
+                isId = key == QLatin1String("id");
+            } else if (idOut) {
+                // Only "id" matters here: keys are compared without decoding when they hold no
+                // escape (a catalogue has millions of keys).
+                const char *start = m_p;
+                bool escaped = false;
+                if (!string(nullptr, &escaped))
+                    return false;
+                if (escaped) {
+                    m_p = start;
+                    string(&key);
+                    isId = key == QLatin1String("id");
+                } else {
+                    isId = QByteArrayView(start, m_p - start) == QByteArrayView("\"id\"");
+                }
+            } else if (!string(nullptr)) {
+                return false;
+            }
+            if (!consume(':'))
+                return false;
+            OrderedJson member;
+            if (idOut && isId) {
+                if (peek() == '"') {
+                    QString id;
+                    if (!string(&id))
+                        return false;
+                    *idOut = id;
+                    member = OrderedJson(id);
+                } else {
+                    *idOut = std::nullopt;
+                    if (!value(out ? &member : nullptr, depth + 1))
+                        return false;
+                }
+            } else if (!value(out ? &member : nullptr, depth + 1)) {
+                return false;
+            }
+            if (out)
+                out->insert(key, member);
+            if (consume(','))
+                continue;
+            return consume('}');
+        }
+    }
+
+    bool array(OrderedJson *out, int depth)
+    {
+        if (!consume('['))
+            return false;
+        if (out)
+            *out = OrderedJson::array();
+        if (consume(']'))
+            return true;
+        for (;;) {
+            OrderedJson item;
+            if (!value(out ? &item : nullptr, depth + 1))
+                return false;
+            if (out)
+                out->append(item);
+            if (consume(','))
+                continue;
+            return consume(']');
+        }
+    }
+
+    // escaped, when given, tells whether the text held an escape.
+    bool string(QString *out, bool *escaped = nullptr)
+    {
+        if (!consume('"'))
+            return false;
+        const char *segment = m_p;
+        const auto flush = [&](const char *upTo) {
+            if (out && upTo > segment)
+                out->append(QString::fromUtf8(segment, upTo - segment));
+        };
+        while (m_p < m_end) {
+            const auto c = static_cast<unsigned char>(*m_p);
+            if (c == '"') {
+                flush(m_p);
+                ++m_p;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            if (c != '\\') {
+                ++m_p;
+                continue;
+            }
+            flush(m_p);
+            if (escaped)
+                *escaped = true;
+            ++m_p;
+            if (m_p >= m_end)
+                return false;
+            const char e = *m_p++;
+            char16_t unit = 0;
+            switch (e) {
+            case '"': unit = '"'; break;
+            case '\\': unit = '\\'; break;
+            case '/': unit = '/'; break;
+            case 'b': unit = '\b'; break;
+            case 'f': unit = '\f'; break;
+            case 'n': unit = '\n'; break;
+            case 'r': unit = '\r'; break;
+            case 't': unit = '\t'; break;
+            case 'u': {
+                if (m_end - m_p < 4)
+                    return false;
+                for (int i = 0; i < 4; ++i) {
+                    const char h = *m_p++;
+                    int digit;
+                    if (h >= '0' && h <= '9')
+                        digit = h - '0';
+                    else if (h >= 'a' && h <= 'f')
+                        digit = h - 'a' + 10;
+                    else if (h >= 'A' && h <= 'F')
+                        digit = h - 'A' + 10;
+                    else
+                        return false;
+                    unit = char16_t(unit * 16 + digit);
+                }
+                break;
+            }
+            default: return false;
+            }
+            if (out)
+                out->append(QChar(unit)); // surrogate halves pair up in the QString
+            segment = m_p;
+        }
+        return false;
+    }
+
+private:
+    bool literal(const char *word, OrderedJson *out, const OrderedJson &result)
+    {
+        const qsizetype length = qsizetype(qstrlen(word));
+        if (m_end - m_p < length || QByteArrayView(m_p, length) != QByteArrayView(word, length))
+            return false;
+        m_p += length;
+        if (out)
+            *out = result;
+        return true;
+    }
+
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+    bool number(OrderedJson *out)
+    {
+        ws();
+        const char *start = m_p;
+        bool integral = true;
+        if (m_p < m_end && *m_p == '-')
+            ++m_p;
+        if (m_p >= m_end || !isDigit(*m_p))
+            return false;
+        if (*m_p == '0') {
+            ++m_p;
+        } else {
+            while (m_p < m_end && isDigit(*m_p))
+                ++m_p;
+        }
+        if (m_p < m_end && *m_p == '.') {
+            integral = false;
+            ++m_p;
+            if (m_p >= m_end || !isDigit(*m_p))
+                return false;
+            while (m_p < m_end && isDigit(*m_p))
+                ++m_p;
+        }
+        if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
+            integral = false;
+            ++m_p;
+            if (m_p < m_end && (*m_p == '+' || *m_p == '-'))
+                ++m_p;
+            if (m_p >= m_end || !isDigit(*m_p))
+                return false;
+            while (m_p < m_end && isDigit(*m_p))
+                ++m_p;
+        }
+        if (!out)
+            return true;
+        const QByteArray text(start, m_p - start);
+        if (integral) {
+            bool ok = false;
+            const qint64 whole = text.toLongLong(&ok);
+            if (ok) {
+                *out = OrderedJson(whole);
+                return true;
+            }
+        }
+        *out = OrderedJson(text.toDouble());
+        return true;
+    }
+
+    const char *m_p;
+    const char *m_begin;
+    const char *m_end;
+};
+
+} // namespace
+
+std::optional<OrderedJson> parse(QByteArrayView text)
+{
+    Parser parser(text);
+    OrderedJson result;
+    if (!parser.value(&result, 0) || !parser.atEnd())
+        return std::nullopt;
+    return result;
+}
+
+std::optional<QList<Element>> splitArray(QByteArrayView text)
+{
+    Parser parser(text);
+    if (!parser.consume('['))
+        return std::nullopt;
+    QList<Element> elements;
+    if (!parser.consume(']')) {
+        for (;;) {
+            Element element;
+            const char first = parser.peek();
+            const qsizetype start = parser.offset();
+            if (first == '{') {
+                element.isObject = true;
+                if (!parser.object(nullptr, 1, &element.id))
+                    return std::nullopt;
+            } else if (!parser.value(nullptr, 1)) {
+                return std::nullopt;
+            }
+            element.text = text.sliced(start, parser.offset() - start);
+            elements.append(element);
+            if (parser.consume(','))
+                continue;
+            if (!parser.consume(']'))
+                return std::nullopt;
+            break;
+        }
+    }
+    if (!parser.atEnd())
+        return std::nullopt;
+    return elements;
+}
+
+ArrayBuilder::ArrayBuilder(qsizetype expectedBytes)
+{
+    m_out.reserve(expectedBytes + 2);
+    m_out += '[';
+}
+
+void ArrayBuilder::add(QByteArrayView elementText)
+{
+    if (!m_empty)
+        m_out += ',';
+    m_empty = false;
+    m_out += elementText;
+}
+
+QByteArray ArrayBuilder::finish()
+{
+    m_out += ']';
+    return std::move(m_out);
+}
+
+} // namespace tillora::StoredJson
