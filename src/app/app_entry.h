@@ -10,6 +10,14 @@ namespace tillora {
 
 class Preferences;
 class Translations;
+class LocaleRebuildScope;
+class DaySummaryPrefs;
+class MaintenanceProvider;
+class MarketRebuildScope;
+class PosLayoutPrefs;
+class ReviewService;
+class UpdateProvider;
+class UpdateService;
 struct PlatformHost;
 
 // The process-wide objects of a running app. Created once by startApp and kept until exit.
@@ -22,6 +30,12 @@ public:
 
     Preferences *preferences() const { return m_preferences.get(); }
     Translations *translations() const { return m_translations.get(); }
+    MarketRebuildScope *marketScope() const { return m_marketScope.get(); }
+    PosLayoutPrefs *posLayoutPrefs() const { return m_posLayoutPrefs.get(); }
+    DaySummaryPrefs *daySummaryPrefs() const { return m_daySummaryPrefs.get(); }
+    UpdateProvider *updateProvider() const { return m_updateProvider.get(); }
+    ReviewService *reviewService() const { return m_reviewService.get(); }
+    MaintenanceProvider *maintenance() const { return m_maintenance.get(); }
     // True when start-up failed and the view shows the fallback screen instead of the app.
     bool failed() const { return m_failed; }
     const QString &failure() const { return m_failure; }
@@ -31,6 +45,14 @@ private:
 
     std::unique_ptr<Preferences> m_preferences;
     std::unique_ptr<Translations> m_translations;
+    std::unique_ptr<LocaleRebuildScope> m_localeScope;
+    std::unique_ptr<MarketRebuildScope> m_marketScope;
+    std::unique_ptr<PosLayoutPrefs> m_posLayoutPrefs;
+    std::unique_ptr<DaySummaryPrefs> m_daySummaryPrefs;
+    std::unique_ptr<UpdateService> m_updateService;
+    std::unique_ptr<UpdateProvider> m_updateProvider;
+    std::unique_ptr<ReviewService> m_reviewService;
+    std::unique_ptr<MaintenanceProvider> m_maintenance;
     bool m_failed = false;
     QString m_failure;
 };

@@ -1,5 +1,7 @@
 #include "app/app_entry.h"
 #include "app/build_info.h"
+#include "core/network/api_client.h"
+#include "core/services/pos_layout_prefs.h"
 #include "core/services/translations.h"
 #include "fixtures.h"
 #include "platform/platform_host.h"
@@ -8,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -62,6 +66,43 @@ private slots:
         QCOMPARE(view.rootObject()->objectName(), QStringLiteral("startupFailure"));
         QCOMPARE(view.rootObject()->property("message").toString(), QStringLiteral("Something went wrong"));
         QVERIFY(QFileInfo(dir.file(QStringLiteral("preferences.json"))).isDir());
+    }
+
+    void viewsReachTheProcessWideHolders()
+    {
+        TempDataDir dir;
+        MemorySecureStore secrets;
+        PlatformHost host;
+        host.dataDir = dir.path();
+        host.secureStore = &secrets;
+        QQuickView view;
+        const auto runtime = startApp(host, view);
+        QVERIFY2(!runtime->failed(), qPrintable(runtime->failure()));
+        QVERIFY(runtime->posLayoutPrefs()->setLayout(QStringLiteral("counter")));
+        QQmlComponent component(view.engine());
+        component.setData("import QtQml\nimport Tillora\nQtObject {\n"
+                          "  property string layout: PosLayoutPrefs.layout\n"
+                          "  property string closing: DaySummaryPrefs.closingTime\n"
+                          "  property bool gate: UpdateProvider.updateRequired\n"
+                          "  property int market: MarketRebuildScope.revision\n"
+                          "  property bool maintenance: MaintenanceProvider.active\n"
+                          "  property int columns: PosLayouts.columnsFor(layout, false, 1200)\n"
+                          "}",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QCOMPARE(object->property("layout").toString(), QStringLiteral("counter"));
+        QCOMPARE(object->property("closing").toString(), QStringLiteral("21:00"));
+        QCOMPARE(object->property("gate").toBool(), false);
+        QCOMPARE(object->property("market").toInt(), 0);
+        QCOMPARE(object->property("maintenance").toBool(), false);
+        QCOMPARE(object->property("columns").toInt(), 1);
+        QVERIFY(runtime->posLayoutPrefs()->setLayout(QStringLiteral("shop")));
+        QCOMPARE(object->property("layout").toString(), QStringLiteral("shop"));
+        // The shared client's maintenance hook reaches the holder the views read.
+        QVERIFY(ApiClient::onMaintenance);
+        ApiClient::onMaintenance(QStringLiteral("Back soon"), true);
+        QCOMPARE(object->property("maintenance").toBool(), true);
     }
 
     void apiBaseMustBeSecureUnlessLoopback_data()

@@ -150,8 +150,10 @@ void seedDemoShop(FakeBackend &backend)
                                               {QStringLiteral("limit"), 50},
                                               {QStringLiteral("totalPages"), 1}});
     });
-    backend.on(QStringLiteral("GET"), QStringLiteral("/maintenance"), FakeResponse::json(QJsonObject{
-                                                                          {QStringLiteral("enabled"), false}}));
+    backend.on(QStringLiteral("GET"), QStringLiteral("/maintenance"),
+               FakeResponse::json(QJsonObject{{QStringLiteral("maintenance"), false},
+                                              {QStringLiteral("message"), QString()},
+                                              {QStringLiteral("custom"), false}}));
 }
 
 } // namespace tillora::testing

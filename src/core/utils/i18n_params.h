@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace tillora {
+
+// Placeholder name and value, in the order they are filled.
+using TrParams = QList<QPair<QString, QString>>;
+
+// The translation of key with every "{{name}}" replaced by its value, entry after entry in the
+// given order (so a value holding a later entry's placeholder is filled too). A placeholder
+// without an entry stays as it is.
+QString trParams(const QString &key, const TrParams &params = {});
+
+} // namespace tillora
