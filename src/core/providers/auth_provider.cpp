@@ -1,0 +1,480 @@
+#include "auth_provider.h"
+
+#include "core/observability/error_reporter.h"
+#include "core/utils/money.h"
+#include "platform/clock.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace tillora {
+
+namespace {
+
+// The role whose wire name equals the text upper-cased; nothing for any other text.
+std::optional<Role> knownRole(const QString &text)
+{
+    const QString upper = text.toUpper();
+    const Role role = parseRole(upper);
+    if (roleWire(role) != upper)
+        return std::nullopt;
+    return role;
+}
+
+std::optional<QJsonObject> parseObject(const QString &text)
+{
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    return doc.object();
+}
+
+std::optional<QString> nonEmpty(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+struct AuthProvider::TokenClaims {
+    std::optional<double> expiry; // "exp", seconds since the epoch
+    std::optional<Role> role;
+    std::optional<QList<Role>> roles;
+};
+
+AuthProvider::AuthProvider(SecureStore &secureStore, Preferences &preferences, const Clock &clock, QObject *parent)
+    : QObject(parent), m_secureStore(secureStore), m_preferences(preferences), m_clock(clock)
+{
+    // On the next turn of the event loop: the start-up sequence wires the hooks right after
+    // creating the provider, and an expired stored token must already reach them.
+    QMetaObject::invokeMethod(
+        this, [this] { loadStoredSession(); }, Qt::QueuedConnection);
+}
+
+AuthProvider::~AuthProvider() = default;
+
+// --- token claims ---------------------------------------------------------------------------
+
+AuthProvider::TokenClaims AuthProvider::readClaims(const QString &token, QStringList *problems)
+{
+    TokenClaims claims;
+    auto problem = [problems](const QString &text) {
+        if (problems)
+            problems->append(text);
+    };
+    const QStringList parts = token.split(QLatin1Char('.'));
+    if (parts.size() != 3) {
+        problem(QStringLiteral("the session token is not a JSON Web Token"));
+        return claims;
+    }
+    QByteArray payload = parts.at(1).toLatin1();
+    // Base64url leaves the padding out.
+    if (payload.size() % 4 == 1) {
+        problem(QStringLiteral("the session token's claims are not base64url"));
+        return claims;
+    }
+    while (payload.size() % 4 != 0)
+        payload.append('=');
+    const auto decoded = QByteArray::fromBase64Encoding(payload, QByteArray::Base64UrlEncoding |
+                                                                     QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded) {
+        problem(QStringLiteral("the session token's claims are not base64url"));
+        return claims;
+    }
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(*decoded, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        problem(QStringLiteral("the session token's claims are not a JSON object"));
+        return claims;
+    }
+    const QJsonObject object = doc.object();
+
+    const QJsonValue exp = object.value(QStringLiteral("exp"));
+    if (exp.isDouble() && std::isfinite(exp.toDouble()))
+        claims.expiry = exp.toDouble();
+    else if (!exp.isUndefined() && !exp.isNull())
+        problem(QStringLiteral("the token claim \"exp\" is not a number"));
+
+    const QJsonValue role = object.value(QStringLiteral("role"));
+    if (role.isString()) {
+        claims.role = knownRole(role.toString());
+        if (!claims.role)
+            problem(QStringLiteral("the token claim \"role\" names no known role"));
+    } else if (!role.isUndefined() && !role.isNull()) {
+        problem(QStringLiteral("the token claim \"role\" is not a text"));
+    }
+
+    const QJsonValue roles = object.value(QStringLiteral("roles"));
+    if (roles.isArray()) {
+        QList<Role> list;
+        bool allKnown = true;
+        for (const QJsonValue &item : roles.toArray()) {
+            const std::optional<Role> known = item.isString() ? knownRole(item.toString()) : std::nullopt;
+            if (!known) {
+                allKnown = false;
+                break;
+            }
+            list.append(*known);
+        }
+        if (!allKnown)
+            problem(QStringLiteral("the token claim \"roles\" holds something that is not a known role"));
+        else if (!list.isEmpty())
+            claims.roles = list;
+    } else if (!roles.isUndefined() && !roles.isNull()) {
+        problem(QStringLiteral("the token claim \"roles\" is not a list"));
+    }
+    return claims;
+}
+
+void AuthProvider::holdToken(std::optional<QString> token)
+{
+    m_token = nonEmpty(token);
+    m_tokenExpiry = m_token ? readClaims(*m_token, nullptr).expiry : std::nullopt;
+}
+
+bool AuthProvider::isAuthenticated() const
+{
+    if (!m_token)
+        return false;
+    if (!m_tokenExpiry)
+        return true;
+    // Expired from the "exp" second on, as JSON Web Tokens define it.
+    const double now = static_cast<double>(m_clock.now().toMSecsSinceEpoch()) / 1000.0;
+    return now < *m_tokenExpiry;
+}
+
+// --- stored session -------------------------------------------------------------------------
+
+QCoro::Task<void> AuthProvider::loadStoredSession()
+{
+    QPointer<AuthProvider> self(this);
+    try {
+        co_await readStoredSession();
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("AuthProvider.load"));
+    }
+    if (!self)
+        co_return;
+    // Whatever could not be read, the router must be able to leave the splash.
+    m_loaded = true;
+    notify();
+}
+
+QCoro::Task<std::optional<QString>> AuthProvider::readStoredToken()
+{
+    QPointer<AuthProvider> self(this);
+    std::optional<QString> token;
+    try {
+        token = nonEmpty(co_await m_secureStore.read(kTokenKey));
+    } catch (const std::exception &e) {
+        ErrorReporter::report(e, QStringLiteral("AuthProvider.load: reading the token"));
+    }
+    if (!self || !m_preferences.contains(kTokenKey))
+        co_return token;
+
+    // An earlier version kept the token in the plain preferences: move it to the secure
+    // store, and never leave it behind in the preferences.
+    const std::optional<QString> legacy = nonEmpty(m_preferences.getString(kTokenKey));
+    if (!token && legacy) {
+        token = legacy;
+        try {
+            co_await m_secureStore.write(kTokenKey, *legacy);
+        } catch (const std::exception &e) {
+            ErrorReporter::report(e, QStringLiteral("AuthProvider.load: moving the token"));
+        }
+        if (!self)
+            co_return token;
+    }
+    // A failed removal is reported by the preferences; the next start tries again.
+    m_preferences.remove(kTokenKey);
+    co_return token;
+}
+
+QCoro::Task<void> AuthProvider::readStoredSession()
+{
+    QPointer<AuthProvider> self(this);
+    std::optional<QString> token = co_await readStoredToken();
+    if (!self)
+        co_return;
+    holdToken(token);
+    if (m_token && !isAuthenticated()) {
+        co_await logout();
+        co_return;
+    }
+    if (!m_token) {
+        // Signed out holds no user and no stores, whatever an old run left in the preferences.
+        setActiveCurrency(std::nullopt);
+        co_return;
+    }
+    restoreUser(*m_token);
+    setActiveCurrency(m_user ? m_user->organizationCurrency : std::nullopt);
+    restoreStores();
+    m_activeStoreId = nonEmpty(m_preferences.getString(kActiveStoreKey));
+}
+
+void AuthProvider::restoreUser(const QString &token)
+{
+    if (!m_preferences.contains(kUserKey))
+        return;
+    const std::optional<QString> text = m_preferences.getString(kUserKey);
+    const std::optional<QJsonObject> object = text ? parseObject(*text) : std::nullopt;
+    if (!object) {
+        ErrorReporter::report(QStringLiteral("the stored user is not a JSON object; dropped"),
+                              QStringLiteral("AuthProvider.load"));
+        return;
+    }
+    try {
+        m_user = UserInfo::fromJson(*object);
+    } catch (const std::exception &e) {
+        ErrorReporter::report(e, QStringLiteral("AuthProvider.load: the stored user was dropped"));
+        return;
+    }
+
+    QStringList problems;
+    const TokenClaims claims = readClaims(token, &problems);
+    for (const QString &problem : problems)
+        ErrorReporter::report(problem, QStringLiteral("AuthProvider.load"));
+    if (!claims.role)
+        return; // a "roles" claim alone leaves the stored roles
+
+    // The token's claims win over the stored record.
+    bool rolesDiffer = false;
+    if (claims.roles) {
+        rolesDiffer = claims.roles->size() != m_user->roles.size();
+        for (Role role : *claims.roles)
+            rolesDiffer = rolesDiffer || !m_user->roles.contains(role);
+    }
+    if (*claims.role == m_user->role && !rolesDiffer)
+        return;
+    UserInfoChanges changes;
+    changes.role = claims.role;
+    changes.roles = claims.roles; // none: the role alone
+    m_user = m_user->copyWith(changes);
+    try {
+        saveUser();
+    } catch (const std::exception &e) {
+        // The corrected user is held; the next start corrects the stored one again.
+        ErrorReporter::report(e, QStringLiteral("AuthProvider.load: saving the user"));
+    }
+}
+
+void AuthProvider::restoreStores()
+{
+    if (!m_preferences.contains(kStoresKey))
+        return;
+    const std::optional<QStringList> texts = m_preferences.getStringList(kStoresKey);
+    if (!texts) {
+        ErrorReporter::report(QStringLiteral("the stored store list is not a list of texts; dropped"),
+                              QStringLiteral("AuthProvider.load"));
+        return;
+    }
+    for (const QString &text : *texts) {
+        const std::optional<QJsonObject> object = parseObject(text);
+        try {
+            if (!object)
+                throw std::runtime_error("a stored store is not a JSON object");
+            m_stores.append(StoreInfo::fromJson(*object));
+        } catch (const std::exception &e) {
+            ErrorReporter::report(e, QStringLiteral("AuthProvider.load: a stored store was dropped"));
+        }
+    }
+}
+
+std::optional<QString> AuthProvider::pickActiveStore(const QList<StoreInfo> &stores) const
+{
+    auto listed = [&stores](const std::optional<QString> &id) {
+        return id && std::any_of(stores.begin(), stores.end(), [&id](const StoreInfo &s) { return s.id == *id; });
+    };
+    if (listed(m_activeStoreId))
+        return m_activeStoreId;
+    const std::optional<QString> assigned = m_user ? nonEmpty(m_user->assignedStoreId) : std::nullopt;
+    if (listed(assigned))
+        return assigned;
+    if (!stores.isEmpty())
+        return stores.first().id;
+    return std::nullopt;
+}
+
+// --- sign-in and sign-out -------------------------------------------------------------------
+
+QCoro::Task<void> AuthProvider::setAuth(QString token, UserInfo user, QList<StoreInfo> stores)
+{
+    if (token.isEmpty())
+        throw std::invalid_argument("setAuth needs a session token");
+    QPointer<AuthProvider> self(this);
+    runIdentityChange();
+    setActiveCurrency(user.organizationCurrency);
+    holdToken(token);
+    m_user = user;
+    m_stores = stores;
+    if (const auto assigned = nonEmpty(user.assignedStoreId))
+        m_activeStoreId = assigned;
+    else if (!stores.isEmpty())
+        m_activeStoreId = stores.first().id;
+    else
+        m_activeStoreId.reset();
+
+    co_await m_secureStore.write(kTokenKey, token);
+    if (!self)
+        co_return;
+    saveUser();
+    saveStores();
+    saveActiveStore();
+
+    if (m_onLogin) {
+        co_await m_onLogin(user.id);
+        if (!self)
+            co_return;
+    }
+    // Listeners (the router above all) see the signed-in state only after the login hook.
+    notify();
+}
+
+QCoro::Task<void> AuthProvider::logout(QString sessionMessageKey)
+{
+    QPointer<AuthProvider> self(this);
+    runIdentityChange();
+    setActiveCurrency(std::nullopt);
+    m_sessionMessageKey = nonEmpty(sessionMessageKey);
+    holdToken(std::nullopt);
+    m_user.reset();
+    m_stores.clear();
+    m_activeStoreId.reset();
+
+    co_await m_secureStore.remove(kTokenKey);
+    if (!self)
+        co_return;
+    removePreference(kUserKey);
+    removePreference(kStoresKey);
+    removePreference(kActiveStoreKey);
+    removePreference(kTokenKey);
+    notify();
+}
+
+QString AuthProvider::consumeSessionMessageKey()
+{
+    const QString key = m_sessionMessageKey.value_or(QString());
+    m_sessionMessageKey.reset();
+    return key;
+}
+
+// --- other changes --------------------------------------------------------------------------
+
+QCoro::Task<void> AuthProvider::setActiveStore(QString storeId)
+{
+    m_activeStoreId = nonEmpty(storeId);
+    saveActiveStore();
+    notify();
+    co_return;
+}
+
+QCoro::Task<void> AuthProvider::refreshToken(QString token)
+{
+    if (token.isEmpty())
+        throw std::invalid_argument("refreshToken needs a session token");
+    QPointer<AuthProvider> self(this);
+    holdToken(token);
+    co_await m_secureStore.write(kTokenKey, token);
+    if (!self)
+        co_return;
+    notify();
+}
+
+QCoro::Task<void> AuthProvider::updateUser(UserInfo user)
+{
+    setActiveCurrency(user.organizationCurrency);
+    m_user = std::move(user);
+    saveUser();
+    notify();
+    co_return;
+}
+
+QCoro::Task<void> AuthProvider::applyTaxSettings(ShopTaxSettings settings)
+{
+    if (!m_user)
+        co_return;
+    UserInfoChanges changes;
+    changes.organizationTax = std::move(settings);
+    m_user = m_user->copyWith(changes);
+    notify();
+    saveUser();
+}
+
+// --- saving ---------------------------------------------------------------------------------
+
+void AuthProvider::saveUser()
+{
+    if (m_user)
+        savePreference(kUserKey, m_user->toJson().toJsonString());
+    else
+        removePreference(kUserKey);
+}
+
+void AuthProvider::saveStores()
+{
+    QStringList texts;
+    for (const StoreInfo &store : m_stores)
+        texts.append(store.toJson().toJsonString());
+    savePreference(kStoresKey, QJsonArray::fromStringList(texts));
+}
+
+void AuthProvider::saveActiveStore()
+{
+    // With no active store the key goes, so another user's store is never restored.
+    if (m_activeStoreId)
+        savePreference(kActiveStoreKey, *m_activeStoreId);
+    else
+        removePreference(kActiveStoreKey);
+}
+
+void AuthProvider::savePreference(const QString &key, const QJsonValue &value)
+{
+    if (!m_preferences.setValue(key, value))
+        throw PreferencesIoError(QStringLiteral("the session could not save \"%1\"").arg(key).toStdString());
+}
+
+void AuthProvider::removePreference(const QString &key)
+{
+    if (!m_preferences.remove(key))
+        throw PreferencesIoError(QStringLiteral("the session could not remove \"%1\"").arg(key).toStdString());
+}
+
+// --- listeners ------------------------------------------------------------------------------
+
+void AuthProvider::runIdentityChange()
+{
+    if (m_onIdentityChange)
+        m_onIdentityChange();
+}
+
+void AuthProvider::notify()
+{
+    emit changed();
+}
+
+QVariant AuthProvider::userValue() const
+{
+    return m_user ? QVariant::fromValue(*m_user) : QVariant();
+}
+
+QVariantList AuthProvider::storeValues() const
+{
+    QVariantList values;
+    values.reserve(m_stores.size());
+    for (const StoreInfo &store : m_stores)
+        values.append(QVariant::fromValue(store));
+    return values;
+}
+
+} // namespace tillora
