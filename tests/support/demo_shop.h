@@ -19,6 +19,8 @@ struct DemoShop {
     static QJsonObject user();
     static QJsonArray stores();
     static QJsonArray products();
+    // Credit customers of the store.
+    static QJsonArray customers();
 };
 
 // Registers the demo shop's endpoints on the back-end.
