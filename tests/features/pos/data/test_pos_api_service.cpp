@@ -2,6 +2,7 @@
 // are read, and which failures reach the caller.
 #include "../pos_test_util.h"
 #include "await_task.h"
+#include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
 
@@ -223,6 +224,30 @@ private slots:
 
         QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(m_api->linkBarcode("8901", ".")));
         QCOMPARE(m_backend->requests().size(), 1);
+    }
+
+    // The demo back-end answers every request of the counter in a shape the client reads.
+    void demoShopAnswers()
+    {
+        seedDemoShop(*m_backend);
+        ApiClient::setSessionToken(DemoShop::token());
+        const ProductSyncPage page = awaitTask(m_api->syncProductsPage(std::nullopt));
+        QCOMPARE(page.changed.size(), DemoShop::products().size());
+        for (const QJsonObject &product : page.changed)
+            Product::fromJson(product);
+        QVERIFY(awaitTask(m_api->syncProductsPage(page.cursor)).changed.isEmpty());
+        QCOMPARE(awaitTask(m_api->getProductByBarcode("5012345678900"))->id, QStringLiteral("p-tea-200"));
+        QCOMPARE(awaitTask(m_api->getProductById("p-soap"))->name, QStringLiteral("Bath soap"));
+        QVERIFY(!awaitTask(m_api->getSmartSuggestions("123")).isEmpty());
+        awaitTask(m_api->linkBarcode("2000000000015", "p-eggs"));
+
+        QCOMPARE(awaitTask(m_api->searchCustomers("")).size(), DemoShop::customers().size());
+        const Customer created =
+            awaitTask(m_api->createCustomer(OrderedJson::object({{"name", "New buyer"}, {"phone", "01900"}})));
+        QCOMPARE(created.name, QStringLiteral("New buyer"));
+        const QList<Customer> found = awaitTask(m_api->searchCustomers("new b"));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found[0].id, created.id);
     }
 };
 
