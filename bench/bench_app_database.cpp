@@ -88,7 +88,7 @@ private slots:
     // From the call of enqueue to the watching screen's callback (target: p95 at most 2 ms).
     void enqueueUntilTheWatchHearsOfIt()
     {
-        QTemporaryDir dir; // QBENCHMARK may run this function more than once
+        QTemporaryDir dir;
         AppDatabase db(dir.filePath(QStringLiteral("outbox.sqlite")));
         int seen = -1;
         QEventLoop *waiting = nullptr;
@@ -106,8 +106,8 @@ private slots:
             const int expected = n + 1;
             QCoro::Task<qint64> task =
                 db.enqueue(DateTime(QDateTime::currentDateTimeUtc()), QStringLiteral("/sync"), QStringLiteral("sale"),
-                           QStringLiteral("s-%1").arg(n), OrderedJson::object({{QStringLiteral("total"), 10.0}}),
-                           10.0, QStringLiteral("st-1"));
+                           QStringLiteral("s-%1").arg(n), OrderedJson::object({{QStringLiteral("total"), 10.0}}), 10.0,
+                           QStringLiteral("st-1"));
             if (seen != expected)
                 loop.exec();
             waiting = nullptr;
@@ -122,9 +122,10 @@ private slots:
             millis.append(double(timer.nsecsElapsed()) / 1e6);
         }
         const Figures f = figuresOf(millis);
-        qInfo("enqueue + watch notification over %d writes: p50 %.3f ms, p95 %.3f ms, max %.3f ms",
-              int(millis.size()), f.p50, f.p95, f.max);
-        QBENCHMARK {
+        qInfo("enqueue + watch notification over %d writes: p50 %.3f ms, p95 %.3f ms, max %.3f ms", int(millis.size()),
+              f.p50, f.p95, f.max);
+        QBENCHMARK_ONCE
+        {
             once();
         }
     }
@@ -143,7 +144,8 @@ private slots:
         const Figures f = figuresOf(millis);
         qInfo("open + first query, 100,000 cached products: p50 %.3f ms, p95 %.3f ms, max %.3f ms", f.p50, f.p95,
               f.max);
-        QBENCHMARK {
+        QBENCHMARK_ONCE
+        {
             AppDatabase db(m_catalogueFile);
             awaitTask(db.pendingCount());
         }
@@ -163,7 +165,8 @@ private slots:
         const double patchMs = double(timer.nsecsElapsed()) / 1e6;
         qInfo("100,000 products (%lld MB): load %.1f ms, stock patch %.1f ms", qint64(row->payloadJson.size() >> 20),
               readMs, patchMs);
-        QBENCHMARK_ONCE {
+        QBENCHMARK_ONCE
+        {
             awaitTask(db.patchProductStock(QStringLiteral("st-1"), {{QStringLiteral("p-050000"), -1.0}}));
         }
     }

@@ -1,7 +1,9 @@
 #include "app_entry.h"
 
+#include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
+#include "core/providers/app_state_provider.h"
 #include "core/providers/maintenance_provider.h"
 #include "core/providers/update_provider.h"
 #include "core/services/day_summary_prefs.h"
@@ -29,10 +31,18 @@ namespace {
 
 const QString kQmlImportRoot = QStringLiteral("qrc:/qt/qml");
 
-void showFallback(QQuickView &view, const QString &text)
+void showFallback(QQuickView &view)
 {
-    view.setInitialProperties({{QStringLiteral("message"), text}});
-    view.setSource(QUrl(moduleUrl(QStringLiteral("app/StartupFailure.qml"))));
+    view.setSource(QUrl(moduleUrl(QStringLiteral("core/widgets/ErrorFallback.qml"))));
+}
+
+// Framework errors: presented on the console as Qt does, and reported.
+void reportQmlWarnings(QQmlEngine *engine)
+{
+    QObject::connect(engine, &QQmlEngine::warnings, engine, [](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings)
+            ErrorReporter::report(warning.toString(), QStringLiteral("qml"));
+    });
 }
 
 } // namespace
@@ -46,6 +56,8 @@ AppRuntime::~AppRuntime()
     Translations::setShared(nullptr);
     if (MarketRebuildScope::shared() == m_marketScope.get())
         MarketRebuildScope::setShared(nullptr);
+    if (AppStateProvider::shared() == m_appState.get())
+        AppStateProvider::setShared(nullptr);
     if (PosLayoutPrefs::shared() == m_posLayoutPrefs.get())
         PosLayoutPrefs::setShared(nullptr);
     if (DaySummaryPrefs::shared() == m_daySummaryPrefs.get())
@@ -73,6 +85,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
     if (qGuiApp)
         AppTheme::applyTo(*qGuiApp);
     AppMotion::instance().attach(host.motion);
+    reportQmlWarnings(view.engine());
     try {
         ensurePrivateDir(host.dataDir);
         runtime->m_preferences =
@@ -88,6 +101,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_marketScope = std::make_unique<MarketRebuildScope>(nullptr);
         MarketRebuildScope::setShared(runtime->m_marketScope.get());
 
+        runtime->m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
+        AppStateProvider::setShared(runtime->m_appState.get());
         runtime->m_posLayoutPrefs = std::make_unique<PosLayoutPrefs>(*runtime->m_preferences);
         PosLayoutPrefs::setShared(runtime->m_posLayoutPrefs.get());
         runtime->m_daySummaryPrefs = std::make_unique<DaySummaryPrefs>(*runtime->m_preferences);
@@ -113,11 +128,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         ErrorReporter::report(e, QStringLiteral("startApp"));
         runtime->m_failed = true;
         runtime->m_failure = QString::fromUtf8(e.what());
-        const Translations *translations = runtime->m_translations.get();
-        const QString text = translations && !translations->translator().text(QStringLiteral("common.error")).isEmpty()
-                                 ? translations->translator().text(QStringLiteral("common.error"))
-                                 : QStringLiteral("Something went wrong");
-        showFallback(view, text);
+        showFallback(view);
     }
     return runtime;
 }

@@ -11,6 +11,7 @@ namespace tillora {
 class Preferences;
 class Translations;
 class LocaleRebuildScope;
+class AppStateProvider;
 class DaySummaryPrefs;
 class MaintenanceProvider;
 class MarketRebuildScope;
@@ -31,6 +32,7 @@ public:
     Preferences *preferences() const { return m_preferences.get(); }
     Translations *translations() const { return m_translations.get(); }
     MarketRebuildScope *marketScope() const { return m_marketScope.get(); }
+    AppStateProvider *appState() const { return m_appState.get(); }
     PosLayoutPrefs *posLayoutPrefs() const { return m_posLayoutPrefs.get(); }
     DaySummaryPrefs *daySummaryPrefs() const { return m_daySummaryPrefs.get(); }
     UpdateProvider *updateProvider() const { return m_updateProvider.get(); }
@@ -47,6 +49,7 @@ private:
     std::unique_ptr<Translations> m_translations;
     std::unique_ptr<LocaleRebuildScope> m_localeScope;
     std::unique_ptr<MarketRebuildScope> m_marketScope;
+    std::unique_ptr<AppStateProvider> m_appState;
     std::unique_ptr<PosLayoutPrefs> m_posLayoutPrefs;
     std::unique_ptr<DaySummaryPrefs> m_daySummaryPrefs;
     std::unique_ptr<UpdateService> m_updateService;

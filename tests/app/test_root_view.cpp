@@ -1,6 +1,7 @@
 #include "app/app_entry.h"
 #include "app/build_info.h"
 #include "core/network/api_client.h"
+#include "core/providers/app_state_provider.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/services/translations.h"
 #include "fixtures.h"
@@ -63,7 +64,7 @@ private slots:
         QVERIFY(runtime->failed());
         QCOMPARE(reported.count(), 1);
         QVERIFY(view.rootObject());
-        QCOMPARE(view.rootObject()->objectName(), QStringLiteral("startupFailure"));
+        QCOMPARE(view.rootObject()->objectName(), QStringLiteral("errorFallback"));
         QCOMPARE(view.rootObject()->property("message").toString(), QStringLiteral("Something went wrong"));
         QVERIFY(QFileInfo(dir.file(QStringLiteral("preferences.json"))).isDir());
     }
@@ -86,6 +87,7 @@ private slots:
                           "  property bool gate: UpdateProvider.updateRequired\n"
                           "  property int market: MarketRebuildScope.revision\n"
                           "  property bool maintenance: MaintenanceProvider.active\n"
+                          "  property int stores: AppStateProvider.storeGeneration\n"
                           "  property int columns: PosLayouts.columnsFor(layout, false, 1200)\n"
                           "}",
                           QUrl());
@@ -96,6 +98,8 @@ private slots:
         QCOMPARE(object->property("gate").toBool(), false);
         QCOMPARE(object->property("market").toInt(), 0);
         QCOMPARE(object->property("maintenance").toBool(), false);
+        runtime->appState()->bumpStoreGeneration();
+        QCOMPARE(object->property("stores").toInt(), 1);
         QCOMPARE(object->property("columns").toInt(), 1);
         QVERIFY(runtime->posLayoutPrefs()->setLayout(QStringLiteral("shop")));
         QCOMPARE(object->property("layout").toString(), QStringLiteral("shop"));

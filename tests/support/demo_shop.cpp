@@ -277,7 +277,9 @@ void seedDemoShop(FakeBackend &backend)
                                               {QStringLiteral("stores"), DemoShop::stores()}});
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"), [](const RecordedRequest &request) {
-        return authorised(request) ? FakeResponse::json(DemoShop::user()) : unauthorised();
+        return authorised(request) ? FakeResponse::json(QJsonObject{{QStringLiteral("user"), DemoShop::user()},
+                                                                    {QStringLiteral("stores"), DemoShop::stores()}})
+                                   : unauthorised();
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/stores"), [](const RecordedRequest &request) {
         return authorised(request) ? FakeResponse::json(DemoShop::stores()) : unauthorised();

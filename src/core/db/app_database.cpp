@@ -25,17 +25,35 @@ const QString AppDatabase::kFileName = QStringLiteral("mervo_pos.sqlite");
 namespace dbtime {
 
 namespace {
-qint64 microsOf(const DateTime &time) { return time.toMSecsSinceEpoch() * 1000 + time.microsecond(); }
-qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+qint64 microsOf(const DateTime &time)
+{
+    return time.toMSecsSinceEpoch() * 1000 + time.microsecond();
+}
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
 } // namespace
 
-qint64 floorSeconds(const DateTime &time) { return floorDiv(microsOf(time), 1000000); }
+qint64 floorSeconds(const DateTime &time)
+{
+    return floorDiv(microsOf(time), 1000000);
+}
 
-qint64 ceilSeconds(const DateTime &time) { return -floorDiv(-microsOf(time), 1000000); }
+qint64 ceilSeconds(const DateTime &time)
+{
+    return -floorDiv(-microsOf(time), 1000000);
+}
 
-DateTime fromSeconds(qint64 seconds) { return DateTime::fromMSecsSinceEpoch(seconds * 1000); }
+DateTime fromSeconds(qint64 seconds)
+{
+    return DateTime::fromMSecsSinceEpoch(seconds * 1000);
+}
 
-DateTime now() { return DateTime(Clock::shared().now()); }
+DateTime now()
+{
+    return DateTime(Clock::shared().now());
+}
 
 } // namespace dbtime
 
@@ -198,8 +216,8 @@ SqliteConnection &AppDatabase::Impl::open(QList<std::pair<QString, QString>> &re
         throw DatabaseError(QStringLiteral("cannot create the folder of the local database"));
     if (moveLegacyFile(filePath, legacyDir))
         reports.append({QStringLiteral("moved the local database from the documents folder to the app data "
-                                              "folder"),
-                               QStringLiteral("AppDatabase.open")});
+                                       "folder"),
+                        QStringLiteral("AppDatabase.open")});
     if (!QFileInfo::exists(filePath)) {
         // Created here, readable by the user only; SQLite gives its companions the same mode.
         QFile file(filePath);
@@ -241,7 +259,10 @@ DbWatch &DbWatch::operator=(DbWatch &&other) noexcept
     return *this;
 }
 
-DbWatch::~DbWatch() { cancel(); }
+DbWatch::~DbWatch()
+{
+    cancel();
+}
 
 void DbWatch::cancel()
 {
@@ -251,7 +272,10 @@ void DbWatch::cancel()
     m_id = 0;
 }
 
-bool DbWatch::isActive() const { return m_database && m_id && m_database->isSubscribed(m_id); }
+bool DbWatch::isActive() const
+{
+    return m_database && m_id && m_database->isSubscribed(m_id);
+}
 
 // --- the database ---
 
@@ -270,15 +294,18 @@ AppDatabase::~AppDatabase()
     m_worker->stop();
 }
 
-QString AppDatabase::filePathIn(const QString &dataDir) { return QDir(dataDir).filePath(kFileName); }
+QString AppDatabase::filePathIn(const QString &dataDir)
+{
+    return QDir(dataDir).filePath(kFileName);
+}
 
 QString AppDatabase::legacyDocumentsDir()
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-void AppDatabase::post(std::function<std::any(JobScope &)> work, std::function<void(const Outcome &)> done,
-                       int tables, Watched initialQueries)
+void AppDatabase::post(std::function<std::any(JobScope &)> work, std::function<void(const Outcome &)> done, int tables,
+                       Watched initialQueries)
 {
     // The watches to run again if this job writes the outbox: those subscribed by now. Later
     // subscribers run their first query after this job, so they see its effect anyway.
@@ -371,14 +398,17 @@ DbWatch AppDatabase::subscribe(QObject *context, std::function<std::any(SqliteCo
     return DbWatch(this, id);
 }
 
-void AppDatabase::unsubscribe(quint64 id) { m_subscribers.erase(id); }
+void AppDatabase::unsubscribe(quint64 id)
+{
+    m_subscribers.erase(id);
+}
 
 // --- outbox ---
 
 namespace {
 
 #define OUTBOX_COLUMNS                                                                                                 \
-    "id, kind, endpoint, offline_sync_id, store_id, payload_json, total_amount, created_at, status, retry_count, "    \
+    "id, kind, endpoint, offline_sync_id, store_id, payload_json, total_amount, created_at, status, retry_count, "     \
     "last_attempt_at, receipt_number, conflicts_json"
 
 OutboxData readOutbox(const SqliteStatement &row)
@@ -446,8 +476,8 @@ constexpr int kMaxAttempts = 10;
 } // namespace
 
 QCoro::Task<qint64> AppDatabase::enqueue(const DateTime &createdAt, const QString &endpoint, const QString &kind,
-                                         const QString &offlineSyncId, const OrderedJson &payload,
-                                         double totalAmount, const QString &storeId)
+                                         const QString &offlineSyncId, const OrderedJson &payload, double totalAmount,
+                                         const QString &storeId)
 {
     requireTime(createdAt, "the creation time");
     if (payload.kind() != OrderedJson::Kind::Object)
@@ -612,8 +642,7 @@ DbWatch AppDatabase::watchPendingOfKind(const QString &kind, const QString &stor
 }
 
 DbWatch AppDatabase::watchPendingSalesSince(const QString &storeId, const DateTime &since, QObject *context,
-                                            std::function<void(const QList<OutboxData> &)> onRows,
-                                            ErrorHandler onError)
+                                            std::function<void(const QList<OutboxData> &)> onRows, ErrorHandler onError)
 {
     requireTime(since, "the start time");
     const qint64 sinceSeconds = dbtime::ceilSeconds(since);

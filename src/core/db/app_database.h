@@ -4,6 +4,7 @@
 #include "core/db/product_cache_data.h"
 #include "domain/date_time.h"
 #include "domain/json_writer.h"
+#include "domain/product.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -70,7 +71,8 @@ public:
     // (the Documents folder); when the file is missing at filePath but present there, it is
     // moved over once, with its "-wal" and "-shm" files, before the first open.
     explicit AppDatabase(const QString &filePath, const QString &legacyDir = {}, QObject *parent = nullptr);
-    // Lets the queued jobs finish (a handed-over write is never dropped), then closes.
+    // Lets the queued jobs finish (a handed-over write is never dropped), then closes. Tasks
+    // still waiting for an answer then never resume: it lives only until the process ends.
     ~AppDatabase() override;
 
     // The file in the given app data folder.
@@ -129,6 +131,9 @@ public:
     // cached now, with the cursor (none writes null to both halves).
     QCoro::Task<void> saveProductCache(const QString &storeId, const QList<OrderedJson> &products,
                                        const std::optional<ProductCursor> &cursor);
+    // The same for products, each as Product::toJson writes it.
+    QCoro::Task<void> saveProductCache(const QString &storeId, const QList<Product> &products,
+                                       const std::optional<ProductCursor> &cursor);
     QCoro::Task<std::optional<ProductCacheData>> loadProductCache(const QString &storeId);
     // Merges a delta by id when the stored cursor is still `from` (both halves; a missing row
     // or a missing from-cursor count as null); answers false and writes nothing otherwise.
@@ -142,6 +147,7 @@ public:
     // Replaces the first cached product with the same "id", or appends it. Does nothing when
     // the object's "id" is not a text.
     QCoro::Task<void> patchProductCache(const QString &storeId, const OrderedJson &product);
+    QCoro::Task<void> patchProductCache(const QString &storeId, const Product &product);
     QCoro::Task<void> removeFromProductCache(const QString &storeId, const QString &productId);
 
     // Replaces the (store, key) list, cached now. The value must be a JSON array.

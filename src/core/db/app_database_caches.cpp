@@ -99,7 +99,10 @@ bool rewriteList(JobScope &scope, const QString &storeId, qint64 now, const List
 
 // An element the edit changes: parsed with its keys in stored order. It was checked as valid
 // JSON when the list was split.
-OrderedJson parsed(const Element &element) { return StoredJson::parse(element.text).value_or(OrderedJson()); }
+OrderedJson parsed(const Element &element)
+{
+    return StoredJson::parse(element.text).value_or(OrderedJson());
+}
 
 // The stock figure of a stored product: a number as it is; anything else through its text
 // form, and 0 when that is not a number (an absent stock is 0 too).
@@ -109,8 +112,7 @@ double storedStock(const OrderedJson &product)
     switch (stock.kind()) {
     case OrderedJson::Kind::Integer:
     case OrderedJson::Kind::Double: return stock.toJsonValue().toDouble();
-    case OrderedJson::Kind::String:
-        return JsonReader::parseNumberText(stock.toJsonValue().toString()).value_or(0.0);
+    case OrderedJson::Kind::String: return JsonReader::parseNumberText(stock.toJsonValue().toString()).value_or(0.0);
     default: return 0.0; // absent, null, a flag ("true" is not a number), a list or an object
     }
 }
@@ -134,18 +136,33 @@ QCoro::Task<void> AppDatabase::saveProductCache(const QString &storeId, const QL
     co_await job;
 }
 
+// Not coroutines: the JSON forms are handed over before the first suspension.
+QCoro::Task<void> AppDatabase::saveProductCache(const QString &storeId, const QList<Product> &products,
+                                                const std::optional<ProductCursor> &cursor)
+{
+    QList<OrderedJson> list;
+    list.reserve(products.size());
+    for (const Product &product : products)
+        list.append(product.toJson());
+    return saveProductCache(storeId, list, cursor);
+}
+
+QCoro::Task<void> AppDatabase::patchProductCache(const QString &storeId, const Product &product)
+{
+    return patchProductCache(storeId, product.toJson());
+}
+
 QCoro::Task<std::optional<ProductCacheData>> AppDatabase::loadProductCache(const QString &storeId)
 {
-    auto job = run<std::optional<ProductCacheData>>(
-        [storeId](JobScope &scope) -> std::optional<ProductCacheData> {
-            SqliteStatement row = scope.db.prepare("SELECT store_id, payload_json, cached_at, cursor_updated_at, "
-                                                   "cursor_id FROM product_cache WHERE store_id = ?1");
-            row.bindAll(storeId);
-            if (!row.step())
-                return std::nullopt;
-            return ProductCacheData{row.text(0), row.text(1), dbtime::fromSeconds(row.int64(2)), row.textOrNull(3),
-                                    row.textOrNull(4)};
-        });
+    auto job = run<std::optional<ProductCacheData>>([storeId](JobScope &scope) -> std::optional<ProductCacheData> {
+        SqliteStatement row = scope.db.prepare("SELECT store_id, payload_json, cached_at, cursor_updated_at, "
+                                               "cursor_id FROM product_cache WHERE store_id = ?1");
+        row.bindAll(storeId);
+        if (!row.step())
+            return std::nullopt;
+        return ProductCacheData{row.text(0), row.text(1), dbtime::fromSeconds(row.int64(2)), row.textOrNull(3),
+                                row.textOrNull(4)};
+    });
     co_return co_await job;
 }
 
@@ -239,8 +256,8 @@ QCoro::Task<void> AppDatabase::patchProductStock(const QString &storeId, const Q
                 scope, storeId, now,
                 [&](const QList<Element> &elements, StoredJson::ArrayBuilder &list) {
                     for (const Element &element : elements) {
-                        const auto change = element.isObject && element.id ? changes.constFind(*element.id)
-                                                                           : changes.cend();
+                        const auto change =
+                            element.isObject && element.id ? changes.constFind(*element.id) : changes.cend();
                         if (change == changes.cend()) {
                             list.add(element.text);
                             continue;
@@ -273,8 +290,8 @@ QCoro::Task<void> AppDatabase::patchProductFields(const QString &storeId, const 
                 scope, storeId, now,
                 [&](const QList<Element> &elements, StoredJson::ArrayBuilder &list) {
                     for (const Element &element : elements) {
-                        const auto patch = element.isObject && element.id ? patches.constFind(*element.id)
-                                                                          : patches.cend();
+                        const auto patch =
+                            element.isObject && element.id ? patches.constFind(*element.id) : patches.cend();
                         if (patch == patches.cend()) {
                             list.add(element.text);
                             continue;
@@ -370,8 +387,7 @@ QCoro::Task<void> AppDatabase::saveList(const QString &storeId, const QString &k
 QCoro::Task<std::optional<QJsonArray>> AppDatabase::loadList(const QString &storeId, const QString &key)
 {
     auto job = run<std::optional<QJsonArray>>([storeId, key](JobScope &scope) -> std::optional<QJsonArray> {
-        SqliteStatement row =
-            scope.db.prepare("SELECT payload_json FROM list_cache WHERE store_id = ?1 AND key = ?2");
+        SqliteStatement row = scope.db.prepare("SELECT payload_json FROM list_cache WHERE store_id = ?1 AND key = ?2");
         row.bindAll(storeId, key);
         if (!row.step())
             return std::nullopt;

@@ -2,9 +2,15 @@
 
 namespace tillora {
 
-DbWorker::DbWorker(QObject *parent) : QThread(parent) { setObjectName(QStringLiteral("tillora-db")); }
+DbWorker::DbWorker(QObject *parent) : QThread(parent)
+{
+    setObjectName(QStringLiteral("tillora-db"));
+}
 
-DbWorker::~DbWorker() { stop(); }
+DbWorker::~DbWorker()
+{
+    stop();
+}
 
 void DbWorker::post(Job job)
 {

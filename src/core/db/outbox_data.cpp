@@ -11,7 +11,10 @@ namespace tillora {
 
 namespace {
 
-QString timeText(const DateTime &time) { return time.isNull() ? QStringLiteral("null") : time.toIsoString(); }
+QString timeText(const DateTime &time)
+{
+    return time.isNull() ? QStringLiteral("null") : time.toIsoString();
+}
 
 template <typename T> QString orNull(const std::optional<T> &value, auto &&text)
 {
@@ -24,10 +27,8 @@ QString jsonText(const QJsonValue &value)
     case QJsonValue::String: return value.toString();
     case QJsonValue::Double: return JsonReader::numberText(value);
     case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Array:
-        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object:
-        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
     default: return QStringLiteral("null");
     }
 }
@@ -44,12 +45,14 @@ QJsonObject OutboxData::payload() const
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(payloadJson.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
-        throw MalformedResponseException(
-            QStringLiteral("payload_json of outbox row %1 is not a JSON object").arg(id));
+        throw MalformedResponseException(QStringLiteral("payload_json of outbox row %1 is not a JSON object").arg(id));
     return doc.object();
 }
 
-QString OutboxData::provisionalReceipt() const { return QStringLiteral("T%1").arg(id); }
+QString OutboxData::provisionalReceipt() const
+{
+    return QStringLiteral("T%1").arg(id);
+}
 
 QStringList OutboxData::conflicts() const
 {

@@ -16,8 +16,8 @@ QString ProductCacheData::toString() const
     const QString null = QStringLiteral("null");
     return QStringLiteral("ProductCacheData(storeId: %1, payloadJson: %2, cachedAt: %3, cursorUpdatedAt: %4, "
                           "cursorId: %5)")
-        .arg(storeId, payloadJson, cachedAt.isNull() ? null : cachedAt.toIsoString(),
-             cursorUpdatedAt.value_or(null), cursorId.value_or(null));
+        .arg(storeId, payloadJson, cachedAt.isNull() ? null : cachedAt.toIsoString(), cursorUpdatedAt.value_or(null),
+             cursorId.value_or(null));
 }
 
 size_t qHash(const ProductCacheData &row, size_t seed) noexcept

@@ -11,7 +11,10 @@ DatabaseError::DatabaseError(int code, int extendedCode, const QString &message)
 
 DatabaseError::DatabaseError(const QString &message) : std::runtime_error(message.toStdString()) {}
 
-bool DatabaseError::isConstraintViolation() const { return m_code == SQLITE_CONSTRAINT; }
+bool DatabaseError::isConstraintViolation() const
+{
+    return m_code == SQLITE_CONSTRAINT;
+}
 
 // --- statement ---
 
@@ -40,7 +43,10 @@ void SqliteStatement::check(int rc) const
         m_connection->fail(rc);
 }
 
-SqliteStatement &SqliteStatement::bind(int index, const QString &text) { return bind(index, text.toUtf8()); }
+SqliteStatement &SqliteStatement::bind(int index, const QString &text)
+{
+    return bind(index, text.toUtf8());
+}
 
 SqliteStatement &SqliteStatement::bind(int index, const QByteArray &utf8Text)
 {
@@ -90,11 +96,20 @@ void SqliteStatement::run()
     }
 }
 
-bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+bool SqliteStatement::isNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
 
-qint64 SqliteStatement::int64(int column) const { return sqlite3_column_int64(m_statement, column); }
+qint64 SqliteStatement::int64(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
 
-double SqliteStatement::real(int column) const { return sqlite3_column_double(m_statement, column); }
+double SqliteStatement::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
 
 QByteArray SqliteStatement::utf8(int column) const
 {
@@ -191,9 +206,15 @@ qint64 SqliteConnection::queryInt(const char *sql)
     return statement.step() ? statement.int64(0) : 0;
 }
 
-qint64 SqliteConnection::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_db); }
+qint64 SqliteConnection::lastInsertRowId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
 
-int SqliteConnection::changes() const { return sqlite3_changes(m_db); }
+int SqliteConnection::changes() const
+{
+    return sqlite3_changes(m_db);
+}
 
 // --- transaction ---
 

@@ -25,9 +25,15 @@ void AppStateProvider::resetForIdentityChange()
     emit changed();
 }
 
-AppStateProvider *AppStateProvider::shared() { return sharedProvider; }
+AppStateProvider *AppStateProvider::shared()
+{
+    return sharedProvider;
+}
 
-void AppStateProvider::setShared(AppStateProvider *provider) { sharedProvider = provider; }
+void AppStateProvider::setShared(AppStateProvider *provider)
+{
+    sharedProvider = provider;
+}
 
 AppStateProvider *AppStateProvider::create(QQmlEngine *, QJSEngine *)
 {

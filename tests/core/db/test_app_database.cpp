@@ -19,7 +19,10 @@ namespace {
 
 const QDateTime kNoon(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC);
 
-DateTime at(qint64 secondsAfterNoon, int ms = 0) { return DateTime(kNoon.addSecs(secondsAfterNoon).addMSecs(ms)); }
+DateTime at(qint64 secondsAfterNoon, int ms = 0)
+{
+    return DateTime(kNoon.addSecs(secondsAfterNoon).addMSecs(ms));
+}
 
 OrderedJson salePayload(const QString &syncId)
 {
@@ -33,10 +36,9 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 
 QFileDevice::Permissions permissionsOf(const QString &path)
 {
-    return QFile::permissions(path) &
-           (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-            QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
-            QFileDevice::ExeOther);
+    return QFile::permissions(path) & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                       QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
 }
 
 } // namespace
@@ -242,9 +244,9 @@ private slots:
     void enqueueStoresTheWriteAsGiven()
     {
         // The caller's key order is kept ("offlineSyncId" last), and the time loses its fraction.
-        const qint64 id = awaitTask(m_db->enqueue(at(0, 900), QStringLiteral("/sync"), QStringLiteral("sale"),
-                                                  QStringLiteral("u-1"), salePayload(QStringLiteral("u-1")), 120.5,
-                                                  QStringLiteral("st-1")));
+        const qint64 id =
+            awaitTask(m_db->enqueue(at(0, 900), QStringLiteral("/sync"), QStringLiteral("sale"), QStringLiteral("u-1"),
+                                    salePayload(QStringLiteral("u-1")), 120.5, QStringLiteral("st-1")));
         const std::optional<OutboxData> row = awaitTask(m_db->rowById(id));
         QVERIFY(row);
         QCOMPARE(row->payloadJson,
@@ -387,8 +389,7 @@ private slots:
         QTest::addColumn<std::optional<QStringList>>("conflicts");
         QTest::addColumn<std::optional<QString>>("receipt");
         QTest::addColumn<std::optional<QString>>("storedConflicts");
-        QTest::newRow("none") << std::optional<QStringList>() << std::optional<QString>()
-                              << std::optional<QString>();
+        QTest::newRow("none") << std::optional<QStringList>() << std::optional<QString>() << std::optional<QString>();
         QTest::newRow("empty list") << std::optional(QStringList()) << std::optional(QStringLiteral("57"))
                                     << std::optional<QString>();
         QTest::newRow("two texts") << std::optional(QStringList{"a", "b \"q\""}) << std::optional<QString>()
@@ -481,7 +482,7 @@ private slots:
         enqueue(QStringLiteral("c-2"), at(0));
         const qint64 third = enqueue(QStringLiteral("c-3"), at(0));
         awaitTask(m_db->markAttemptFailed(third, 9));
-        awaitTask(m_db->saveProductCache(QStringLiteral("st-1"), {}, std::nullopt));
+        awaitTask(m_db->saveProductCache(QStringLiteral("st-1"), QList<Product>(), std::nullopt));
         awaitTask(m_db->saveList(QStringLiteral("st-1"), QStringLiteral("expense_categories"),
                                  OrderedJson::strings({"Rent"})));
         QSignalSpy cacheChanged(m_db.get(), &AppDatabase::productCacheChanged);
@@ -493,8 +494,7 @@ private slots:
         QCOMPARE(cacheChanged.count(), 1);
         QCOMPARE(awaitTask(m_db->rowById(third)), std::nullopt);
         QCOMPARE(awaitTask(m_db->loadProductCache(QStringLiteral("st-1"))), std::nullopt);
-        QCOMPARE(awaitTask(m_db->loadList(QStringLiteral("st-1"), QStringLiteral("expense_categories"))),
-                 std::nullopt);
+        QCOMPARE(awaitTask(m_db->loadList(QStringLiteral("st-1"), QStringLiteral("expense_categories"))), std::nullopt);
         QCOMPARE(awaitTask(m_db->clearAll()), 0);
     }
 

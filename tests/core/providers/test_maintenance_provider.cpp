@@ -1,4 +1,6 @@
 #include "await_task.h"
+#include "core/network/api_cache_manager.h"
+#include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/network/http_client.h"
 #include "core/providers/maintenance_provider.h"
@@ -236,9 +238,35 @@ private slots:
         QTest::qWait(150); // the answer arrives for nobody
     }
 
-    void noAnswerComesFromTheResponseCache()
+    void throughTheSharedChainNothingComesFromTheCacheAndA503Reports()
     {
-        // Filled in once the response cache exists.
+        // The client as the app has it: global step and response cache installed.
+        HttpClient client{QUrl(m_backend.baseUrl())};
+        ApiClient::resetForTests();
+        ApiClient::initialize(client, [] {});
+        auto timer = std::make_unique<ManualTimer>();
+        MaintenanceProvider provider(client, std::move(timer));
+        ApiClient::onMaintenance = [&provider](const QString &message, bool custom) {
+            provider.report(custom, message);
+        };
+        provider.report(false, QStringLiteral("Back soon"));
+
+        m_backend.enqueue(kGet, kPath, maintenanceAnswer(true, "First", false));
+        m_backend.enqueue(kGet, kPath,
+                          FakeResponse::error(503, QStringLiteral("MAINTENANCE_MODE"), QStringLiteral("Second")));
+        m_backend.on(kGet, kPath, maintenanceAnswer(false));
+
+        awaitTask(provider.check());
+        QCOMPARE(provider.rawMessage(), QStringLiteral("First"));
+        awaitTask(provider.check()); // the 503 reached report() through the client's hook
+        QCOMPARE(provider.rawMessage(), QStringLiteral("Second"));
+        QVERIFY(provider.active());
+        awaitTask(provider.check());
+        QVERIFY(!provider.active());
+        QCOMPARE(m_backend.count(kGet, kPath), 3);
+        QCOMPARE(ApiCacheManager::instance().size(), 0);
+        ApiClient::resetForTests();
+        ApiCacheManager::instance().clear();
     }
 };
 
