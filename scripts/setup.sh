@@ -12,6 +12,9 @@ packages=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtquick-dialogs
   libgl-dev libvulkan-dev
+  # sounds: QtMultimedia with its GStreamer backend and the plugins that decode MP3 and reach
+  # the sound server (PulseAudio or PipeWire) or ALSA
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
   # coroutines over Qt, the credential store, the local database
   qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev
   # makes the throw-away certificate of the TLS test

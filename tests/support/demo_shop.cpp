@@ -15,8 +15,9 @@ const QString kStoreId = QStringLiteral("st-demo-main");
 
 QByteArray base64Url(const QJsonObject &object)
 {
-    return QJsonDocument(object).toJson(QJsonDocument::Compact).toBase64(QByteArray::Base64UrlEncoding |
-                                                                        QByteArray::OmitTrailingEquals);
+    return QJsonDocument(object)
+        .toJson(QJsonDocument::Compact)
+        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
 QJsonObject product(const QString &id, const QString &name, const QString &sku, const QString &barcode,
@@ -200,14 +201,20 @@ QJsonArray DemoShop::customers()
     };
 }
 
-QString DemoShop::email() { return QStringLiteral("owner@demo.tillora.test"); }
+QString DemoShop::email()
+{
+    return QStringLiteral("owner@demo.tillora.test");
+}
 
-QString DemoShop::password() { return QStringLiteral("demo-shop-1"); }
+QString DemoShop::password()
+{
+    return QStringLiteral("demo-shop-1");
+}
 
 QString DemoShop::token()
 {
-    const QByteArray header = base64Url({{QStringLiteral("alg"), QStringLiteral("none")},
-                                         {QStringLiteral("typ"), QStringLiteral("JWT")}});
+    const QByteArray header =
+        base64Url({{QStringLiteral("alg"), QStringLiteral("none")}, {QStringLiteral("typ"), QStringLiteral("JWT")}});
     const QByteArray payload = base64Url({{QStringLiteral("sub"), QStringLiteral("u-demo-owner")},
                                           {QStringLiteral("role"), QStringLiteral("OWNER")},
                                           {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
@@ -264,8 +271,59 @@ QJsonArray DemoShop::products()
     };
 }
 
+FakeResponse DemoWrites::handle(const RecordedRequest &request, const QString &endpoint)
+{
+    if (!authorised(request))
+        return unauthorised();
+    const QJsonValue json = request.json();
+    const QJsonObject body = json.toObject();
+    const QJsonValue id = body.value(QStringLiteral("offlineSyncId"));
+    if (!json.isObject() || !id.isString() || id.toString().isEmpty())
+        return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"),
+                                   QStringLiteral("offlineSyncId is required"));
+    const bool sale = endpoint == QLatin1String("/sync");
+    if (sale && !body.value(QStringLiteral("items")).isArray())
+        return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("items are required"));
+
+    std::optional<Write> write = find(id.toString());
+    if (!write) {
+        write = Write{endpoint, id.toString(), QString::fromUtf8(request.header("x-store-id")), body,
+                      sale ? QStringLiteral("S-%1").arg(m_nextReceipt++) : QString()};
+        m_writes.append(*write);
+    }
+    ++m_deliveries;
+    QJsonObject answer{{QStringLiteral("id"), QStringLiteral("w-%1").arg(write->offlineSyncId)},
+                       {QStringLiteral("offlineSyncId"), write->offlineSyncId}};
+    if (sale) {
+        answer.insert(QStringLiteral("receiptNumber"), write->receiptNumber);
+        answer.insert(QStringLiteral("conflicts"), QJsonArray());
+    }
+    return FakeResponse::json(201, answer);
+}
+
+std::optional<DemoWrites::Write> DemoWrites::find(const QString &offlineSyncId) const
+{
+    for (const Write &write : m_writes) {
+        if (write.offlineSyncId == offlineSyncId)
+            return write;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<DemoWrites> seedDemoWrites(FakeBackend &backend)
+{
+    auto writes = std::make_shared<DemoWrites>();
+    for (const QString &endpoint :
+         {QStringLiteral("/sync"), QStringLiteral("/stock-purchases"), QStringLiteral("/expenses")}) {
+        backend.on(QStringLiteral("POST"), endpoint,
+                   [writes, endpoint](const RecordedRequest &request) { return writes->handle(request, endpoint); });
+    }
+    return writes;
+}
+
 void seedDemoShop(FakeBackend &backend)
 {
+    seedDemoWrites(backend);
     backend.on(QStringLiteral("POST"), QStringLiteral("/auth/login"), [](const RecordedRequest &request) {
         const QJsonObject body = request.json().toObject();
         if (body.value(QStringLiteral("email")).toString().compare(DemoShop::email(), Qt::CaseInsensitive) != 0 ||

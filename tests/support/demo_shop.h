@@ -2,11 +2,17 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+
+#include <memory>
+#include <optional>
 
 namespace tillora::testing {
 
 class FakeBackend;
+struct FakeResponse;
+struct RecordedRequest;
 
 // The demo shop: one owner, one store and a handful of products, answered the way the shop
 // back-end answers. Sign in as demoEmail() / demoPassword().
@@ -23,7 +29,43 @@ struct DemoShop {
     static QJsonArray customers();
 };
 
-// Registers the demo shop's endpoints on the back-end.
+// What the demo back-end recorded of the writes the outbox delivers ("/sync" sales,
+// "/stock-purchases", "/expenses"). Like the shop back-end, it records a given
+// "offlineSyncId" once: a repeated delivery is answered as the first one was (a sale with the
+// same receipt number) and records nothing new.
+class DemoWrites {
+public:
+    struct Write {
+        QString endpoint;
+        QString offlineSyncId;
+        QString storeId;
+        QJsonObject body;
+        QString receiptNumber; // sales only
+    };
+
+    // Answers one delivery to the endpoint: 401 without the demo token, 400 for a body that is
+    // not an object with a non-empty text "offlineSyncId" (or a sale without an "items"
+    // array), else 201 with the recorded write.
+    FakeResponse handle(const RecordedRequest &request, const QString &endpoint);
+
+    // Distinct writes recorded, in order.
+    const QList<Write> &writes() const { return m_writes; }
+    int count() const { return int(m_writes.size()); }
+    std::optional<Write> find(const QString &offlineSyncId) const;
+    // Every delivery that was answered as recorded, repeats included.
+    int deliveries() const { return m_deliveries; }
+
+private:
+    QList<Write> m_writes;
+    int m_deliveries = 0;
+    int m_nextReceipt = 1001;
+};
+
+// Registers POST "/sync", "/stock-purchases" and "/expenses" (replacing earlier routes of
+// them) over one record of writes, and answers it.
+std::shared_ptr<DemoWrites> seedDemoWrites(FakeBackend &backend);
+
+// Registers the demo shop's endpoints on the back-end, the write endpoints included.
 void seedDemoShop(FakeBackend &backend);
 
 } // namespace tillora::testing

@@ -47,8 +47,13 @@ public:
 
 class RecordingAudioPlayer final : public AudioPlayer {
 public:
-    void play(const QString &assetPath) override { played.append(assetPath); }
+    void play(const QString &assetPath, double volume) override
+    {
+        played.append(assetPath);
+        volumes.append(volume);
+    }
     QStringList played;
+    QList<double> volumes;
 };
 
 // Collects everything handed to ErrorReporter::report while it lives.

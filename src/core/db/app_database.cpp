@@ -611,6 +611,31 @@ QCoro::Task<int> AppDatabase::clearAll()
     co_return co_await job;
 }
 
+QCoro::Task<QList<OutboxData>> AppDatabase::unsentRows()
+{
+    auto job = run<QList<OutboxData>>([](JobScope &scope) {
+        SqliteStatement statement = scope.db.prepare("SELECT " OUTBOX_COLUMNS " FROM sales_outbox "
+                                                     "WHERE status IN ('pending', 'failed') ORDER BY created_at, id");
+        return readAll(statement);
+    });
+    co_return co_await job;
+}
+
+QCoro::Task<void> AppDatabase::clearCaches()
+{
+    auto job = run<bool>(
+        [](JobScope &scope) {
+            SqliteTransaction transaction(scope.db);
+            scope.db.prepare("DELETE FROM product_cache").run();
+            scope.db.prepare("DELETE FROM list_cache").run();
+            transaction.commit();
+            scope.written |= int(Table::ProductCache) | int(Table::ListCache);
+            return true;
+        },
+        0);
+    co_await job;
+}
+
 DbWatch AppDatabase::watchRowById(qint64 id, QObject *context,
                                   std::function<void(const std::optional<OutboxData> &)> onRow, ErrorHandler onError)
 {

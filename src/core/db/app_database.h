@@ -107,6 +107,10 @@ public:
     QCoro::Task<void> pruneSyncedBefore(const DateTime &time);
     // Empties the product cache, the list cache and the outbox; answers the outbox rows deleted.
     QCoro::Task<int> clearAll();
+    // Every row not delivered yet: "pending" and "failed" (all kinds, all stores), oldest first.
+    QCoro::Task<QList<OutboxData>> unsentRows();
+    // Empties the product cache and the list cache; the outbox stays.
+    QCoro::Task<void> clearCaches();
 
     // Watches. The callback runs on this object's thread while context lives. Without
     // onError, a failed query is reported to ErrorReporter.

@@ -1,0 +1,362 @@
+#include "sync_engine.h"
+
+#include "core/db/app_database.h"
+#include "core/network/api_cache_manager.h"
+#include "core/network/http_client.h"
+#include "core/observability/error_reporter.h"
+#include "domain/json_reader.h"
+#include "platform/app_lifecycle.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tillora {
+
+namespace {
+
+// The text a server value is stored as: a text as it is, a number as its digits, anything
+// else as compact JSON. Null (or no value) is nothing.
+std::optional<QString> storedText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: return std::nullopt;
+    case QJsonValue::String: return value.toString();
+    case QJsonValue::Double: return JsonReader::numberText(value);
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    }
+    return std::nullopt;
+}
+
+// What a delivery's answer says: a receipt number and conflict texts, when its body is an
+// object that carries them. Any other body carries neither.
+struct DeliveryAnswer {
+    std::optional<QString> receipt;
+    std::optional<QStringList> conflicts;
+};
+
+DeliveryAnswer readAnswer(const QJsonValue &body)
+{
+    DeliveryAnswer answer;
+    if (!body.isObject())
+        return answer;
+    const QJsonObject object = body.toObject();
+    answer.receipt = storedText(object.value(QStringLiteral("receiptNumber")));
+    const QJsonValue conflicts = object.value(QStringLiteral("conflicts"));
+    if (conflicts.isArray()) {
+        QStringList texts;
+        for (const QJsonValue &item : conflicts.toArray())
+            texts.append(storedText(item).value_or(QStringLiteral("null")));
+        answer.conflicts = texts;
+    }
+    return answer;
+}
+
+// "retry-after" as a whole number of seconds (digits only); anything else (a date, a
+// fraction, a sign) is nothing.
+std::optional<qint64> retryAfterSeconds(const HttpClientError &error)
+{
+    if (!error.response())
+        return std::nullopt;
+    const QString text = error.response()->headers.text("retry-after").trimmed();
+    if (text.isEmpty() || text.size() > 12)
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    return text.toLongLong();
+}
+
+// Drops the cached answers of the store a delivered row belonged to.
+void invalidateStoreCache(const QString &storeId)
+{
+    ApiCacheManager::instance().invalidateStore(storeId);
+}
+
+// A failed attempt counted without holding up the drain; a failure to count it is reported.
+QCoro::Task<void> markAttemptFailedDetached(QPointer<AppDatabase> database, qint64 rowId, qint64 retryCount)
+{
+    try {
+        if (database)
+            co_await database->markAttemptFailed(rowId, retryCount);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("SyncEngine.markAttemptFailed"));
+    }
+}
+
+QCoro::Task<void> drainDetached(QPointer<SyncEngine> engine)
+{
+    if (!engine)
+        co_return;
+    try {
+        co_await engine->drain();
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("SyncEngine.drain"));
+    }
+}
+
+bool inBackoff(const OutboxData &row, const QDateTime &now)
+{
+    if (row.retryCount == 0 || !row.lastAttemptAt)
+        return false;
+    const qint64 wait = SyncEngine::backoffFor(row.retryCount).count();
+    return now < row.lastAttemptAt->toUtc().addSecs(wait);
+}
+
+} // namespace
+
+SyncEngine::SyncEngine(AppDatabase &database, HttpClient &client, ConnectivityMonitor &connectivity,
+                       AppLifecycle &lifecycle, TimerFactory &timers, const Clock &clock, QObject *parent)
+    : QObject(parent), m_database(&database), m_client(client), m_connectivity(connectivity), m_lifecycle(lifecycle),
+      m_timers(timers), m_clock(clock)
+{
+}
+
+SyncEngine::~SyncEngine() = default;
+
+std::chrono::seconds SyncEngine::backoffFor(qint64 n)
+{
+    if (n < 1)
+        return std::chrono::seconds(0);
+    const qint64 exponent = std::min<qint64>(n, 20) - 1;
+    return std::min(std::chrono::seconds(qint64(1) << exponent), kMaxBackoff);
+}
+
+QDateTime SyncEngine::now() const
+{
+    return m_clock.now();
+}
+
+bool SyncEngine::mayDeliver() const
+{
+    if (m_draining || m_authPaused)
+        return false;
+    return !(m_pausedUntil && now() < *m_pausedUntil);
+}
+
+bool SyncEngine::isHeartbeatActive() const
+{
+    return m_heartbeat && m_heartbeat->isActive();
+}
+
+void SyncEngine::start()
+{
+    if (!m_subscribedConnectivity) {
+        m_subscribedConnectivity = true;
+        connect(&m_connectivity, &ConnectivityMonitor::changed, this, [this](const ConnectivityResults &results) {
+            if (hasConnection(results))
+                startDrain();
+        });
+    }
+    if (!m_subscribedLifecycle) {
+        m_subscribedLifecycle = true;
+        connect(&m_lifecycle, &AppLifecycle::resumed, this, [this] { startDrain(); });
+    }
+    startDrain();
+}
+
+void SyncEngine::startDrain()
+{
+    drainDetached(this);
+}
+
+void SyncEngine::resumeAfterLogin()
+{
+    m_authPaused = false;
+    m_connectionFailures = 0;
+    m_pausedUntil.reset();
+    startDrain();
+}
+
+void SyncEngine::publishRecorded(std::optional<StockDelta> delta)
+{
+    if (m_lastRecorded != delta) {
+        m_lastRecorded = std::move(delta);
+        emit lastRecordedChanged();
+    }
+    ++m_recordedCount;
+    emit recordedCountChanged(m_recordedCount);
+}
+
+QVariant SyncEngine::lastRecordedValue() const
+{
+    return m_lastRecorded ? QVariant::fromValue(*m_lastRecorded) : QVariant();
+}
+
+QCoro::Task<void> SyncEngine::drain()
+{
+    if (!mayDeliver() || !m_database)
+        co_return;
+    m_draining = true;
+    QPointer<SyncEngine> self(this);
+    QPointer<AppDatabase> database = m_database;
+    try {
+        const QList<OutboxData> rows = co_await database->pendingSales();
+        if (!self)
+            co_return;
+        // One "now" for the back-off of every row of this drain.
+        const QDateTime drainNow = now();
+        for (const OutboxData &row : rows) {
+            if (inBackoff(row, drainNow))
+                continue;
+            const Outcome outcome = co_await push(row);
+            if (!self)
+                co_return;
+            if (outcome == Outcome::Stop)
+                break;
+        }
+        if (database) {
+            // The time the drain ends, not the time it began: a long drain prunes up to now.
+            const DateTime cutoff(now().addSecs(-kPruneAge.count()));
+            co_await database->pruneSyncedBefore(cutoff);
+            if (!self)
+                co_return;
+        }
+    } catch (...) {
+        if (self)
+            m_draining = false;
+        throw;
+    }
+    m_draining = false;
+    co_await rearmHeartbeat();
+}
+
+QCoro::Task<void> SyncEngine::pushImmediately(qint64 rowId)
+{
+    if (!mayDeliver() || !m_database)
+        co_return;
+    if (!hasConnection(m_connectivity.current()))
+        co_return;
+    QPointer<SyncEngine> self(this);
+    QPointer<AppDatabase> database = m_database;
+    const std::optional<OutboxData> row = co_await database->rowById(rowId);
+    if (!self || !row || row->status != QLatin1String("pending"))
+        co_return;
+    co_await push(*row);
+    if (!self)
+        co_return;
+    co_await rearmHeartbeat();
+}
+
+QCoro::Task<SyncEngine::Outcome> SyncEngine::push(OutboxData row)
+{
+    QPointer<SyncEngine> self(this);
+    QPointer<AppDatabase> database = m_database;
+    std::optional<HttpClientError> httpFailure;
+    std::exception_ptr otherFailure;
+    try {
+        // The stored text is posted as it is (its key order is the caller's); it only has to
+        // be a JSON object.
+        (void)row.payload();
+        RequestOptions options;
+        options.method = "POST";
+        options.path = row.endpoint;
+        options.body = row.payloadJson.toUtf8();
+        options.headers.set("x-store-id", row.storeId.toUtf8());
+        const ApiResponse response = co_await m_client.request(std::move(options));
+        if (!self || !database)
+            co_return Outcome::Stop;
+        const DeliveryAnswer answer = readAnswer(response.data);
+        co_await database->markSynced(row.id, answer.conflicts, answer.receipt);
+        if (!self)
+            co_return Outcome::Stop;
+        m_connectionFailures = 0;
+        m_pausedUntil.reset();
+        invalidateStoreCache(row.storeId);
+        ++m_syncedCount;
+        emit syncedCountChanged(m_syncedCount);
+        co_return Outcome::Next;
+    } catch (const HttpClientError &error) {
+        httpFailure = error;
+    } catch (...) {
+        otherFailure = std::current_exception();
+    }
+    // The engine or the database went away (the app is closing): nothing is counted, the row
+    // stays pending and goes again with the same id.
+    if (!self || !database || QCoreApplication::closingDown())
+        co_return Outcome::Stop;
+    if (httpFailure)
+        co_return classify(*httpFailure, row);
+    ErrorReporter::report(otherFailure, QStringLiteral("SyncEngine.drain row=") + row.endpoint);
+    co_await database->markAttemptFailed(row.id, row.retryCount);
+    co_return Outcome::Next;
+}
+
+SyncEngine::Outcome SyncEngine::classify(const HttpClientError &error, const OutboxData &row)
+{
+    const int status = error.statusCode();
+    if (status == 401) {
+        m_authPaused = true;
+        return Outcome::Stop;
+    }
+    if (status == 403) {
+        pauseConnection();
+        return Outcome::Stop;
+    }
+    if (status == 429) {
+        const qint64 wait = retryAfterSeconds(error).value_or(kMaxBackoff.count());
+        m_pausedUntil = now().addSecs(wait);
+        return Outcome::Stop;
+    }
+    switch (error.kind()) {
+    case HttpErrorKind::BadResponse:
+        if (status >= 500) {
+            pauseConnection();
+            return Outcome::Stop;
+        }
+        countFailedAttempt(row);
+        return Outcome::Next;
+    case HttpErrorKind::BadCertificate:
+    case HttpErrorKind::Cancelled: countFailedAttempt(row); return Outcome::Next;
+    case HttpErrorKind::Unknown:
+        if (error.hasResponse()) {
+            countFailedAttempt(row);
+            return Outcome::Next;
+        }
+        pauseConnection();
+        return Outcome::Stop;
+    case HttpErrorKind::ConnectionTimeout:
+    case HttpErrorKind::SendTimeout:
+    case HttpErrorKind::ReceiveTimeout:
+    case HttpErrorKind::ConnectionError: break;
+    }
+    pauseConnection();
+    return Outcome::Stop;
+}
+
+void SyncEngine::countFailedAttempt(const OutboxData &row)
+{
+    markAttemptFailedDetached(m_database, row.id, row.retryCount);
+}
+
+void SyncEngine::pauseConnection()
+{
+    ++m_connectionFailures;
+    m_pausedUntil = now().addSecs(backoffFor(m_connectionFailures).count());
+}
+
+QCoro::Task<void> SyncEngine::rearmHeartbeat()
+{
+    QPointer<SyncEngine> self(this);
+    QPointer<AppDatabase> database = m_database;
+    if (!database)
+        co_return;
+    const int pending = co_await database->pendingCount();
+    if (!self)
+        co_return;
+    if (pending == 0 || m_authPaused) {
+        m_heartbeat.reset();
+        co_return;
+    }
+    if (isHeartbeatActive())
+        co_return;
+    m_heartbeat = m_timers.create(TimerFactory::Mode::Repeating);
+    m_heartbeat->start(kHeartbeat, [this] { startDrain(); });
+}
+
+} // namespace tillora

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/db/outbox_data.h"
+#include "core/sync/stock_delta.h"
+#include "platform/clock.h"
+#include "platform/connectivity_monitor.h"
+#include "platform/timers.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tillora {
+
+class AppDatabase;
+class AppLifecycle;
+class HttpClient;
+class HttpClientError;
+
+// Delivers the outbox to the server, oldest row first, and decides after every failure
+// whether the row is at fault (count a failed attempt and go on with the next row) or the
+// connection, the login or the server is (pause all delivery for a while).
+//
+// Driven by connectivity changes, the app coming back to the foreground, a 60 s heartbeat
+// while rows pend, new writes (pushImmediately) and the send-now button. One drain runs at a
+// time across all of them; an immediate push may run beside a drain, which is harmless
+// because the server records a given "offlineSyncId" once.
+//
+// Back-off works on whole seconds and is measured against the clock; no timer is armed for
+// the end of a pause: the next trigger after it drains. Everything runs on the UI thread.
+//
+// Also carries the process-wide notifications: delivered rows (syncedCount), recorded writes
+// (recordedCount) and the stock change of the last recorded write (lastRecorded).
+class SyncEngine : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The sync engine is created by the start-up sequence.")
+    Q_PROPERTY(int syncedCount READ syncedCount NOTIFY syncedCountChanged)
+    Q_PROPERTY(int recordedCount READ recordedCount NOTIFY recordedCountChanged)
+    // A StockDelta, or undefined before the first recorded write.
+    Q_PROPERTY(QVariant lastRecorded READ lastRecordedValue NOTIFY lastRecordedChanged)
+
+public:
+    static constexpr std::chrono::seconds kHeartbeat{60};
+    static constexpr std::chrono::seconds kMaxBackoff{300};
+    static constexpr std::chrono::seconds kPruneAge{604800}; // 7 days
+
+    // The database, client, monitor, lifecycle, timers and clock must outlive the engine (the
+    // database is checked: a destroyed one ends work quietly).
+    SyncEngine(AppDatabase &database, HttpClient &client, ConnectivityMonitor &connectivity, AppLifecycle &lifecycle,
+               TimerFactory &timers = TimerFactory::system(), const Clock &clock = Clock::shared(),
+               QObject *parent = nullptr);
+    ~SyncEngine() override;
+
+    // 0 for n < 1, else min(2^(min(n, 20) − 1), 300) seconds.
+    static std::chrono::seconds backoffFor(qint64 n);
+
+    // Subscribes once to connectivity changes and to app resume, then starts a drain.
+    void start();
+    // Delivers every pending row that is not in back-off, oldest first, then prunes rows
+    // delivered more than 7 days ago and re-arms the heartbeat. Returns at once while a drain
+    // runs, while paused by a 401, or before the pause ends. A database failure ends it and is
+    // thrown to the caller.
+    QCoro::Task<void> drain();
+    // Posts the one row now when allowed and the device has a connection (a new write).
+    QCoro::Task<void> pushImmediately(qint64 rowId);
+    // After a sign-in: clears every pause, then starts a drain.
+    void resumeAfterLogin();
+    // The stock change of a write just recorded; bumps recordedCount.
+    void publishRecorded(std::optional<StockDelta> delta);
+
+    // The send-now button and other callers that do not wait: starts a drain, reports its
+    // failure.
+    Q_INVOKABLE void sendNow() { startDrain(); }
+
+    int syncedCount() const { return m_syncedCount; }
+    int recordedCount() const { return m_recordedCount; }
+    const std::optional<StockDelta> &lastRecorded() const { return m_lastRecorded; }
+
+    bool isDraining() const { return m_draining; }
+    bool isAuthPaused() const { return m_authPaused; }
+    int connectionFailures() const { return m_connectionFailures; }
+    const std::optional<QDateTime> &pausedUntil() const { return m_pausedUntil; }
+    bool isHeartbeatActive() const;
+
+signals:
+    void syncedCountChanged(int count);
+    void recordedCountChanged(int count);
+    void lastRecordedChanged();
+
+private:
+    enum class Outcome { Next, Stop };
+
+    // Fire and forget: a failure is reported, never thrown into the event loop.
+    void startDrain();
+    bool mayDeliver() const;
+    QCoro::Task<Outcome> push(OutboxData row);
+    Outcome classify(const HttpClientError &error, const OutboxData &row);
+    void countFailedAttempt(const OutboxData &row);
+    void pauseConnection();
+    QCoro::Task<void> rearmHeartbeat();
+    QDateTime now() const;
+    QVariant lastRecordedValue() const;
+
+    QPointer<AppDatabase> m_database;
+    HttpClient &m_client;
+    ConnectivityMonitor &m_connectivity;
+    AppLifecycle &m_lifecycle;
+    TimerFactory &m_timers;
+    const Clock &m_clock;
+
+    bool m_subscribedConnectivity = false;
+    bool m_subscribedLifecycle = false;
+    std::unique_ptr<AppTimer> m_heartbeat;
+
+    bool m_draining = false;
+    int m_connectionFailures = 0;
+    std::optional<QDateTime> m_pausedUntil;
+    bool m_authPaused = false;
+
+    int m_syncedCount = 0;
+    int m_recordedCount = 0;
+    std::optional<StockDelta> m_lastRecorded;
+};
+
+} // namespace tillora

@@ -1,0 +1,10 @@
+#include "app_haptics.h"
+
+namespace tillora {
+
+QCoro::Task<void> AppHaptics::addedToCart()
+{
+    co_return;
+}
+
+} // namespace tillora

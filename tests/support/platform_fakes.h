@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/app_lifecycle.h"
+#include "platform/connectivity_monitor.h"
+
+namespace tillora::testing {
+
+// Connectivity the test sets; set() announces the change as the platform would.
+class FakeConnectivityMonitor final : public ConnectivityMonitor {
+    Q_OBJECT
+public:
+    explicit FakeConnectivityMonitor(ConnectivityResults results = {ConnectivityResult::Wifi})
+        : m_results(std::move(results))
+    {
+    }
+
+    ConnectivityResults current() const override { return m_results; }
+    void set(ConnectivityResults results)
+    {
+        m_results = std::move(results);
+        emit changed(m_results);
+    }
+
+private:
+    ConnectivityResults m_results;
+};
+
+// The app's lifecycle under the test's control.
+class FakeAppLifecycle final : public AppLifecycle {
+    Q_OBJECT
+public:
+    void resume() { emit resumed(); }
+};
+
+} // namespace tillora::testing
