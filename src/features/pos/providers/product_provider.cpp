@@ -4,6 +4,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/utils/active_store.h"
 #include "domain/malformed_response.h"
 #include "features/pos/data/product_scores.h"
 #include "platform/preferences.h"
@@ -93,18 +94,15 @@ private:
 } // namespace
 
 ProductProvider::ProductProvider(AppDatabase *database, QObject *parent)
-    : ProductProvider(database, ApiClient::client(), Preferences::shared(), {}, parent)
+    : ProductProvider(database, ApiClient::client(), Preferences::shared(), {}, TimerFactory::system(), parent)
 {
 }
 
 ProductProvider::ProductProvider(AppDatabase *database, HttpClient &client, Preferences &preferences,
-                                 CatalogFeedFactory liveFeed, QObject *parent)
+                                 CatalogFeedFactory liveFeed, TimerFactory &timers, QObject *parent)
     : QObject(parent), m_database(database), m_api(client), m_preferences(preferences),
-      m_liveFactory(std::move(liveFeed))
+      m_searchDelay(kSearchDelay, timers), m_liveFactory(std::move(liveFeed))
 {
-    m_searchTimer.setSingleShot(true);
-    m_searchTimer.setInterval(kSearchDelayMs);
-    connect(&m_searchTimer, &QTimer::timeout, this, &ProductProvider::startServerSearch);
     applyLocalFilter();
     fetchProducts();
 }
@@ -161,7 +159,9 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
         notify();
     }
 
-    const std::optional<QString> storeId = activeStoreId();
+    const std::optional<QString> storeId = co_await readActiveStore();
+    if (!self)
+        co_return;
     if (!m_scoresLoaded || m_scoresStore != storeId) {
         m_scores = ProductScores::read(storeId, m_preferences);
         m_scoresStore = storeId;
@@ -286,11 +286,11 @@ void ProductProvider::saveCache(const QString &storeId)
     }(m_database, storeId, std::move(rows), m_cursor);
 }
 
-void ProductProvider::patchCache(const StockChanges &delta)
+void ProductProvider::patchCache(const StockDelta &delta)
 {
     if (!m_database)
         return;
-    [](QPointer<AppDatabase> database, StockChanges delta) -> QCoro::Task<void> {
+    [](QPointer<AppDatabase> database, StockDelta delta) -> QCoro::Task<void> {
         try {
             if (database)
                 co_await database->patchProductStock(delta.storeId, delta.changes);
@@ -401,7 +401,7 @@ void ProductProvider::setSearchQuery(const QString &text)
         return;
     m_searchQuery = text;
     applyLocalFilter();
-    m_searchTimer.stop();
+    m_searchDelay.cancel();
     m_serverResults.clear();
     // Every change of the text outdates an answer still on its way, also when this text needs
     // no server search: a later sync could otherwise show the older text's answer.
@@ -409,19 +409,19 @@ void ProductProvider::setSearchQuery(const QString &text)
     if (shouldSearchServer() && !m_disposed) {
         m_searching = true;
         notify();
-        m_pendingSearch = m_searchCounter;
-        m_searchTimer.start();
+        const int token = m_searchCounter;
+        m_searchDelay.run([this, token] { startServerSearch(token); });
         return;
     }
     m_searching = false;
     notify();
 }
 
-void ProductProvider::startServerSearch()
+void ProductProvider::startServerSearch(int token)
 {
-    if (m_disposed || m_pendingSearch != m_searchCounter)
+    if (m_disposed || token != m_searchCounter)
         return;
-    serverSearch(m_pendingSearch, m_searchQuery, m_looseOnly ? std::optional<bool>(true) : std::nullopt);
+    serverSearch(token, m_searchQuery, m_looseOnly ? std::optional<bool>(true) : std::nullopt);
 }
 
 QCoro::Task<void> ProductProvider::serverSearch(int token, QString query, std::optional<bool> looseOnly)
@@ -467,7 +467,7 @@ bool ProductProvider::isLoading() const
 
 // ---- stock changes and lookups
 
-bool ProductProvider::applyStockDelta(const std::optional<StockChanges> &delta, const std::optional<QString> &storeId)
+bool ProductProvider::applyStockDelta(const std::optional<StockDelta> &delta, const std::optional<QString> &storeId)
 {
     if (!delta)
         return false;
@@ -538,16 +538,17 @@ void ProductProvider::stopLive()
 void ProductProvider::dispose()
 {
     m_disposed = true;
-    m_searchTimer.stop();
+    m_searchDelay.cancel();
     stopLive();
 }
 
-std::optional<QString> ProductProvider::activeStoreId() const
+QCoro::Task<std::optional<QString>> ProductProvider::readActiveStore() const
 {
-    std::optional<QString> id = m_preferences.getString(kActiveStoreKey);
+    // An empty id names no store.
+    std::optional<QString> id = co_await activeStoreId(m_preferences);
     if (id && id->isEmpty())
-        return std::nullopt;
-    return id;
+        id.reset();
+    co_return id;
 }
 
 void ProductProvider::notify()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/network/completer.h"
+#include "core/sync/stock_delta.h"
+#include "core/utils/debouncer.h"
 #include "features/pos/data/pos_api_service.h"
 
 #include <QHash>
@@ -8,7 +10,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -51,13 +52,6 @@ public:
 };
 using CatalogFeedFactory = std::function<std::unique_ptr<CatalogChangeFeed>(std::function<void()> onRing)>;
 
-// The stock changes of one write recorded on this device: a sale lowers stock, a stock
-// purchase raises it.
-struct StockChanges {
-    QString storeId;
-    QHash<QString, double> changes; // product id -> signed quantity change
-};
-
 // The sale screen's view of the active store's catalogue. It shows the cached catalogue at
 // once, brings it up to date by cursor-based delta sync, and answers what the product grid
 // shows: the browse order when nothing is searched, the local matches of the search text, or
@@ -82,15 +76,17 @@ class ProductProvider : public QObject {
 
 public:
     static constexpr int kMaxSyncPages = 50;
-    static constexpr int kSearchDelayMs = 1000;
+    static constexpr std::chrono::milliseconds kSearchDelay{1000};
     static constexpr int kMinServerQuery = 2;
     static const QString kActiveStoreKey; // "active_store_id"
 
     // On the shared HTTP client and preferences; no live stream factory (startLive does
     // nothing until one is given). Starts the first sync at once.
     explicit ProductProvider(AppDatabase *database, QObject *parent = nullptr);
+    // timers: where the search delay runs (tests drive it).
     ProductProvider(AppDatabase *database, HttpClient &client, Preferences &preferences,
-                    CatalogFeedFactory liveFeed = {}, QObject *parent = nullptr);
+                    CatalogFeedFactory liveFeed = {}, TimerFactory &timers = TimerFactory::system(),
+                    QObject *parent = nullptr);
     ~ProductProvider() override;
 
     // Runs a sync, or joins the one running (which then runs once more, silently).
@@ -105,7 +101,7 @@ public:
 
     // A write recorded on this device moved stock. False only without changes to apply (the
     // caller then syncs). Changes of another store than storeId are ignored (true).
-    bool applyStockDelta(const std::optional<StockChanges> &delta, const std::optional<QString> &storeId);
+    bool applyStockDelta(const std::optional<StockDelta> &delta, const std::optional<QString> &storeId);
 
     // The loaded catalogue first, then the server; nothing when neither knows it.
     QCoro::Task<std::optional<Product>> getProductById(QString id);
@@ -157,16 +153,16 @@ private:
     QCoro::Task<void> syncOnce(bool silent);
     QCoro::Task<std::optional<CachedCatalog>> loadCached(QString storeId);
     void saveCache(const QString &storeId);
-    void patchCache(const StockChanges &delta);
+    void patchCache(const StockDelta &delta);
     QCoro::Task<void> serverSearch(int token, QString query, std::optional<bool> looseOnly);
-    void startServerSearch();
+    void startServerSearch(int token);
 
     void setAllProducts(QList<Product> products);
     void applyLocalFilter();
     const QList<Product> &localResult() const;
     qsizetype localCount() const;
     bool shouldSearchServer() const;
-    std::optional<QString> activeStoreId() const;
+    QCoro::Task<std::optional<QString>> readActiveStore() const;
     void notify();
 
     QVariantList qmlProducts() const;
@@ -194,9 +190,8 @@ private:
     std::optional<QString> m_error;
     QString m_searchQuery;
     bool m_looseOnly = false;
-    QTimer m_searchTimer;
+    Debouncer m_searchDelay;
     int m_searchCounter = 0;
-    int m_pendingSearch = 0; // the counter value the timer's search belongs to
     bool m_disposed = false;
     CatalogFeedFactory m_liveFactory;
     std::unique_ptr<CatalogChangeFeed> m_live;

@@ -5,6 +5,7 @@
 #include "await_task.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "manual_timers.h"
 
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
@@ -20,7 +21,9 @@
 using namespace tillora;
 using namespace tillora::testing;
 
-Q_DECLARE_METATYPE(std::optional<tillora::StockChanges>)
+Q_DECLARE_METATYPE(std::optional<tillora::StockDelta>)
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -76,10 +79,12 @@ class TestProductProvider : public QObject {
     std::unique_ptr<AppDatabase> m_db;
     std::unique_ptr<FakeBackend> m_backend;
     std::unique_ptr<HttpClient> m_client;
+    std::unique_ptr<ManualTimers> m_timers;
 
     std::unique_ptr<ProductProvider> makeProvider(bool withDatabase = true)
     {
-        return std::make_unique<ProductProvider>(withDatabase ? m_db.get() : nullptr, *m_client, Preferences::shared());
+        return std::make_unique<ProductProvider>(withDatabase ? m_db.get() : nullptr, *m_client, Preferences::shared(),
+                                                 CatalogFeedFactory(), *m_timers);
     }
 
     static void waitIdle(ProductProvider &provider) { QTRY_VERIFY_WITH_TIMEOUT(!provider.isSyncRunning(), 10000); }
@@ -118,6 +123,7 @@ private slots:
         ApiClient::resetForTests();
         Preferences::shared().clear();
         Preferences::shared().setString(ProductProvider::kActiveStoreKey, kStore);
+        m_timers = std::make_unique<ManualTimers>();
         m_dir = std::make_unique<TempDataDir>();
         m_db = std::make_unique<AppDatabase>(m_dir->file("pos.sqlite"));
         m_backend = std::make_unique<FakeBackend>();
@@ -134,6 +140,7 @@ private slots:
         m_backend.reset();
         m_db.reset();
         m_dir.reset();
+        m_timers.reset();
         ApiClient::resetForTests();
         Preferences::shared().clear();
     }
@@ -359,15 +366,19 @@ private slots:
         // One character never reaches the server.
         provider->setSearchQuery("z");
         QVERIFY(!provider->isLoading());
+        m_timers->advance(1500ms);
         provider->setSearchQuery("zz");
         QVERIFY(provider->isLoading());
         QVERIFY(provider->products().isEmpty());
-        QTest::qWait(500);
+        m_timers->advance(999ms);
+        QTest::qWait(50);
         QCOMPARE(m_backend->count("GET", "/products"), 0); // the search waits a second
-        QTRY_COMPARE_WITH_TIMEOUT(m_backend->count("GET", "/products"), 1, 3000);
-        // A third letter before the answer: the older answer is dropped when it comes.
+        m_timers->advance(1ms);
+        QTRY_COMPARE(m_backend->count("GET", "/products"), 1);
+        // A third letter before the (slow) answer: the older answer is dropped when it comes.
         provider->setSearchQuery("zzx");
-        QTRY_COMPARE_WITH_TIMEOUT(idsOf(provider->products()), QStringList{"s-zzx"}, 3000);
+        m_timers->advance(1000ms);
+        QTRY_COMPARE(idsOf(provider->products()), QStringList{"s-zzx"});
         QVERIFY(!provider->isLoading());
         QTest::qWait(900);
         QCOMPARE(idsOf(provider->products()), QStringList{"s-zzx"});
@@ -380,14 +391,16 @@ private slots:
         QCOMPARE(idsOf(provider->products()), QStringList{"s-zzx"});
         awaitTask(provider->fetchProducts().wait());
         QCOMPARE(idsOf(provider->products()), QStringList{"s-zzx"});
-        QTest::qWait(1100);
+        m_timers->advance(2000ms);
+        QTest::qWait(50);
         QCOMPARE(m_backend->count("GET", "/products"), 2);
 
         // A failed search shows the (empty) local result and no error.
         m_backend->on("GET", "/products", FakeResponse::error(500, "BOOM", "down"));
         ReportedErrors errors;
         provider->setSearchQuery("qq");
-        QTRY_VERIFY_WITH_TIMEOUT(!provider->isSearching(), 3000);
+        m_timers->advance(1000ms);
+        QTRY_VERIFY(!provider->isSearching());
         QVERIFY(provider->products().isEmpty());
         QVERIFY(!provider->error());
         QCOMPARE(errors.count(), 1);
@@ -415,31 +428,31 @@ private slots:
 
     void stockDeltas_data()
     {
-        QTest::addColumn<std::optional<StockChanges>>("delta");
+        QTest::addColumn<std::optional<StockDelta>>("delta");
         QTest::addColumn<QVariant>("storeId");
         QTest::addColumn<bool>("answer");
         QTest::addColumn<double>("stockOfP1"); // starts at 10
         QTest::addColumn<bool>("notifies");
-        QTest::newRow("no delta") << std::optional<StockChanges>() << QVariant(kStore) << false << 10.0 << false;
-        QTest::newRow("another store") << std::optional<StockChanges>(StockChanges{"st-9", {{"p1", -2}}})
+        QTest::newRow("no delta") << std::optional<StockDelta>() << QVariant(kStore) << false << 10.0 << false;
+        QTest::newRow("another store") << std::optional<StockDelta>(StockDelta{"st-9", {{"p1", -2}}})
                                        << QVariant(kStore) << true << 10.0 << false;
         QTest::newRow("no store id given")
-            << std::optional<StockChanges>(StockChanges{"st-9", {{"p1", -2}}}) << QVariant() << true << 8.0 << true;
-        QTest::newRow("no changes") << std::optional<StockChanges>(StockChanges{kStore, {}}) << QVariant(kStore) << true
+            << std::optional<StockDelta>(StockDelta{"st-9", {{"p1", -2}}}) << QVariant() << true << 8.0 << true;
+        QTest::newRow("no changes") << std::optional<StockDelta>(StockDelta{kStore, {}}) << QVariant(kStore) << true
                                     << 10.0 << false;
-        QTest::newRow("sale") << std::optional<StockChanges>(StockChanges{kStore, {{"p1", -2.5}}}) << QVariant(kStore)
+        QTest::newRow("sale") << std::optional<StockDelta>(StockDelta{kStore, {{"p1", -2.5}}}) << QVariant(kStore)
                               << true << 7.5 << true;
-        QTest::newRow("sold beyond stock") << std::optional<StockChanges>(StockChanges{kStore, {{"p1", -12}}})
-                                           << QVariant(kStore) << true << 0.0 << true;
-        QTest::newRow("purchase") << std::optional<StockChanges>(StockChanges{kStore, {{"p1", 5}}}) << QVariant(kStore)
+        QTest::newRow("sold beyond stock")
+            << std::optional<StockDelta>(StockDelta{kStore, {{"p1", -12}}}) << QVariant(kStore) << true << 0.0 << true;
+        QTest::newRow("purchase") << std::optional<StockDelta>(StockDelta{kStore, {{"p1", 5}}}) << QVariant(kStore)
                                   << true << 15.0 << true;
-        QTest::newRow("unknown product") << std::optional<StockChanges>(StockChanges{kStore, {{"zz", -1}}})
+        QTest::newRow("unknown product") << std::optional<StockDelta>(StockDelta{kStore, {{"zz", -1}}})
                                          << QVariant(kStore) << true << 10.0 << false;
     }
 
     void stockDeltas()
     {
-        QFETCH(std::optional<StockChanges>, delta);
+        QFETCH(std::optional<StockDelta>, delta);
         QFETCH(QVariant, storeId);
         QFETCH(bool, answer);
         QFETCH(double, stockOfP1);
@@ -493,7 +506,8 @@ private slots:
         QSignalSpy spy(provider.get(), &ProductProvider::changed);
         provider->dispose();
         awaitTask(run.wait());
-        QTest::qWait(1200);
+        m_timers->advance(1500ms);
+        QTest::qWait(50);
         QCOMPARE(spy.count(), 0);
         QCOMPARE(m_backend->count("GET", "/products"), 0); // the pending search was cancelled
     }
