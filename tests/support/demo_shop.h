@@ -26,6 +26,8 @@ struct DemoShop {
     static QJsonObject user();
     static QJsonArray stores();
     static QJsonArray products();
+    // Credit customers of the store.
+    static QJsonArray customers();
 };
 
 // What the demo back-end recorded of the writes the outbox delivers ("/sync" sales,

@@ -6,9 +6,9 @@
 #include "core/network/http_client.h"
 #include "core/network/url_encoding.h"
 #include "core/observability/error_reporter.h"
-#include "domain/malformed_response.h"
 #include "core/utils/active_store.h"
 #include "core/utils/debouncer.h"
+#include "domain/malformed_response.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -630,7 +630,7 @@ QCoro::Task<CachedProducts::RunResult> CachedProducts::refreshOnce(QPointer<AppD
 {
     try {
         QCoro::Task<std::optional<QString>> storeRead = currentStore();
-    const std::optional<QString> store = co_await std::move(storeRead);
+        const std::optional<QString> store = co_await std::move(storeRead);
         if (!database || !store)
             co_return RunResult::Unchanged;
         QCoro::Task<std::optional<ProductCacheData>> reading = database->loadProductCache(*store);

@@ -2,9 +2,9 @@
 
 #include "core/network/completer.h"
 #include "core/offline/catalog_query.h"
-#include "platform/timers.h"
 #include "domain/json_writer.h"
 #include "domain/product.h"
+#include "platform/timers.h"
 
 #include <QHash>
 #include <QList>
