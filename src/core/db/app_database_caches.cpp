@@ -117,6 +117,25 @@ double storedStock(const OrderedJson &product)
     }
 }
 
+// An edit that changes the products whose id is a key of byId (change gets the parsed product
+// and its value) and keeps every other element's stored text as it is.
+template <typename T>
+ListEdit editById(const QHash<QString, T> &byId, const std::function<void(OrderedJson &, const T &)> &change)
+{
+    return [&byId, change](const QList<Element> &elements, StoredJson::ArrayBuilder &list) {
+        for (const Element &element : elements) {
+            const auto found = element.isObject && element.id ? byId.constFind(*element.id) : byId.cend();
+            if (found == byId.cend()) {
+                list.add(element.text);
+                continue;
+            }
+            OrderedJson product = parsed(element);
+            change(product, *found);
+            list.add(product.toJson());
+        }
+    };
+}
+
 } // namespace
 
 QCoro::Task<void> AppDatabase::saveProductCache(const QString &storeId, const QList<OrderedJson> &products,
@@ -252,23 +271,13 @@ QCoro::Task<void> AppDatabase::patchProductStock(const QString &storeId, const Q
     const int bit = int(Table::ProductCache);
     auto job = run<bool>(
         [=](JobScope &scope) {
-            return rewriteList(
-                scope, storeId, now,
-                [&](const QList<Element> &elements, StoredJson::ArrayBuilder &list) {
-                    for (const Element &element : elements) {
-                        const auto change =
-                            element.isObject && element.id ? changes.constFind(*element.id) : changes.cend();
-                        if (change == changes.cend()) {
-                            list.add(element.text);
-                            continue;
-                        }
-                        OrderedJson product = parsed(element);
-                        const double stock = storedStock(product) + *change;
-                        product.insert(QStringLiteral("stock"), stock <= 0 ? 0.0 : stock);
-                        list.add(product.toJson());
-                    }
-                },
-                bit);
+            return rewriteList(scope, storeId, now,
+                               editById<double>(changes,
+                                                [](OrderedJson &product, const double &change) {
+                                                    const double stock = storedStock(product) + change;
+                                                    product.insert(QStringLiteral("stock"), stock <= 0 ? 0.0 : stock);
+                                                }),
+                               bit);
         },
         bit);
     co_await job;
@@ -286,23 +295,13 @@ QCoro::Task<void> AppDatabase::patchProductFields(const QString &storeId, const 
     const int bit = int(Table::ProductCache);
     auto job = run<bool>(
         [=](JobScope &scope) {
-            return rewriteList(
-                scope, storeId, now,
-                [&](const QList<Element> &elements, StoredJson::ArrayBuilder &list) {
-                    for (const Element &element : elements) {
-                        const auto patch =
-                            element.isObject && element.id ? patches.constFind(*element.id) : patches.cend();
-                        if (patch == patches.cend()) {
-                            list.add(element.text);
-                            continue;
-                        }
-                        OrderedJson product = parsed(element);
-                        for (const QString &key : patch->keys())
-                            product.insert(key, patch->value(key));
-                        list.add(product.toJson());
-                    }
-                },
-                bit);
+            return rewriteList(scope, storeId, now,
+                               editById<OrderedJson>(patches,
+                                                     [](OrderedJson &product, const OrderedJson &patch) {
+                                                         for (const QString &key : patch.keys())
+                                                             product.insert(key, patch.value(key));
+                                                     }),
+                               bit);
         },
         bit);
     co_await job;

@@ -41,6 +41,24 @@ QCoro::Task<std::optional<QString>> currentStore()
     co_return store;
 }
 
+using CacheWrite = std::function<QCoro::Task<void>(AppDatabase &, const QString &storeId)>;
+
+// One write to the active store's cache: nothing without a database or a store; a failure is
+// reported under context and never reaches the caller.
+QCoro::Task<void> writeToActiveStore(QPointer<AppDatabase> database, CacheWrite write, QString context)
+{
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
+    if (!database || !store)
+        co_return;
+    try {
+        QCoro::Task<void> writing = write(*database, *store);
+        co_await std::move(writing);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), context);
+    }
+}
+
 const PoolPtr &emptyPool()
 {
     static const PoolPtr empty = std::make_shared<const CatalogPool>();
@@ -511,47 +529,29 @@ QCoro::Task<std::optional<Product>> CachedProducts::fetchOne(QString path, QStri
 
 QCoro::Task<void> CachedProducts::upsert(Product product)
 {
-    const QPointer<AppDatabase> database = m_database;
-    QCoro::Task<std::optional<QString>> storeRead = currentStore();
-    const std::optional<QString> store = co_await std::move(storeRead);
-    if (!database || !store)
-        co_return;
-    try {
-        QCoro::Task<void> writing = database->patchProductCache(*store, product.toJson());
-        co_await std::move(writing);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.upsert"));
-    }
+    QCoro::Task<void> writing = writeToActiveStore(
+        m_database,
+        [json = product.toJson()](AppDatabase &db, const QString &store) { return db.patchProductCache(store, json); },
+        QStringLiteral("CachedProducts.upsert"));
+    co_await std::move(writing);
 }
 
 QCoro::Task<void> CachedProducts::remove(QString productId)
 {
-    const QPointer<AppDatabase> database = m_database;
-    QCoro::Task<std::optional<QString>> storeRead = currentStore();
-    const std::optional<QString> store = co_await std::move(storeRead);
-    if (!database || !store)
-        co_return;
-    try {
-        QCoro::Task<void> writing = database->removeFromProductCache(*store, productId);
-        co_await std::move(writing);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.remove"));
-    }
+    QCoro::Task<void> writing = writeToActiveStore(
+        m_database,
+        [productId](AppDatabase &db, const QString &store) { return db.removeFromProductCache(store, productId); },
+        QStringLiteral("CachedProducts.remove"));
+    co_await std::move(writing);
 }
 
 QCoro::Task<void> CachedProducts::patchFields(QHash<QString, OrderedJson> patches)
 {
-    const QPointer<AppDatabase> database = m_database;
-    QCoro::Task<std::optional<QString>> storeRead = currentStore();
-    const std::optional<QString> store = co_await std::move(storeRead);
-    if (!database || !store)
-        co_return;
-    try {
-        QCoro::Task<void> writing = database->patchProductFields(*store, patches);
-        co_await std::move(writing);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.patchFields"));
-    }
+    QCoro::Task<void> writing = writeToActiveStore(
+        m_database,
+        [patches](AppDatabase &db, const QString &store) { return db.patchProductFields(store, patches); },
+        QStringLiteral("CachedProducts.patchFields"));
+    co_await std::move(writing);
 }
 
 QMetaObject::Connection CachedProducts::onChanges(QObject *context, std::function<void()> callback) const
