@@ -136,7 +136,8 @@ QCoro::Task<void> ProductProvider::runSyncs(ProductSyncRun run, bool silent)
         bool runSilent = silent;
         while (true) {
             m_again = false;
-            co_await syncOnce(runSilent);
+            QCoro::Task<void> once = syncOnce(runSilent);
+            co_await std::move(once);
             if (!self || !m_again || m_disposed)
                 break;
             runSilent = true;
@@ -159,7 +160,8 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
         notify();
     }
 
-    const std::optional<QString> storeId = co_await readActiveStore();
+    QCoro::Task<std::optional<QString>> readStore = readActiveStore();
+    const std::optional<QString> storeId = co_await std::move(readStore);
     if (!self)
         co_return;
     if (!m_scoresLoaded || m_scoresStore != storeId) {
@@ -169,7 +171,8 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
     }
 
     if (m_all.isEmpty() && storeId) {
-        const std::optional<CachedCatalog> cached = co_await loadCached(*storeId);
+        QCoro::Task<std::optional<CachedCatalog>> load = loadCached(*storeId);
+        const std::optional<CachedCatalog> cached = co_await std::move(load);
         if (!self)
             co_return;
         // A store switch during the read: these products belong to the old store.
@@ -193,7 +196,8 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
     try {
         for (int page = 1; page <= kMaxSyncPages; ++page) {
             const std::optional<ProductSyncCursor> sent = cursor;
-            const ProductSyncPage answer = co_await m_api.syncProductsPage(sent);
+            QCoro::Task<ProductSyncPage> fetch = m_api.syncProductsPage(sent);
+            const ProductSyncPage answer = co_await std::move(fetch);
             if (!self)
                 co_return;
             for (const QJsonObject &object : answer.changed)
@@ -244,7 +248,8 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
     if (!m_database)
         co_return std::nullopt;
     try {
-        const std::optional<ProductCacheData> row = co_await m_database->loadProductCache(storeId);
+        QCoro::Task<std::optional<ProductCacheData>> load = m_database->loadProductCache(storeId);
+        const std::optional<ProductCacheData> row = co_await std::move(load);
         if (!row)
             co_return std::nullopt;
         QJsonParseError parseError{};
@@ -278,8 +283,10 @@ void ProductProvider::saveCache(const QString &storeId)
     [](QPointer<AppDatabase> database, QString storeId, QList<OrderedJson> rows,
        std::optional<ProductSyncCursor> cursor) -> QCoro::Task<void> {
         try {
-            if (database)
-                co_await database->saveProductCache(storeId, rows, cursor);
+            if (database) {
+                QCoro::Task<void> save = database->saveProductCache(storeId, rows, cursor);
+                co_await std::move(save);
+            }
         } catch (const std::exception &error) {
             ErrorReporter::report(error, QStringLiteral("ProductProvider.saveCache"));
         }
@@ -292,8 +299,10 @@ void ProductProvider::patchCache(const StockDelta &delta)
         return;
     [](QPointer<AppDatabase> database, StockDelta delta) -> QCoro::Task<void> {
         try {
-            if (database)
-                co_await database->patchProductStock(delta.storeId, delta.changes);
+            if (database) {
+                QCoro::Task<void> patch = database->patchProductStock(delta.storeId, delta.changes);
+                co_await std::move(patch);
+            }
         } catch (const std::exception &error) {
             ErrorReporter::report(error, QStringLiteral("ProductProvider.patchCache"));
         }
@@ -428,7 +437,8 @@ QCoro::Task<void> ProductProvider::serverSearch(int token, QString query, std::o
 {
     QPointer<ProductProvider> self(this);
     try {
-        QList<Product> found = co_await m_api.getProducts(looseOnly, query);
+        QCoro::Task<QList<Product>> search = m_api.getProducts(looseOnly, query);
+        QList<Product> found = co_await std::move(search);
         if (!self || token != m_searchCounter)
             co_return;
         m_serverResults = std::move(found);
@@ -500,7 +510,8 @@ QCoro::Task<std::optional<Product>> ProductProvider::getProductById(QString id)
     for (const Product &product : std::as_const(m_all))
         if (product.id == id)
             co_return product;
-    co_return co_await m_api.getProductById(id);
+    QCoro::Task<std::optional<Product>> lookup = m_api.getProductById(id);
+    co_return co_await std::move(lookup);
 }
 
 QCoro::Task<std::optional<Product>> ProductProvider::getProductByBarcode(QString code)
@@ -509,7 +520,8 @@ QCoro::Task<std::optional<Product>> ProductProvider::getProductByBarcode(QString
     for (qsizetype i = 0; i < m_all.size(); ++i)
         if (m_keys.at(i).barcodeLower == wanted)
             co_return m_all.at(i);
-    co_return co_await m_api.getProductByBarcode(code);
+    QCoro::Task<std::optional<Product>> lookup = m_api.getProductByBarcode(code);
+    co_return co_await std::move(lookup);
 }
 
 // ---- live stream and lifecycle
@@ -545,7 +557,8 @@ void ProductProvider::dispose()
 QCoro::Task<std::optional<QString>> ProductProvider::readActiveStore() const
 {
     // An empty id names no store.
-    std::optional<QString> id = co_await activeStoreId(m_preferences);
+    QCoro::Task<std::optional<QString>> read = activeStoreId(m_preferences);
+    std::optional<QString> id = co_await std::move(read);
     if (id && id->isEmpty())
         id.reset();
     co_return id;
