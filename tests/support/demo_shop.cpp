@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -285,17 +286,18 @@ FakeResponse DemoWrites::handle(const RecordedRequest &request, const QString &e
     if (sale && !body.value(QStringLiteral("items")).isArray())
         return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("items are required"));
 
-    std::optional<Write> write = find(id.toString());
-    if (!write) {
-        write = Write{endpoint, id.toString(), QString::fromUtf8(request.header("x-store-id")), body,
-                      sale ? QStringLiteral("S-%1").arg(m_nextReceipt++) : QString()};
-        m_writes.append(*write);
+    auto known = m_byId.constFind(id.toString());
+    if (known == m_byId.constEnd()) {
+        m_writes.append(Write{endpoint, id.toString(), QString::fromUtf8(request.header("x-store-id")), body,
+                              sale ? QStringLiteral("S-%1").arg(m_nextReceipt++) : QString()});
+        known = m_byId.insert(id.toString(), m_writes.size() - 1);
     }
+    const Write &write = m_writes.at(*known);
     ++m_deliveries;
-    QJsonObject answer{{QStringLiteral("id"), QStringLiteral("w-%1").arg(write->offlineSyncId)},
-                       {QStringLiteral("offlineSyncId"), write->offlineSyncId}};
+    QJsonObject answer{{QStringLiteral("id"), QStringLiteral("w-%1").arg(write.offlineSyncId)},
+                       {QStringLiteral("offlineSyncId"), write.offlineSyncId}};
     if (sale) {
-        answer.insert(QStringLiteral("receiptNumber"), write->receiptNumber);
+        answer.insert(QStringLiteral("receiptNumber"), write.receiptNumber);
         answer.insert(QStringLiteral("conflicts"), QJsonArray());
     }
     return FakeResponse::json(201, answer);
@@ -303,11 +305,10 @@ FakeResponse DemoWrites::handle(const RecordedRequest &request, const QString &e
 
 std::optional<DemoWrites::Write> DemoWrites::find(const QString &offlineSyncId) const
 {
-    for (const Write &write : m_writes) {
-        if (write.offlineSyncId == offlineSyncId)
-            return write;
-    }
-    return std::nullopt;
+    const auto known = m_byId.constFind(offlineSyncId);
+    if (known == m_byId.constEnd())
+        return std::nullopt;
+    return m_writes.at(*known);
 }
 
 std::shared_ptr<DemoWrites> seedDemoWrites(FakeBackend &backend)
@@ -351,6 +352,71 @@ void seedDemoShop(FakeBackend &backend)
                                               {QStringLiteral("page"), 1},
                                               {QStringLiteral("limit"), 50},
                                               {QStringLiteral("totalPages"), 1}});
+    });
+    // Delta sync: the products after the cursor in (updatedAt, id) order, a few per page.
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/sync"), [](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        constexpr int kPageSize = 4;
+        QList<QJsonObject> all;
+        for (const QJsonValue &p : DemoShop::products())
+            all.append(p.toObject());
+        const auto key = [](const QJsonObject &p) {
+            return qMakePair(p.value(QStringLiteral("updatedAt")).toString(), p.value(QStringLiteral("id")).toString());
+        };
+        std::sort(all.begin(), all.end(), [&](const QJsonObject &a, const QJsonObject &b) { return key(a) < key(b); });
+        const bool hasCursor = request.query.hasQueryItem(QStringLiteral("cursorId")) &&
+                               request.query.hasQueryItem(QStringLiteral("cursorUpdatedAt"));
+        const QPair<QString, QString> after(
+            request.query.queryItemValue(QStringLiteral("cursorUpdatedAt"), QUrl::FullyDecoded),
+            request.query.queryItemValue(QStringLiteral("cursorId"), QUrl::FullyDecoded));
+        QJsonArray changed;
+        int remaining = 0;
+        for (const QJsonObject &p : all) {
+            if (hasCursor && !(after < key(p)))
+                continue;
+            if (changed.size() < kPageSize)
+                changed.append(p);
+            else
+                ++remaining;
+        }
+        QJsonObject page{{QStringLiteral("changed"), changed},
+                         {QStringLiteral("deletedIds"), QJsonArray()},
+                         {QStringLiteral("hasMore"), remaining > 0}};
+        if (!changed.isEmpty()) {
+            const QJsonObject last = changed.last().toObject();
+            page.insert(QStringLiteral("cursor"), QJsonObject{{QStringLiteral("updatedAt"), key(last).first},
+                                                              {QStringLiteral("id"), key(last).second}});
+        } else if (hasCursor) {
+            page.insert(QStringLiteral("cursor"), QJsonObject{{QStringLiteral("updatedAt"), after.first},
+                                                              {QStringLiteral("id"), after.second}});
+        }
+        return FakeResponse::json(page);
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/:id"), [](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        for (const QJsonValue &p : DemoShop::products()) {
+            if (p.toObject().value(QStringLiteral("id")).toString() == request.params.value(QStringLiteral("id")))
+                return FakeResponse::json(p);
+        }
+        return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Product not found"));
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/by-barcode/:code"), [](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        const QString code = request.params.value(QStringLiteral("code"));
+        for (const QJsonValue &p : DemoShop::products()) {
+            if (!code.isEmpty() && p.toObject().value(QStringLiteral("barcode")).toString() == code)
+                return FakeResponse::json(p);
+        }
+        return FakeResponse::error(404, QStringLiteral("PRODUCT_NOT_FOUND"), QStringLiteral("Product not found"));
+    });
+    // The change stream stays open; the demo catalogue never changes, so only a greeting.
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/events"), [](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        return FakeResponse::eventStream({": connected\n\n"});
     });
     seedCounter(backend);
     backend.on(QStringLiteral("GET"), QStringLiteral("/maintenance"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -57,6 +58,7 @@ public:
 
 private:
     QList<Write> m_writes;
+    QHash<QString, qsizetype> m_byId; // offlineSyncId → index in m_writes
     int m_deliveries = 0;
     int m_nextReceipt = 1001;
 };

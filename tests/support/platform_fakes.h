@@ -30,6 +30,13 @@ class FakeAppLifecycle final : public AppLifecycle {
     Q_OBJECT
 public:
     void resume() { emit resumed(); }
+    // A new state, announced as the platform's lifecycle does.
+    void enter(State state)
+    {
+        emit stateChanged(state);
+        if (state == State::Resumed)
+            emit resumed();
+    }
 };
 
 } // namespace tillora::testing

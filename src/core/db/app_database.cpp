@@ -473,6 +473,26 @@ QList<OutboxData> queryPendingSalesSince(SqliteConnection &db, const QString &st
 
 constexpr int kMaxAttempts = 10;
 
+// Commits made while this lives do not wait for the disk (synchronous NORMAL under WAL);
+// the connection's usual FULL comes back afterwards.
+class RelaxedSync {
+public:
+    explicit RelaxedSync(SqliteConnection &db) : m_db(db) { m_db.exec("PRAGMA synchronous = NORMAL"); }
+    ~RelaxedSync()
+    {
+        try {
+            m_db.exec("PRAGMA synchronous = FULL");
+        } catch (...) {
+            // Nothing to do in a destructor; the next open sets FULL again.
+        }
+    }
+    RelaxedSync(const RelaxedSync &) = delete;
+    RelaxedSync &operator=(const RelaxedSync &) = delete;
+
+private:
+    SqliteConnection &m_db;
+};
+
 } // namespace
 
 QCoro::Task<qint64> AppDatabase::enqueue(const DateTime &createdAt, const QString &endpoint, const QString &kind,
@@ -536,6 +556,11 @@ QCoro::Task<void> AppDatabase::markSynced(qint64 id, const std::optional<QString
     const qint64 at = dbtime::floorSeconds(dbtime::now());
     auto job = run<bool>(
         [=](JobScope &scope) {
+            // This commit need not wait for the disk: a delivered mark lost to a power cut only
+            // sends the write again, which the server records once (by its offline sync id). The
+            // next full commit (an enqueue) makes it durable too. Draining a long outbox then
+            // goes at the server's pace instead of the disk's.
+            RelaxedSync relaxed(scope.db);
             SqliteTransaction transaction(scope.db);
             scope.db
                 .prepare("UPDATE sales_outbox SET status = 'synced', receipt_number = ?2, conflicts_json = ?3, "

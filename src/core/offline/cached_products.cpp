@@ -1,0 +1,687 @@
+#include "cached_products.h"
+
+#include "core/db/app_database.h"
+#include "core/network/api_client.h"
+#include "core/network/completer.h"
+#include "core/network/http_client.h"
+#include "core/network/url_encoding.h"
+#include "core/observability/error_reporter.h"
+#include "core/utils/active_store.h"
+#include "core/utils/debouncer.h"
+#include "domain/malformed_response.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <limits>
+#include <map>
+
+// Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
+// co_await expression (arguments passed by value, default arguments) twice.
+
+namespace tillora {
+
+namespace {
+
+const QByteArray kStoreHeader = "x-store-id";
+const QString kProductsPath = QStringLiteral("/products");
+const QString kSyncPath = QStringLiteral("/products/sync");
+
+using PoolPtr = std::shared_ptr<const CatalogPool>;
+
+// The active store at the time of the call; an empty id counts as none.
+QCoro::Task<std::optional<QString>> currentStore()
+{
+    QCoro::Task<std::optional<QString>> reading = activeStoreId();
+    std::optional<QString> store = co_await std::move(reading);
+    if (store && store->isEmpty())
+        store.reset();
+    co_return store;
+}
+
+const PoolPtr &emptyPool()
+{
+    static const PoolPtr empty = std::make_shared<const CatalogPool>();
+    return empty;
+}
+
+// --- the decoded catalogues, per database and store, for the whole process ---
+
+struct PoolRegistry {
+    struct Entry {
+        // Moves with every product cache write: a load that began before it is not kept.
+        quint64 version = 0;
+        QHash<QString, PoolPtr> pools;
+        QHash<QString, Completer<PoolPtr>> loading;
+    };
+
+    std::map<const AppDatabase *, Entry> entries;
+
+    Entry &entryFor(AppDatabase *database)
+    {
+        auto found = entries.find(database);
+        if (found != entries.end())
+            return found->second;
+        Entry &entry = entries[database];
+        QObject::connect(database, &AppDatabase::productCacheChanged, database, [database] {
+            auto it = registry().entries.find(database);
+            if (it == registry().entries.end())
+                return;
+            ++it->second.version;
+            it->second.pools.clear();
+            it->second.loading.clear(); // waiters of a running load still get its result
+        });
+        QObject::connect(database, &QObject::destroyed, [database] { registry().entries.erase(database); });
+        return entry;
+    }
+
+    static PoolRegistry &registry()
+    {
+        static PoolRegistry shared;
+        return shared;
+    }
+};
+
+// --- the process-wide refresh ---
+
+struct RefreshState {
+    std::optional<Completer<bool>> inFlight;
+    bool dirty = false;
+};
+
+RefreshState &refreshState()
+{
+    static RefreshState state;
+    return state;
+}
+
+// --- reading answers ---
+
+int truncatedInt(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return 0;
+    const double number = std::trunc(value.toDouble());
+    if (!std::isfinite(number))
+        return 0;
+    if (number >= double(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    if (number <= double(std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    return int(number);
+}
+
+// One page of GET "/products".
+CatalogPage parsePage(const QJsonValue &body)
+{
+    if (!body.isObject())
+        throw MalformedResponseException(QStringLiteral("the product page is not a JSON object"));
+    const QJsonObject page = body.toObject();
+    CatalogPage result;
+
+    const QJsonValue data = page.value(QStringLiteral("data"));
+    if (data.isArray()) {
+        for (const QJsonValue &element : data.toArray()) {
+            if (element.isObject())
+                result.products.append(Product::fromJson(element.toObject()));
+        }
+    } else if (!data.isUndefined() && !data.isNull()) {
+        throw MalformedResponseException(QStringLiteral("\"data\" of the product page is not a list"));
+    }
+
+    result.total = truncatedInt(page.value(QStringLiteral("total")));
+    const QJsonValue totalPages = page.value(QStringLiteral("totalPages"));
+    if (totalPages.isDouble())
+        result.totalPages = truncatedInt(totalPages);
+    else if (totalPages.isUndefined() || totalPages.isNull())
+        result.totalPages = 1;
+    else
+        throw MalformedResponseException(QStringLiteral("\"totalPages\" of the product page is not a number"));
+
+    const QJsonObject meta = page.value(QStringLiteral("meta")).toObject();
+    result.meta.totalCount = truncatedInt(meta.value(QStringLiteral("totalCount")));
+    result.meta.lowStockCount = truncatedInt(meta.value(QStringLiteral("lowStockCount")));
+    result.meta.outOfStockCount = truncatedInt(meta.value(QStringLiteral("outOfStockCount")));
+    return result;
+}
+
+// A product object of a delta page as the cache stores it: the product keys in their written
+// order, then any others. (The answer's own order was lost when it was decoded.)
+OrderedJson cachedProductJson(const QJsonObject &object)
+{
+    static const QStringList productKeys = Product().toJson().keys();
+    OrderedJson out = OrderedJson::object();
+    for (const QString &key : productKeys) {
+        const auto found = object.constFind(key);
+        if (found != object.constEnd())
+            out.insert(key, OrderedJson::fromJsonValue(*found));
+    }
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (!productKeys.contains(it.key()))
+            out.insert(it.key(), OrderedJson::fromJsonValue(it.value()));
+    }
+    return out;
+}
+
+std::optional<ProductCursor> cursorOf(const QJsonObject &page)
+{
+    const QJsonValue cursor = page.value(QStringLiteral("cursor"));
+    if (!cursor.isObject())
+        return std::nullopt;
+    const QJsonObject object = cursor.toObject();
+    const QJsonValue id = object.value(QStringLiteral("id"));
+    const QJsonValue updatedAt = object.value(QStringLiteral("updatedAt"));
+    if (!id.isString() || !updatedAt.isString())
+        throw MalformedResponseException(
+            QStringLiteral("\"cursor\" of the delta page needs the texts \"id\" and \"updatedAt\""));
+    return ProductCursor{id.toString(), updatedAt.toString()};
+}
+
+QJsonArray listOf(const QJsonObject &page, const QString &key)
+{
+    const QJsonValue value = page.value(key);
+    if (value.isUndefined() || value.isNull())
+        return {};
+    if (!value.isArray())
+        throw MalformedResponseException(QStringLiteral("\"%1\" of the delta page is not a list").arg(key));
+    return value.toArray();
+}
+
+} // namespace
+
+// --- CatalogPool -------------------------------------------------------------------------------
+
+CatalogPool::CatalogPool(QList<Product> products) : m_products(std::move(products))
+{
+    m_texts.reserve(m_products.size());
+    m_firstById.reserve(m_products.size());
+    m_firstByBarcode.reserve(m_products.size());
+    for (qsizetype i = 0; i < m_products.size(); ++i) {
+        const Product &product = m_products.at(i);
+        SearchTexts texts{product.name.toLower(), product.sku.toLower(), std::nullopt};
+        if (product.barcode) {
+            texts.barcode = product.barcode->toLower();
+            if (!m_firstByBarcode.contains(*texts.barcode))
+                m_firstByBarcode.insert(*texts.barcode, i);
+        }
+        if (!m_firstById.contains(product.id))
+            m_firstById.insert(product.id, i);
+        m_texts.append(std::move(texts));
+    }
+}
+
+CatalogPage CatalogPool::query(int limit, const QString &search, const CatalogFilter &filter) const
+{
+    const QString q = search.trimmed().toLower();
+    if (q.isEmpty())
+        return queryCatalog(m_products, limit, search, filter);
+    // The same text test as the plain query, on texts lowered once; the plain query then
+    // filters, counts, sorts and pages only the hits, which it would have kept anyway.
+    QList<Product> hits;
+    for (qsizetype i = 0; i < m_texts.size(); ++i) {
+        const SearchTexts &texts = m_texts.at(i);
+        if (texts.name.contains(q) || texts.sku.contains(q) || (texts.barcode && texts.barcode->contains(q)))
+            hits.append(m_products.at(i));
+    }
+    return queryCatalog(hits, limit, search, filter);
+}
+
+std::optional<Product> CatalogPool::byBarcode(const QString &code) const
+{
+    const QString c = code.trimmed().toLower();
+    if (c.isEmpty())
+        return std::nullopt;
+    const auto found = m_firstByBarcode.constFind(c);
+    if (found == m_firstByBarcode.constEnd())
+        return std::nullopt;
+    return m_products.at(*found);
+}
+
+std::optional<Product> CatalogPool::byId(const QString &id) const
+{
+    const auto found = m_firstById.constFind(id);
+    if (found == m_firstById.constEnd())
+        return std::nullopt;
+    return m_products.at(*found);
+}
+
+// --- decodeProducts ------------------------------------------------------------------------------
+
+QList<Product> decodeProducts(const QString &payloadJson)
+{
+    return decodeProducts(QByteArrayView(payloadJson.toUtf8()));
+}
+
+QList<Product> decodeProducts(QByteArrayView payloadJson)
+{
+    const QString context = QStringLiteral("CachedProducts.decodeProducts");
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(payloadJson.toByteArray(), &error);
+    if (error.error != QJsonParseError::NoError) {
+        ErrorReporter::report(QStringLiteral("the cached catalogue is not valid JSON: %1").arg(error.errorString()),
+                              context);
+        return {};
+    }
+    if (!document.isArray()) {
+        ErrorReporter::report(QStringLiteral("the cached catalogue is not a JSON list"), context);
+        return {};
+    }
+    const QJsonArray elements = document.array();
+    QList<Product> products;
+    products.reserve(elements.size());
+    int skipped = 0;
+    QString firstProblem;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        const QJsonValue element = elements.at(i);
+        try {
+            if (!element.isObject())
+                throw MalformedResponseException(QStringLiteral("the element is not an object"));
+            products.append(Product::fromJson(element.toObject()));
+        } catch (const MalformedResponseException &problem) {
+            if (skipped++ == 0)
+                firstProblem = QStringLiteral("element %1: %2").arg(i).arg(problem.message());
+        }
+    }
+    if (skipped > 0)
+        ErrorReporter::report(QStringLiteral("%1 cached product(s) could not be read and were skipped; first: %2")
+                                  .arg(skipped)
+                                  .arg(firstProblem),
+                              context);
+    return products;
+}
+
+// --- CatalogWatch --------------------------------------------------------------------------------
+
+struct CatalogWatch::State {
+    State(TimerFactory &timers, std::function<void()> onSettled)
+        : debouncer(CatalogWatch::kDebounce, timers), callback(std::move(onSettled))
+    {
+    }
+    QMetaObject::Connection subscription;
+    Debouncer debouncer;
+    std::function<void()> callback;
+};
+
+CatalogWatch::CatalogWatch() = default;
+CatalogWatch::CatalogWatch(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+CatalogWatch::CatalogWatch(CatalogWatch &&) noexcept = default;
+
+CatalogWatch &CatalogWatch::operator=(CatalogWatch &&other) noexcept
+{
+    if (this != &other) {
+        cancel();
+        m_state = std::move(other.m_state);
+    }
+    return *this;
+}
+
+CatalogWatch::~CatalogWatch()
+{
+    cancel();
+}
+
+void CatalogWatch::cancel()
+{
+    if (!m_state)
+        return;
+    QObject::disconnect(m_state->subscription);
+    m_state->debouncer.cancel();
+    m_state.reset();
+}
+
+bool CatalogWatch::isActive() const
+{
+    return m_state && static_cast<bool>(m_state->subscription);
+}
+
+// --- CachedProducts ------------------------------------------------------------------------------
+
+CachedProducts::CachedProducts(AppDatabase *database, HttpClient *client) : m_database(database), m_client(client) {}
+
+HttpClient &CachedProducts::client() const
+{
+    return m_client ? *m_client : ApiClient::client();
+}
+
+bool CachedProducts::isRefreshing()
+{
+    return refreshState().inFlight.has_value();
+}
+
+QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool()
+{
+    const QPointer<AppDatabase> database = m_database;
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
+    if (!database || !store)
+        co_return emptyPool();
+
+    PoolRegistry::Entry &entry = PoolRegistry::registry().entryFor(database);
+    if (const auto cached = entry.pools.constFind(*store); cached != entry.pools.constEnd())
+        co_return *cached;
+    if (const auto loading = entry.loading.constFind(*store); loading != entry.loading.constEnd()) {
+        const Completer<PoolPtr> pending = *loading;
+        co_return co_await pending;
+    }
+
+    Completer<PoolPtr> done;
+    entry.loading.insert(*store, done);
+    const quint64 version = entry.version;
+    PoolPtr loaded;
+    bool keep = true;
+    try {
+        QCoro::Task<std::optional<ProductCacheData>> reading = database->loadProductCache(*store);
+        const std::optional<ProductCacheData> row = co_await std::move(reading);
+        loaded = row ? std::make_shared<const CatalogPool>(decodeProducts(row->payloadJson)) : emptyPool();
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.pool"));
+        loaded = emptyPool();
+        keep = false; // read again next time
+    }
+    auto &entries = PoolRegistry::registry().entries;
+    if (const auto it = entries.find(database.data()); database && it != entries.end()) {
+        PoolRegistry::Entry &now = it->second;
+        if (keep && now.version == version)
+            now.pools.insert(*store, loaded);
+        if (const auto mine = now.loading.constFind(*store); mine != now.loading.constEnd() && mine->sameAs(done))
+            now.loading.erase(mine);
+    }
+    done.complete(loaded);
+    co_return loaded;
+}
+
+QCoro::Task<CatalogPage> CachedProducts::find(FindOptions options)
+{
+    const PoolPtr local = co_await pool();
+    const CatalogFilter filter{options.stockStatus, options.isLooseGood, options.hasPromo, options.page};
+    const CatalogPage localPage = local->query(options.limit, options.search, filter);
+    const QString search = options.search.trimmed();
+    const bool hasSearch = !search.isEmpty();
+    if (!local->isEmpty() && (!hasSearch || localPage.total > 0))
+        co_return localPage;
+
+    try {
+        QueryParams query;
+        if (hasSearch)
+            query.append({QStringLiteral("search"), search});
+        if (options.stockStatus != StockStatusFilter::All)
+            query.append({QStringLiteral("stockStatus"), stockStatusName(options.stockStatus)});
+        // The server reads the flag's value; false asks for the products without it.
+        if (options.isLooseGood)
+            query.append({QStringLiteral("isLooseGood"), *options.isLooseGood ? "true" : "false"});
+        if (options.hasPromo)
+            query.append({QStringLiteral("hasPromo"), *options.hasPromo ? "true" : "false"});
+        query.append({QStringLiteral("page"), QString::number(options.page)});
+        query.append({QStringLiteral("limit"), QString::number(options.limit)});
+        QCoro::Task<ApiResponse> request = client().get(kProductsPath, query, RequestOptions());
+        const ApiResponse response = co_await std::move(request);
+        CatalogPage page = parsePage(response.data);
+        if (hasSearch && !local->isEmpty() && page.total > 0)
+            startRefresh(); // the server knows products the cache lacks
+        co_return page;
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.find"));
+        if (local->isEmpty())
+            throw;
+    }
+    co_return localPage;
+}
+
+QCoro::Task<QList<Product>> CachedProducts::allProducts()
+{
+    const PoolPtr local = co_await pool();
+    co_return local->products();
+}
+
+QCoro::Task<std::optional<Product>> CachedProducts::byId(QString productId)
+{
+    const PoolPtr local = co_await pool();
+    co_return local->byId(productId);
+}
+
+QCoro::Task<std::optional<Product>> CachedProducts::byBarcode(QString code)
+{
+    const PoolPtr local = co_await pool();
+    co_return local->byBarcode(code);
+}
+
+QCoro::Task<QList<Product>> CachedProducts::search(QString query)
+{
+    const PoolPtr local = co_await pool();
+    co_return local->query(kSearchLimit, query).products;
+}
+
+QCoro::Task<std::optional<Product>> CachedProducts::resolveId(QString productId)
+{
+    QCoro::Task<std::optional<Product>> local = byId(productId);
+    if (std::optional<Product> cached = co_await std::move(local))
+        co_return cached;
+    QString path;
+    try {
+        path = kProductsPath + QLatin1Char('/') + pathSegment(productId);
+    } catch (const InvalidRequest &) {
+        co_return std::nullopt; // "", "." or ".." name no product
+    }
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
+    QCoro::Task<std::optional<Product>> server = fetchOne(path, store.value_or(QString()));
+    co_return co_await std::move(server);
+}
+
+QCoro::Task<std::optional<Product>> CachedProducts::resolveBarcode(QString code)
+{
+    QCoro::Task<std::optional<Product>> local = byBarcode(code);
+    if (std::optional<Product> cached = co_await std::move(local))
+        co_return cached;
+    QString path;
+    try {
+        path = kProductsPath + QStringLiteral("/by-barcode/") + pathSegment(code);
+    } catch (const InvalidRequest &) {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
+    QCoro::Task<std::optional<Product>> server = fetchOne(path, store.value_or(QString()));
+    co_return co_await std::move(server);
+}
+
+QCoro::Task<std::optional<Product>> CachedProducts::fetchOne(QString path, QString storeId)
+{
+    try {
+        RequestOptions options;
+        if (!storeId.isEmpty())
+            options.headers.set(kStoreHeader, storeId.toUtf8());
+        QCoro::Task<ApiResponse> request = client().get(path, QueryParams(), std::move(options));
+        const ApiResponse response = co_await std::move(request);
+        if (!response.data.isObject())
+            co_return std::nullopt;
+        const QJsonObject object = response.data.toObject();
+        const QJsonValue id = object.value(QStringLiteral("id"));
+        if (id.isUndefined() || id.isNull())
+            co_return std::nullopt;
+        startRefresh(); // the cache is behind the server
+        co_return Product::fromJson(object);
+    } catch (...) {
+        // A look-up that fails is a product not found: nothing to report.
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> CachedProducts::upsert(Product product)
+{
+    const QPointer<AppDatabase> database = m_database;
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
+    if (!database || !store)
+        co_return;
+    try {
+        QCoro::Task<void> writing = database->patchProductCache(*store, product.toJson());
+        co_await std::move(writing);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.upsert"));
+    }
+}
+
+QCoro::Task<void> CachedProducts::remove(QString productId)
+{
+    const QPointer<AppDatabase> database = m_database;
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
+    if (!database || !store)
+        co_return;
+    try {
+        QCoro::Task<void> writing = database->removeFromProductCache(*store, productId);
+        co_await std::move(writing);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.remove"));
+    }
+}
+
+QCoro::Task<void> CachedProducts::patchFields(QHash<QString, OrderedJson> patches)
+{
+    const QPointer<AppDatabase> database = m_database;
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
+    if (!database || !store)
+        co_return;
+    try {
+        QCoro::Task<void> writing = database->patchProductFields(*store, patches);
+        co_await std::move(writing);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.patchFields"));
+    }
+}
+
+QMetaObject::Connection CachedProducts::onChanges(QObject *context, std::function<void()> callback) const
+{
+    if (!m_database || !context || !callback)
+        return {};
+    return QObject::connect(m_database.data(), &AppDatabase::productCacheChanged, context, std::move(callback));
+}
+
+CatalogWatch CachedProducts::watch(std::function<void()> callback, TimerFactory &timers) const
+{
+    if (!m_database || !callback)
+        return {};
+    auto state = std::make_unique<CatalogWatch::State>(timers, std::move(callback));
+    CatalogWatch::State *raw = state.get();
+    // The state lives until the watch is cancelled, which also ends this connection.
+    state->subscription =
+        QObject::connect(m_database.data(), &AppDatabase::productCacheChanged, m_database.data(), [raw] {
+            raw->debouncer.run([raw] {
+                const std::function<void()> callback = raw->callback; // it may cancel the watch
+                callback();
+            });
+        });
+    return CatalogWatch(std::move(state));
+}
+
+// --- refresh -------------------------------------------------------------------------------------
+
+void CachedProducts::startRefresh()
+{
+    QCoro::Task<bool> running = refresh();
+    Q_UNUSED(running) // runs on by itself
+}
+
+QCoro::Task<bool> CachedProducts::refresh()
+{
+    if (!m_database)
+        co_return false;
+    RefreshState &state = refreshState();
+    if (state.inFlight) {
+        state.dirty = true;
+        const Completer<bool> joined = *state.inFlight;
+        co_return co_await joined;
+    }
+    const Completer<bool> result;
+    state.inFlight = result;
+    QCoro::Task<void> loop = refreshUntilCurrent(m_database, m_client, result);
+    Q_UNUSED(loop) // runs on by itself; it may even be done already
+    co_return co_await result;
+}
+
+QCoro::Task<void> CachedProducts::refreshUntilCurrent(QPointer<AppDatabase> database, HttpClient *client,
+                                                      Completer<bool> done)
+{
+    RefreshState &state = refreshState();
+    HttpClient &http = client ? *client : ApiClient::client();
+    bool merged = false;
+    int runs = 0;
+    do {
+        state.dirty = false;
+        QCoro::Task<RunResult> run = refreshOnce(database, http);
+        const RunResult result = co_await std::move(run);
+        ++runs;
+        if (result == RunResult::Applied)
+            merged = true;
+        else if (result == RunResult::Lost)
+            state.dirty = true;
+    } while (state.dirty && runs < kMaxRefreshRuns);
+    state.dirty = false;
+    if (state.inFlight && state.inFlight->sameAs(done))
+        state.inFlight.reset();
+    done.complete(merged);
+}
+
+QCoro::Task<CachedProducts::RunResult> CachedProducts::refreshOnce(QPointer<AppDatabase> database, HttpClient &client)
+{
+    try {
+        QCoro::Task<std::optional<QString>> storeRead = currentStore();
+        const std::optional<QString> store = co_await std::move(storeRead);
+        if (!database || !store)
+            co_return RunResult::Unchanged;
+        QCoro::Task<std::optional<ProductCacheData>> reading = database->loadProductCache(*store);
+        const std::optional<ProductCacheData> row = co_await std::move(reading);
+        const std::optional<ProductCursor> start = row ? row->cursor() : std::nullopt;
+
+        std::optional<ProductCursor> current = start;
+        QList<OrderedJson> changed;
+        QStringList deleted;
+        for (int page = 0; page < kMaxPagesPerRun; ++page) {
+            QueryParams query;
+            if (current) {
+                query.append({QStringLiteral("cursorUpdatedAt"), current->updatedAt});
+                query.append({QStringLiteral("cursorId"), current->id});
+            }
+            RequestOptions options;
+            options.extra.noCache = true;
+            // Every page is the run's store, even when the user switches store meanwhile.
+            options.headers.set(kStoreHeader, store->toUtf8());
+            QCoro::Task<ApiResponse> request = client.get(kSyncPath, query, std::move(options));
+            const ApiResponse response = co_await std::move(request);
+            const QJsonObject body = response.data.toObject(); // not an object: an empty one
+
+            for (const QJsonValue &element : listOf(body, QStringLiteral("changed"))) {
+                if (element.isObject())
+                    changed.append(cachedProductJson(element.toObject()));
+            }
+            for (const QJsonValue &element : listOf(body, QStringLiteral("deletedIds"))) {
+                if (element.isString())
+                    deleted.append(element.toString());
+            }
+            const std::optional<ProductCursor> requested = current;
+            const std::optional<ProductCursor> next = cursorOf(body);
+            if (next)
+                current = next;
+            const bool more = body.value(QStringLiteral("hasMore")).toBool(false) && next && next != requested;
+            if (!more)
+                break;
+        }
+
+        if (changed.isEmpty() && deleted.isEmpty() && current == start)
+            co_return RunResult::Unchanged;
+        if (!database)
+            co_return RunResult::Unchanged;
+        QCoro::Task<bool> merging = database->applyProductDelta(*store, changed, deleted, start, current);
+        const bool applied = co_await std::move(merging);
+        co_return applied ? RunResult::Applied : RunResult::Lost;
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.refresh"));
+    }
+    co_return RunResult::Unchanged;
+}
+
+} // namespace tillora

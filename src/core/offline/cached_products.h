@@ -1,0 +1,176 @@
+#pragma once
+
+#include "core/network/completer.h"
+#include "core/offline/catalog_query.h"
+#include "domain/json_writer.h"
+#include "domain/product.h"
+#include "platform/timers.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tillora {
+
+class AppDatabase;
+class HttpClient;
+
+// The active store's catalogue decoded once, with what makes repeated reads cheap: the
+// lower-cased search texts of every product and the first position of every id and barcode.
+// Every answer is the one the plain catalogue queries give over `products`.
+class CatalogPool {
+public:
+    CatalogPool() = default;
+    explicit CatalogPool(QList<Product> products);
+
+    const QList<Product> &products() const { return m_products; }
+    bool isEmpty() const { return m_products.isEmpty(); }
+
+    // queryCatalog(products(), limit, search, filter).
+    CatalogPage query(int limit, const QString &search, const CatalogFilter &filter = {}) const;
+    // findByBarcode(products(), code).
+    std::optional<Product> byBarcode(const QString &code) const;
+    // The first product with the id.
+    std::optional<Product> byId(const QString &id) const;
+
+private:
+    struct SearchTexts {
+        QString name;
+        QString sku;
+        std::optional<QString> barcode;
+    };
+
+    QList<Product> m_products;
+    QList<SearchTexts> m_texts;
+    QHash<QString, qsizetype> m_firstById;
+    QHash<QString, qsizetype> m_firstByBarcode; // lower-cased barcode
+};
+
+// The products of a cached catalogue text (a JSON array of product objects). An element that
+// is not an object or is not a readable product is skipped, and the skips are reported once
+// per call, so one bad element never empties the offline catalogue. A text that is not JSON,
+// or not an array, gives no products (reported).
+QList<Product> decodeProducts(const QString &payloadJson);
+QList<Product> decodeProducts(QByteArrayView payloadJson);
+
+// One subscription to the product cache's changes: the callback runs once, 300 ms after the
+// last change of a burst. Ends with cancel() or when the handle goes.
+class CatalogWatch {
+public:
+    static constexpr std::chrono::milliseconds kDebounce{300};
+
+    CatalogWatch();
+    CatalogWatch(CatalogWatch &&) noexcept;
+    CatalogWatch &operator=(CatalogWatch &&) noexcept;
+    CatalogWatch(const CatalogWatch &) = delete;
+    CatalogWatch &operator=(const CatalogWatch &) = delete;
+    ~CatalogWatch();
+
+    // Drops the pending call, if any, and the subscription.
+    void cancel();
+    bool isActive() const;
+
+private:
+    friend class CachedProducts;
+    struct State;
+    explicit CatalogWatch(std::unique_ptr<State> state);
+    std::unique_ptr<State> m_state;
+};
+
+// What CachedProducts::find asks for.
+struct CatalogFindOptions {
+    QString search;
+    StockStatusFilter stockStatus = StockStatusFilter::All;
+    std::optional<bool> isLooseGood;
+    std::optional<bool> hasPromo;
+    int page = 1;
+    int limit = 50;
+};
+
+// The catalogue of the active store ("active_store_id", read at every call) as screens read
+// it: from the local product cache first, from the server only when the cache cannot answer,
+// and kept current by cursor-based delta sync against "/products/sync".
+//
+// A light object: all state that matters is process-wide (the decoded catalogue per database
+// and store, dropped on every product cache change; the one refresh in flight). Without a
+// database or an active store, reads are empty and writes do nothing.
+class CachedProducts {
+public:
+    static constexpr int kMaxRefreshRuns = 5;
+    static constexpr int kMaxPagesPerRun = 50;
+    static constexpr int kSearchLimit = 6;
+
+    using FindOptions = CatalogFindOptions;
+
+    // client: nullptr for the shared client (ApiClient::client()).
+    explicit CachedProducts(AppDatabase *database, HttpClient *client = nullptr);
+
+    AppDatabase *database() const { return m_database; }
+
+    // A page from the cache when it holds products and either there is no search or the
+    // search found something; otherwise the server's page (a server hit for a search while
+    // the cache holds products starts a refresh: the cache is behind). When the server
+    // fails, the local page is the answer, unless the cache is empty: then the failure is
+    // thrown.
+    QCoro::Task<CatalogPage> find(FindOptions options = {});
+
+    // Merges the server's changes since the stored cursor into the cache. One refresh runs in
+    // the process at a time: a call while one runs joins it and has it run once more. True
+    // when some run merged a delta; false without a database.
+    QCoro::Task<bool> refresh();
+    // Starts refresh() without waiting for it.
+    void startRefresh();
+
+    QCoro::Task<QList<Product>> allProducts();
+    QCoro::Task<std::optional<Product>> byId(QString productId);
+    // byId, else the server's product (GET "/products/<id>"), else none.
+    QCoro::Task<std::optional<Product>> resolveId(QString productId);
+    QCoro::Task<std::optional<Product>> byBarcode(QString code);
+    // byBarcode, else the server's product (GET "/products/by-barcode/<code>"), else none.
+    QCoro::Task<std::optional<Product>> resolveBarcode(QString code);
+    // Up to 6 cached products matching the query; never the server.
+    QCoro::Task<QList<Product>> search(QString query);
+
+    // Writes into the cached list of the active store; a failure is reported, not thrown.
+    QCoro::Task<void> upsert(Product product);
+    QCoro::Task<void> remove(QString productId);
+    QCoro::Task<void> patchFields(QHash<QString, OrderedJson> patches);
+
+    // Runs the callback after every write to the product cache while context lives; an
+    // invalid connection without a database.
+    QMetaObject::Connection onChanges(QObject *context, std::function<void()> callback) const;
+    // The callback runs 300 ms after the last cache change of a burst. The timers must outlive
+    // the watch.
+    [[nodiscard]] CatalogWatch watch(std::function<void()> callback,
+                                     TimerFactory &timers = TimerFactory::system()) const;
+
+    // The decoded catalogue of the active store (empty without a database or store).
+    QCoro::Task<std::shared_ptr<const CatalogPool>> pool();
+
+    // Whether a refresh runs in the process (tests).
+    static bool isRefreshing();
+
+private:
+    enum class RunResult { Applied, Lost, Unchanged };
+
+    HttpClient &client() const;
+    QCoro::Task<std::optional<Product>> fetchOne(QString path, QString storeId);
+    static QCoro::Task<void> refreshUntilCurrent(QPointer<AppDatabase> database, HttpClient *client,
+                                                 Completer<bool> done);
+    static QCoro::Task<RunResult> refreshOnce(QPointer<AppDatabase> database, HttpClient &client);
+
+    QPointer<AppDatabase> m_database;
+    HttpClient *m_client;
+};
+
+} // namespace tillora

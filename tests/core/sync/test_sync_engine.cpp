@@ -1,0 +1,574 @@
+// The sync engine against the fake back-end: delivery order and bytes, what an answer stores,
+// how each failure is classified, per-row and engine-wide back-off, the auth pause, the
+// heartbeat, pruning, the triggers and the one-drain-at-a-time rule.
+#include "sync_fixture.h"
+
+#include "core/db/sqlite_connection.h"
+#include "core/network/api_cache_manager.h"
+
+#include <QSignalSpy>
+
+using namespace tillora;
+using namespace tillora::testing;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+const QString kSync = QStringLiteral("/sync");
+
+// Replaces the first failure that passes it by one of the given kind (with or without the
+// answer that arrived): the kinds the fake back-end cannot produce on loopback.
+class KindOverride final : public Interceptor {
+public:
+    KindOverride(HttpErrorKind kind, bool keepAnswer) : m_kind(kind), m_keepAnswer(keepAnswer) {}
+
+    QCoro::Task<std::variant<HttpClientError, ApiResponse>> onError(HttpClientError error) override
+    {
+        if (m_used)
+            co_return error;
+        m_used = true;
+        co_return HttpClientError(m_kind, error.requestOptions(), m_keepAnswer ? error.response() : std::nullopt,
+                                  QStringLiteral("replaced by the test"));
+    }
+
+private:
+    HttpErrorKind m_kind;
+    bool m_keepAnswer;
+    bool m_used = false;
+};
+
+ApiResponse cachedAnswer()
+{
+    ApiResponse response;
+    response.statusCode = 200;
+    response.data = QJsonObject{{QStringLiteral("data"), QJsonArray{1}}};
+    return response;
+}
+
+} // namespace
+
+class TestSyncEngine : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SyncRig> m_rig;
+
+private slots:
+    void init() { m_rig = std::make_unique<SyncRig>(); }
+    void cleanup()
+    {
+        m_rig.reset();
+        ApiCacheManager::instance().clear();
+    }
+
+    void backoffTable_data()
+    {
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("negative") << qint64(-3) << qint64(0);
+        QTest::newRow("0") << qint64(0) << qint64(0);
+        QTest::newRow("1") << qint64(1) << qint64(1);
+        QTest::newRow("2") << qint64(2) << qint64(2);
+        QTest::newRow("5") << qint64(5) << qint64(16);
+        QTest::newRow("9") << qint64(9) << qint64(256);
+        QTest::newRow("10") << qint64(10) << qint64(300);
+        QTest::newRow("20") << qint64(20) << qint64(300);
+        QTest::newRow("beyond the shift width") << qint64(5000) << qint64(300);
+    }
+    void backoffTable()
+    {
+        QFETCH(qint64, n);
+        QFETCH(qint64, seconds);
+        QCOMPARE(SyncEngine::backoffFor(n).count(), seconds);
+    }
+
+    // Oldest first, each store with its own header, the stored bytes as they are (keys in
+    // the writer's order, not sorted), receipts and conflicts stored, the store's cache gone.
+    void deliversOldestFirstAsStored()
+    {
+        SyncRig &rig = *m_rig;
+        const OrderedJson unsorted = OrderedJson::object({{QStringLiteral("paymentMethod"), QStringLiteral("CASH")},
+                                                          {QStringLiteral("discount"), 0},
+                                                          {QStringLiteral("items"), OrderedJson::array()}});
+        const qint64 first = rig.addRow(kStore, kSync, unsorted);
+        rig.clock.advance(1000);
+        const qint64 second = rig.addRow(QStringLiteral("st-other"));
+
+        ApiCacheManager &cache = ApiCacheManager::instance();
+        cache.putResponse(QStringLiteral("no_auth_st-demo-main_/products"), cachedAnswer(), kStore);
+        cache.putResponse(QStringLiteral("no_auth_st-kept_/products"), cachedAnswer(), QStringLiteral("st-kept"));
+        QSignalSpy synced(rig.engine.get(), &SyncEngine::syncedCountChanged);
+
+        rig.drain();
+
+        const QList<RecordedRequest> sent = rig.backend.requestsTo(QStringLiteral("POST"), kSync);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].body, rig.row(first).payloadJson.toUtf8());
+        QVERIFY(sent[0].body.startsWith("{\"paymentMethod\":\"CASH\",\"discount\":0,"));
+        QCOMPARE(sent[0].header("x-store-id"), QByteArray("st-demo-main"));
+        QCOMPARE(sent[1].header("x-store-id"), QByteArray("st-other"));
+        QCOMPARE(sent[0].header("authorization"), "Bearer " + DemoShop::token().toUtf8());
+
+        QCOMPARE(rig.row(first).status, QStringLiteral("synced"));
+        QCOMPARE(rig.row(first).receiptNumber, std::optional<QString>(QStringLiteral("S-1001")));
+        QCOMPARE(rig.row(second).receiptNumber, std::optional<QString>(QStringLiteral("S-1002")));
+        QCOMPARE(rig.row(first).retryCount, qint64(0));
+        QCOMPARE(rig.engine->syncedCount(), 2);
+        QCOMPARE(synced.size(), 2);
+        QVERIFY(!cache.contains(QStringLiteral("no_auth_st-demo-main_/products")));
+        QVERIFY(cache.contains(QStringLiteral("no_auth_st-kept_/products")));
+        QCOMPARE(rig.pending(), 0);
+        QVERIFY(!rig.engine->isHeartbeatActive());
+    }
+
+    void storesWhatTheAnswerCarries_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<std::optional<QString>>("receipt");
+        QTest::addColumn<QStringList>("conflicts");
+        QTest::addColumn<bool>("conflictsStored");
+        QTest::newRow("number receipt") << QByteArray(R"({"receiptNumber":57})")
+                                        << std::optional<QString>(QStringLiteral("57")) << QStringList() << false;
+        QTest::newRow("text receipt, conflicts as text")
+            << QByteArray(R"({"receiptNumber":"R-9","conflicts":["low stock",2,{"p":1}]})")
+            << std::optional<QString>(QStringLiteral("R-9"))
+            << QStringList{QStringLiteral("low stock"), QStringLiteral("2"), QStringLiteral("{\"p\":1}")} << true;
+        QTest::newRow("null receipt") << QByteArray(R"({"receiptNumber":null,"conflicts":[]})")
+                                      << std::optional<QString>() << QStringList() << false;
+        QTest::newRow("array body") << QByteArray("[1,2]") << std::optional<QString>() << QStringList() << false;
+        QTest::newRow("empty body") << QByteArray() << std::optional<QString>() << QStringList() << false;
+        QTest::newRow("conflicts not a list")
+            << QByteArray(R"({"conflicts":"x"})") << std::optional<QString>() << QStringList() << false;
+    }
+    void storesWhatTheAnswerCarries()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(std::optional<QString>, receipt);
+        QFETCH(QStringList, conflicts);
+        QFETCH(bool, conflictsStored);
+        SyncRig &rig = *m_rig;
+        FakeResponse answer;
+        answer.status = 200;
+        answer.body = body;
+        answer.withHeader("Content-Type", "application/json");
+        rig.backend.on(QStringLiteral("POST"), kSync, answer);
+        const qint64 id = rig.addRow();
+
+        rig.drain();
+
+        const OutboxData row = rig.row(id);
+        QCOMPARE(row.status, QStringLiteral("synced"));
+        QCOMPARE(row.receiptNumber, receipt);
+        QCOMPARE(row.conflicts(), conflicts);
+        QCOMPARE(row.conflictsJson.has_value(), conflictsStored);
+    }
+
+    // What each failure of the first row does to it, to the engine, and to the younger row.
+    void classifiesFailures_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("overrideKind"); // -1: none
+        QTest::addColumn<bool>("keepAnswer");
+        QTest::addColumn<bool>("attemptCounted");
+        QTest::addColumn<bool>("authPaused");
+        QTest::addColumn<int>("connectionFailures");
+        QTest::addColumn<int>("pauseSeconds"); // -1: no pause
+        QTest::addColumn<bool>("youngerDelivered");
+
+        const int none = -1;
+        QTest::newRow("400 counts, next") << "400" << none << false << true << false << 0 << -1 << true;
+        QTest::newRow("404 counts, next") << "404" << none << false << true << false << 0 << -1 << true;
+        QTest::newRow("401 auth pause") << "401" << none << false << false << true << 0 << -1 << false;
+        QTest::newRow("403 pauses") << "403" << none << false << false << false << 1 << 1 << false;
+        QTest::newRow("429 whole seconds") << "429:120" << none << false << false << false << 0 << 120 << false;
+        QTest::newRow("429 date") << "429:Wed, 21 Oct 2026 07:28:00 GMT" << none << false << false << false << 0 << 300
+                                  << false;
+        QTest::newRow("429 fraction") << "429:1.5" << none << false << false << false << 0 << 300 << false;
+        QTest::newRow("429 without header") << "429" << none << false << false << false << 0 << 300 << false;
+        QTest::newRow("500 pauses") << "500" << none << false << false << false << 1 << 1 << false;
+        QTest::newRow("503 pauses") << "503" << none << false << false << false << 1 << 1 << false;
+        QTest::newRow("dropped connection pauses") << "drop" << none << false << false << false << 1 << 1 << false;
+        QTest::newRow("receive time-out pauses") << "slow" << none << false << false << false << 1 << 1 << false;
+        QTest::newRow("bad certificate counts")
+            << "400" << int(HttpErrorKind::BadCertificate) << false << true << false << 0 << -1 << true;
+        QTest::newRow("cancelled counts")
+            << "400" << int(HttpErrorKind::Cancelled) << false << true << false << 0 << -1 << true;
+        QTest::newRow("unknown with an answer counts")
+            << "400" << int(HttpErrorKind::Unknown) << true << true << false << 0 << -1 << true;
+        QTest::newRow("unknown without an answer pauses")
+            << "400" << int(HttpErrorKind::Unknown) << false << false << false << 1 << 1 << false;
+        QTest::newRow("connect time-out pauses")
+            << "400" << int(HttpErrorKind::ConnectionTimeout) << false << false << false << 1 << 1 << false;
+        QTest::newRow("send time-out pauses")
+            << "400" << int(HttpErrorKind::SendTimeout) << false << false << false << 1 << 1 << false;
+    }
+    void classifiesFailures()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, overrideKind);
+        QFETCH(bool, keepAnswer);
+        QFETCH(bool, attemptCounted);
+        QFETCH(bool, authPaused);
+        QFETCH(int, connectionFailures);
+        QFETCH(int, pauseSeconds);
+        QFETCH(bool, youngerDelivered);
+        SyncRig &rig = *m_rig;
+
+        FakeResponse response;
+        if (fault == QLatin1String("drop")) {
+            response = FakeResponse::dropped();
+        } else if (fault == QLatin1String("slow")) {
+            response = FakeResponse::json(QJsonObject{}).after(2000);
+        } else {
+            const QStringList parts = fault.split(QLatin1Char(':'));
+            response = FakeResponse::error(parts[0].toInt(), QStringLiteral("REFUSED"), QStringLiteral("no"));
+            if (parts.size() > 1)
+                response.withHeader("Retry-After", fault.section(QLatin1Char(':'), 1).toUtf8());
+        }
+        if (overrideKind >= 0)
+            rig.client->addInterceptor(std::make_shared<KindOverride>(HttpErrorKind(overrideKind), keepAnswer));
+        // The first row gets the fault every time it is sent (Qt itself sends a request again
+        // once when the connection closes before an answer); other rows are recorded.
+        const QString faultedId = QStringLiteral("00000000-0000-4000-8000-000000000001");
+        rig.backend.on(QStringLiteral("POST"), kSync, [&rig, faultedId, response](const RecordedRequest &request) {
+            if (request.json().toObject().value(QStringLiteral("offlineSyncId")).toString() == faultedId)
+                return response;
+            return rig.writes->handle(request, QStringLiteral("/sync"));
+        });
+
+        const qint64 first = rig.addRow();
+        const qint64 younger = rig.addRow();
+        const QDateTime start = rig.clock.now();
+        rig.drain();
+
+        const OutboxData failed = rig.row(first);
+        QCOMPARE(failed.status, QStringLiteral("pending"));
+        QCOMPARE(failed.retryCount, qint64(attemptCounted ? 1 : 0));
+        QCOMPARE(failed.lastAttemptAt.has_value(), attemptCounted);
+        QCOMPARE(rig.engine->isAuthPaused(), authPaused);
+        QCOMPARE(rig.engine->connectionFailures(), connectionFailures);
+        if (pauseSeconds < 0)
+            QVERIFY(!rig.engine->pausedUntil());
+        else
+            QCOMPARE(rig.engine->pausedUntil(), std::optional<QDateTime>(start.addSecs(pauseSeconds)));
+        QCOMPARE(failed.offlineSyncId, faultedId);
+        QCOMPARE(rig.row(younger).status, youngerDelivered ? QStringLiteral("synced") : QStringLiteral("pending"));
+        QCOMPARE(rig.writes->deliveries(), youngerDelivered ? 1 : 0);
+        QVERIFY(!rig.engine->isDraining());
+    }
+
+    // A row in back-off never blocks younger rows; it goes again once its wait is over and
+    // turns "failed" at the tenth refusal, after which drains leave it alone.
+    void perRowBackoffAndGivingUp()
+    {
+        SyncRig &rig = *m_rig;
+        rig.backend.on(QStringLiteral("POST"), kSync,
+                       FakeResponse::error(400, QStringLiteral("BAD"), QStringLiteral("no")));
+        const qint64 id = rig.addRow();
+        rig.drain();
+        rig.advance(1);
+        rig.drain();
+        rig.advance(2);
+        rig.drain();
+        QCOMPARE(rig.row(id).retryCount, qint64(3));
+        QCOMPARE(rig.posts(), 3);
+
+        // Last attempt now; the fourth waits backoffFor(3) = 4 s.
+        rig.advance(3);
+        const QString refusedId = rig.row(id).offlineSyncId;
+        rig.backend.on(QStringLiteral("POST"), kSync, [&rig, refusedId](const RecordedRequest &request) {
+            if (request.json().toObject().value(QStringLiteral("offlineSyncId")).toString() == refusedId)
+                return FakeResponse::error(400, QStringLiteral("BAD"), QStringLiteral("no"));
+            return rig.writes->handle(request, QStringLiteral("/sync"));
+        });
+        const qint64 younger = rig.addRow();
+        rig.drain();
+        QCOMPARE(rig.posts(), 4); // only the younger row
+        QCOMPARE(rig.row(younger).status, QStringLiteral("synced"));
+        QCOMPARE(rig.row(id).retryCount, qint64(3));
+
+        rig.advance(1);
+        rig.drain();
+        QCOMPARE(rig.posts(), 5);
+        QCOMPARE(rig.row(id).retryCount, qint64(4));
+
+        for (qint64 attempts = 4; attempts < 10; ++attempts) {
+            rig.advance(SyncEngine::backoffFor(attempts).count());
+            rig.drain();
+        }
+        QCOMPARE(rig.row(id).retryCount, qint64(10));
+        QCOMPARE(rig.row(id).status, QStringLiteral("failed"));
+        const int sent = rig.posts();
+        rig.advance(600);
+        rig.drain();
+        QCOMPARE(rig.posts(), sent);
+        QCOMPARE(rig.pending(), 0);
+    }
+
+    // Consecutive connection failures pause for 1, 2, 4, 8, 16 s; nothing is sent during a
+    // pause; a success resets the count.
+    void connectionPauseGrowsAndResets()
+    {
+        SyncRig &rig = *m_rig;
+        bool connected = false;
+        rig.backend.on(QStringLiteral("POST"), kSync, [&rig, &connected](const RecordedRequest &request) {
+            return connected ? rig.writes->handle(request, QStringLiteral("/sync")) : FakeResponse::dropped();
+        });
+        const qint64 id = rig.addRow();
+        for (int failures = 1; failures <= 5; ++failures) {
+            rig.drain();
+            QCOMPARE(rig.engine->connectionFailures(), failures);
+            const qint64 wait = SyncEngine::backoffFor(failures).count();
+            QCOMPARE(rig.engine->pausedUntil(), std::optional<QDateTime>(rig.clock.now().addSecs(wait)));
+            // Within the pause, drains and immediate pushes return at once.
+            const int sent = rig.posts();
+            rig.advance(wait - 1);
+            rig.drain();
+            awaitTask(rig.engine->pushImmediately(id));
+            QCOMPARE(rig.posts(), sent);
+            rig.advance(1);
+        }
+        QCOMPARE(rig.row(id).retryCount, qint64(0));
+        connected = true;
+        rig.drain();
+        QCOMPARE(rig.row(id).status, QStringLiteral("synced"));
+        QCOMPARE(rig.engine->connectionFailures(), 0);
+        QVERIFY(!rig.engine->pausedUntil());
+    }
+
+    void authPauseLastsUntilLogin()
+    {
+        SyncRig &rig = *m_rig;
+        rig.backend.enqueue(QStringLiteral("POST"), kSync,
+                            FakeResponse::error(401, QStringLiteral("UNAUTHORIZED"), {}));
+        const qint64 id = rig.addRow();
+        rig.drain();
+        rig.engine->start();
+        QVERIFY(rig.engine->isAuthPaused());
+        QCOMPARE(rig.unauthorized, 1); // the shared client's own handling signs the user out
+        QVERIFY(!rig.engine->isHeartbeatActive());
+
+        rig.advance(3600);
+        rig.drain();
+        awaitTask(rig.engine->pushImmediately(id));
+        rig.lifecycle.resume();
+        rig.connectivity.set({ConnectivityResult::Wifi});
+        QTest::qWait(50);
+        QCOMPARE(rig.posts(), 1);
+
+        rig.engine->resumeAfterLogin();
+        QTRY_COMPARE(rig.row(id).status, QStringLiteral("synced"));
+        QVERIFY(!rig.engine->isAuthPaused());
+    }
+
+    // The heartbeat runs while rows pend and stops when none do.
+    void heartbeatFollowsPendingRows()
+    {
+        SyncRig &rig = *m_rig;
+        rig.backend.enqueue(QStringLiteral("POST"), kSync, FakeResponse::error(400, QStringLiteral("BAD"), {}));
+        rig.drain();
+        QVERIFY(!rig.engine->isHeartbeatActive()); // nothing pending
+
+        const qint64 id = rig.addRow();
+        rig.drain();
+        QVERIFY(rig.engine->isHeartbeatActive());
+        QCOMPARE(rig.timers.activeIntervals(), QList<std::chrono::milliseconds>{60s});
+
+        rig.tick(60); // the tick drains: the row is out of its 1 s back-off by now
+        QTRY_COMPARE(rig.row(id).status, QStringLiteral("synced"));
+        QTRY_VERIFY(!rig.engine->isHeartbeatActive());
+        QCOMPARE(rig.timers.activeCount(), 0);
+    }
+
+    // Delivered rows last attempted more than 7 days before the end of a drain go; failed
+    // and pending rows stay.
+    void prunesDeliveredRowsAfterSevenDays()
+    {
+        SyncRig &rig = *m_rig;
+        const qint64 old = rig.addRow();
+        rig.drain();
+        rig.advance(1);
+        const qint64 newer = rig.addRow();
+        rig.drain();
+
+        rig.backend.on(QStringLiteral("POST"), kSync, FakeResponse::error(422, QStringLiteral("BAD"), {}));
+        const qint64 failed = rig.addRow();
+        for (int i = 0; i < 10; ++i) {
+            rig.drain();
+            rig.advance(300);
+        }
+        QCOMPARE(rig.row(failed).status, QStringLiteral("failed"));
+
+        rig.clock.set(rig.row(old).lastAttemptAt->toUtc().addSecs(604801));
+        rig.drain();
+        QVERIFY(!awaitTask(rig.db->rowById(old)));
+        QCOMPARE(rig.row(newer).status, QStringLiteral("synced")); // exactly 7 days: kept
+        QCOMPARE(rig.row(failed).status, QStringLiteral("failed"));
+    }
+
+    // A payload that is not an object, or an address the client refuses, is reported and
+    // counted as a failed attempt; the drain goes on.
+    void nonHttpFailureIsReportedAndCounted()
+    {
+        SyncRig &rig = *m_rig;
+        ReportedErrors reported;
+        const qint64 badPath = rig.addRow(kStore, QStringLiteral("/../admin"));
+        const qint64 badPayload = rig.addRow();
+        const qint64 good = rig.addRow();
+        {
+            SqliteConnection raw(rig.db->filePath());
+            raw.prepare("UPDATE sales_outbox SET payload_json = '[1]' WHERE id = ?1").bindAll(badPayload).run();
+        }
+
+        rig.drain();
+
+        QCOMPARE(rig.row(badPath).retryCount, qint64(1));
+        QCOMPARE(rig.row(badPayload).retryCount, qint64(1));
+        QCOMPARE(rig.row(good).status, QStringLiteral("synced"));
+        QCOMPARE(rig.posts(), 1);
+        QCOMPARE(reported.contexts.count(QStringLiteral("SyncEngine.drain row=/../admin")), 1);
+        QCOMPARE(reported.contexts.count(QStringLiteral("SyncEngine.drain row=/sync")), 1);
+    }
+
+    void databaseFailureEndsTheDrain()
+    {
+        SyncRig &rig = *m_rig;
+        rig.addRow();
+        {
+            SqliteConnection raw(rig.db->filePath());
+            raw.exec("DROP TABLE sales_outbox");
+        }
+        QVERIFY_THROWS_EXCEPTION(std::exception, rig.drain());
+        QVERIFY(!rig.engine->isDraining());
+        QVERIFY(!rig.engine->isHeartbeatActive());
+
+        // Started without a waiting caller, the failure is reported.
+        ReportedErrors reported;
+        rig.engine->sendNow();
+        QTRY_VERIFY(reported.anyContext(QStringLiteral("SyncEngine.drain")));
+        QVERIFY(!rig.engine->isDraining());
+    }
+
+    // The database breaking while rows are delivered: the failure to record them is reported,
+    // the drain ends with it, and no heartbeat is armed.
+    void databaseFailureWhileRecording()
+    {
+        SyncRig &rig = *m_rig;
+        ReportedErrors reported;
+        rig.addRow();
+        rig.addRow();
+        const QString file = rig.db->filePath();
+        rig.backend.on(QStringLiteral("POST"), kSync, [&rig, file](const RecordedRequest &request) {
+            SqliteConnection raw(file);
+            raw.exec("DROP TABLE IF EXISTS sales_outbox");
+            return rig.writes->handle(request, QStringLiteral("/sync"));
+        });
+        QVERIFY_THROWS_EXCEPTION(std::exception, rig.drain());
+        QVERIFY(reported.anyContext(QStringLiteral("SyncEngine.drain row=/sync")));
+        QVERIFY(!rig.engine->isDraining());
+        QVERIFY(!rig.engine->isHeartbeatActive());
+        QCOMPARE(rig.engine->syncedCount(), 0);
+    }
+
+    // Connectivity with any result but "none" (or no result at all) drains, and so does
+    // resume; [none] does not.
+    void triggersDrain()
+    {
+        SyncRig &rig = *m_rig;
+        rig.engine->start();
+        rig.engine->start();
+        QTRY_VERIFY(!rig.engine->isDraining());
+
+        rig.addRow();
+        rig.connectivity.set({ConnectivityResult::None});
+        QTest::qWait(50);
+        QCOMPARE(rig.posts(), 0);
+
+        rig.connectivity.set({ConnectivityResult::None, ConnectivityResult::Mobile});
+        QTRY_COMPARE(rig.posts(), 1);
+        QTRY_VERIFY(!rig.engine->isDraining());
+
+        rig.addRow();
+        rig.connectivity.set({});
+        QTRY_COMPARE(rig.posts(), 2);
+        QTRY_VERIFY(!rig.engine->isDraining());
+
+        rig.addRow();
+        rig.lifecycle.resume();
+        QTRY_COMPARE(rig.posts(), 3);
+        QTRY_COMPARE(rig.pending(), 0);
+    }
+
+    // However many triggers fire while a delivery is slow, one drain runs: the row goes once.
+    void oneDrainAtATime()
+    {
+        SyncRig &rig = *m_rig;
+        rig.client->setReceiveTimeout(5s);
+        rig.backend.on(QStringLiteral("POST"), kSync, [&rig](const RecordedRequest &request) {
+            return rig.writes->handle(request, QStringLiteral("/sync")).after(200);
+        });
+        rig.addRow();
+        rig.engine->start();
+        QVERIFY(rig.engine->isDraining());
+        rig.connectivity.set({ConnectivityResult::Ethernet});
+        rig.lifecycle.resume();
+        rig.engine->sendNow();
+        rig.engine->resumeAfterLogin();
+        rig.tick(60);
+        QTRY_COMPARE(rig.pending(), 0);
+        QTRY_VERIFY(!rig.engine->isDraining());
+        QCOMPARE(rig.posts(), 1);
+        QCOMPARE(rig.writes->deliveries(), 1);
+    }
+
+    void pushImmediatelyGuards()
+    {
+        SyncRig &rig = *m_rig;
+        const qint64 id = rig.addRow();
+
+        rig.connectivity.set({ConnectivityResult::None});
+        awaitTask(rig.engine->pushImmediately(id));
+        QCOMPARE(rig.posts(), 0);
+
+        rig.connectivity.set({}); // nothing reported counts as online
+        awaitTask(rig.engine->pushImmediately(id));
+        QCOMPARE(rig.row(id).status, QStringLiteral("synced"));
+        QCOMPARE(rig.posts(), 1);
+
+        // A row that is not pending (or not there) is left alone.
+        awaitTask(rig.engine->pushImmediately(id));
+        awaitTask(rig.engine->pushImmediately(9999));
+        QCOMPARE(rig.posts(), 1);
+
+        // An undeliverable row arms the heartbeat at the end of the push.
+        rig.backend.enqueue(QStringLiteral("POST"), kSync, FakeResponse::error(400, QStringLiteral("BAD"), {}));
+        const qint64 refused = rig.addRow();
+        awaitTask(rig.engine->pushImmediately(refused));
+        QCOMPARE(rig.row(refused).retryCount, qint64(1));
+        QVERIFY(rig.engine->isHeartbeatActive());
+    }
+
+    // Listeners of the counter read the new delta; the same delta again notifies the counter
+    // only.
+    void publishRecorded()
+    {
+        SyncEngine &engine = *m_rig->engine;
+        const StockDelta delta{kStore, {{QStringLiteral("p1"), -2.0}}};
+        QList<std::optional<StockDelta>> seen;
+        connect(&engine, &SyncEngine::recordedCountChanged, this, [&] { seen.append(engine.lastRecorded()); });
+        QSignalSpy changed(&engine, &SyncEngine::lastRecordedChanged);
+
+        engine.publishRecorded(delta);
+        engine.publishRecorded(delta);
+        engine.publishRecorded(std::nullopt);
+
+        QCOMPARE(engine.recordedCount(), 3);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(seen, (QList<std::optional<StockDelta>>{delta, delta, std::nullopt}));
+        QVERIFY(!engine.property("lastRecorded").isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncEngine)
+#include "test_sync_engine.moc"
