@@ -3,6 +3,7 @@
 #include "app/router/app_router.h"
 #include "core/db/app_database.h"
 #include "core/network/api_cache_manager.h"
+#include "core/offline/catalog_live.h"
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/app_state_provider.h"
@@ -184,6 +185,9 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         ApiClient::onSecurityPinPrompt = nullptr;
 
         runtime->m_syncEngine->start();
+        runtime->m_catalogLive = std::make_unique<CatalogLive>(runtime->m_database.get(), *runtime->m_appState, *auth,
+                                                               *runtime->m_lifecycle, ApiClient::client());
+        runtime->m_catalogLive->attach();
         runtime->m_router = std::make_unique<AppRouter>(runtime->m_authProvider.get(), runtime->m_appState.get());
         AppRouter::setShared(runtime->m_router.get());
 

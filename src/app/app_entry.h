@@ -11,6 +11,7 @@ namespace tillora {
 class AppDatabase;
 class AppLifecycle;
 class AppRouter;
+class CatalogLive;
 class ConnectivityMonitor;
 class SaleSubmitter;
 class SyncEngine;
@@ -78,6 +79,7 @@ private:
     // Holds the session for this run only when the platform has no secure store.
     std::unique_ptr<SecureStore> m_sessionOnlyStore;
     std::unique_ptr<AuthProvider> m_authProvider;
+    std::unique_ptr<CatalogLive> m_catalogLive;
     // Last: it listens to the session and the application state.
     std::unique_ptr<AppRouter> m_router;
     bool m_failed = false;

@@ -353,6 +353,7 @@ void seedDemoShop(FakeBackend &backend)
                                               {QStringLiteral("limit"), 50},
                                               {QStringLiteral("totalPages"), 1}});
     });
+    seedCounter(backend);
     // Delta sync: the products after the cursor in (updatedAt, id) order, a few per page.
     backend.on(QStringLiteral("GET"), QStringLiteral("/products/sync"), [](const RecordedRequest &request) {
         if (!authorised(request))
@@ -418,7 +419,6 @@ void seedDemoShop(FakeBackend &backend)
             return unauthorised();
         return FakeResponse::eventStream({": connected\n\n"});
     });
-    seedCounter(backend);
     backend.on(QStringLiteral("GET"), QStringLiteral("/maintenance"),
                FakeResponse::json(QJsonObject{{QStringLiteral("maintenance"), false},
                                               {QStringLiteral("message"), QString()},

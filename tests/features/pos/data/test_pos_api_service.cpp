@@ -231,10 +231,18 @@ private slots:
     {
         seedDemoShop(*m_backend);
         ApiClient::setSessionToken(DemoShop::token());
-        const ProductSyncPage page = awaitTask(m_api->syncProductsPage(std::nullopt));
-        QCOMPARE(page.changed.size(), DemoShop::products().size());
-        for (const QJsonObject &product : page.changed)
-            Product::fromJson(product);
+        // The demo shop pages its catalogue: follow the cursor to the end.
+        ProductSyncPage page = awaitTask(m_api->syncProductsPage(std::nullopt));
+        qsizetype seen = 0;
+        for (int pages = 0; pages < 10; ++pages) {
+            seen += page.changed.size();
+            for (const QJsonObject &product : page.changed)
+                Product::fromJson(product);
+            if (!page.hasMore)
+                break;
+            page = awaitTask(m_api->syncProductsPage(page.cursor));
+        }
+        QCOMPARE(seen, DemoShop::products().size());
         QVERIFY(awaitTask(m_api->syncProductsPage(page.cursor)).changed.isEmpty());
         QCOMPARE(awaitTask(m_api->getProductByBarcode("5012345678900"))->id, QStringLiteral("p-tea-200"));
         QCOMPARE(awaitTask(m_api->getProductById("p-soap"))->name, QStringLiteral("Bath soap"));
