@@ -4,6 +4,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/offline/catalog_events.h"
 #include "core/utils/active_store.h"
 #include "domain/malformed_response.h"
 #include "features/pos/data/product_scores.h"
@@ -94,14 +95,14 @@ private:
 } // namespace
 
 ProductProvider::ProductProvider(AppDatabase *database, QObject *parent)
-    : ProductProvider(database, ApiClient::client(), Preferences::shared(), {}, TimerFactory::system(), parent)
+    : ProductProvider(database, ApiClient::client(), Preferences::shared(), TimerFactory::system(), parent)
 {
 }
 
 ProductProvider::ProductProvider(AppDatabase *database, HttpClient &client, Preferences &preferences,
-                                 CatalogFeedFactory liveFeed, TimerFactory &timers, QObject *parent)
+                                 TimerFactory &timers, QObject *parent)
     : QObject(parent), m_database(database), m_api(client), m_preferences(preferences),
-      m_searchDelay(kSearchDelay, timers), m_liveFactory(std::move(liveFeed))
+      m_searchDelay(kSearchDelay, timers), m_client(client), m_timers(timers)
 {
     applyLocalFilter();
     fetchProducts();
@@ -530,21 +531,27 @@ void ProductProvider::startLive()
 {
     if (m_disposed)
         return;
-    if (!m_live && m_liveFactory) {
+    if (!m_live) {
         QPointer<ProductProvider> self(this);
-        m_live = m_liveFactory([self] {
-            if (self && !self->m_disposed)
-                self->fetchProducts(true);
-        });
+        m_live = std::make_unique<CatalogEvents>(
+            [self] {
+                if (self && !self->m_disposed)
+                    self->fetchProducts(true);
+            },
+            m_client, m_timers);
     }
-    if (m_live)
-        m_live->start();
+    m_live->start();
 }
 
 void ProductProvider::stopLive()
 {
     if (m_live)
         m_live->stop();
+}
+
+bool ProductProvider::isLive() const
+{
+    return m_live && m_live->isRunning();
 }
 
 void ProductProvider::dispose()
