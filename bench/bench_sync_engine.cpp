@@ -64,8 +64,9 @@ class BenchSyncEngine : public QObject {
     Q_OBJECT
 
 private slots:
-    // Three rounds, each the server alone and then the engine, so that both see the same
-    // machine; the medians are compared.
+    // The machine's pace drifts (other work shares it), so each round measures the server
+    // alone just before and just after the drain, half the requests each time, and compares
+    // the drain with both; the median round is reported.
     void drainThousandSales()
     {
         TempDataDir dir;
@@ -86,42 +87,55 @@ private slots:
         ManualTimers timers;
         SyncEngine engine(db, client, connectivity, lifecycle, timers);
 
-        QList<double> aloneRates;
-        QList<double> engineRates;
         QElapsedTimer timer;
-        for (int round = 0; round < 3; ++round) {
-            // The server alone: the same bodies posted one after the other, as the engine does.
+        // The server alone: the same bodies posted one after the other, as the engine does.
+        const auto postAlone = [&](const QString &prefix, int count) {
             freshServer();
             timer.start();
-            for (int i = 0; i < kRows; ++i) {
+            for (int i = 0; i < count; ++i) {
                 RequestOptions options;
                 options.method = "POST";
                 options.path = QStringLiteral("/sync");
-                options.body = salePayload(syncId(QStringLiteral("alone%1").arg(round), i)).toJson();
+                options.body = salePayload(syncId(prefix, i)).toJson();
                 options.headers.set("x-store-id", kStore.toUtf8());
                 awaitTask(client.request(std::move(options)));
             }
-            aloneRates.append(kRows * 1000.0 / double(std::max<qint64>(timer.elapsed(), 1)));
+            return std::max<qint64>(timer.elapsed(), 1);
+        };
 
+        QList<double> aloneRates;
+        QList<double> engineRates;
+        QList<double> ratios;
+        for (int round = 0; round < 5; ++round) {
             for (int i = 0; i < kRows; ++i) {
                 const QString id = syncId(QStringLiteral("outbox%1").arg(round), i);
                 awaitTask(db.enqueue(DateTime(QDateTime::currentDateTimeUtc()), QStringLiteral("/sync"),
                                      QStringLiteral("sale"), id, salePayload(id), 273, kStore));
             }
+            const qint64 before = postAlone(QStringLiteral("before%1").arg(round), kRows / 2);
             freshServer();
-            timer.restart();
+            timer.start();
             awaitTask(engine.drain(), 600000);
-            engineRates.append(kRows * 1000.0 / double(std::max<qint64>(timer.elapsed(), 1)));
+            const qint64 drained = std::max<qint64>(timer.elapsed(), 1);
             QCOMPARE(awaitTask(db.pendingCount()), 0);
             QCOMPARE(writes->count(), kRows);
+            const qint64 after = postAlone(QStringLiteral("after%1").arg(round), kRows - kRows / 2);
+
+            aloneRates.append(kRows * 1000.0 / double(before + after));
+            engineRates.append(kRows * 1000.0 / double(drained));
+            ratios.append(engineRates.last() / aloneRates.last());
         }
 
-        const double alone = median(aloneRates);
-        const double drained = median(engineRates);
-        qInfo("fake back-end alone: %.0f requests/s; sync engine drain: %.0f rows/s (%.0f %% of it); medians of 3 "
-              "rounds of %d",
-              alone, drained, 100.0 * drained / alone, kRows);
-        QVERIFY2(drained >= 0.9 * alone, "the drain is slower than 90 % of the server's own rate");
+        const double ratio = median(ratios);
+        qInfo("fake back-end alone: %.0f requests/s; sync engine drain of %d queued sales: %.0f rows/s; median "
+              "round %.0f %% (rounds: %s)",
+              median(aloneRates), kRows, median(engineRates), 100.0 * ratio, qPrintable([&] {
+                  QStringList parts;
+                  for (double r : ratios)
+                      parts.append(QString::number(qRound(100 * r)) + QLatin1Char('%'));
+                  return parts.join(QStringLiteral(", "));
+              }()));
+        QVERIFY2(ratio >= 0.9, "the drain is slower than 90 % of the server's own rate");
         ApiClient::resetForTests();
     }
 };

@@ -575,6 +575,41 @@ QCoro::Task<void> AppDatabase::markSynced(qint64 id, const std::optional<QString
     co_await job;
 }
 
+QCoro::Task<void> AppDatabase::markSyncedAll(const QList<SyncedMark> &marks)
+{
+    struct Row {
+        qint64 id;
+        std::optional<QString> receipt;
+        std::optional<QByteArray> conflicts;
+    };
+    QList<Row> rows;
+    rows.reserve(marks.size());
+    for (const SyncedMark &mark : marks) {
+        std::optional<QByteArray> conflictsText;
+        if (mark.conflicts && !mark.conflicts->isEmpty())
+            conflictsText = OrderedJson::strings(*mark.conflicts).toJson();
+        rows.append(Row{mark.id, mark.receiptNumber, conflictsText});
+    }
+    const qint64 at = dbtime::floorSeconds(dbtime::now());
+    auto job = run<bool>(
+        [=](JobScope &scope) {
+            RelaxedSync relaxed(scope.db); // as in markSynced
+            SqliteTransaction transaction(scope.db);
+            for (const Row &row : rows) {
+                scope.db
+                    .prepare("UPDATE sales_outbox SET status = 'synced', receipt_number = ?2, conflicts_json = ?3, "
+                             "last_attempt_at = ?4 WHERE id = ?1")
+                    .bindAll(row.id, row.receipt, row.conflicts, at)
+                    .run();
+            }
+            transaction.commit();
+            scope.written |= int(Table::Outbox);
+            return true;
+        },
+        int(Table::Outbox));
+    co_await job;
+}
+
 QCoro::Task<void> AppDatabase::markAttemptFailed(qint64 id, qint64 retryCount)
 {
     const qint64 attempts = retryCount + 1;

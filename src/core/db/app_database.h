@@ -100,6 +100,13 @@ public:
     // array (null when none), last attempt now.
     QCoro::Task<void> markSynced(qint64 id, const std::optional<QStringList> &conflicts,
                                  const std::optional<QString> &receiptNumber);
+    // markSynced for several rows, in one transaction (all or none).
+    struct SyncedMark {
+        qint64 id = 0;
+        std::optional<QStringList> conflicts;
+        std::optional<QString> receiptNumber;
+    };
+    QCoro::Task<void> markSyncedAll(const QList<SyncedMark> &marks);
     // A failed attempt of a pending row whose current count is retryCount: count + 1, last
     // attempt now, "failed" from the tenth attempt.
     QCoro::Task<void> markAttemptFailed(qint64 id, qint64 retryCount);

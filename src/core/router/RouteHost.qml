@@ -22,21 +22,21 @@ Item {
         RoutePage {}
     }
 
-    function show(spec) {
-        if (!spec || !spec.key)
+    function show(page) {
+        if (!page || !page.key)
             return
-        if (current && current.pageKey === spec.key) {
-            current.update(spec)
+        if (current && current.pageKey === page.key) {
+            current.update(page)
             return
         }
         const leaving = current
         current = pageComponent.createObject(host, {
-            pageKey: spec.key,
-            spec: spec,
+            pageKey: page.key,
+            spec: page,
             scrollMemory: host.scrollMemory
         })
         if (leaving)
-            leaving.leave(spec.exit)
-        current.enter(spec.enter)
+            leaving.leave(page.exit)
+        current.enter(page.enter)
     }
 }

@@ -106,20 +106,20 @@ SyncEngine::Answer SyncEngine::readAnswer(const QJsonValue &body)
 }
 
 // record() started beside the drain; completes with its failure, or null.
-Completer<std::exception_ptr> SyncEngine::recordDetached(SyncEngine *engine, OutboxData row, Answer answer)
+Completer<std::exception_ptr> SyncEngine::recordDetached(SyncEngine *engine, QList<Delivered> delivered)
 {
     Completer<std::exception_ptr> done;
-    [](QPointer<SyncEngine> engine, OutboxData row, Answer answer,
+    [](QPointer<SyncEngine> engine, QList<Delivered> delivered,
        Completer<std::exception_ptr> done) -> QCoro::Task<void> {
         std::exception_ptr failure;
         try {
             if (engine)
-                co_await engine->record(std::move(row), std::move(answer));
+                co_await engine->record(std::move(delivered));
         } catch (...) {
             failure = std::current_exception();
         }
         done.complete(failure);
-    }(engine, std::move(row), std::move(answer), done);
+    }(engine, std::move(delivered), done);
     return done;
 }
 
@@ -214,40 +214,52 @@ QCoro::Task<void> SyncEngine::drain()
             co_return;
         // One "now" for the back-off of every row of this drain.
         const QDateTime drainNow = now();
-        // Marking a row delivered overlaps with posting the next one: the database and the
-        // server work side by side, and a long outbox drains at the server's pace. Rows are
-        // still posted one at a time, oldest first.
-        std::vector<Completer<std::exception_ptr>> recorded;
+        // Marking rows delivered overlaps with posting the next ones: the database and the
+        // server work side by side, and whatever was delivered while one mark was being written
+        // goes into the next one. A long outbox so drains at the server's pace. Rows are still
+        // posted one at a time, oldest first.
+        std::optional<Completer<std::exception_ptr>> writing;
+        QList<Delivered> waiting;
         std::exception_ptr recordFailure;
-        size_t finished = 0; // recorded[0, finished) completed without a failure
-        const auto failureSoFar = [&] {
-            for (; finished < recorded.size() && recorded[finished].isCompleted(); ++finished) {
-                if (*recorded[finished].value())
-                    return *recorded[finished].value();
+        const auto writeIfIdle = [&] {
+            if (writing && !writing->isCompleted())
+                return;
+            if (writing && *writing->value() && !recordFailure)
+                recordFailure = *writing->value();
+            writing.reset();
+            if (!waiting.isEmpty() && !recordFailure) {
+                writing = recordDetached(this, std::move(waiting));
+                waiting.clear();
             }
-            return std::exception_ptr();
         };
         for (const OutboxData &row : rows) {
             if (inBackoff(row, drainNow))
                 continue;
+            writeIfIdle();
             // A database that cannot record a delivery ends the drain.
-            if ((recordFailure = failureSoFar()))
+            if (recordFailure)
                 break;
             Sent sent = co_await send(row);
             if (!self)
                 co_return;
-            if (sent.answer)
-                recorded.push_back(recordDetached(this, row, std::move(*sent.answer)));
+            if (sent.answer) {
+                waiting.append(Delivered{row, std::move(*sent.answer)});
+                writeIfIdle();
+            }
             if (sent.outcome == Outcome::Stop)
                 break;
         }
-        for (const auto &done : recorded) {
-            const std::exception_ptr failure = co_await done;
-            if (failure && !recordFailure)
-                recordFailure = failure;
+        while (writing || (!waiting.isEmpty() && !recordFailure)) {
+            if (writing) {
+                const std::exception_ptr failure = co_await *writing;
+                if (!self)
+                    co_return;
+                if (failure && !recordFailure)
+                    recordFailure = failure;
+                writing.reset();
+            }
+            writeIfIdle();
         }
-        if (!self)
-            co_return;
         if (recordFailure)
             std::rethrow_exception(recordFailure);
         if (database) {
@@ -287,8 +299,11 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::push(OutboxData row)
 {
     QPointer<SyncEngine> self(this);
     Sent sent = co_await send(row);
-    if (self && sent.answer)
-        co_await record(row, std::move(*sent.answer));
+    if (self && sent.answer) {
+        QList<Delivered> delivered;
+        delivered.append(Delivered{row, std::move(*sent.answer)});
+        co_await record(std::move(delivered));
+    }
     co_return sent.outcome;
 }
 
@@ -329,28 +344,38 @@ QCoro::Task<SyncEngine::Sent> SyncEngine::send(OutboxData row)
     co_return Sent{Outcome::Next, std::nullopt};
 }
 
-QCoro::Task<void> SyncEngine::record(OutboxData row, Answer answer)
+QCoro::Task<void> SyncEngine::record(QList<Delivered> delivered)
 {
     QPointer<SyncEngine> self(this);
     QPointer<AppDatabase> database = m_database;
-    if (!database)
+    if (!database || delivered.isEmpty())
         co_return;
+    QList<AppDatabase::SyncedMark> marks;
+    marks.reserve(delivered.size());
+    for (const Delivered &d : delivered)
+        marks.append(AppDatabase::SyncedMark{d.row.id, d.answer.conflicts, d.answer.receipt});
     std::exception_ptr failure;
     try {
-        co_await database->markSynced(row.id, answer.conflicts, answer.receipt);
+        co_await database->markSyncedAll(marks);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self || !database)
         co_return;
     if (failure) {
-        ErrorReporter::report(failure, QStringLiteral("SyncEngine.drain row=") + row.endpoint);
-        co_await database->markAttemptFailed(row.id, row.retryCount);
+        for (const Delivered &d : delivered) {
+            ErrorReporter::report(failure, QStringLiteral("SyncEngine.drain row=") + d.row.endpoint);
+            co_await database->markAttemptFailed(d.row.id, d.row.retryCount);
+            if (!self || !database)
+                co_return;
+        }
         co_return;
     }
-    invalidateStoreCache(row.storeId);
-    ++m_syncedCount;
-    emit syncedCountChanged(m_syncedCount);
+    for (const Delivered &d : delivered) {
+        invalidateStoreCache(d.row.storeId);
+        ++m_syncedCount;
+        emit syncedCountChanged(m_syncedCount);
+    }
 }
 
 SyncEngine::Outcome SyncEngine::classify(const HttpClientError &error, const OutboxData &row)

@@ -121,11 +121,15 @@ private:
     // Posts one row: a failure is classified (or, when it is not HTTP, reported and counted)
     // here; a success is handed back for record().
     QCoro::Task<Sent> send(OutboxData row);
-    // Marks a delivered row synced, then drops its store's cached answers and counts it. A
-    // failure to mark it is reported and counted as a failed attempt; a failure of that is
-    // thrown.
-    QCoro::Task<void> record(OutboxData row, Answer answer);
-    static Completer<std::exception_ptr> recordDetached(SyncEngine *engine, OutboxData row, Answer answer);
+    struct Delivered {
+        OutboxData row;
+        Answer answer;
+    };
+    // Marks delivered rows synced (in one transaction), then drops their stores' cached answers
+    // and counts them. A failure to mark them is reported and counted as a failed attempt of
+    // each; a failure of that is thrown.
+    QCoro::Task<void> record(QList<Delivered> delivered);
+    static Completer<std::exception_ptr> recordDetached(SyncEngine *engine, QList<Delivered> delivered);
     static Answer readAnswer(const QJsonValue &body);
     Outcome classify(const HttpClientError &error, const OutboxData &row);
     void countFailedAttempt(const OutboxData &row);
