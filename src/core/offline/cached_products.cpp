@@ -13,6 +13,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
+#include <QThreadPool>
 
 #include <cmath>
 #include <limits>
@@ -101,6 +103,40 @@ struct PoolRegistry {
         return shared;
     }
 };
+
+struct BuiltPool {
+    PoolPtr pool;
+    DecodedProducts problems; // its products moved into the pool
+};
+
+// Runs work on the shared thread pool and resumes the awaiting coroutine on the UI thread.
+// Without an application object the work runs at once.
+template <typename T> QCoro::Task<T> onWorkerThread(std::function<T()> work)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        co_return work();
+    struct Outcome {
+        std::optional<T> value;
+        std::exception_ptr failure;
+    };
+    Completer<std::shared_ptr<Outcome>> done;
+    QThreadPool::globalInstance()->start([work = std::move(work), done, app = QPointer<QCoreApplication>(app)] {
+        auto outcome = std::make_shared<Outcome>();
+        try {
+            outcome->value.emplace(work());
+        } catch (...) {
+            outcome->failure = std::current_exception();
+        }
+        // The completer is only touched on the UI thread.
+        QMetaObject::invokeMethod(
+            app.data(), [done, outcome]() mutable { done.complete(outcome); }, Qt::QueuedConnection);
+    });
+    const std::shared_ptr<Outcome> outcome = co_await done;
+    if (outcome->failure)
+        std::rethrow_exception(outcome->failure);
+    co_return std::move(*outcome->value);
+}
 
 // --- the process-wide refresh ---
 
@@ -209,107 +245,6 @@ QJsonArray listOf(const QJsonObject &page, const QString &key)
 
 } // namespace
 
-// --- CatalogPool -------------------------------------------------------------------------------
-
-CatalogPool::CatalogPool(QList<Product> products) : m_products(std::move(products))
-{
-    m_texts.reserve(m_products.size());
-    m_firstById.reserve(m_products.size());
-    m_firstByBarcode.reserve(m_products.size());
-    for (qsizetype i = 0; i < m_products.size(); ++i) {
-        const Product &product = m_products.at(i);
-        SearchTexts texts{product.name.toLower(), product.sku.toLower(), std::nullopt};
-        if (product.barcode) {
-            texts.barcode = product.barcode->toLower();
-            if (!m_firstByBarcode.contains(*texts.barcode))
-                m_firstByBarcode.insert(*texts.barcode, i);
-        }
-        if (!m_firstById.contains(product.id))
-            m_firstById.insert(product.id, i);
-        m_texts.append(std::move(texts));
-    }
-}
-
-CatalogPage CatalogPool::query(int limit, const QString &search, const CatalogFilter &filter) const
-{
-    const QString q = search.trimmed().toLower();
-    if (q.isEmpty())
-        return queryCatalog(m_products, limit, search, filter);
-    // The same text test as the plain query, on texts lowered once; the plain query then
-    // filters, counts, sorts and pages only the hits, which it would have kept anyway.
-    QList<Product> hits;
-    for (qsizetype i = 0; i < m_texts.size(); ++i) {
-        const SearchTexts &texts = m_texts.at(i);
-        if (texts.name.contains(q) || texts.sku.contains(q) || (texts.barcode && texts.barcode->contains(q)))
-            hits.append(m_products.at(i));
-    }
-    return queryCatalog(hits, limit, search, filter);
-}
-
-std::optional<Product> CatalogPool::byBarcode(const QString &code) const
-{
-    const QString c = code.trimmed().toLower();
-    if (c.isEmpty())
-        return std::nullopt;
-    const auto found = m_firstByBarcode.constFind(c);
-    if (found == m_firstByBarcode.constEnd())
-        return std::nullopt;
-    return m_products.at(*found);
-}
-
-std::optional<Product> CatalogPool::byId(const QString &id) const
-{
-    const auto found = m_firstById.constFind(id);
-    if (found == m_firstById.constEnd())
-        return std::nullopt;
-    return m_products.at(*found);
-}
-
-// --- decodeProducts ------------------------------------------------------------------------------
-
-QList<Product> decodeProducts(const QString &payloadJson)
-{
-    return decodeProducts(QByteArrayView(payloadJson.toUtf8()));
-}
-
-QList<Product> decodeProducts(QByteArrayView payloadJson)
-{
-    const QString context = QStringLiteral("CachedProducts.decodeProducts");
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(payloadJson.toByteArray(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        ErrorReporter::report(QStringLiteral("the cached catalogue is not valid JSON: %1").arg(error.errorString()),
-                              context);
-        return {};
-    }
-    if (!document.isArray()) {
-        ErrorReporter::report(QStringLiteral("the cached catalogue is not a JSON list"), context);
-        return {};
-    }
-    const QJsonArray elements = document.array();
-    QList<Product> products;
-    products.reserve(elements.size());
-    int skipped = 0;
-    QString firstProblem;
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        const QJsonValue element = elements.at(i);
-        try {
-            if (!element.isObject())
-                throw MalformedResponseException(QStringLiteral("the element is not an object"));
-            products.append(Product::fromJson(element.toObject()));
-        } catch (const MalformedResponseException &problem) {
-            if (skipped++ == 0)
-                firstProblem = QStringLiteral("element %1: %2").arg(i).arg(problem.message());
-        }
-    }
-    if (skipped > 0)
-        ErrorReporter::report(QStringLiteral("%1 cached product(s) could not be read and were skipped; first: %2")
-                                  .arg(skipped)
-                                  .arg(firstProblem),
-                              context);
-    return products;
-}
-
 // --- CatalogWatch --------------------------------------------------------------------------------
 
 struct CatalogWatch::State {
@@ -391,8 +326,21 @@ QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool()
     bool keep = true;
     try {
         QCoro::Task<std::optional<ProductCacheData>> reading = database->loadProductCache(*store);
-        const std::optional<ProductCacheData> row = co_await std::move(reading);
-        loaded = row ? std::make_shared<const CatalogPool>(decodeProducts(row->payloadJson)) : emptyPool();
+        std::optional<ProductCacheData> row = co_await std::move(reading);
+        if (row) {
+            // Decoding a large catalogue takes a while: off the UI thread, on several cores.
+            QCoro::Task<BuiltPool> building = onWorkerThread<BuiltPool>([payload = std::move(row->payloadJson)] {
+                const QByteArray text = payload.toUtf8();
+                DecodedProducts decoded = decodeProductList(text, QThread::idealThreadCount());
+                BuiltPool built{std::make_shared<const CatalogPool>(std::move(decoded.products)), std::move(decoded)};
+                return built;
+            });
+            const BuiltPool built = co_await std::move(building);
+            built.problems.report();
+            loaded = built.pool;
+        } else {
+            loaded = emptyPool();
+        }
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.pool"));
         loaded = emptyPool();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/completer.h"
+#include "core/offline/catalog_pool.h"
 #include "core/offline/catalog_query.h"
 #include "domain/json_writer.h"
 #include "domain/product.h"
@@ -24,44 +25,6 @@ namespace tillora {
 
 class AppDatabase;
 class HttpClient;
-
-// The active store's catalogue decoded once, with what makes repeated reads cheap: the
-// lower-cased search texts of every product and the first position of every id and barcode.
-// Every answer is the one the plain catalogue queries give over `products`.
-class CatalogPool {
-public:
-    CatalogPool() = default;
-    explicit CatalogPool(QList<Product> products);
-
-    const QList<Product> &products() const { return m_products; }
-    bool isEmpty() const { return m_products.isEmpty(); }
-
-    // queryCatalog(products(), limit, search, filter).
-    CatalogPage query(int limit, const QString &search, const CatalogFilter &filter = {}) const;
-    // findByBarcode(products(), code).
-    std::optional<Product> byBarcode(const QString &code) const;
-    // The first product with the id.
-    std::optional<Product> byId(const QString &id) const;
-
-private:
-    struct SearchTexts {
-        QString name;
-        QString sku;
-        std::optional<QString> barcode;
-    };
-
-    QList<Product> m_products;
-    QList<SearchTexts> m_texts;
-    QHash<QString, qsizetype> m_firstById;
-    QHash<QString, qsizetype> m_firstByBarcode; // lower-cased barcode
-};
-
-// The products of a cached catalogue text (a JSON array of product objects). An element that
-// is not an object or is not a readable product is skipped, and the skips are reported once
-// per call, so one bad element never empties the offline catalogue. A text that is not JSON,
-// or not an array, gives no products (reported).
-QList<Product> decodeProducts(const QString &payloadJson);
-QList<Product> decodeProducts(QByteArrayView payloadJson);
 
 // One subscription to the product cache's changes: the callback runs once, 300 ms after the
 // last change of a burst. Ends with cancel() or when the handle goes.

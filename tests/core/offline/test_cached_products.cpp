@@ -748,8 +748,10 @@ private slots:
             list.append(p);
         }
         const CatalogPool pool(list);
-        const QStringList searches{"",   " ",  "é",  "É",   "ecl", "ÉCL", "ss",  "ß",     "i̇z", "iz",
-                                   "İz", "ça", "ÇA", "sku", "-1",  "ab1", "éb3", "omega", "zz", "ta"};
+        QStringList searches{"",   " ",  "é",  "É",   "ecl", "ÉCL", "ss",  "ß",     "i̇z", "iz",
+                             "İz", "ça", "ÇA", "sku", "-1",  "ab1", "éb3", "omega", "zz", "ta"};
+        searches.append(QString(QChar(0)));                         // the index's own separator
+        searches.append(QStringLiteral("sku-1") + QChar(0) + "ab"); // would span two fields
         for (const QString &search : searches) {
             for (int status = 0; status < 4; ++status) {
                 for (const std::optional<bool> &flag :

@@ -68,7 +68,8 @@ QCoro::Task<ProductSyncPage> PosApiService::syncProductsPage(std::optional<Produ
     }
     RequestOptions options;
     options.extra.noCache = true;
-    const ApiResponse response = co_await m_client.get(QStringLiteral("/products/sync"), query, options);
+    QCoro::Task<ApiResponse> call = m_client.get(QStringLiteral("/products/sync"), query, options);
+    const ApiResponse response = co_await std::move(call);
     const JsonReader body(bodyObject(response, "products/sync"));
 
     ProductSyncPage page;
@@ -84,20 +85,23 @@ QCoro::Task<ProductSyncPage> PosApiService::syncProductsPage(std::optional<Produ
 
 QCoro::Task<ProductPage> PosApiService::getProductsPage(std::optional<bool> isLooseGood, QString search)
 {
-    const ApiResponse response = co_await m_client.get(QStringLiteral("/products"), productQuery(isLooseGood, search));
+    QCoro::Task<ApiResponse> call = m_client.get(QStringLiteral("/products"), productQuery(isLooseGood, search));
+    const ApiResponse response = co_await std::move(call);
     const QJsonObject body = bodyObject(response, "products");
     co_return ProductPage{bodyArray(body.value(QStringLiteral("data")), "products data")};
 }
 
 QCoro::Task<QJsonArray> PosApiService::getProductsRaw(std::optional<bool> isLooseGood, QString search)
 {
-    const ProductPage page = co_await getProductsPage(isLooseGood, std::move(search));
+    QCoro::Task<ProductPage> call = getProductsPage(isLooseGood, std::move(search));
+    const ProductPage page = co_await std::move(call);
     co_return page.data;
 }
 
 QCoro::Task<QList<Product>> PosApiService::getProducts(std::optional<bool> isLooseGood, QString search)
 {
-    const QJsonArray raw = co_await getProductsRaw(isLooseGood, std::move(search));
+    QCoro::Task<QJsonArray> call = getProductsRaw(isLooseGood, std::move(search));
+    const QJsonArray raw = co_await std::move(call);
     co_return readEach<Product>(raw, "products");
 }
 
@@ -117,7 +121,8 @@ QCoro::Task<std::optional<Product>> PosApiService::lookup(QString prefix, QStrin
         // Inside the try: an empty or dot key is refused here, and answers nothing like any
         // other failure.
         const QString path = prefix + pathSegment(key);
-        const ApiResponse response = co_await m_client.get(path);
+        QCoro::Task<ApiResponse> call = m_client.get(path);
+        const ApiResponse response = co_await std::move(call);
         if (!response.data.isObject())
             co_return std::nullopt;
         const QJsonObject body = response.data.toObject();
@@ -137,20 +142,23 @@ QCoro::Task<QList<Customer>> PosApiService::searchCustomers(QString search)
     if (!search.isEmpty())
         query.append({QStringLiteral("search"), search});
     query.append({QStringLiteral("limit"), QString::number(kCustomerLimit)});
-    const ApiResponse response = co_await m_client.get(QStringLiteral("/customers"), query);
+    QCoro::Task<ApiResponse> call = m_client.get(QStringLiteral("/customers"), query);
+    const ApiResponse response = co_await std::move(call);
     co_return readEach<Customer>(bodyArray(response.data, "customers"), "customers");
 }
 
 QCoro::Task<Customer> PosApiService::createCustomer(OrderedJson body)
 {
-    const ApiResponse response = co_await m_client.post(QStringLiteral("/customers"), std::move(body));
+    QCoro::Task<ApiResponse> call = m_client.post(QStringLiteral("/customers"), std::move(body));
+    const ApiResponse response = co_await std::move(call);
     co_return Customer::fromJson(bodyObject(response, "customers"));
 }
 
 QCoro::Task<QList<SmartSuggestion>> PosApiService::getSmartSuggestions(QString barcode)
 {
     const QueryParams query{{QStringLiteral("barcode"), barcode}};
-    const ApiResponse response = co_await m_client.get(QStringLiteral("/products/smart-suggestions"), query);
+    QCoro::Task<ApiResponse> call = m_client.get(QStringLiteral("/products/smart-suggestions"), query);
+    const ApiResponse response = co_await std::move(call);
     co_return readEach<SmartSuggestion>(bodyArray(response.data, "smart-suggestions"), "smart-suggestions");
 }
 
@@ -162,7 +170,8 @@ QCoro::Task<void> PosApiService::linkBarcode(QString barcode, QString productId)
     body.insert(QStringLiteral("barcode"), barcode);
     body.insert(QStringLiteral("isPrimary"), true);
     body.insert(QStringLiteral("label"), lotLabel(today));
-    co_await m_client.post(path, std::move(body));
+    QCoro::Task<ApiResponse> call = m_client.post(path, std::move(body));
+    co_await std::move(call);
 }
 
 QString PosApiService::lotLabel(const QDate &localDate)

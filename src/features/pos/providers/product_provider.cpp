@@ -4,6 +4,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/offline/catalog_events.h"
 #include "core/utils/active_store.h"
 #include "domain/malformed_response.h"
 #include "features/pos/data/product_scores.h"
@@ -94,14 +95,14 @@ private:
 } // namespace
 
 ProductProvider::ProductProvider(AppDatabase *database, QObject *parent)
-    : ProductProvider(database, ApiClient::client(), Preferences::shared(), {}, TimerFactory::system(), parent)
+    : ProductProvider(database, ApiClient::client(), Preferences::shared(), TimerFactory::system(), parent)
 {
 }
 
 ProductProvider::ProductProvider(AppDatabase *database, HttpClient &client, Preferences &preferences,
-                                 CatalogFeedFactory liveFeed, TimerFactory &timers, QObject *parent)
+                                 TimerFactory &timers, QObject *parent)
     : QObject(parent), m_database(database), m_api(client), m_preferences(preferences),
-      m_searchDelay(kSearchDelay, timers), m_liveFactory(std::move(liveFeed))
+      m_searchDelay(kSearchDelay, timers), m_client(client), m_timers(timers)
 {
     applyLocalFilter();
     fetchProducts();
@@ -136,7 +137,8 @@ QCoro::Task<void> ProductProvider::runSyncs(ProductSyncRun run, bool silent)
         bool runSilent = silent;
         while (true) {
             m_again = false;
-            co_await syncOnce(runSilent);
+            QCoro::Task<void> once = syncOnce(runSilent);
+            co_await std::move(once);
             if (!self || !m_again || m_disposed)
                 break;
             runSilent = true;
@@ -159,7 +161,8 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
         notify();
     }
 
-    const std::optional<QString> storeId = co_await readActiveStore();
+    QCoro::Task<std::optional<QString>> readStore = readActiveStore();
+    const std::optional<QString> storeId = co_await std::move(readStore);
     if (!self)
         co_return;
     if (!m_scoresLoaded || m_scoresStore != storeId) {
@@ -169,7 +172,8 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
     }
 
     if (m_all.isEmpty() && storeId) {
-        const std::optional<CachedCatalog> cached = co_await loadCached(*storeId);
+        QCoro::Task<std::optional<CachedCatalog>> load = loadCached(*storeId);
+        const std::optional<CachedCatalog> cached = co_await std::move(load);
         if (!self)
             co_return;
         // A store switch during the read: these products belong to the old store.
@@ -193,7 +197,8 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
     try {
         for (int page = 1; page <= kMaxSyncPages; ++page) {
             const std::optional<ProductSyncCursor> sent = cursor;
-            const ProductSyncPage answer = co_await m_api.syncProductsPage(sent);
+            QCoro::Task<ProductSyncPage> fetch = m_api.syncProductsPage(sent);
+            const ProductSyncPage answer = co_await std::move(fetch);
             if (!self)
                 co_return;
             for (const QJsonObject &object : answer.changed)
@@ -244,7 +249,8 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
     if (!m_database)
         co_return std::nullopt;
     try {
-        const std::optional<ProductCacheData> row = co_await m_database->loadProductCache(storeId);
+        QCoro::Task<std::optional<ProductCacheData>> load = m_database->loadProductCache(storeId);
+        const std::optional<ProductCacheData> row = co_await std::move(load);
         if (!row)
             co_return std::nullopt;
         QJsonParseError parseError{};
@@ -278,8 +284,10 @@ void ProductProvider::saveCache(const QString &storeId)
     [](QPointer<AppDatabase> database, QString storeId, QList<OrderedJson> rows,
        std::optional<ProductSyncCursor> cursor) -> QCoro::Task<void> {
         try {
-            if (database)
-                co_await database->saveProductCache(storeId, rows, cursor);
+            if (database) {
+                QCoro::Task<void> save = database->saveProductCache(storeId, rows, cursor);
+                co_await std::move(save);
+            }
         } catch (const std::exception &error) {
             ErrorReporter::report(error, QStringLiteral("ProductProvider.saveCache"));
         }
@@ -292,8 +300,10 @@ void ProductProvider::patchCache(const StockDelta &delta)
         return;
     [](QPointer<AppDatabase> database, StockDelta delta) -> QCoro::Task<void> {
         try {
-            if (database)
-                co_await database->patchProductStock(delta.storeId, delta.changes);
+            if (database) {
+                QCoro::Task<void> patch = database->patchProductStock(delta.storeId, delta.changes);
+                co_await std::move(patch);
+            }
         } catch (const std::exception &error) {
             ErrorReporter::report(error, QStringLiteral("ProductProvider.patchCache"));
         }
@@ -428,7 +438,8 @@ QCoro::Task<void> ProductProvider::serverSearch(int token, QString query, std::o
 {
     QPointer<ProductProvider> self(this);
     try {
-        QList<Product> found = co_await m_api.getProducts(looseOnly, query);
+        QCoro::Task<QList<Product>> search = m_api.getProducts(looseOnly, query);
+        QList<Product> found = co_await std::move(search);
         if (!self || token != m_searchCounter)
             co_return;
         m_serverResults = std::move(found);
@@ -500,7 +511,8 @@ QCoro::Task<std::optional<Product>> ProductProvider::getProductById(QString id)
     for (const Product &product : std::as_const(m_all))
         if (product.id == id)
             co_return product;
-    co_return co_await m_api.getProductById(id);
+    QCoro::Task<std::optional<Product>> lookup = m_api.getProductById(id);
+    co_return co_await std::move(lookup);
 }
 
 QCoro::Task<std::optional<Product>> ProductProvider::getProductByBarcode(QString code)
@@ -509,7 +521,8 @@ QCoro::Task<std::optional<Product>> ProductProvider::getProductByBarcode(QString
     for (qsizetype i = 0; i < m_all.size(); ++i)
         if (m_keys.at(i).barcodeLower == wanted)
             co_return m_all.at(i);
-    co_return co_await m_api.getProductByBarcode(code);
+    QCoro::Task<std::optional<Product>> lookup = m_api.getProductByBarcode(code);
+    co_return co_await std::move(lookup);
 }
 
 // ---- live stream and lifecycle
@@ -518,21 +531,27 @@ void ProductProvider::startLive()
 {
     if (m_disposed)
         return;
-    if (!m_live && m_liveFactory) {
+    if (!m_live) {
         QPointer<ProductProvider> self(this);
-        m_live = m_liveFactory([self] {
-            if (self && !self->m_disposed)
-                self->fetchProducts(true);
-        });
+        m_live = std::make_unique<CatalogEvents>(
+            [self] {
+                if (self && !self->m_disposed)
+                    self->fetchProducts(true);
+            },
+            m_client, m_timers);
     }
-    if (m_live)
-        m_live->start();
+    m_live->start();
 }
 
 void ProductProvider::stopLive()
 {
     if (m_live)
         m_live->stop();
+}
+
+bool ProductProvider::isLive() const
+{
+    return m_live && m_live->isRunning();
 }
 
 void ProductProvider::dispose()
@@ -545,7 +564,8 @@ void ProductProvider::dispose()
 QCoro::Task<std::optional<QString>> ProductProvider::readActiveStore() const
 {
     // An empty id names no store.
-    std::optional<QString> id = co_await activeStoreId(m_preferences);
+    QCoro::Task<std::optional<QString>> read = activeStoreId(m_preferences);
+    std::optional<QString> id = co_await std::move(read);
     if (id && id->isEmpty())
         id.reset();
     co_return id;

@@ -23,6 +23,7 @@
 namespace tillora {
 
 class AppDatabase;
+class CatalogEvents;
 class HttpClient;
 class Preferences;
 
@@ -41,16 +42,6 @@ private:
 
     Completer<std::exception_ptr> m_done;
 };
-
-// The live product change stream as the catalogue state uses it: started and stopped, and it
-// rings (the callback given to the factory) after every change the server announces.
-class CatalogChangeFeed {
-public:
-    virtual ~CatalogChangeFeed() = default;
-    virtual void start() = 0;
-    virtual void stop() = 0;
-};
-using CatalogFeedFactory = std::function<std::unique_ptr<CatalogChangeFeed>(std::function<void()> onRing)>;
 
 // The sale screen's view of the active store's catalogue. It shows the cached catalogue at
 // once, brings it up to date by cursor-based delta sync, and answers what the product grid
@@ -80,13 +71,11 @@ public:
     static constexpr int kMinServerQuery = 2;
     static const QString kActiveStoreKey; // "active_store_id"
 
-    // On the shared HTTP client and preferences; no live stream factory (startLive does
-    // nothing until one is given). Starts the first sync at once.
+    // On the shared HTTP client and preferences. Starts the first sync at once.
     explicit ProductProvider(AppDatabase *database, QObject *parent = nullptr);
-    // timers: where the search delay runs (tests drive it).
+    // timers: where the search delay and the live stream's reconnects run (tests drive them).
     ProductProvider(AppDatabase *database, HttpClient &client, Preferences &preferences,
-                    CatalogFeedFactory liveFeed = {}, TimerFactory &timers = TimerFactory::system(),
-                    QObject *parent = nullptr);
+                    TimerFactory &timers = TimerFactory::system(), QObject *parent = nullptr);
     ~ProductProvider() override;
 
     // Runs a sync, or joins the one running (which then runs once more, silently).
@@ -108,8 +97,11 @@ public:
     // Barcodes compare without regard to case.
     QCoro::Task<std::optional<Product>> getProductByBarcode(QString code);
 
+    // The live change stream ("/products/events"): every change it announces runs a silent
+    // sync.
     void startLive();
     void stopLive();
+    bool isLive() const;
     // Ends the provider: no more notifications, no pending search, no live stream.
     Q_INVOKABLE void dispose();
 
@@ -193,8 +185,9 @@ private:
     Debouncer m_searchDelay;
     int m_searchCounter = 0;
     bool m_disposed = false;
-    CatalogFeedFactory m_liveFactory;
-    std::unique_ptr<CatalogChangeFeed> m_live;
+    HttpClient &m_client;
+    TimerFactory &m_timers;
+    std::unique_ptr<CatalogEvents> m_live;
     std::optional<ProductSyncRun> m_running;
     bool m_again = false;
     int m_generation = 0;

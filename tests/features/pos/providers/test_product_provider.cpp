@@ -84,7 +84,7 @@ class TestProductProvider : public QObject {
     std::unique_ptr<ProductProvider> makeProvider(bool withDatabase = true)
     {
         return std::make_unique<ProductProvider>(withDatabase ? m_db.get() : nullptr, *m_client, Preferences::shared(),
-                                                 CatalogFeedFactory(), *m_timers);
+                                                 *m_timers);
     }
 
     static void waitIdle(ProductProvider &provider) { QTRY_VERIFY_WITH_TIMEOUT(!provider.isSyncRunning(), 10000); }
@@ -495,6 +495,32 @@ private slots:
         QCOMPARE(m_backend->requests().size(), 2);
         m_backend->on("GET", "/products/*", FakeResponse::error(404, "NOT_FOUND", "no"));
         QVERIFY(!awaitTask(provider->getProductById("p8")));
+    }
+
+    void liveChangesRunASilentSync()
+    {
+        auto provider = loadedProvider(productsJson({"p1"}));
+        m_backend->on("GET", "/products/events", FakeResponse::eventStream({": connected\n\n"}));
+        provider->startLive();
+        QTRY_COMPARE(m_backend->openStreams("/products/events"), 1);
+        QVERIFY(provider->isLive());
+        m_backend->enqueue("GET", "/products/sync", syncPage(productsJson({"p2"}), {}, "c2", false));
+        QList<bool> loadingAtRequest;
+        connect(m_backend.get(), &FakeBackend::requestReceived, provider.get(), [&](const RecordedRequest &request) {
+            if (request.path == "/products/sync")
+                loadingAtRequest.append(provider->isLoading());
+        });
+        m_backend->pushToStreams("/products/events", "data: {\"id\":\"p2\"}\n\n");
+        QTRY_COMPARE(idsOf(provider->allProducts()), (QStringList{"p1", "p2"}));
+        QCOMPARE(loadingAtRequest, QList<bool>{false}); // silent
+        QCOMPARE(cursorQuery(m_backend->requestsTo("GET", "/products/sync").last()), QStringLiteral("c1"));
+
+        provider->stopLive();
+        QVERIFY(!provider->isLive());
+        QTRY_COMPARE(m_backend->openStreams("/products/events"), 0);
+        provider->dispose();
+        provider->startLive(); // a disposed provider stays off the stream
+        QVERIFY(!provider->isLive());
     }
 
     void disposeEndsNotifications()

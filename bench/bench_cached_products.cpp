@@ -1,0 +1,172 @@
+// A large shop's catalogue read through the cached catalogue: the first read of a store (load,
+// decode, index), then the reads screens repeat while the user types or scans.
+// Targets over 100,000 cached products: first read at most 300 ms; later reads at most 20 ms
+// for a 3-character search and at most 1 ms for a barcode.
+#include "await_task.h"
+#include "core/db/app_database.h"
+#include "core/offline/cached_products.h"
+#include "fixtures.h"
+#include "platform/preferences.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace tillora;
+using namespace tillora::testing;
+
+namespace {
+
+constexpr int kProducts = 100000;
+const QString kStore = QStringLiteral("st-1");
+
+Product product(int i)
+{
+    static const QStringList words{"Rice", "Black tea", "Bath soap", "Soybean oil", "Red lentils", "Eggs",
+                                   "Milk", "Sugar",     "Flour",     "Biscuits",    "Noodles",     "Salt"};
+    Product p;
+    p.id = QStringLiteral("p-%1").arg(i, 6, 10, QLatin1Char('0'));
+    p.storeId = kStore;
+    p.name = QStringLiteral("%1 %2 g").arg(words.at(i % words.size())).arg(50 + i % 950);
+    p.sku = QStringLiteral("SKU-%1").arg(i);
+    p.barcode = QStringLiteral("89%1").arg(i, 11, 10, QLatin1Char('0'));
+    p.category = QStringLiteral("Grocery");
+    p.costPrice = 80;
+    p.sellingPrice = 100;
+    p.stock = i % 40;
+    p.lowStockThreshold = 5;
+    p.unit = QStringLiteral("pcs");
+    p.isActive = true;
+    p.createdAt = DateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC));
+    p.updatedAt = p.createdAt;
+    return p;
+}
+
+struct Figures {
+    double p50 = 0;
+    double max = 0;
+};
+
+Figures figuresOf(QList<double> millis)
+{
+    std::sort(millis.begin(), millis.end());
+    return {millis[millis.size() / 2], millis.last()};
+}
+
+template <typename F> Figures timed(int runs, F &&run)
+{
+    QList<double> millis;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        millis.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return figuresOf(millis);
+}
+
+} // namespace
+
+class BenchCachedProducts : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_file;
+
+private slots:
+    void initTestCase()
+    {
+        Preferences::shared().setString(QStringLiteral("active_store_id"), kStore);
+        m_file = m_dir.filePath(QStringLiteral("catalogue.sqlite"));
+        QList<Product> products;
+        products.reserve(kProducts);
+        for (int i = 0; i < kProducts; ++i)
+            products.append(product(i));
+        AppDatabase db(m_file);
+        awaitTask(db.saveProductCache(kStore, products, ProductCursor{QStringLiteral("p-099999"), QStringLiteral("u")}),
+                  60000);
+    }
+
+    // A database opened anew each time, so nothing is decoded yet.
+    void firstRead()
+    {
+        const Figures f = timed(5, [&] {
+            AppDatabase db(m_file);
+            const CatalogPage page = awaitTask(CachedProducts(&db).find(), 30000);
+            QCOMPARE(page.total, kProducts);
+        });
+        qInfo("first read (load, decode, index) of %d products: p50 %.1f ms, max %.1f ms", kProducts, f.p50, f.max);
+        QBENCHMARK_ONCE
+        {
+            AppDatabase db(m_file);
+            awaitTask(CachedProducts(&db).find(), 30000);
+        }
+    }
+
+    // The pool is dropped on every cache write (a sale's stock patch): the next read decodes again.
+    void firstReadAfterAWrite()
+    {
+        AppDatabase db(m_file);
+        CachedProducts catalog(&db);
+        awaitTask(catalog.allProducts(), 30000);
+        const Figures load = timed(3, [&] { QVERIFY(awaitTask(db.loadProductCache(kStore), 30000)); });
+        const Figures f = timed(5, [&] {
+            awaitTask(db.patchProductStock(kStore, {{QStringLiteral("p-050000"), -1.0}}), 30000);
+            const CatalogPage page = awaitTask(catalog.find(), 30000);
+            QCOMPARE(page.total, kProducts);
+        });
+        const Figures patch = timed(3, [&] {
+            awaitTask(db.patchProductStock(kStore, {{QStringLiteral("p-050000"), -1.0}}), 30000);
+        });
+        qInfo("stock patch + next read: p50 %.1f ms, max %.1f ms (of which the stored row's load: p50 %.1f ms, "
+              "the patch: p50 %.1f ms)",
+              f.p50, f.max, load.p50, patch.p50);
+        QBENCHMARK_ONCE
+        {
+            awaitTask(catalog.find(), 30000);
+        }
+    }
+
+    void laterReads()
+    {
+        AppDatabase db(m_file);
+        CachedProducts catalog(&db);
+        awaitTask(catalog.allProducts(), 30000);
+
+        const auto search = [&](const QString &text, int expectedAtLeast) {
+            const Figures f = timed(20, [&] {
+                CatalogFindOptions options;
+                options.search = text;
+                const CatalogPage page = awaitTask(catalog.find(options));
+                QVERIFY(page.total >= expectedAtLeast);
+            });
+            qInfo("find, search \"%s\": p50 %.2f ms, max %.2f ms", qPrintable(text), f.p50, f.max);
+        };
+        search(QStringLiteral("tea"), kProducts / 12); // one product in twelve
+        search(QStringLiteral("555"), 100);            // a number in names, SKUs and barcodes
+        search(QStringLiteral("ice"), kProducts / 12); // inside a word
+        search(QStringLiteral(" g "), kProducts);      // every product: the worst case
+
+        const Figures quick = timed(20, [&] { QCOMPARE(awaitTask(catalog.search(QStringLiteral("soa"))).size(), 6); });
+        qInfo("search (6 suggestions) \"soa\": p50 %.2f ms, max %.2f ms", quick.p50, quick.max);
+
+        const Figures barcode =
+            timed(200, [&] { QVERIFY(awaitTask(catalog.byBarcode(QStringLiteral("8900000054321")))); });
+        qInfo("byBarcode: p50 %.3f ms, max %.3f ms", barcode.p50, barcode.max);
+
+        const Figures plain = timed(20, [&] { QCOMPARE(awaitTask(catalog.find()).products.size(), 50); });
+        qInfo("find without search, first page: p50 %.2f ms, max %.2f ms", plain.p50, plain.max);
+
+        QBENCHMARK_ONCE
+        {
+            CatalogFindOptions options;
+            options.search = QStringLiteral("tea");
+            awaitTask(catalog.find(options));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(BenchCachedProducts)
+#include "bench_cached_products.moc"

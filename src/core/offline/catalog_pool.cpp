@@ -1,0 +1,246 @@
+#include "catalog_pool.h"
+
+#include "core/db/stored_json.h"
+#include "core/observability/error_reporter.h"
+#include "domain/malformed_response.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace tillora {
+
+namespace {
+
+// Below this many products one thread decodes faster than several.
+constexpr qsizetype kProductsPerThread = 4000;
+
+} // namespace
+
+// --- the pool ------------------------------------------------------------------------------------
+
+CatalogPool::CatalogPool(QList<Product> products) : m_products(std::move(products))
+{
+    const qsizetype n = m_products.size();
+    m_firstById.reserve(n);
+    m_firstByBarcode.reserve(n);
+    m_sorted.reserve(n);
+    for (qsizetype i = 0; i < n; ++i) {
+        const Product &product = m_products.at(i);
+        if (product.barcode) {
+            const QString barcode = product.barcode->toLower();
+            if (!m_firstByBarcode.contains(barcode))
+                m_firstByBarcode.insert(barcode, i);
+        }
+        if (!m_firstById.contains(product.id))
+            m_firstById.insert(product.id, i);
+        m_sorted.append(i);
+    }
+    std::stable_sort(m_sorted.begin(), m_sorted.end(),
+                     [this](qsizetype a, qsizetype b) { return byNameThenId(m_products.at(a), m_products.at(b)); });
+
+    m_starts.reserve(n + 1);
+    for (const qsizetype i : std::as_const(m_sorted)) {
+        const Product &product = m_products.at(i);
+        m_starts.append(m_searchText.size());
+        m_searchText += product.name.toLower();
+        m_searchText += QChar(0);
+        m_searchText += product.sku.toLower();
+        m_searchText += QChar(0);
+        if (product.barcode)
+            m_searchText += product.barcode->toLower();
+        m_searchText += QChar(0);
+    }
+    m_starts.append(m_searchText.size());
+}
+
+// The plain query filters, counts, then stable-sorts the survivors by name and id; visiting the
+// products in that order once gives the same page without sorting at every call. A search
+// visits only the products whose part of the search text holds the query.
+CatalogPage CatalogPool::query(int limit, const QString &search, const CatalogFilter &filter) const
+{
+    if (limit < 1)
+        throw std::invalid_argument("a catalogue page holds at least one product");
+    const QString q = search.trimmed().toLower();
+    if (q.contains(QChar(0)))
+        return queryCatalog(m_products, limit, search, filter); // it would match across fields here
+
+    CatalogPage page;
+    QList<qsizetype> kept;
+    const auto visit = [&](qsizetype rank) {
+        const qsizetype i = m_sorted.at(rank);
+        const Product &p = m_products.at(i);
+        if (filter.isLooseGood && *filter.isLooseGood != p.isLooseGood)
+            return;
+        if (filter.hasPromo && *filter.hasPromo != p.promoPrice.has_value())
+            return;
+        ++page.meta.totalCount;
+        const double s = p.stock;
+        const double t = double(p.lowStockThreshold);
+        if (s == 0)
+            ++page.meta.outOfStockCount;
+        else if (s <= t) // negative stock counts as low here
+            ++page.meta.lowStockCount;
+        bool keep = true;
+        switch (filter.stockStatus) {
+        case StockStatusFilter::All: break;
+        case StockStatusFilter::Low: keep = s > 0 && s <= t; break;
+        case StockStatusFilter::Out: keep = s == 0; break;
+        case StockStatusFilter::Alerts: keep = s <= t; break;
+        }
+        if (keep)
+            kept.append(i);
+    };
+    if (q.isEmpty()) {
+        for (qsizetype rank = 0; rank < m_sorted.size(); ++rank)
+            visit(rank);
+    } else {
+        qsizetype from = 0;
+        for (;;) {
+            const qsizetype at = m_searchText.indexOf(q, from);
+            if (at < 0)
+                break;
+            const qsizetype rank = std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin() - 1;
+            visit(rank);
+            from = m_starts.at(rank + 1); // each product once
+        }
+    }
+
+    page.total = int(kept.size());
+    page.totalPages = int(std::max<qsizetype>(1, (kept.size() + limit - 1) / limit));
+    const int number = std::clamp(filter.page, 1, page.totalPages);
+    const qsizetype first = qsizetype(limit) * (number - 1);
+    const qsizetype end = std::min(kept.size(), first + limit);
+    for (qsizetype k = first; k < end; ++k)
+        page.products.append(m_products.at(kept.at(k)));
+    return page;
+}
+
+std::optional<Product> CatalogPool::byBarcode(const QString &code) const
+{
+    const QString c = code.trimmed().toLower();
+    if (c.isEmpty())
+        return std::nullopt;
+    const auto found = m_firstByBarcode.constFind(c);
+    if (found == m_firstByBarcode.constEnd())
+        return std::nullopt;
+    return m_products.at(*found);
+}
+
+std::optional<Product> CatalogPool::byId(const QString &id) const
+{
+    const auto found = m_firstById.constFind(id);
+    if (found == m_firstById.constEnd())
+        return std::nullopt;
+    return m_products.at(*found);
+}
+
+// --- decoding --------------------------------------------------------------------------------------
+
+namespace {
+
+struct Slice {
+    QList<std::optional<Product>> products; // none: skipped
+    int skipped = 0;
+    qsizetype firstSkipped = -1;
+    QString firstProblem;
+};
+
+void decodeSlice(const QList<StoredJson::Element> &elements, qsizetype from, qsizetype to, Slice &out)
+{
+    out.products.reserve(to - from);
+    for (qsizetype i = from; i < to; ++i) {
+        const StoredJson::Element &element = elements.at(i);
+        QString problem;
+        try {
+            if (!element.isObject)
+                throw MalformedResponseException(QStringLiteral("the element is not an object"));
+            // The element's bytes stay where they are: the whole text outlives the decode.
+            const QByteArray text = QByteArray::fromRawData(element.text.data(), element.text.size());
+            QJsonParseError error{};
+            const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+            if (error.error != QJsonParseError::NoError || !document.isObject())
+                throw MalformedResponseException(QStringLiteral("the element does not read as an object"));
+            out.products.append(Product::fromJson(document.object()));
+            continue;
+        } catch (const MalformedResponseException &e) {
+            problem = e.message();
+        } catch (const std::exception &e) {
+            problem = QString::fromUtf8(e.what());
+        } catch (...) {
+            problem = QStringLiteral("unknown failure");
+        }
+        out.products.append(std::nullopt);
+        if (out.skipped++ == 0) {
+            out.firstSkipped = i;
+            out.firstProblem = problem;
+        }
+    }
+}
+
+} // namespace
+
+DecodedProducts decodeProductList(QByteArrayView payloadJson, int threads)
+{
+    DecodedProducts result;
+    // Checks the whole text (strict JSON) and finds each element's bytes.
+    const std::optional<QList<StoredJson::Element>> elements = StoredJson::splitArray(payloadJson);
+    if (!elements) {
+        result.undecodable = true;
+        return result;
+    }
+    const qsizetype n = elements->size();
+    const int parts = int(std::clamp<qsizetype>(n / kProductsPerThread, 1, std::max(1, threads)));
+    std::vector<Slice> slices(parts);
+    std::vector<std::thread> helpers;
+    helpers.reserve(parts - 1);
+    const auto bounds = [&](int part) { return std::pair(n * part / parts, n * (part + 1) / parts); };
+    for (int part = 1; part < parts; ++part) {
+        const auto [from, to] = bounds(part);
+        helpers.emplace_back(
+            [&elements, &slices, part, from = from, to = to] { decodeSlice(*elements, from, to, slices[part]); });
+    }
+    const auto [from0, to0] = bounds(0);
+    decodeSlice(*elements, from0, to0, slices[0]);
+    for (std::thread &helper : helpers)
+        helper.join();
+
+    result.products.reserve(n);
+    for (Slice &slice : slices) {
+        for (std::optional<Product> &product : slice.products) {
+            if (product)
+                result.products.append(std::move(*product));
+        }
+        if (slice.skipped > 0 && result.skipped == 0)
+            result.firstProblem = QStringLiteral("element %1: %2").arg(slice.firstSkipped).arg(slice.firstProblem);
+        result.skipped += slice.skipped;
+    }
+    return result;
+}
+
+void DecodedProducts::report() const
+{
+    const QString context = QStringLiteral("CachedProducts.decodeProducts");
+    if (undecodable)
+        ErrorReporter::report(QStringLiteral("the cached catalogue is not a JSON list"), context);
+    else if (skipped > 0)
+        ErrorReporter::report(QStringLiteral("%1 cached product(s) could not be read and were skipped; first: %2")
+                                  .arg(skipped)
+                                  .arg(firstProblem),
+                              context);
+}
+
+QList<Product> decodeProducts(const QString &payloadJson)
+{
+    const QByteArray text = payloadJson.toUtf8();
+    DecodedProducts decoded = decodeProductList(text);
+    decoded.report();
+    return std::move(decoded.products);
+}
+
+} // namespace tillora
