@@ -88,7 +88,7 @@ private slots:
     // From the call of enqueue to the watching screen's callback (target: p95 at most 2 ms).
     void enqueueUntilTheWatchHearsOfIt()
     {
-        QTemporaryDir dir; // QBENCHMARK may run this function more than once
+        QTemporaryDir dir;
         AppDatabase db(dir.filePath(QStringLiteral("outbox.sqlite")));
         int seen = -1;
         QEventLoop *waiting = nullptr;
@@ -124,7 +124,7 @@ private slots:
         const Figures f = figuresOf(millis);
         qInfo("enqueue + watch notification over %d writes: p50 %.3f ms, p95 %.3f ms, max %.3f ms", int(millis.size()),
               f.p50, f.p95, f.max);
-        QBENCHMARK
+        QBENCHMARK_ONCE
         {
             once();
         }
@@ -144,7 +144,7 @@ private slots:
         const Figures f = figuresOf(millis);
         qInfo("open + first query, 100,000 cached products: p50 %.3f ms, p95 %.3f ms, max %.3f ms", f.p50, f.p95,
               f.max);
-        QBENCHMARK
+        QBENCHMARK_ONCE
         {
             AppDatabase db(m_catalogueFile);
             awaitTask(db.pendingCount());

@@ -1,12 +1,19 @@
 #include "app_entry.h"
 
+#include "app/router/app_router.h"
+#include "core/db/app_database.h"
 #include "core/network/api_cache_manager.h"
+#include "core/offline/catalog_live.h"
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
 #include "core/providers/maintenance_provider.h"
 #include "core/providers/update_provider.h"
 #include "core/services/day_summary_prefs.h"
+#include "core/sync/outbox_owner.h"
+#include "core/sync/sale_submitter.h"
+#include "core/sync/sync_engine.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/services/prefs_recovery.h"
 #include "core/services/review_service.h"
@@ -14,11 +21,16 @@
 #include "core/services/update_service.h"
 #include "core/theme/app_motion.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/detached_task.h"
 #include "core/utils/device_locale.h"
 #include "core/utils/locale_rebuild.h"
 #include "core/utils/market_rebuild.h"
+#include "platform/clock.h"
+#include "platform/app_lifecycle.h"
+#include "platform/connectivity_monitor.h"
 #include "platform/platform_host.h"
 #include "platform/preferences.h"
+#include "platform/secure_store.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -51,6 +63,14 @@ AppRuntime::AppRuntime() = default;
 
 AppRuntime::~AppRuntime()
 {
+    // The client's hooks point into this runtime.
+    if (m_authProvider) {
+        ApiClient::initialize({});
+        ApiClient::onOrganizationDeactivated = nullptr;
+        ApiClient::onOrganizationCountry = nullptr;
+    }
+    if (AppRouter::shared() == m_router.get())
+        AppRouter::setShared(nullptr);
     if (&Preferences::shared() == m_preferences.get())
         Preferences::setShared(nullptr);
     Translations::setShared(nullptr);
@@ -101,6 +121,15 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_marketScope = std::make_unique<MarketRebuildScope>(nullptr);
         MarketRebuildScope::setShared(runtime->m_marketScope.get());
 
+        // The database opens on first use, on its own worker; the engine delivers its outbox.
+        runtime->m_database =
+            std::make_unique<AppDatabase>(AppDatabase::filePathIn(host.dataDir), AppDatabase::legacyDocumentsDir());
+        runtime->m_connectivity = std::make_unique<SystemConnectivityMonitor>();
+        runtime->m_lifecycle = std::make_unique<GuiAppLifecycle>();
+        runtime->m_syncEngine = std::make_unique<SyncEngine>(*runtime->m_database, ApiClient::client(),
+                                                             *runtime->m_connectivity, *runtime->m_lifecycle);
+        runtime->m_saleSubmitter = std::make_unique<SaleSubmitter>(*runtime->m_database, *runtime->m_syncEngine);
+
         runtime->m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
         AppStateProvider::setShared(runtime->m_appState.get());
         runtime->m_posLayoutPrefs = std::make_unique<PosLayoutPrefs>(*runtime->m_preferences);
@@ -116,6 +145,51 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         ApiClient::onMaintenance = [provider = runtime->m_maintenance.get()](const QString &message, bool custom) {
             provider->report(custom, message);
         };
+
+        // The session reads what is stored by itself, on the next turn of the event loop;
+        // until then the router keeps every location on the splash.
+        SecureStore *secureStore = host.secureStore;
+        if (!secureStore) {
+            runtime->m_sessionOnlyStore = std::make_unique<MemorySecureStore>();
+            secureStore = runtime->m_sessionOnlyStore.get();
+        }
+        runtime->m_authProvider =
+            std::make_unique<AuthProvider>(*secureStore, *runtime->m_preferences, Clock::shared(), ApiClient::client());
+        AuthProvider *auth = runtime->m_authProvider.get();
+        auth->setOnIdentityChange([appState = runtime->m_appState.get()] { appState->resetForIdentityChange(); });
+        // A sign-in completes only after the outbox owner was compared, delivery resumed and the
+        // day-summary prompts were reset.
+        auth->setOnLogin([database = runtime->m_database.get(), engine = runtime->m_syncEngine.get(),
+                          daySummary = runtime->m_daySummaryPrefs.get()](QString userId) -> QCoro::Task<void> {
+            co_await claimOutboxFor(userId, *database);
+            engine->resumeAfterLogin();
+            daySummary->clearSeen();
+        });
+        // Texts computed from the market (money, shop time) are re-read when it changes.
+        QObject::connect(auth, &AuthProvider::changed, runtime->m_marketScope.get(), [auth, scope = runtime->m_marketScope.get()] {
+            const std::optional<UserInfo> &user = auth->user();
+            scope->setMarketKey(user ? std::optional<QString>(marketKey(user->organizationCountry, user->organizationCurrency,
+                                                                        user->organizationTimezone))
+                                     : std::nullopt);
+        });
+
+        // The shared client's answers that concern the whole app.
+        ApiClient::initialize([auth] {
+            runDetached(auth->logout(QStringLiteral("auth.sessionExpired")), QStringLiteral("onUnauthorized"));
+        });
+        ApiClient::onOrganizationDeactivated = [auth](const QString &message) {
+            runDetached(auth->logout(message), QStringLiteral("onOrganizationDeactivated"));
+        };
+        ApiClient::onOrganizationCountry = [auth](const QString &countryCode) { auth->checkOrgCountry(countryCode); };
+        // The security-PIN prompt comes with the shared dialogs; until then a refusal stands.
+        ApiClient::onSecurityPinPrompt = nullptr;
+
+        runtime->m_syncEngine->start();
+        runtime->m_catalogLive = std::make_unique<CatalogLive>(runtime->m_database.get(), *runtime->m_appState, *auth,
+                                                               *runtime->m_lifecycle, ApiClient::client());
+        runtime->m_catalogLive->attach();
+        runtime->m_router = std::make_unique<AppRouter>(runtime->m_authProvider.get(), runtime->m_appState.get());
+        AppRouter::setShared(runtime->m_router.get());
 
         view.setSource(QUrl(moduleUrl(QStringLiteral("app/TilloraApp.qml"))));
         if (view.status() == QQuickView::Error) {

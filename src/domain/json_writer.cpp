@@ -139,28 +139,30 @@ int OrderedJson::size() const
 
 QByteArray JsonWriter::quote(const QString &text)
 {
-    QByteArray out;
-    out.reserve(text.size() + 2);
-    out += '"';
+    // Escape on the UTF-16 text, then encode once, so that surrogate pairs (emoji in a product
+    // name) stay one character.
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    escaped += QLatin1Char('"');
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         switch (u) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"': escaped += QStringLiteral("\\\""); break;
+        case '\\': escaped += QStringLiteral("\\\\"); break;
+        case '\b': escaped += QStringLiteral("\\b"); break;
+        case '\f': escaped += QStringLiteral("\\f"); break;
+        case '\n': escaped += QStringLiteral("\\n"); break;
+        case '\r': escaped += QStringLiteral("\\r"); break;
+        case '\t': escaped += QStringLiteral("\\t"); break;
         default:
             if (u < 0x20)
-                out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')).toLatin1();
+                escaped += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
             else
-                out += QString(c).toUtf8();
+                escaped += c;
         }
     }
-    out += '"';
-    return out;
+    escaped += QLatin1Char('"');
+    return escaped.toUtf8();
 }
 
 void OrderedJson::write(QByteArray &out) const

@@ -1,7 +1,10 @@
 #include "app/app_entry.h"
 #include "app/build_info.h"
+#include "app/router/app_router.h"
 #include "core/network/api_client.h"
+#include "core/network/http_client.h"
 #include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/services/translations.h"
 #include "fixtures.h"
@@ -15,6 +18,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace tillora;
@@ -26,10 +30,18 @@ class TestRootView : public QObject {
 private slots:
     void theRootViewLoadsOffscreen()
     {
+        MemorySecureStore secrets;
+        Preferences prefs;
+        HttpClient http(QUrl(QStringLiteral("https://shop.example/api")));
+        AuthProvider session(secrets, prefs, Clock::shared(), http);
+        AppRouter router(&session);
+        AppRouter::setShared(&router);
+        const auto unshare = qScopeGuard([] { AppRouter::setShared(nullptr); });
         QStringList errors;
         auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
-        QVERIFY(findItem(view->rootObject(), QStringLiteral("startScreen")));
+        QVERIFY(findItem(view->rootObject(), QStringLiteral("rootHost")));
+        QVERIFY(findItem(view->rootObject(), QStringLiteral("splashScreen")));
     }
 
     void startAppShowsTheAppFromAFreshDataFolder()
@@ -47,9 +59,12 @@ private slots:
         QVERIFY(Translations::isSupported(runtime->translations()->locale()));
         QCOMPARE(QFile::permissions(host.dataDir) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                  QFileDevice::Permissions());
-        auto *title = findItem(view.rootObject(), QStringLiteral("startTitle"));
-        QVERIFY(title);
-        QCOMPARE(title->property("text").toString(), QStringLiteral("Tillora"));
+        // The splash while the stored session is read, then the signed-out start page.
+        QVERIFY(findItem(view.rootObject(), QStringLiteral("splashScreen")));
+        QTRY_VERIFY(findItem(view.rootObject(), QStringLiteral("placeholderTitle")));
+        QCOMPARE(findItem(view.rootObject(), QStringLiteral("placeholderTitle"))->property("text").toString(),
+                 QStringLiteral("Welcome to Tillora"));
+        QCOMPARE(runtime->router()->currentLocation(), QStringLiteral("/onboarding"));
     }
 
     void anUnreadablePreferenceFileShowsTheFallbackAndStays()

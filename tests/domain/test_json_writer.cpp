@@ -33,7 +33,7 @@ private slots:
 
     void textsAreEscaped()
     {
-        const QString tricky = QStringLiteral("a\"b\\c\nd\te\x01 \u09F3");
+        const QString tricky = QStringLiteral("a\"b\\c\nd\te\x01 \u09F3 ") + QString::fromUtf8("\xf0\x9f\x98\x80");
         const QByteArray text = OrderedJson::object({{QStringLiteral("k"), tricky}}).toJson();
         QCOMPARE(QJsonDocument::fromJson(text).object().value(QStringLiteral("k")).toString(), tricky);
     }

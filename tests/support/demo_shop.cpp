@@ -5,6 +5,8 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace tillora::testing {
 
@@ -59,7 +61,146 @@ FakeResponse unauthorised()
     return FakeResponse::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Please sign in again"));
 }
 
+QJsonObject customer(const QString &id, const QString &name, const QString &phone, double totalDue)
+{
+    return QJsonObject{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("storeId"), kStoreId},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("phone"), phone.isEmpty() ? QJsonValue() : QJsonValue(phone)},
+        {QStringLiteral("address"), QJsonValue()},
+        {QStringLiteral("totalDue"), totalDue},
+        {QStringLiteral("createdAt"), QStringLiteral("2026-10-01T08:00:00.000Z")},
+        {QStringLiteral("updatedAt"), QStringLiteral("2026-12-01T08:00:00.000Z")},
+    };
+}
+
+std::optional<QJsonObject> findProduct(const QString &key, const QString &field)
+{
+    for (const QJsonValue &value : DemoShop::products()) {
+        const QJsonObject product = value.toObject();
+        if (product.value(field).toString().compare(key, Qt::CaseInsensitive) == 0)
+            return product;
+    }
+    return std::nullopt;
+}
+
+// What the counter's requests change on the demo back-end while it runs.
+struct CounterState {
+    QJsonArray customers = DemoShop::customers();
+    int nextCustomer = 1;
+    int nextBarcode = 1;
+};
+
+void seedCounter(FakeBackend &backend)
+{
+    auto state = std::make_shared<CounterState>();
+    // The whole catalogue on a first sync; nothing new once the client holds the cursor.
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/sync"), [](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        const QJsonObject cursor{{QStringLiteral("updatedAt"), QStringLiteral("2026-12-01T08:00:00.000Z")},
+                                 {QStringLiteral("id"), QStringLiteral("p-rice-5kg")}};
+        const bool upToDate = request.query.hasQueryItem(QStringLiteral("cursorId"));
+        return FakeResponse::json(
+            QJsonObject{{QStringLiteral("changed"), upToDate ? QJsonArray() : DemoShop::products()},
+                        {QStringLiteral("deletedIds"), QJsonArray()},
+                        {QStringLiteral("cursor"), cursor},
+                        {QStringLiteral("hasMore"), false}});
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/by-barcode/:code"), [](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        const auto product = findProduct(request.params.value(QStringLiteral("code")), QStringLiteral("barcode"));
+        return product ? FakeResponse::json(*product)
+                       : FakeResponse::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Product not found"));
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/:id"), [](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        const auto product = findProduct(request.params.value(QStringLiteral("id")), QStringLiteral("id"));
+        return product ? FakeResponse::json(*product)
+                       : FakeResponse::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Product not found"));
+    });
+    backend.on(
+        QStringLiteral("GET"), QStringLiteral("/products/smart-suggestions"), [](const RecordedRequest &request) {
+            if (!authorised(request))
+                return unauthorised();
+            QJsonArray suggestions;
+            for (const QJsonValue &value : DemoShop::products()) {
+                const QJsonObject p = value.toObject();
+                suggestions.append(
+                    QJsonObject{{QStringLiteral("id"), p.value(QStringLiteral("id"))},
+                                {QStringLiteral("name"), p.value(QStringLiteral("name"))},
+                                {QStringLiteral("barcode"), p.value(QStringLiteral("barcode"))},
+                                {QStringLiteral("sellingPrice"), p.value(QStringLiteral("sellingPrice"))},
+                                {QStringLiteral("stock"), p.value(QStringLiteral("stock"))},
+                                {QStringLiteral("lowStockThreshold"), p.value(QStringLiteral("lowStockThreshold"))},
+                                {QStringLiteral("category"), p.value(QStringLiteral("category"))},
+                                {QStringLiteral("brand"), p.value(QStringLiteral("brand"))}});
+            }
+            return FakeResponse::json(suggestions);
+        });
+    backend.on(
+        QStringLiteral("POST"), QStringLiteral("/products/:id/barcodes"), [state](const RecordedRequest &request) {
+            if (!authorised(request))
+                return unauthorised();
+            const QString productId = request.params.value(QStringLiteral("id"));
+            if (!findProduct(productId, QStringLiteral("id")))
+                return FakeResponse::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Product not found"));
+            const QJsonObject body = request.json().toObject();
+            if (body.value(QStringLiteral("barcode")).toString().trimmed().isEmpty())
+                return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"),
+                                           QStringLiteral("Barcode is required"));
+            return FakeResponse::json(
+                201, QJsonObject{{QStringLiteral("id"), QStringLiteral("bc-%1").arg(state->nextBarcode++)},
+                                 {QStringLiteral("productId"), productId},
+                                 {QStringLiteral("barcode"), body.value(QStringLiteral("barcode"))},
+                                 {QStringLiteral("isPrimary"), body.value(QStringLiteral("isPrimary"))},
+                                 {QStringLiteral("label"), body.value(QStringLiteral("label"))}});
+        });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/customers"), [state](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        const QString search = request.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded);
+        const int limit = request.query.queryItemValue(QStringLiteral("limit")).toInt();
+        QJsonArray found;
+        for (const QJsonValue &value : std::as_const(state->customers)) {
+            const QJsonObject c = value.toObject();
+            if (!search.isEmpty() &&
+                !c.value(QStringLiteral("name")).toString().contains(search, Qt::CaseInsensitive) &&
+                !c.value(QStringLiteral("phone")).toString().contains(search))
+                continue;
+            if (limit > 0 && found.size() >= limit)
+                break;
+            found.append(c);
+        }
+        return FakeResponse::json(found);
+    });
+    backend.on(QStringLiteral("POST"), QStringLiteral("/customers"), [state](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        const QJsonObject body = request.json().toObject();
+        const QString name = body.value(QStringLiteral("name")).toString().trimmed();
+        if (name.isEmpty())
+            return FakeResponse::json(400, QJsonObject{{QStringLiteral("error"), QStringLiteral("Name is required")}});
+        const QJsonObject created = customer(QStringLiteral("c-new-%1").arg(state->nextCustomer++), name,
+                                             body.value(QStringLiteral("phone")).toString().trimmed(), 0);
+        state->customers.prepend(created);
+        return FakeResponse::json(201, created);
+    });
+}
+
 } // namespace
+
+QJsonArray DemoShop::customers()
+{
+    return QJsonArray{
+        customer(QStringLiteral("c-rahim"), QStringLiteral("Rahim Traders"), QStringLiteral("+8801711000001"), 1250),
+        customer(QStringLiteral("c-nadia"), QStringLiteral("Nadia Akter"), QStringLiteral("+8801811000002"), 0),
+        customer(QStringLiteral("c-walkin"), QStringLiteral("Walk-in regular"), QString(), 340.5),
+    };
+}
 
 QString DemoShop::email()
 {
@@ -145,17 +286,18 @@ FakeResponse DemoWrites::handle(const RecordedRequest &request, const QString &e
     if (sale && !body.value(QStringLiteral("items")).isArray())
         return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("items are required"));
 
-    std::optional<Write> write = find(id.toString());
-    if (!write) {
-        write = Write{endpoint, id.toString(), QString::fromUtf8(request.header("x-store-id")), body,
-                      sale ? QStringLiteral("S-%1").arg(m_nextReceipt++) : QString()};
-        m_writes.append(*write);
+    auto known = m_byId.constFind(id.toString());
+    if (known == m_byId.constEnd()) {
+        m_writes.append(Write{endpoint, id.toString(), QString::fromUtf8(request.header("x-store-id")), body,
+                              sale ? QStringLiteral("S-%1").arg(m_nextReceipt++) : QString()});
+        known = m_byId.insert(id.toString(), m_writes.size() - 1);
     }
+    const Write &write = m_writes.at(*known);
     ++m_deliveries;
-    QJsonObject answer{{QStringLiteral("id"), QStringLiteral("w-%1").arg(write->offlineSyncId)},
-                       {QStringLiteral("offlineSyncId"), write->offlineSyncId}};
+    QJsonObject answer{{QStringLiteral("id"), QStringLiteral("w-%1").arg(write.offlineSyncId)},
+                       {QStringLiteral("offlineSyncId"), write.offlineSyncId}};
     if (sale) {
-        answer.insert(QStringLiteral("receiptNumber"), write->receiptNumber);
+        answer.insert(QStringLiteral("receiptNumber"), write.receiptNumber);
         answer.insert(QStringLiteral("conflicts"), QJsonArray());
     }
     return FakeResponse::json(201, answer);
@@ -163,11 +305,10 @@ FakeResponse DemoWrites::handle(const RecordedRequest &request, const QString &e
 
 std::optional<DemoWrites::Write> DemoWrites::find(const QString &offlineSyncId) const
 {
-    for (const Write &write : m_writes) {
-        if (write.offlineSyncId == offlineSyncId)
-            return write;
-    }
-    return std::nullopt;
+    const auto known = m_byId.constFind(offlineSyncId);
+    if (known == m_byId.constEnd())
+        return std::nullopt;
+    return m_writes.at(*known);
 }
 
 std::shared_ptr<DemoWrites> seedDemoWrites(FakeBackend &backend)
@@ -195,7 +336,9 @@ void seedDemoShop(FakeBackend &backend)
                                               {QStringLiteral("stores"), DemoShop::stores()}});
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"), [](const RecordedRequest &request) {
-        return authorised(request) ? FakeResponse::json(DemoShop::user()) : unauthorised();
+        return authorised(request) ? FakeResponse::json(QJsonObject{{QStringLiteral("user"), DemoShop::user()},
+                                                                    {QStringLiteral("stores"), DemoShop::stores()}})
+                                   : unauthorised();
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/stores"), [](const RecordedRequest &request) {
         return authorised(request) ? FakeResponse::json(DemoShop::stores()) : unauthorised();
@@ -210,6 +353,7 @@ void seedDemoShop(FakeBackend &backend)
                                               {QStringLiteral("limit"), 50},
                                               {QStringLiteral("totalPages"), 1}});
     });
+    seedCounter(backend);
     // Delta sync: the products after the cursor in (updatedAt, id) order, a few per page.
     backend.on(QStringLiteral("GET"), QStringLiteral("/products/sync"), [](const RecordedRequest &request) {
         if (!authorised(request))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -25,6 +26,8 @@ struct DemoShop {
     static QJsonObject user();
     static QJsonArray stores();
     static QJsonArray products();
+    // Credit customers of the store.
+    static QJsonArray customers();
 };
 
 // What the demo back-end recorded of the writes the outbox delivers ("/sync" sales,
@@ -55,6 +58,7 @@ public:
 
 private:
     QList<Write> m_writes;
+    QHash<QString, qsizetype> m_byId; // offlineSyncId → index in m_writes
     int m_deliveries = 0;
     int m_nextReceipt = 1001;
 };

@@ -473,6 +473,26 @@ QList<OutboxData> queryPendingSalesSince(SqliteConnection &db, const QString &st
 
 constexpr int kMaxAttempts = 10;
 
+// Commits made while this lives do not wait for the disk (synchronous NORMAL under WAL);
+// the connection's usual FULL comes back afterwards.
+class RelaxedSync {
+public:
+    explicit RelaxedSync(SqliteConnection &db) : m_db(db) { m_db.exec("PRAGMA synchronous = NORMAL"); }
+    ~RelaxedSync()
+    {
+        try {
+            m_db.exec("PRAGMA synchronous = FULL");
+        } catch (...) {
+            // Nothing to do in a destructor; the next open sets FULL again.
+        }
+    }
+    RelaxedSync(const RelaxedSync &) = delete;
+    RelaxedSync &operator=(const RelaxedSync &) = delete;
+
+private:
+    SqliteConnection &m_db;
+};
+
 } // namespace
 
 QCoro::Task<qint64> AppDatabase::enqueue(const DateTime &createdAt, const QString &endpoint, const QString &kind,
@@ -536,12 +556,52 @@ QCoro::Task<void> AppDatabase::markSynced(qint64 id, const std::optional<QString
     const qint64 at = dbtime::floorSeconds(dbtime::now());
     auto job = run<bool>(
         [=](JobScope &scope) {
+            // This commit need not wait for the disk: a delivered mark lost to a power cut only
+            // sends the write again, which the server records once (by its offline sync id). The
+            // next full commit (an enqueue) makes it durable too. Draining a long outbox then
+            // goes at the server's pace instead of the disk's.
+            RelaxedSync relaxed(scope.db);
             SqliteTransaction transaction(scope.db);
             scope.db
                 .prepare("UPDATE sales_outbox SET status = 'synced', receipt_number = ?2, conflicts_json = ?3, "
                          "last_attempt_at = ?4 WHERE id = ?1")
                 .bindAll(id, receipt, conflictsText, at)
                 .run();
+            transaction.commit();
+            scope.written |= int(Table::Outbox);
+            return true;
+        },
+        int(Table::Outbox));
+    co_await job;
+}
+
+QCoro::Task<void> AppDatabase::markSyncedAll(const QList<SyncedMark> &marks)
+{
+    struct Row {
+        qint64 id;
+        std::optional<QString> receipt;
+        std::optional<QByteArray> conflicts;
+    };
+    QList<Row> rows;
+    rows.reserve(marks.size());
+    for (const SyncedMark &mark : marks) {
+        std::optional<QByteArray> conflictsText;
+        if (mark.conflicts && !mark.conflicts->isEmpty())
+            conflictsText = OrderedJson::strings(*mark.conflicts).toJson();
+        rows.append(Row{mark.id, mark.receiptNumber, conflictsText});
+    }
+    const qint64 at = dbtime::floorSeconds(dbtime::now());
+    auto job = run<bool>(
+        [=](JobScope &scope) {
+            RelaxedSync relaxed(scope.db); // as in markSynced
+            SqliteTransaction transaction(scope.db);
+            for (const Row &row : rows) {
+                scope.db
+                    .prepare("UPDATE sales_outbox SET status = 'synced', receipt_number = ?2, conflicts_json = ?3, "
+                             "last_attempt_at = ?4 WHERE id = ?1")
+                    .bindAll(row.id, row.receipt, row.conflicts, at)
+                    .run();
+            }
             transaction.commit();
             scope.written |= int(Table::Outbox);
             return true;

@@ -71,7 +71,8 @@ public:
     // (the Documents folder); when the file is missing at filePath but present there, it is
     // moved over once, with its "-wal" and "-shm" files, before the first open.
     explicit AppDatabase(const QString &filePath, const QString &legacyDir = {}, QObject *parent = nullptr);
-    // Lets the queued jobs finish (a handed-over write is never dropped), then closes.
+    // Lets the queued jobs finish (a handed-over write is never dropped), then closes. Tasks
+    // still waiting for an answer then never resume: it lives only until the process ends.
     ~AppDatabase() override;
 
     // The file in the given app data folder.
@@ -99,6 +100,13 @@ public:
     // array (null when none), last attempt now.
     QCoro::Task<void> markSynced(qint64 id, const std::optional<QStringList> &conflicts,
                                  const std::optional<QString> &receiptNumber);
+    // markSynced for several rows, in one transaction (all or none).
+    struct SyncedMark {
+        qint64 id = 0;
+        std::optional<QStringList> conflicts;
+        std::optional<QString> receiptNumber;
+    };
+    QCoro::Task<void> markSyncedAll(const QList<SyncedMark> &marks);
     // A failed attempt of a pending row whose current count is retryCount: count + 1, last
     // attempt now, "failed" from the tenth attempt.
     QCoro::Task<void> markAttemptFailed(qint64 id, qint64 retryCount);

@@ -1,6 +1,10 @@
 #include "auth_provider.h"
 
+#include "core/network/api_cache_manager.h"
+#include "core/network/api_client.h"
+#include "core/network/http_client.h"
 #include "core/observability/error_reporter.h"
+#include "core/utils/markets.h"
 #include "core/utils/money.h"
 #include "platform/clock.h"
 #include "platform/preferences.h"
@@ -45,6 +49,45 @@ std::optional<QString> nonEmpty(const std::optional<QString> &text)
     return text;
 }
 
+QStringList jsonTexts(const QList<StoreInfo> &stores)
+{
+    QStringList texts;
+    texts.reserve(stores.size());
+    for (const StoreInfo &store : stores)
+        texts.append(store.toJson().toJsonString());
+    return texts;
+}
+
+QList<StoreInfo> decodeStores(const QJsonValue &value, const char *where)
+{
+    if (!value.isArray())
+        throw std::runtime_error(std::string(where) + " is not a list of stores");
+    QList<StoreInfo> stores;
+    for (const QJsonValue &item : value.toArray()) {
+        if (!item.isObject())
+            throw std::runtime_error(std::string(where) + " holds a store that is not an object");
+        stores.append(StoreInfo::fromJson(item.toObject()));
+    }
+    return stores;
+}
+
+// The back-end names the country by its code while the stored organisation may name it by
+// its English name ("Bangladesh"): both name the same market.
+bool sameCountry(const std::optional<QString> &held, const QString &reported)
+{
+    const Market *a = findMarket(held);
+    const Market *b = findMarket(reported);
+    if (a && b)
+        return a->code == b->code;
+    return held.value_or(QString()).trimmed().toUpper() == reported.trimmed().toUpper();
+}
+
+bool sameOrganisationSettings(const UserInfo &a, const UserInfo &b)
+{
+    return a.organizationCountry == b.organizationCountry && a.organizationCurrency == b.organizationCurrency &&
+           a.organizationTimezone == b.organizationTimezone;
+}
+
 } // namespace
 
 struct AuthProvider::TokenClaims {
@@ -53,8 +96,9 @@ struct AuthProvider::TokenClaims {
     std::optional<QList<Role>> roles;
 };
 
-AuthProvider::AuthProvider(SecureStore &secureStore, Preferences &preferences, const Clock &clock, QObject *parent)
-    : QObject(parent), m_secureStore(secureStore), m_preferences(preferences), m_clock(clock)
+AuthProvider::AuthProvider(SecureStore &secureStore, Preferences &preferences, const Clock &clock, HttpClient &http,
+                           QObject *parent)
+    : QObject(parent), m_secureStore(secureStore), m_preferences(preferences), m_clock(clock), m_http(http)
 {
     // On the next turn of the event loop: the start-up sequence wires the hooks right after
     // creating the provider, and an expired stored token must already reach them.
@@ -141,6 +185,7 @@ void AuthProvider::holdToken(std::optional<QString> token)
 {
     m_token = nonEmpty(token);
     m_tokenExpiry = m_token ? readClaims(*m_token, nullptr).expiry : std::nullopt;
+    ApiClient::setSessionToken(m_token);
 }
 
 bool AuthProvider::isAuthenticated() const
@@ -369,6 +414,113 @@ QString AuthProvider::consumeSessionMessageKey()
     return key;
 }
 
+// --- refreshes from the back-end ------------------------------------------------------------
+
+QCoro::Task<void> AuthProvider::refreshUser()
+{
+    if (!isAuthenticated())
+        co_return;
+    if (m_pendingRefresh) {
+        const Completer<bool> pending = *m_pendingRefresh;
+        co_await pending;
+        co_return;
+    }
+    Completer<bool> flight;
+    m_pendingRefresh = flight;
+    QPointer<AuthProvider> self(this);
+    try {
+        co_await fetchUser();
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("AuthProvider.refreshUser"));
+    }
+    if (self && m_pendingRefresh && m_pendingRefresh->sameAs(flight))
+        m_pendingRefresh.reset();
+    flight.complete(true);
+}
+
+QCoro::Task<void> AuthProvider::fetchUser()
+{
+    QPointer<AuthProvider> self(this);
+    const quint64 generation = m_identityGeneration;
+    RequestOptions options;
+    options.extra.refresh = true;
+    const ApiResponse response = co_await m_http.get(QStringLiteral("/users/me"), {}, options);
+    if (!self || generation != m_identityGeneration)
+        co_return; // signed out or in as someone else meanwhile
+    if (response.data.isNull() || response.data.isUndefined() || response.data == QJsonValue(QString()))
+        co_return;
+    if (!response.data.isObject())
+        throw std::runtime_error("the answer of /users/me is not an object");
+    const QJsonObject body = response.data.toObject();
+
+    // Both parts are read before anything changes: a malformed part changes nothing.
+    std::optional<UserInfo> user;
+    if (const QJsonValue value = body.value(QStringLiteral("user")); value.isObject())
+        user = UserInfo::fromJson(value.toObject());
+    std::optional<QList<StoreInfo>> stores;
+    if (const QJsonValue value = body.value(QStringLiteral("stores")); value.isArray())
+        stores = decodeStores(value, "\"stores\" of /users/me");
+
+    bool userChanged = false;
+    if (user && (!m_user || user->toJson().toJsonString() != m_user->toJson().toJsonString())) {
+        const bool organisationChanged = !m_user || !sameOrganisationSettings(*m_user, *user);
+        m_user = user;
+        setActiveCurrency(user->organizationCurrency);
+        // Answers cached under the old country, currency or time zone would show wrong amounts
+        // and dates.
+        if (organisationChanged)
+            ApiCacheManager::instance().clear();
+        saveUser();
+        userChanged = true;
+    }
+    bool storesChanged = false;
+    if (stores && jsonTexts(*stores) != jsonTexts(m_stores)) {
+        applyStores(std::move(*stores));
+        storesChanged = true;
+    }
+    if (userChanged || storesChanged)
+        notify();
+}
+
+QCoro::Task<void> AuthProvider::refreshStores()
+{
+    if (!isAuthenticated())
+        co_return;
+    QPointer<AuthProvider> self(this);
+    const quint64 generation = m_identityGeneration;
+    try {
+        const ApiResponse response = co_await m_http.get(QStringLiteral("/stores"));
+        if (!self || generation != m_identityGeneration)
+            co_return;
+        const bool empty =
+            response.data.isNull() || response.data.isUndefined() || response.data == QJsonValue(QString());
+        QList<StoreInfo> stores = empty ? QList<StoreInfo>() : decodeStores(response.data, "the answer of /stores");
+        if (jsonTexts(stores) == jsonTexts(m_stores))
+            co_return;
+        applyStores(std::move(stores));
+        notify();
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("AuthProvider.refreshStores"));
+    }
+}
+
+void AuthProvider::applyStores(QList<StoreInfo> stores)
+{
+    m_activeStoreId = pickActiveStore(stores);
+    m_stores = std::move(stores);
+    saveStores();
+    saveActiveStore();
+}
+
+void AuthProvider::checkOrgCountry(const QString &countryCode)
+{
+    if (countryCode.trimmed().isEmpty() || !isAuthenticated() || !m_user)
+        return;
+    if (sameCountry(m_user->organizationCountry, countryCode))
+        return;
+    refreshUser(); // not awaited; reports its own failures
+}
+
 // --- other changes --------------------------------------------------------------------------
 
 QCoro::Task<void> AuthProvider::setActiveStore(QString storeId)
@@ -423,10 +575,7 @@ void AuthProvider::saveUser()
 
 void AuthProvider::saveStores()
 {
-    QStringList texts;
-    for (const StoreInfo &store : m_stores)
-        texts.append(store.toJson().toJsonString());
-    savePreference(kStoresKey, QJsonArray::fromStringList(texts));
+    savePreference(kStoresKey, QJsonArray::fromStringList(jsonTexts(m_stores)));
 }
 
 void AuthProvider::saveActiveStore()
@@ -454,6 +603,7 @@ void AuthProvider::removePreference(const QString &key)
 
 void AuthProvider::runIdentityChange()
 {
+    ++m_identityGeneration;
     if (m_onIdentityChange)
         m_onIdentityChange();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/completer.h"
 #include "domain/shop_tax.h"
 #include "domain/store_info.h"
 #include "domain/user_info.h"
@@ -19,6 +20,7 @@
 namespace tillora {
 
 class Clock;
+class HttpClient;
 class Preferences;
 class SecureStore;
 
@@ -31,7 +33,8 @@ class SecureStore;
 // as the last step; a failed save ends the operation with its error before the notification.
 //
 // The token's claims are read without checking its signature: they only shape what the UI
-// shows (routes, landing page); the server decides what the user may do.
+// shows (routes, landing page); the server decides what the user may do. The held token is
+// handed to ApiClient, whose requests carry it.
 class AuthProvider : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -57,9 +60,10 @@ public:
     static inline const QString kStoresKey = QStringLiteral("auth_stores");
     static inline const QString kActiveStoreKey = QStringLiteral("active_store_id");
 
-    // Starts reading the stored session (not awaited). The stores and the clock must outlive
-    // the provider.
-    AuthProvider(SecureStore &secureStore, Preferences &preferences, const Clock &clock, QObject *parent = nullptr);
+    // Starts reading the stored session (not awaited). The stores, the clock and the client
+    // (ApiClient::client() in the app) must outlive the provider.
+    AuthProvider(SecureStore &secureStore, Preferences &preferences, const Clock &clock, HttpClient &http,
+                 QObject *parent = nullptr);
     ~AuthProvider() override;
 
     bool isLoaded() const { return m_loaded; }
@@ -84,6 +88,18 @@ public:
     // Why the last sign-out happened, once; empty afterwards and when there was none.
     Q_INVOKABLE QString consumeSessionMessageKey();
 
+    // Reloads user and stores from "/users/me" past the cache; notifies only on a change.
+    // Only while authenticated; concurrent calls share one request. Failures are reported,
+    // never thrown, and leave the session as it was.
+    QCoro::Task<void> refreshUser();
+    // Reloads the store list from "/stores"; notifies only on a change. Failures are
+    // reported, never thrown.
+    QCoro::Task<void> refreshStores();
+    // Called for every answer naming the organisation's country: refreshes the user (not
+    // awaited) when the country is not the held one. A code and a country name of the same
+    // market are the same country.
+    void checkOrgCountry(const QString &countryCode);
+
     // Switches the active store. Emptying the API cache and moving the store generation are
     // the caller's steps.
     QCoro::Task<void> setActiveStore(QString storeId);
@@ -103,6 +119,8 @@ private:
     static TokenClaims readClaims(const QString &token, QStringList *problems);
 
     QCoro::Task<void> loadStoredSession();
+    QCoro::Task<void> fetchUser();
+    void applyStores(QList<StoreInfo> stores);
     QCoro::Task<void> readStoredSession();
     QCoro::Task<std::optional<QString>> readStoredToken();
     void restoreUser(const QString &token);
@@ -127,6 +145,7 @@ private:
     SecureStore &m_secureStore;
     Preferences &m_preferences;
     const Clock &m_clock;
+    HttpClient &m_http;
 
     std::optional<QString> m_token;
     std::optional<double> m_tokenExpiry; // seconds since the epoch, from "exp"
@@ -135,6 +154,10 @@ private:
     std::optional<QString> m_activeStoreId;
     bool m_loaded = false;
     std::optional<QString> m_sessionMessageKey;
+    // Moves at every sign-in and sign-out, so an answer asked for by another session is dropped.
+    quint64 m_identityGeneration = 0;
+    // The running user refresh, awaited by every concurrent caller.
+    std::optional<Completer<bool>> m_pendingRefresh;
 
     IdentityChangeHook m_onIdentityChange;
     LoginHook m_onLogin;

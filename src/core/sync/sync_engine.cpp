@@ -32,30 +32,6 @@ std::optional<QString> storedText(const QJsonValue &value)
     return std::nullopt;
 }
 
-// What a delivery's answer says: a receipt number and conflict texts, when its body is an
-// object that carries them. Any other body carries neither.
-struct DeliveryAnswer {
-    std::optional<QString> receipt;
-    std::optional<QStringList> conflicts;
-};
-
-DeliveryAnswer readAnswer(const QJsonValue &body)
-{
-    DeliveryAnswer answer;
-    if (!body.isObject())
-        return answer;
-    const QJsonObject object = body.toObject();
-    answer.receipt = storedText(object.value(QStringLiteral("receiptNumber")));
-    const QJsonValue conflicts = object.value(QStringLiteral("conflicts"));
-    if (conflicts.isArray()) {
-        QStringList texts;
-        for (const QJsonValue &item : conflicts.toArray())
-            texts.append(storedText(item).value_or(QStringLiteral("null")));
-        answer.conflicts = texts;
-    }
-    return answer;
-}
-
 // "retry-after" as a whole number of seconds (digits only); anything else (a date, a
 // fraction, a sign) is nothing.
 std::optional<qint64> retryAfterSeconds(const HttpClientError &error)
@@ -109,6 +85,43 @@ bool inBackoff(const OutboxData &row, const QDateTime &now)
 }
 
 } // namespace
+
+// What a success answer carries, when its body is an object: "receiptNumber" and
+// "conflicts". Any other body carries neither.
+SyncEngine::Answer SyncEngine::readAnswer(const QJsonValue &body)
+{
+    Answer answer;
+    if (!body.isObject())
+        return answer;
+    const QJsonObject object = body.toObject();
+    answer.receipt = storedText(object.value(QStringLiteral("receiptNumber")));
+    const QJsonValue conflicts = object.value(QStringLiteral("conflicts"));
+    if (conflicts.isArray()) {
+        QStringList texts;
+        for (const QJsonValue &item : conflicts.toArray())
+            texts.append(storedText(item).value_or(QStringLiteral("null")));
+        answer.conflicts = texts;
+    }
+    return answer;
+}
+
+// record() started beside the drain; completes with its failure, or null.
+Completer<std::exception_ptr> SyncEngine::recordDetached(SyncEngine *engine, QList<Delivered> delivered)
+{
+    Completer<std::exception_ptr> done;
+    [](QPointer<SyncEngine> engine, QList<Delivered> delivered,
+       Completer<std::exception_ptr> done) -> QCoro::Task<void> {
+        std::exception_ptr failure;
+        try {
+            if (engine)
+                co_await engine->record(std::move(delivered));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.complete(failure);
+    }(engine, std::move(delivered), done);
+    return done;
+}
 
 SyncEngine::SyncEngine(AppDatabase &database, HttpClient &client, ConnectivityMonitor &connectivity,
                        AppLifecycle &lifecycle, TimerFactory &timers, const Clock &clock, QObject *parent)
@@ -201,15 +214,54 @@ QCoro::Task<void> SyncEngine::drain()
             co_return;
         // One "now" for the back-off of every row of this drain.
         const QDateTime drainNow = now();
+        // Marking rows delivered overlaps with posting the next ones: the database and the
+        // server work side by side, and whatever was delivered while one mark was being written
+        // goes into the next one. A long outbox so drains at the server's pace. Rows are still
+        // posted one at a time, oldest first.
+        std::optional<Completer<std::exception_ptr>> writing;
+        QList<Delivered> waiting;
+        std::exception_ptr recordFailure;
+        const auto writeIfIdle = [&] {
+            if (writing && !writing->isCompleted())
+                return;
+            if (writing && *writing->value() && !recordFailure)
+                recordFailure = *writing->value();
+            writing.reset();
+            if (!waiting.isEmpty() && !recordFailure) {
+                writing = recordDetached(this, std::move(waiting));
+                waiting.clear();
+            }
+        };
         for (const OutboxData &row : rows) {
             if (inBackoff(row, drainNow))
                 continue;
-            const Outcome outcome = co_await push(row);
+            writeIfIdle();
+            // A database that cannot record a delivery ends the drain.
+            if (recordFailure)
+                break;
+            Sent sent = co_await send(row);
             if (!self)
                 co_return;
-            if (outcome == Outcome::Stop)
+            if (sent.answer) {
+                waiting.append(Delivered{row, std::move(*sent.answer)});
+                writeIfIdle();
+            }
+            if (sent.outcome == Outcome::Stop)
                 break;
         }
+        while (writing || (!waiting.isEmpty() && !recordFailure)) {
+            if (writing) {
+                const std::exception_ptr failure = co_await *writing;
+                if (!self)
+                    co_return;
+                if (failure && !recordFailure)
+                    recordFailure = failure;
+                writing.reset();
+            }
+            writeIfIdle();
+        }
+        if (recordFailure)
+            std::rethrow_exception(recordFailure);
         if (database) {
             // The time the drain ends, not the time it began: a long drain prunes up to now.
             const DateTime cutoff(now().addSecs(-kPruneAge.count()));
@@ -246,6 +298,18 @@ QCoro::Task<void> SyncEngine::pushImmediately(qint64 rowId)
 QCoro::Task<SyncEngine::Outcome> SyncEngine::push(OutboxData row)
 {
     QPointer<SyncEngine> self(this);
+    Sent sent = co_await send(row);
+    if (self && sent.answer) {
+        QList<Delivered> delivered;
+        delivered.append(Delivered{row, std::move(*sent.answer)});
+        co_await record(std::move(delivered));
+    }
+    co_return sent.outcome;
+}
+
+QCoro::Task<SyncEngine::Sent> SyncEngine::send(OutboxData row)
+{
+    QPointer<SyncEngine> self(this);
     QPointer<AppDatabase> database = m_database;
     std::optional<HttpClientError> httpFailure;
     std::exception_ptr otherFailure;
@@ -260,17 +324,10 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::push(OutboxData row)
         options.headers.set("x-store-id", row.storeId.toUtf8());
         const ApiResponse response = co_await m_client.request(std::move(options));
         if (!self || !database)
-            co_return Outcome::Stop;
-        const DeliveryAnswer answer = readAnswer(response.data);
-        co_await database->markSynced(row.id, answer.conflicts, answer.receipt);
-        if (!self)
-            co_return Outcome::Stop;
+            co_return Sent{Outcome::Stop, std::nullopt};
         m_connectionFailures = 0;
         m_pausedUntil.reset();
-        invalidateStoreCache(row.storeId);
-        ++m_syncedCount;
-        emit syncedCountChanged(m_syncedCount);
-        co_return Outcome::Next;
+        co_return Sent{Outcome::Next, readAnswer(response.data)};
     } catch (const HttpClientError &error) {
         httpFailure = error;
     } catch (...) {
@@ -279,12 +336,46 @@ QCoro::Task<SyncEngine::Outcome> SyncEngine::push(OutboxData row)
     // The engine or the database went away (the app is closing): nothing is counted, the row
     // stays pending and goes again with the same id.
     if (!self || !database || QCoreApplication::closingDown())
-        co_return Outcome::Stop;
+        co_return Sent{Outcome::Stop, std::nullopt};
     if (httpFailure)
-        co_return classify(*httpFailure, row);
+        co_return Sent{classify(*httpFailure, row), std::nullopt};
     ErrorReporter::report(otherFailure, QStringLiteral("SyncEngine.drain row=") + row.endpoint);
     co_await database->markAttemptFailed(row.id, row.retryCount);
-    co_return Outcome::Next;
+    co_return Sent{Outcome::Next, std::nullopt};
+}
+
+QCoro::Task<void> SyncEngine::record(QList<Delivered> delivered)
+{
+    QPointer<SyncEngine> self(this);
+    QPointer<AppDatabase> database = m_database;
+    if (!database || delivered.isEmpty())
+        co_return;
+    QList<AppDatabase::SyncedMark> marks;
+    marks.reserve(delivered.size());
+    for (const Delivered &d : delivered)
+        marks.append(AppDatabase::SyncedMark{d.row.id, d.answer.conflicts, d.answer.receipt});
+    std::exception_ptr failure;
+    try {
+        co_await database->markSyncedAll(marks);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !database)
+        co_return;
+    if (failure) {
+        for (const Delivered &d : delivered) {
+            ErrorReporter::report(failure, QStringLiteral("SyncEngine.drain row=") + d.row.endpoint);
+            co_await database->markAttemptFailed(d.row.id, d.row.retryCount);
+            if (!self || !database)
+                co_return;
+        }
+        co_return;
+    }
+    for (const Delivered &d : delivered) {
+        invalidateStoreCache(d.row.storeId);
+        ++m_syncedCount;
+        emit syncedCountChanged(m_syncedCount);
+    }
 }
 
 SyncEngine::Outcome SyncEngine::classify(const HttpClientError &error, const OutboxData &row)

@@ -1,20 +1,24 @@
 #pragma once
 
 #include "core/db/outbox_data.h"
+#include "core/network/completer.h"
 #include "core/sync/stock_delta.h"
 #include "platform/clock.h"
 #include "platform/connectivity_monitor.h"
 #include "platform/timers.h"
 
 #include <QDateTime>
+#include <QJsonValue>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -99,11 +103,34 @@ signals:
 
 private:
     enum class Outcome { Next, Stop };
+    // What a success answer said: the receipt number and the conflict texts.
+    struct Answer {
+        std::optional<QString> receipt;
+        std::optional<QStringList> conflicts;
+    };
+    struct Sent {
+        Outcome outcome = Outcome::Next;
+        std::optional<Answer> answer; // set when the server took the row
+    };
 
     // Fire and forget: a failure is reported, never thrown into the event loop.
     void startDrain();
     bool mayDeliver() const;
+    // Delivers one row and records the answer before returning.
     QCoro::Task<Outcome> push(OutboxData row);
+    // Posts one row: a failure is classified (or, when it is not HTTP, reported and counted)
+    // here; a success is handed back for record().
+    QCoro::Task<Sent> send(OutboxData row);
+    struct Delivered {
+        OutboxData row;
+        Answer answer;
+    };
+    // Marks delivered rows synced (in one transaction), then drops their stores' cached answers
+    // and counts them. A failure to mark them is reported and counted as a failed attempt of
+    // each; a failure of that is thrown.
+    QCoro::Task<void> record(QList<Delivered> delivered);
+    static Completer<std::exception_ptr> recordDetached(SyncEngine *engine, QList<Delivered> delivered);
+    static Answer readAnswer(const QJsonValue &body);
     Outcome classify(const HttpClientError &error, const OutboxData &row);
     void countFailedAttempt(const OutboxData &row);
     void pauseConnection();

@@ -103,8 +103,8 @@ const QHash<QString, ShortcutSpec> &kShortcuts()
 {
     static const QHash<QString, ShortcutSpec> byId = [] {
         QHash<QString, ShortcutSpec> map;
-        for (const ShortcutSpec &spec : shortcutTable())
-            map.insert(spec.id, spec);
+        for (const ShortcutSpec &row : shortcutTable())
+            map.insert(row.id, row);
         return map;
     }();
     return byId;
@@ -121,9 +121,9 @@ QString shortcutKeys(const QString &id)
 QList<ShortcutSpec> shortcutsIn(const QString &scope)
 {
     QList<ShortcutSpec> rows;
-    for (const ShortcutSpec &spec : shortcutTable()) {
-        if (spec.scope == scope)
-            rows.append(spec);
+    for (const ShortcutSpec &row : shortcutTable()) {
+        if (row.scope == scope)
+            rows.append(row);
     }
     return rows;
 }

@@ -131,7 +131,7 @@ private slots:
         m_timers = std::make_unique<ManualTimers>();
         m_secrets = std::make_unique<MemorySecureStore>();
         m_prefs = std::make_unique<Preferences>();
-        m_auth = std::make_unique<AuthProvider>(*m_secrets, *m_prefs, *m_clock);
+        m_auth = std::make_unique<AuthProvider>(*m_secrets, *m_prefs, *m_clock, *m_client);
         QVERIFY(QTest::qWaitFor([&] { return m_auth->isLoaded(); }));
         m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
         m_lifecycle = std::make_unique<FakeAppLifecycle>();

@@ -1,6 +1,10 @@
 #include "await_task.h"
+#include "core/network/api_cache_manager.h"
+#include "core/network/api_client.h"
+#include "core/network/http_client.h"
 #include "core/providers/auth_provider.h"
 #include "core/utils/money.h"
+#include "fake_backend.h"
 #include "fixtures.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
@@ -64,6 +68,52 @@ QString roleTexts(const QList<Role> &roles)
     return texts.join(QLatin1Char(' '));
 }
 
+UserInfo assignedUser()
+{
+    UserInfo u = sampleUser();
+    u.assignedStoreId = QStringLiteral("s-2");
+    return u;
+}
+
+QJsonArray storeList(const QStringList &ids)
+{
+    QJsonArray list;
+    for (const QString &id : ids)
+        list.append(store(id).toJson().toJsonValue());
+    return list;
+}
+
+QByteArray json(const QJsonValue &value)
+{
+    return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                           : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+// The answer of "/users/me".
+QByteArray meBody(const UserInfo &user, const QStringList &storeIds)
+{
+    return json(QJsonObject{{"user", user.toJson().toJsonValue()}, {"stores", storeList(storeIds)}});
+}
+
+FakeResponse answer(int status, const QByteArray &body)
+{
+    if (status != 200)
+        return FakeResponse::error(status, QStringLiteral("INTERNAL"), QStringLiteral("boom"));
+    FakeResponse response;
+    response.body = body;
+    if (!body.isEmpty())
+        response.withHeader("Content-Type", "application/json");
+    return response;
+}
+
+QString idsOf(const QList<StoreInfo> &stores)
+{
+    QStringList ids;
+    for (const StoreInfo &s : stores)
+        ids << s.id;
+    return ids.join(QLatin1Char(' '));
+}
+
 // A secure store that refuses writes (a keyring that denies access).
 class RefusingSecureStore final : public SecureStore {
 public:
@@ -94,6 +144,21 @@ signals:
 // The session under test with everything it is given, and one log of what listeners saw, in
 // order: the identity hook, the login hook and each notification, with the state at that time.
 struct Session {
+    Session()
+    {
+        if (!backend.start())
+            qFatal("the fake back-end did not start");
+        http = std::make_unique<HttpClient>(QUrl(backend.baseUrl()));
+        ApiClient::initialize(*http, [] {});
+    }
+    ~Session()
+    {
+        auth.reset();
+        ApiClient::resetForTests();
+    }
+
+    FakeBackend backend;
+    std::unique_ptr<HttpClient> http;
     ManualClock clock;
     MemorySecureStore memorySecrets;
     SecureStore *secrets = &memorySecrets;
@@ -102,6 +167,7 @@ struct Session {
     ReportedErrors reported;
     std::unique_ptr<AuthProvider> auth;
     QStringList log;
+    QList<int> cacheSizeAtNotify;
     Gate *loginGate = nullptr;
 
     qint64 nowSecs() const { return clock.now().toSecsSinceEpoch(); }
@@ -127,7 +193,9 @@ struct Session {
     // until the stored session is read.
     AuthProvider &start()
     {
-        auth = std::make_unique<AuthProvider>(*secrets, *prefs, clock);
+        auth = std::make_unique<AuthProvider>(*secrets, *prefs, clock, *http);
+        QObject::connect(auth.get(), &AuthProvider::changed,
+                         [this] { cacheSizeAtNotify << ApiCacheManager::instance().size(); });
         const bool loadedAtOnce = auth->isLoaded();
         auth->setOnIdentityChange([this] { log << QStringLiteral("identity ") + state(); });
         auth->setOnLogin([this](QString userId) -> QCoro::Task<void> {
@@ -143,6 +211,32 @@ struct Session {
         if (!QTest::qWaitFor([this] { return auth->isLoaded(); }))
             qFatal("the stored session never finished loading");
         return *auth;
+    }
+
+    // Signed in as assignedUser() with stores s-1, s-2, s-3 and s-3 active; the cache holds
+    // one answer; the log is empty.
+    AuthProvider &startSignedIn()
+    {
+        AuthProvider &a = start();
+        awaitTask(a.setAuth(validToken(), assignedUser(), {store("s-1"), store("s-2"), store("s-3")}));
+        awaitTask(a.setActiveStore(QStringLiteral("s-3")));
+        backend.on(QStringLiteral("GET"), QStringLiteral("/products"), FakeResponse::json(QJsonObject{}));
+        backend.on(QStringLiteral("GET"), QStringLiteral("/ping"), FakeResponse::json(QJsonObject{}));
+        awaitTask(http->get(QStringLiteral("/products")));
+        log.clear();
+        cacheSizeAtNotify.clear();
+        return a;
+    }
+
+    // The held session matches what is saved.
+    bool savedMatchesHeld() const
+    {
+        QStringList texts;
+        for (const StoreInfo &st : auth->stores())
+            texts << st.toJson().toJsonString();
+        return prefs->getString(AuthProvider::kUserKey) == auth->user()->toJson().toJsonString() &&
+               prefs->getStringList(AuthProvider::kStoresKey) == texts &&
+               prefs->getString(AuthProvider::kActiveStoreKey) == auth->activeStoreId();
     }
 
     void storeSession(const QString &token, const UserInfo &user, const QList<StoreInfo> &stores,
@@ -196,6 +290,7 @@ private slots:
         AuthProvider &auth = s.start();
         QCOMPARE(s.log, QStringList({"notify auth=1 user=u-1 stores=2 active=s-2 loaded=1 INR"}));
         QCOMPARE(auth.token(), token);
+        QCOMPARE(ApiClient::sessionToken(), token);
         QCOMPARE(*auth.user(), user);
         QCOMPARE(auth.stores(), QList<StoreInfo>({store("s-1"), store("s-2")}));
         QCOMPARE(s.reported.count(), 0);
@@ -479,6 +574,7 @@ private slots:
                             "notify auth=0 user=- stores=0 active=- loaded=1 BDT",
                         }));
         QVERIFY(s.memorySecrets.contents().isEmpty());
+        QVERIFY(!ApiClient::sessionToken());
         QStringList kept = s.prefs->keys();
         kept.sort();
         QCOMPARE(kept, QStringList({"outbox_owner_user_id", "pos_layout"}));
@@ -521,6 +617,7 @@ private slots:
         const QString newToken = s.validToken({{"sub", "again"}});
         awaitTask(auth.refreshToken(newToken));
         QCOMPARE(s.memorySecrets.contents().value(AuthProvider::kTokenKey), newToken);
+        QCOMPARE(ApiClient::sessionToken(), newToken);
 
         UserInfo edited = sampleUser();
         edited.name = QStringLiteral("Rina K");
@@ -595,6 +692,302 @@ private slots:
         for (const QString &entry : s.log)
             QVERIFY2(!entry.startsWith(QLatin1String("notify")) && !entry.startsWith(QLatin1String("login")),
                      qPrintable(entry));
+    }
+
+    void refreshUserAppliesOnlyChanges_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("notified");
+        QTest::addColumn<bool>("cacheCleared");
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<QString>("storeIds");
+        QTest::addColumn<QString>("active"); // "-": none
+
+        const QStringList all{"s-1", "s-2", "s-3"};
+        UserInfo renamed = assignedUser();
+        renamed.name = QStringLiteral("Rina K");
+        UserInfo euro = assignedUser();
+        euro.organizationCurrency = QStringLiteral("EUR");
+        UserInfo moved = assignedUser();
+        moved.organizationCountry = QStringLiteral("BD");
+        UserInfo zone = assignedUser();
+        zone.organizationTimezone = QStringLiteral("Asia/Dhaka");
+
+        QTest::newRow("nothing changed") << meBody(assignedUser(), all) << false << false << "INR"
+                                         << "s-1 s-2 s-3"
+                                         << "s-3";
+        QTest::newRow("user renamed") << meBody(renamed, all) << true << false << "INR"
+                                      << "s-1 s-2 s-3"
+                                      << "s-3";
+        QTest::newRow("currency changed") << meBody(euro, all) << true << true << "EUR"
+                                          << "s-1 s-2 s-3"
+                                          << "s-3";
+        QTest::newRow("country changed") << meBody(moved, all) << true << true << "INR"
+                                         << "s-1 s-2 s-3"
+                                         << "s-3";
+        QTest::newRow("time zone changed") << meBody(zone, all) << true << true << "INR"
+                                           << "s-1 s-2 s-3"
+                                           << "s-3";
+        QTest::newRow("stores reordered") << meBody(assignedUser(), {"s-3", "s-1", "s-2"}) << true << false << "INR"
+                                          << "s-3 s-1 s-2"
+                                          << "s-3";
+        QTest::newRow("active gone, assigned listed")
+            << meBody(assignedUser(), {"s-1", "s-2"}) << true << false << "INR"
+            << "s-1 s-2"
+            << "s-2";
+        QTest::newRow("active and assigned gone") << meBody(assignedUser(), {"s-4", "s-1"}) << true << false << "INR"
+                                                  << "s-4 s-1"
+                                                  << "s-4";
+        QTest::newRow("no stores") << meBody(assignedUser(), {}) << true << false << "INR"
+                                   << ""
+                                   << "-";
+        QTest::newRow("only stores") << json(QJsonObject{{"stores", storeList({"s-1"})}}) << true << false << "INR"
+                                     << "s-1"
+                                     << "s-1";
+        QTest::newRow("parts of other types")
+            << json(QJsonObject{{"user", "u-1"}, {"stores", QJsonObject{}}}) << false << false << "INR"
+            << "s-1 s-2 s-3"
+            << "s-3";
+        QTest::newRow("empty body") << QByteArray() << false << false << "INR"
+                                    << "s-1 s-2 s-3"
+                                    << "s-3";
+    }
+    void refreshUserAppliesOnlyChanges()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, notified);
+        QFETCH(bool, cacheCleared);
+        QFETCH(QString, currency);
+        QFETCH(QString, storeIds);
+        QFETCH(QString, active);
+
+        Session s;
+        AuthProvider &auth = s.startSignedIn();
+        s.backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"), answer(200, body));
+
+        awaitTask(auth.refreshUser());
+        QCOMPARE(s.log.size(), notified ? 1 : 0);
+        if (notified) // the cache is emptied before listeners hear of the change
+            QCOMPARE(s.cacheSizeAtNotify.first() == 0, cacheCleared);
+        QCOMPARE(ApiCacheManager::instance().size() == 0, cacheCleared);
+        QCOMPARE(activeCurrency(), currency);
+        QCOMPARE(idsOf(auth.stores()), storeIds);
+        QCOMPARE(auth.activeStoreId().value_or(QStringLiteral("-")), active);
+        QVERIFY(s.savedMatchesHeld());
+        QCOMPARE(s.reported.count(), 0);
+
+        const RecordedRequest request =
+            s.backend.requestsTo(QStringLiteral("GET"), QStringLiteral("/users/me")).first();
+        QCOMPARE(request.header("Authorization"), "Bearer " + auth.token()->toUtf8());
+    }
+
+    void refreshUserIsSingleFlight()
+    {
+        Session s;
+        AuthProvider &auth = s.startSignedIn();
+        UserInfo renamed = assignedUser();
+        renamed.name = QStringLiteral("Rina K");
+        s.backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"),
+                     answer(200, meBody(renamed, {"s-1", "s-2", "s-3"})).after(100));
+
+        int finished = 0;
+        auto refresh = [&]() -> QCoro::Task<void> {
+            co_await auth.refreshUser();
+            ++finished;
+        };
+        QCoro::Task<void> a = refresh(), b = refresh(), c = refresh();
+        QTRY_COMPARE(finished, 3);
+        QCOMPARE(s.backend.count(QStringLiteral("GET"), QStringLiteral("/users/me")), 1);
+        QCOMPARE(s.log.size(), 1);
+
+        // The next call asks again, past the cache.
+        renamed.name = QStringLiteral("Rina B");
+        s.backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"), answer(200, meBody(renamed, {"s-1"})));
+        awaitTask(auth.refreshUser());
+        QCOMPARE(s.backend.count(QStringLiteral("GET"), QStringLiteral("/users/me")), 2);
+        QCOMPARE(auth.user()->name, QStringLiteral("Rina B"));
+    }
+
+    void refreshFailuresLeaveTheSession_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+
+        UserInfo renamed = assignedUser();
+        renamed.name = QStringLiteral("Rina K");
+        const QByteArray badStore =
+            json(QJsonObject{{"user", renamed.toJson().toJsonValue()},
+                             {"stores", QJsonArray{store("s-1").toJson().toJsonValue(), "s-2"}}});
+        const QByteArray noId =
+            json(QJsonObject{{"user", QJsonObject{{"name", "Rina"}}}, {"stores", storeList({"s-1"})}});
+        QTest::newRow("user: server error") << "/users/me" << 500 << QByteArray();
+        QTest::newRow("user: user without id") << "/users/me" << 200 << noId;
+        QTest::newRow("user: a store not an object") << "/users/me" << 200 << badStore;
+        QTest::newRow("user: a list") << "/users/me" << 200 << QByteArray("[]");
+        QTest::newRow("stores: server error") << "/stores" << 500 << QByteArray();
+        QTest::newRow("stores: an object") << "/stores" << 200 << QByteArray("{\"data\":[]}");
+        QTest::newRow("stores: a store without name") << "/stores" << 200 << QByteArray("[{\"id\":\"s-1\"}]");
+    }
+    void refreshFailuresLeaveTheSession()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+
+        Session s;
+        AuthProvider &auth = s.startSignedIn();
+        s.backend.on(QStringLiteral("GET"), path, answer(status, body));
+        if (path == QLatin1String("/stores"))
+            awaitTask(auth.refreshStores());
+        else
+            awaitTask(auth.refreshUser());
+        QVERIFY(s.reported.count() > 0);
+        QCOMPARE(s.log, QStringList());
+        QCOMPARE(*auth.user(), assignedUser());
+        QCOMPARE(idsOf(auth.stores()), QStringLiteral("s-1 s-2 s-3"));
+        QVERIFY(s.savedMatchesHeld());
+    }
+
+    void refreshesNeedAValidSession()
+    {
+        Session s;
+        AuthProvider &auth = s.start();
+        awaitTask(auth.refreshUser());
+        awaitTask(auth.refreshStores());
+        auth.checkOrgCountry(QStringLiteral("BD"));
+
+        awaitTask(auth.setAuth(jwt({{"exp", s.nowSecs() + 1}}), sampleUser(), {}));
+        s.clock.advance(1000);
+        awaitTask(auth.refreshUser());
+        awaitTask(auth.refreshStores());
+        auth.checkOrgCountry(QStringLiteral("BD"));
+        s.backend.on(QStringLiteral("GET"), QStringLiteral("/ping"), FakeResponse::json(QJsonObject{}));
+        awaitTask(s.http->get(QStringLiteral("/ping")));
+        QCOMPARE(s.backend.requests().size(), 1); // the ping alone
+    }
+
+    void answersForAnEndedSessionAreDropped()
+    {
+        Session s;
+        AuthProvider &auth = s.startSignedIn();
+        s.backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"),
+                     answer(200, meBody(sampleUser(QStringLiteral("u-9")), {"s-9"})).after(100));
+        s.backend.on(QStringLiteral("GET"), QStringLiteral("/stores"),
+                     answer(200, json(storeList({"s-9"}))).after(100));
+        QCoro::Task<void> user = auth.refreshUser();
+        QCoro::Task<void> stores = auth.refreshStores();
+        awaitTask(auth.logout());
+        awaitTask(std::move(user));
+        awaitTask(std::move(stores));
+
+        QCOMPARE(s.backend.count(QStringLiteral("GET"), QStringLiteral("/users/me")), 1);
+        QVERIFY(!auth.user());
+        QVERIFY(auth.stores().isEmpty());
+        QCOMPARE(s.log.size(), 2); // the sign-out only: identity hook and notification
+        QVERIFY(!s.prefs->contains(AuthProvider::kUserKey));
+    }
+
+    void refreshStoresRepicksTheActiveStore_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("notified");
+        QTest::addColumn<QString>("storeIds");
+        QTest::addColumn<QString>("active");
+
+        QTest::newRow("same list") << json(storeList({"s-1", "s-2", "s-3"})) << false << "s-1 s-2 s-3"
+                                   << "s-3";
+        QTest::newRow("active kept") << json(storeList({"s-3"})) << true << "s-3"
+                                     << "s-3";
+        QTest::newRow("active gone, assigned listed") << json(storeList({"s-1", "s-2"})) << true << "s-1 s-2"
+                                                      << "s-2";
+        QTest::newRow("active gone, assigned gone") << json(storeList({"s-4", "s-1"})) << true << "s-4 s-1"
+                                                    << "s-4";
+        QTest::newRow("empty body") << QByteArray() << true << ""
+                                    << "-";
+    }
+    void refreshStoresRepicksTheActiveStore()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, notified);
+        QFETCH(QString, storeIds);
+        QFETCH(QString, active);
+
+        Session s;
+        AuthProvider &auth = s.startSignedIn();
+        s.backend.on(QStringLiteral("GET"), QStringLiteral("/stores"), answer(200, body));
+        awaitTask(auth.refreshStores());
+        QCOMPARE(s.log.size(), notified ? 1 : 0);
+        QCOMPARE(idsOf(auth.stores()), storeIds);
+        QCOMPARE(auth.activeStoreId().value_or(QStringLiteral("-")), active);
+        QVERIFY(s.savedMatchesHeld());
+        QCOMPARE(s.prefs->contains(AuthProvider::kActiveStoreKey), active != QLatin1String("-"));
+    }
+
+    void organisationCountryCheck_data()
+    {
+        QTest::addColumn<QString>("held"); // "-": none
+        QTest::addColumn<QString>("reported");
+        QTest::addColumn<bool>("refreshes");
+
+        QTest::newRow("same code") << "IN"
+                                   << "IN" << false;
+        QTest::newRow("name and code") << "Bangladesh"
+                                       << "BD" << false;
+        QTest::newRow("case and spaces") << " bd "
+                                         << "Bd" << false;
+        QTest::newRow("unknown, same text") << "Atlantis"
+                                            << "ATLANTIS" << false;
+        QTest::newRow("another market") << "India"
+                                        << "BD" << true;
+        QTest::newRow("unknown, other text") << "Atlantis"
+                                             << "Lemuria" << true;
+        QTest::newRow("none held") << "-"
+                                   << "BD" << true;
+        QTest::newRow("blank reported") << "IN"
+                                        << " " << false;
+    }
+    void organisationCountryCheck()
+    {
+        QFETCH(QString, held);
+        QFETCH(QString, reported);
+        QFETCH(bool, refreshes);
+
+        Session s;
+        AuthProvider &auth = s.startSignedIn();
+        UserInfo user = assignedUser();
+        user.organizationCountry = held == QLatin1String("-") ? std::nullopt : std::optional<QString>(held);
+        awaitTask(auth.updateUser(user));
+        s.backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"),
+                     answer(200, meBody(user, {"s-1", "s-2", "s-3"})));
+
+        auth.checkOrgCountry(reported);
+        if (refreshes) {
+            QTRY_COMPARE(s.backend.count(QStringLiteral("GET"), QStringLiteral("/users/me")), 1);
+        } else {
+            awaitTask(s.http->get(QStringLiteral("/ping")));
+            QCOMPARE(s.backend.count(QStringLiteral("GET"), QStringLiteral("/users/me")), 0);
+        }
+    }
+
+    void countryHeaderRefreshesOnce()
+    {
+        Session s;
+        AuthProvider &auth = s.startSignedIn();
+        ApiClient::onOrganizationCountry = [&auth](const QString &code) { auth.checkOrgCountry(code); };
+        // The back-end names the country by code, the record by name.
+        UserInfo user = assignedUser();
+        user.organizationCountry = QStringLiteral("Bangladesh");
+        s.backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"),
+                     answer(200, meBody(user, {"s-1", "s-2", "s-3"})).withHeader("x-organization-country", "BD"));
+        s.backend.on(QStringLiteral("GET"), QStringLiteral("/ping"),
+                     FakeResponse::json(QJsonObject{}).withHeader("x-organization-country", "BD"));
+
+        awaitTask(s.http->get(QStringLiteral("/ping")));
+        QTRY_COMPARE(auth.user()->organizationCountry, QStringLiteral("Bangladesh"));
+        for (int i = 0; i < 3; ++i)
+            awaitTask(s.http->get(QStringLiteral("/ping"), {{QStringLiteral("n"), QString::number(i)}}));
+        QCOMPARE(s.backend.count(QStringLiteral("GET"), QStringLiteral("/users/me")), 1);
     }
 
     void refusedSecureStoreFailsTheSignIn()

@@ -450,6 +450,27 @@ private slots:
         QVERIFY(!rig.engine->isDraining());
     }
 
+    // The database breaking while rows are delivered: the failure to record them is reported,
+    // the drain ends with it, and no heartbeat is armed.
+    void databaseFailureWhileRecording()
+    {
+        SyncRig &rig = *m_rig;
+        ReportedErrors reported;
+        rig.addRow();
+        rig.addRow();
+        const QString file = rig.db->filePath();
+        rig.backend.on(QStringLiteral("POST"), kSync, [&rig, file](const RecordedRequest &request) {
+            SqliteConnection raw(file);
+            raw.exec("DROP TABLE IF EXISTS sales_outbox");
+            return rig.writes->handle(request, QStringLiteral("/sync"));
+        });
+        QVERIFY_THROWS_EXCEPTION(std::exception, rig.drain());
+        QVERIFY(reported.anyContext(QStringLiteral("SyncEngine.drain row=/sync")));
+        QVERIFY(!rig.engine->isDraining());
+        QVERIFY(!rig.engine->isHeartbeatActive());
+        QCOMPARE(rig.engine->syncedCount(), 0);
+    }
+
     // Connectivity with any result but "none" (or no result at all) drains, and so does
     // resume; [none] does not.
     void triggersDrain()

@@ -1,0 +1,168 @@
+// Every keystroke in the sale screen's search field re-filters the whole loaded catalogue, and
+// clearing the field re-ranks it; with a large catalogue both must still keep up with typing
+// (at most 100 ms a keystroke, better within a frame).
+#include "await_task.h"
+#include "fake_backend.h"
+#include "fixtures.h"
+
+#include "core/db/app_database.h"
+#include "core/network/api_client.h"
+#include "core/network/http_client.h"
+#include "features/pos/data/product_scores.h"
+#include "features/pos/providers/product_provider.h"
+#include "platform/preferences.h"
+
+#include <QJsonObject>
+#include <QTest>
+
+using namespace tillora;
+using namespace tillora::testing;
+
+namespace {
+
+constexpr int kProducts = 100000;
+
+const char *const kWords[] = {"Rice", "Tea", "Soap", "Oil", "Lentils", "Sugar", "Salt", "Flour", "Milk", "Biscuit"};
+
+OrderedJson product(int i, const QDateTime &now)
+{
+    const QString id = QStringLiteral("p-%1").arg(i, 6, 10, QLatin1Char('0'));
+    const QString word = QString::fromLatin1(kWords[i % 10]);
+    // A few created this week, the rest spread over two years of changes.
+    const QDateTime created = i % 5000 == 0 ? now.addDays(-(i % 7)) : now.addDays(-400);
+    const QDateTime updated = now.addSecs(-qint64(i) * 600);
+    return OrderedJson::object({
+        {QStringLiteral("id"), id},
+        {QStringLiteral("storeId"), QStringLiteral("st-1")},
+        {QStringLiteral("name"), QStringLiteral("%1 Brand%2 %3g").arg(word).arg(i % 97).arg(i % 1000)},
+        {QStringLiteral("sku"), QStringLiteral("%1-%2").arg(word.left(3).toUpper()).arg(i)},
+        {QStringLiteral("barcode"), QStringLiteral("89%1").arg(i, 11, 10, QLatin1Char('0'))},
+        {QStringLiteral("costPrice"), 80.0},
+        {QStringLiteral("sellingPrice"), 100.0},
+        {QStringLiteral("stock"), 25.0},
+        {QStringLiteral("unit"), QStringLiteral("pcs")},
+        {QStringLiteral("isActive"), true},
+        {QStringLiteral("createdAt"), DateTime(created)},
+        {QStringLiteral("updatedAt"), DateTime(updated)},
+        {QStringLiteral("isCustomBarcode"), false},
+        {QStringLiteral("isLooseGood"), i % 13 == 0},
+    });
+}
+
+} // namespace
+
+class BenchProductFilter : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempDataDir> m_dir;
+    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<HttpClient> m_client;
+    std::unique_ptr<ProductProvider> m_provider;
+    QHash<QString, double> m_scores;
+
+private slots:
+    void initTestCase()
+    {
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        m_dir = std::make_unique<TempDataDir>();
+        m_db = std::make_unique<AppDatabase>(m_dir->file("bench.sqlite"));
+        QList<OrderedJson> rows;
+        rows.reserve(kProducts);
+        for (int i = 0; i < kProducts; ++i)
+            rows.append(product(i, now));
+        awaitTask(m_db->saveProductCache(QStringLiteral("st-1"), rows, ProductCursor{"p-000000", "2024-01-01"}),
+                  120000);
+
+        // A store with sales history: a few thousand products carry a score.
+        Preferences::shared().setString(ProductProvider::kActiveStoreKey, QStringLiteral("st-1"));
+        for (int sale = 0; sale < 300; ++sale) {
+            QStringList sold;
+            for (int line = 0; line < 10; ++line)
+                sold.append(QStringLiteral("p-%1").arg((sale * 37 + line * 1013) % kProducts, 6, 10, QLatin1Char('0')));
+            ProductScores::recordSold(QStringLiteral("st-1"), sold);
+        }
+        m_scores = ProductScores::read(QStringLiteral("st-1"));
+
+        m_backend = std::make_unique<FakeBackend>();
+        QVERIFY(m_backend->start());
+        m_backend->on("GET", "/products/sync",
+                      FakeResponse::json(QJsonObject{{"changed", QJsonArray{}}, {"hasMore", false}}));
+        m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
+        m_provider = std::make_unique<ProductProvider>(m_db.get(), *m_client, Preferences::shared());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_provider->isSyncRunning(), 120000);
+        QCOMPARE(m_provider->allProducts().size(), kProducts);
+    }
+
+    void cleanupTestCase()
+    {
+        m_provider.reset();
+        m_client.reset();
+        m_backend.reset();
+        m_db.reset();
+    }
+
+    void keystroke_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("next"); // the keystroke after it (or before it)
+        QTest::addColumn<bool>("read");    // the grid also reads the result
+        for (const bool read : {false, true}) {
+            const char *suffix = read ? ", read" : "";
+            QTest::addRow("one letter, most match%s", suffix) << "r"
+                                                              << "R" << read;
+            QTest::addRow("word%s", suffix) << "rice"
+                                            << "ric" << read;
+            QTest::addRow("sku%s", suffix) << "tea-12"
+                                           << "tea-1" << read;
+            QTest::addRow("barcode digits%s", suffix) << "8900000012"
+                                                      << "890000001" << read;
+            QTest::addRow("no match%s", suffix) << "zzqx"
+                                                << "zzq" << read;
+        }
+    }
+
+    // One keystroke: the query changes and the loaded catalogue is filtered again; with read,
+    // the matching products are then handed out as the grid asks for them.
+    void keystroke()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, next);
+        QFETCH(bool, read);
+        bool flip = false;
+        qsizetype shown = 0;
+        QBENCHMARK
+        {
+            m_provider->setSearchQuery(flip ? next : query);
+            if (read)
+                shown += m_provider->products().size();
+            flip = !flip;
+        }
+        Q_UNUSED(shown);
+        m_provider->setSearchQuery(QString());
+    }
+
+    // Clearing the field: the browse order of the whole catalogue.
+    void browseOrder()
+    {
+        QBENCHMARK
+        {
+            const QList<Product> ranked = rankBrowseProducts(m_provider->allProducts(), m_scores);
+            QCOMPARE(ranked.size(), 100);
+        }
+    }
+
+    void looseOnlyToggle()
+    {
+        bool on = false;
+        QBENCHMARK
+        {
+            on = !on;
+            m_provider->setLooseOnly(on);
+        }
+        m_provider->setLooseOnly(false);
+    }
+};
+
+QTEST_MAIN(BenchProductFilter)
+#include "bench_product_filter.moc"

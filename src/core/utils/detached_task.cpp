@@ -1,0 +1,22 @@
+#include "detached_task.h"
+
+#include "core/observability/error_reporter.h"
+
+namespace tillora {
+
+namespace {
+
+QCoro::Task<void> guarded(QCoro::Task<void> task, QString context)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), context);
+    }
+}
+
+} // namespace
+
+void runDetached(QCoro::Task<void> task, QString context) { guarded(std::move(task), std::move(context)); }
+
+} // namespace tillora

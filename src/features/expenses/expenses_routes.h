@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/router/route.h"
+
+namespace tillora {
+
+// The expense list.
+RouteList expensesRoutes();
+
+} // namespace tillora

@@ -1,0 +1,570 @@
+#include "product_provider.h"
+
+#include "core/db/app_database.h"
+#include "core/network/api_client.h"
+#include "core/network/error_text.h"
+#include "core/observability/error_reporter.h"
+#include "core/utils/active_store.h"
+#include "domain/malformed_response.h"
+#include "features/pos/data/product_scores.h"
+#include "platform/preferences.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace tillora {
+
+const QString ProductProvider::kActiveStoreKey = QStringLiteral("active_store_id");
+
+namespace {
+
+constexpr QChar kSearchKeySeparator(0x1F);
+
+// Whether needle occurs in text: the first character is found with Qt's vectorised scan, the
+// rest compared in place. (Much quicker than a general substring search on short texts.)
+bool containsText(QStringView text, QStringView needle)
+{
+    const qsizetype n = needle.size();
+    if (n == 0)
+        return true;
+    const qsizetype last = text.size() - n;
+    const QChar first = needle.front();
+    for (qsizetype pos = 0; pos <= last; ++pos) {
+        pos = text.indexOf(first, pos);
+        if (pos < 0 || pos > last)
+            return false;
+        if (std::memcmp(text.data() + pos + 1, needle.data() + 1, size_t(n - 1) * sizeof(QChar)) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QCoro::Task<void> ProductSyncRun::wait() const
+{
+    const std::exception_ptr failure = co_await m_done;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+namespace {
+
+// The catalogue being rebuilt by one sync: a known id keeps its place, a new id goes to the
+// end, a deleted id leaves a hole that products() skips.
+class WorkingCatalog {
+public:
+    void put(Product product)
+    {
+        const auto it = m_slots.constFind(product.id);
+        if (it != m_slots.constEnd()) {
+            m_items[static_cast<size_t>(it.value())] = std::move(product);
+            return;
+        }
+        m_slots.insert(product.id, static_cast<int>(m_items.size()));
+        m_items.emplace_back(std::move(product));
+    }
+    void remove(const QString &id)
+    {
+        const auto it = m_slots.find(id);
+        if (it == m_slots.end())
+            return;
+        m_items[static_cast<size_t>(it.value())].reset();
+        m_slots.erase(it);
+    }
+    QList<Product> products() const
+    {
+        QList<Product> out;
+        out.reserve(m_slots.size());
+        for (const std::optional<Product> &item : m_items)
+            if (item)
+                out.append(*item);
+        return out;
+    }
+
+private:
+    std::vector<std::optional<Product>> m_items;
+    QHash<QString, int> m_slots;
+};
+
+} // namespace
+
+ProductProvider::ProductProvider(AppDatabase *database, QObject *parent)
+    : ProductProvider(database, ApiClient::client(), Preferences::shared(), {}, TimerFactory::system(), parent)
+{
+}
+
+ProductProvider::ProductProvider(AppDatabase *database, HttpClient &client, Preferences &preferences,
+                                 CatalogFeedFactory liveFeed, TimerFactory &timers, QObject *parent)
+    : QObject(parent), m_database(database), m_api(client), m_preferences(preferences),
+      m_searchDelay(kSearchDelay, timers), m_liveFactory(std::move(liveFeed))
+{
+    applyLocalFilter();
+    fetchProducts();
+}
+
+ProductProvider::~ProductProvider()
+{
+    m_disposed = true;
+    if (m_live)
+        m_live->stop();
+}
+
+// ---- sync
+
+ProductSyncRun ProductProvider::fetchProducts(bool silent)
+{
+    if (m_running) {
+        m_again = true;
+        return *m_running;
+    }
+    ProductSyncRun run;
+    m_running = run;
+    runSyncs(run, silent);
+    return run;
+}
+
+QCoro::Task<void> ProductProvider::runSyncs(ProductSyncRun run, bool silent)
+{
+    QPointer<ProductProvider> self(this);
+    std::exception_ptr failure;
+    try {
+        bool runSilent = silent;
+        while (true) {
+            m_again = false;
+            co_await syncOnce(runSilent);
+            if (!self || !m_again || m_disposed)
+                break;
+            runSilent = true;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        m_running.reset();
+    run.finish(failure);
+}
+
+QCoro::Task<void> ProductProvider::syncOnce(bool silent)
+{
+    QPointer<ProductProvider> self(this);
+    const int generation = m_generation;
+    if (!silent) {
+        m_loading = true;
+        m_error.reset();
+        notify();
+    }
+
+    const std::optional<QString> storeId = co_await readActiveStore();
+    if (!self)
+        co_return;
+    if (!m_scoresLoaded || m_scoresStore != storeId) {
+        m_scores = ProductScores::read(storeId, m_preferences);
+        m_scoresStore = storeId;
+        m_scoresLoaded = true;
+    }
+
+    if (m_all.isEmpty() && storeId) {
+        const std::optional<CachedCatalog> cached = co_await loadCached(*storeId);
+        if (!self)
+            co_return;
+        // A store switch during the read: these products belong to the old store.
+        if (cached && !cached->products.isEmpty() && generation == m_generation) {
+            setAllProducts(cached->products);
+            m_cursor = cached->cursor;
+            m_loading = false;
+            applyLocalFilter();
+            notify();
+        }
+    }
+    notify();
+
+    std::optional<ProductSyncCursor> cursor = m_cursor;
+    WorkingCatalog working;
+    if (cursor)
+        for (const Product &product : std::as_const(m_all))
+            working.put(product);
+    bool changed = !cursor;
+
+    try {
+        for (int page = 1; page <= kMaxSyncPages; ++page) {
+            const std::optional<ProductSyncCursor> sent = cursor;
+            const ProductSyncPage answer = co_await m_api.syncProductsPage(sent);
+            if (!self)
+                co_return;
+            for (const QJsonObject &object : answer.changed)
+                working.put(Product::fromJson(object));
+            for (const QString &id : answer.deletedIds)
+                working.remove(id);
+            if (!answer.changed.isEmpty() || !answer.deletedIds.isEmpty())
+                changed = true;
+            cursor = answer.cursor;
+            if (!answer.hasMore || !answer.cursor)
+                break;
+            // The server did not move on: asking again would give the same page.
+            if (sent && *answer.cursor == *sent)
+                break;
+        }
+    } catch (const std::exception &failure) {
+        if (!self)
+            co_return;
+        ErrorReporter::report(failure, QStringLiteral("ProductProvider.sync"));
+        // An old store's failure says nothing about the store now shown.
+        if (m_all.isEmpty() && generation == m_generation)
+            m_error = writeErrorMessage(failure, tr("common.error"));
+        m_loading = false;
+        notify();
+        co_return;
+    }
+
+    if (generation != m_generation) {
+        m_loading = false;
+        notify();
+        co_return;
+    }
+
+    m_cursor = cursor;
+    m_error.reset();
+    if (changed) {
+        setAllProducts(working.products());
+        applyLocalFilter();
+        if (storeId)
+            saveCache(*storeId);
+    }
+    m_loading = false;
+    notify();
+}
+
+QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::loadCached(QString storeId)
+{
+    if (!m_database)
+        co_return std::nullopt;
+    try {
+        const std::optional<ProductCacheData> row = co_await m_database->loadProductCache(storeId);
+        if (!row)
+            co_return std::nullopt;
+        QJsonParseError parseError{};
+        const QJsonDocument document = QJsonDocument::fromJson(row->payloadJson.toUtf8(), &parseError);
+        CachedCatalog catalog;
+        if (parseError.error == QJsonParseError::NoError && document.isArray()) {
+            const QJsonArray items = document.array();
+            catalog.products.reserve(items.size());
+            for (const QJsonValue &item : items) {
+                if (!item.isObject())
+                    throw MalformedResponseException(QStringLiteral("a cached product is not an object"));
+                catalog.products.append(Product::fromJson(item.toObject()));
+            }
+        }
+        catalog.cursor = row->cursor();
+        co_return catalog;
+    } catch (const std::exception &error) {
+        ErrorReporter::report(error, QStringLiteral("ProductProvider.loadCached"));
+    }
+    co_return std::nullopt;
+}
+
+void ProductProvider::saveCache(const QString &storeId)
+{
+    if (!m_database)
+        return;
+    QList<OrderedJson> rows;
+    rows.reserve(m_all.size());
+    for (const Product &product : std::as_const(m_all))
+        rows.append(product.toJson());
+    [](QPointer<AppDatabase> database, QString storeId, QList<OrderedJson> rows,
+       std::optional<ProductSyncCursor> cursor) -> QCoro::Task<void> {
+        try {
+            if (database)
+                co_await database->saveProductCache(storeId, rows, cursor);
+        } catch (const std::exception &error) {
+            ErrorReporter::report(error, QStringLiteral("ProductProvider.saveCache"));
+        }
+    }(m_database, storeId, std::move(rows), m_cursor);
+}
+
+void ProductProvider::patchCache(const StockDelta &delta)
+{
+    if (!m_database)
+        return;
+    [](QPointer<AppDatabase> database, StockDelta delta) -> QCoro::Task<void> {
+        try {
+            if (database)
+                co_await database->patchProductStock(delta.storeId, delta.changes);
+        } catch (const std::exception &error) {
+            ErrorReporter::report(error, QStringLiteral("ProductProvider.patchCache"));
+        }
+    }(m_database, delta);
+}
+
+ProductSyncRun ProductProvider::reloadForStoreSwitch()
+{
+    ++m_generation;
+    setAllProducts({});
+    m_serverResults.clear();
+    m_cursor.reset();
+    applyLocalFilter();
+    return fetchProducts();
+}
+
+// ---- local filter and search
+
+void ProductProvider::setAllProducts(QList<Product> products)
+{
+    m_all = std::move(products);
+    m_keys.clear();
+    m_keys.reserve(m_all.size());
+    m_looseCount = 0;
+    for (const Product &product : std::as_const(m_all)) {
+        const QString name = product.name.toLower();
+        const QString sku = product.sku.toLower();
+        QString text = name + kSearchKeySeparator + sku;
+        if (product.barcode)
+            text += kSearchKeySeparator + *product.barcode;
+        m_keys.append(SearchKeys{std::move(text), name.size(), sku.size(), product.isLooseGood,
+                                 product.barcode ? std::optional<QString>(product.barcode->toLower()) : std::nullopt});
+        if (product.isLooseGood)
+            ++m_looseCount;
+    }
+}
+
+void ProductProvider::applyLocalFilter()
+{
+    m_matches.clear();
+    m_matchesPending = false;
+    const qsizetype count = m_all.size();
+    if (m_searchQuery.isEmpty()) {
+        if (!m_looseOnly) {
+            m_baseCount = static_cast<int>(count);
+            m_localResult = rankBrowseProducts(m_all, m_scores);
+            return;
+        }
+        QList<Product> base;
+        base.reserve(m_looseCount);
+        for (const Product &product : std::as_const(m_all))
+            if (product.isLooseGood)
+                base.append(product);
+        m_baseCount = static_cast<int>(base.size());
+        m_localResult = rankBrowseProducts(base, m_scores);
+        return;
+    }
+
+    // The barcode is compared as stored; name and SKU without regard to case.
+    const QString q = m_searchQuery.toLower();
+    const bool oneSearch = !q.contains(kSearchKeySeparator);
+    int base = 0;
+    for (qsizetype i = 0; i < count; ++i) {
+        const SearchKeys &keys = m_keys.at(i);
+        if (m_looseOnly && !keys.isLooseGood)
+            continue;
+        ++base;
+        const QStringView text(keys.text);
+        const bool match = oneSearch ? containsText(text, q)
+                                     : containsText(text.left(keys.nameLength), q) ||
+                                           containsText(text.mid(keys.nameLength + 1, keys.skuLength), q) ||
+                                           (m_all.at(i).barcode && m_all.at(i).barcode->contains(q));
+        if (match)
+            m_matches.append(i);
+    }
+    m_baseCount = base;
+    m_localResult.clear();
+    m_matchesPending = true;
+}
+
+const QList<Product> &ProductProvider::localResult() const
+{
+    if (m_matchesPending) {
+        m_localResult.reserve(m_matches.size());
+        for (const qsizetype i : m_matches)
+            m_localResult.append(m_all.at(i));
+        m_matchesPending = false;
+    }
+    return m_localResult;
+}
+
+qsizetype ProductProvider::localCount() const
+{
+    return m_matchesPending ? m_matches.size() : m_localResult.size();
+}
+
+bool ProductProvider::shouldSearchServer() const
+{
+    return m_searchQuery.size() >= kMinServerQuery && localCount() == 0;
+}
+
+void ProductProvider::setSearchQuery(const QString &text)
+{
+    if (text == m_searchQuery)
+        return;
+    m_searchQuery = text;
+    applyLocalFilter();
+    m_searchDelay.cancel();
+    m_serverResults.clear();
+    // Every change of the text outdates an answer still on its way, also when this text needs
+    // no server search: a later sync could otherwise show the older text's answer.
+    ++m_searchCounter;
+    if (shouldSearchServer() && !m_disposed) {
+        m_searching = true;
+        notify();
+        const int token = m_searchCounter;
+        m_searchDelay.run([this, token] { startServerSearch(token); });
+        return;
+    }
+    m_searching = false;
+    notify();
+}
+
+void ProductProvider::startServerSearch(int token)
+{
+    if (m_disposed || token != m_searchCounter)
+        return;
+    serverSearch(token, m_searchQuery, m_looseOnly ? std::optional<bool>(true) : std::nullopt);
+}
+
+QCoro::Task<void> ProductProvider::serverSearch(int token, QString query, std::optional<bool> looseOnly)
+{
+    QPointer<ProductProvider> self(this);
+    try {
+        QList<Product> found = co_await m_api.getProducts(looseOnly, query);
+        if (!self || token != m_searchCounter)
+            co_return;
+        m_serverResults = std::move(found);
+        m_searching = false;
+        notify();
+    } catch (const std::exception &error) {
+        ErrorReporter::report(error, QStringLiteral("ProductProvider.search"));
+        if (!self || token != m_searchCounter)
+            co_return;
+        m_serverResults.clear();
+        m_searching = false;
+        notify();
+    }
+}
+
+void ProductProvider::setLooseOnly(bool looseOnly)
+{
+    if (looseOnly == m_looseOnly)
+        return;
+    m_looseOnly = looseOnly;
+    applyLocalFilter();
+    notify();
+}
+
+QList<Product> ProductProvider::products() const
+{
+    if (shouldSearchServer() && !m_serverResults.isEmpty())
+        return m_serverResults;
+    return localResult();
+}
+
+bool ProductProvider::isLoading() const
+{
+    return m_loading || (m_searching && shouldSearchServer());
+}
+
+// ---- stock changes and lookups
+
+bool ProductProvider::applyStockDelta(const std::optional<StockDelta> &delta, const std::optional<QString> &storeId)
+{
+    if (!delta)
+        return false;
+    if (storeId && *storeId != delta->storeId)
+        return true;
+    if (delta->changes.isEmpty())
+        return true;
+
+    bool anyChanged = false;
+    for (qsizetype i = 0; i < m_all.size(); ++i) {
+        const auto it = delta->changes.constFind(m_all.at(i).id);
+        if (it == delta->changes.constEnd() || !std::isfinite(it.value()))
+            continue;
+        const double stock = std::max(0.0, m_all.at(i).stock + it.value());
+        if (stock == m_all.at(i).stock)
+            continue;
+        m_all[i] = m_all.at(i).withStock(stock);
+        anyChanged = true;
+    }
+    patchCache(*delta);
+    if (anyChanged) {
+        applyLocalFilter();
+        notify();
+    }
+    return true;
+}
+
+QCoro::Task<std::optional<Product>> ProductProvider::getProductById(QString id)
+{
+    for (const Product &product : std::as_const(m_all))
+        if (product.id == id)
+            co_return product;
+    co_return co_await m_api.getProductById(id);
+}
+
+QCoro::Task<std::optional<Product>> ProductProvider::getProductByBarcode(QString code)
+{
+    const QString wanted = code.toLower();
+    for (qsizetype i = 0; i < m_all.size(); ++i)
+        if (m_keys.at(i).barcodeLower == wanted)
+            co_return m_all.at(i);
+    co_return co_await m_api.getProductByBarcode(code);
+}
+
+// ---- live stream and lifecycle
+
+void ProductProvider::startLive()
+{
+    if (m_disposed)
+        return;
+    if (!m_live && m_liveFactory) {
+        QPointer<ProductProvider> self(this);
+        m_live = m_liveFactory([self] {
+            if (self && !self->m_disposed)
+                self->fetchProducts(true);
+        });
+    }
+    if (m_live)
+        m_live->start();
+}
+
+void ProductProvider::stopLive()
+{
+    if (m_live)
+        m_live->stop();
+}
+
+void ProductProvider::dispose()
+{
+    m_disposed = true;
+    m_searchDelay.cancel();
+    stopLive();
+}
+
+QCoro::Task<std::optional<QString>> ProductProvider::readActiveStore() const
+{
+    // An empty id names no store.
+    std::optional<QString> id = co_await activeStoreId(m_preferences);
+    if (id && id->isEmpty())
+        id.reset();
+    co_return id;
+}
+
+void ProductProvider::notify()
+{
+    if (!m_disposed)
+        emit changed();
+}
+
+QVariantList ProductProvider::qmlProducts() const
+{
+    QVariantList out;
+    const QList<Product> shown = products();
+    out.reserve(shown.size());
+    for (const Product &product : shown)
+        out.append(QVariant::fromValue(product));
+    return out;
+}
+
+} // namespace tillora

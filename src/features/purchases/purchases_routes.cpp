@@ -1,0 +1,63 @@
+#include "purchases_routes.h"
+
+#include "core/router/transitions.h"
+
+namespace tillora {
+
+namespace {
+
+// "productIds" is a comma-separated list; blanks around ids and empty parts do not count.
+QVariant productIdList(const RouteState &state)
+{
+    const std::optional<QString> text = state.query(QStringLiteral("productIds"));
+    if (!text)
+        return QVariant();
+    QStringList ids;
+    for (const QString &part : text->split(QLatin1Char(','))) {
+        const QString id = part.trimmed();
+        if (!id.isEmpty())
+            ids.append(id);
+    }
+    return ids;
+}
+
+} // namespace
+
+RouteList purchasesRoutes()
+{
+    return {
+        {QStringLiteral("/purchases"),
+         shellPage(placeholderScreen(QStringLiteral("PurchasesScreen"), QStringLiteral(QT_TR_NOOP("nav.purchases"))))},
+        {QStringLiteral("/purchases/new"),
+         shellPage(
+             placeholderScreen(QStringLiteral("PurchaseNewScreen"), QStringLiteral(QT_TR_NOOP("purchases.add")),
+                               [](const RouteState &s) -> QVariantMap {
+                                   return {{QStringLiteral("addBarcode"), s.queryOrNull(QStringLiteral("addBarcode"))},
+                                           {QStringLiteral("productId"), s.queryOrNull(QStringLiteral("productId"))},
+                                           {QStringLiteral("productIds"), productIdList(s)},
+                                           {QStringLiteral("supplier"), s.queryOrNull(QStringLiteral("supplier"))}};
+                               }))},
+        {QStringLiteral("/purchases/:id"),
+         shellPage(placeholderScreen(QStringLiteral("PurchaseDetailScreen"),
+                                     QStringLiteral(QT_TR_NOOP("purchases.detailTitle")),
+                                     [](const RouteState &s) -> QVariantMap {
+                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
+                                     }))},
+        {QStringLiteral("/purchases/:id/pay"),
+         shellPage(placeholderScreen(QStringLiteral("PurchasePaymentScreen"),
+                                     QStringLiteral(QT_TR_NOOP("purchases.recordPayment")),
+                                     [](const RouteState &s) -> QVariantMap {
+                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
+                                     }))},
+        {QStringLiteral("/suppliers"),
+         shellPage(placeholderScreen(QStringLiteral("SuppliersScreen"), QStringLiteral(QT_TR_NOOP("nav.suppliers"))))},
+        {QStringLiteral("/suppliers/:id"),
+         shellPage(placeholderScreen(QStringLiteral("SupplierDetailScreen"),
+                                     QStringLiteral(QT_TR_NOOP("suppliers.detailTitle")),
+                                     [](const RouteState &s) -> QVariantMap {
+                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
+                                     }))},
+    };
+}
+
+} // namespace tillora
