@@ -331,8 +331,10 @@ QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool()
             // Decoding a large catalogue takes a while: off the UI thread, on several cores.
             QCoro::Task<BuiltPool> building = onWorkerThread<BuiltPool>([payload = std::move(row->payloadJson)] {
                 const QByteArray text = payload.toUtf8();
-                DecodedProducts decoded = decodeProductList(text, QThread::idealThreadCount());
-                BuiltPool built{std::make_shared<const CatalogPool>(std::move(decoded.products)), std::move(decoded)};
+                const int threads = QThread::idealThreadCount();
+                DecodedProducts decoded = decodeProductList(text, threads);
+                BuiltPool built{std::make_shared<const CatalogPool>(std::move(decoded.products), threads),
+                                std::move(decoded)};
                 return built;
             });
             const BuiltPool built = co_await std::move(building);

@@ -20,41 +20,79 @@ namespace {
 // Below this many products one thread decodes faster than several.
 constexpr qsizetype kProductsPerThread = 4000;
 
+int partsFor(qsizetype count, int threads)
+{
+    return int(std::clamp<qsizetype>(count / kProductsPerThread, 1, std::max(1, threads)));
+}
+
 } // namespace
 
 // --- the pool ------------------------------------------------------------------------------------
 
-CatalogPool::CatalogPool(QList<Product> products) : m_products(std::move(products))
+CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std::move(products))
 {
     const qsizetype n = m_products.size();
+    struct Lowered {
+        QString name;
+        QString sku;
+        QString barcode;
+    };
+    std::vector<Lowered> lowered(n);
+    m_sorted.resize(n);
+    for (qsizetype i = 0; i < n; ++i)
+        m_sorted[i] = i;
+    const auto less = [this](qsizetype a, qsizetype b) { return byNameThenId(m_products.at(a), m_products.at(b)); };
+    qsizetype *const sorted = m_sorted.data(); // detached once, before the threads share it
+
+    // Each part lowers its texts and sorts its own range; the sorted ranges are then merged,
+    // earlier ranges first on ties, which keeps the order stable.
+    const int parts = partsFor(n, threads);
+    const auto bounds = [&](int part) { return std::pair(n * part / parts, n * (part + 1) / parts); };
+    const auto prepare = [&](int part) {
+        const auto [from, to] = bounds(part);
+        for (qsizetype i = from; i < to; ++i) {
+            const Product &product = m_products.at(i);
+            lowered[i] = {product.name.toLower(), product.sku.toLower(),
+                          product.barcode ? product.barcode->toLower() : QString()};
+        }
+        std::stable_sort(sorted + from, sorted + to, less);
+    };
+    std::vector<std::thread> helpers;
+    for (int part = 1; part < parts; ++part)
+        helpers.emplace_back(prepare, part);
+    prepare(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+    for (int width = 1; width < parts; width *= 2) {
+        for (int left = 0; left + width < parts; left += 2 * width) {
+            const qsizetype from = bounds(left).first;
+            const qsizetype middle = bounds(left + width).first;
+            const qsizetype to = bounds(std::min(parts - 1, left + 2 * width - 1)).second;
+            std::inplace_merge(sorted + from, sorted + middle, sorted + to, less);
+        }
+    }
+
     m_firstById.reserve(n);
     m_firstByBarcode.reserve(n);
-    m_sorted.reserve(n);
     for (qsizetype i = 0; i < n; ++i) {
         const Product &product = m_products.at(i);
-        if (product.barcode) {
-            const QString barcode = product.barcode->toLower();
-            if (!m_firstByBarcode.contains(barcode))
-                m_firstByBarcode.insert(barcode, i);
-        }
+        if (product.barcode && !m_firstByBarcode.contains(lowered[i].barcode))
+            m_firstByBarcode.insert(lowered[i].barcode, i);
         if (!m_firstById.contains(product.id))
             m_firstById.insert(product.id, i);
-        m_sorted.append(i);
     }
-    std::stable_sort(m_sorted.begin(), m_sorted.end(),
-                     [this](qsizetype a, qsizetype b) { return byNameThenId(m_products.at(a), m_products.at(b)); });
 
+    qsizetype length = 0;
+    for (const Lowered &texts : lowered)
+        length += texts.name.size() + texts.sku.size() + texts.barcode.size() + 3;
+    m_searchText.reserve(length);
     m_starts.reserve(n + 1);
     for (const qsizetype i : std::as_const(m_sorted)) {
-        const Product &product = m_products.at(i);
         m_starts.append(m_searchText.size());
-        m_searchText += product.name.toLower();
-        m_searchText += QChar(0);
-        m_searchText += product.sku.toLower();
-        m_searchText += QChar(0);
-        if (product.barcode)
-            m_searchText += product.barcode->toLower();
-        m_searchText += QChar(0);
+        for (const QString *field : {&lowered[i].name, &lowered[i].sku, &lowered[i].barcode}) {
+            m_searchText += *field;
+            m_searchText += QChar(0);
+        }
     }
     m_starts.append(m_searchText.size());
 }
@@ -145,15 +183,15 @@ std::optional<Product> CatalogPool::byId(const QString &id) const
 namespace {
 
 struct Slice {
-    QList<std::optional<Product>> products; // none: skipped
     int skipped = 0;
     qsizetype firstSkipped = -1;
     QString firstProblem;
 };
 
-void decodeSlice(const QList<StoredJson::Element> &elements, qsizetype from, qsizetype to, Slice &out)
+// Decodes elements [from, to) into the same positions of products; a skipped one is flagged.
+void decodeSlice(const QList<StoredJson::Element> &elements, qsizetype from, qsizetype to, Product *products,
+                 std::vector<char> &read, Slice &out)
 {
-    out.products.reserve(to - from);
     for (qsizetype i = from; i < to; ++i) {
         const StoredJson::Element &element = elements.at(i);
         QString problem;
@@ -166,7 +204,8 @@ void decodeSlice(const QList<StoredJson::Element> &elements, qsizetype from, qsi
             const QJsonDocument document = QJsonDocument::fromJson(text, &error);
             if (error.error != QJsonParseError::NoError || !document.isObject())
                 throw MalformedResponseException(QStringLiteral("the element does not read as an object"));
-            out.products.append(Product::fromJson(document.object()));
+            products[i] = Product::fromJson(document.object());
+            read[size_t(i)] = 1;
             continue;
         } catch (const MalformedResponseException &e) {
             problem = e.message();
@@ -175,7 +214,6 @@ void decodeSlice(const QList<StoredJson::Element> &elements, qsizetype from, qsi
         } catch (...) {
             problem = QStringLiteral("unknown failure");
         }
-        out.products.append(std::nullopt);
         if (out.skipped++ == 0) {
             out.firstSkipped = i;
             out.firstProblem = problem;
@@ -195,31 +233,37 @@ DecodedProducts decodeProductList(QByteArrayView payloadJson, int threads)
         return result;
     }
     const qsizetype n = elements->size();
-    const int parts = int(std::clamp<qsizetype>(n / kProductsPerThread, 1, std::max(1, threads)));
+    const int parts = partsFor(n, threads);
+    QList<Product> products(n);
+    Product *const places = products.data(); // detached once, before the threads share it
+    std::vector<char> read(size_t(n), 0);
     std::vector<Slice> slices(parts);
-    std::vector<std::thread> helpers;
-    helpers.reserve(parts - 1);
     const auto bounds = [&](int part) { return std::pair(n * part / parts, n * (part + 1) / parts); };
-    for (int part = 1; part < parts; ++part) {
+    const auto decodePart = [&](int part) {
         const auto [from, to] = bounds(part);
-        helpers.emplace_back(
-            [&elements, &slices, part, from = from, to = to] { decodeSlice(*elements, from, to, slices[part]); });
-    }
-    const auto [from0, to0] = bounds(0);
-    decodeSlice(*elements, from0, to0, slices[0]);
+        decodeSlice(*elements, from, to, places, read, slices[part]);
+    };
+    std::vector<std::thread> helpers;
+    for (int part = 1; part < parts; ++part)
+        helpers.emplace_back(decodePart, part);
+    decodePart(0);
     for (std::thread &helper : helpers)
         helper.join();
 
-    result.products.reserve(n);
-    for (Slice &slice : slices) {
-        for (std::optional<Product> &product : slice.products) {
-            if (product)
-                result.products.append(std::move(*product));
-        }
+    for (const Slice &slice : slices) {
         if (slice.skipped > 0 && result.skipped == 0)
             result.firstProblem = QStringLiteral("element %1: %2").arg(slice.firstSkipped).arg(slice.firstProblem);
         result.skipped += slice.skipped;
     }
+    if (result.skipped > 0) {
+        qsizetype kept = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (read[size_t(i)])
+                products[kept++] = std::move(products[i]);
+        }
+        products.resize(kept);
+    }
+    result.products = std::move(products);
     return result;
 }
 

@@ -22,7 +22,8 @@ namespace tillora {
 class CatalogPool {
 public:
     CatalogPool() = default;
-    explicit CatalogPool(QList<Product> products);
+    // Builds the index on up to `threads` threads.
+    explicit CatalogPool(QList<Product> products, int threads = 1);
 
     const QList<Product> &products() const { return m_products; }
     bool isEmpty() const { return m_products.isEmpty(); }

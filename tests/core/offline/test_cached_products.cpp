@@ -774,6 +774,40 @@ private slots:
         QCOMPARE(*pool.byId(QStringLiteral("p3")), list.at(3)); // the first of a repeated id
     }
 
+    void severalThreadsGiveTheSameAnswers()
+    {
+        // Large enough to be split between threads; many equal names, so ties must keep their order.
+        QJsonArray stored;
+        QList<Product> list;
+        for (int i = 0; i < 20000; ++i) {
+            Product p = product(QStringLiteral("p%1").arg(i % 15000), QStringLiteral("Item %1").arg(i % 97),
+                                QStringLiteral("S%1").arg(i), QStringLiteral("B%1").arg(i % 500), double(i % 9 - 1));
+            p.sellingPrice = i; // tells apart products with equal name and id
+            list.append(p);
+            stored.append(json(p));
+            if (i % 5000 == 17)
+                stored.append(QStringLiteral("not a product"));
+        }
+        const QByteArray text = QJsonDocument(stored).toJson(QJsonDocument::Compact);
+        const DecodedProducts one = decodeProductList(text, 1);
+        const DecodedProducts four = decodeProductList(text, 4);
+        QCOMPARE(four.products, one.products);
+        QCOMPARE(four.products, list);
+        QCOMPARE(four.skipped, 4);
+        QCOMPARE(four.firstProblem, one.firstProblem);
+
+        const CatalogPool pool(list, 4);
+        for (const QString &search :
+             {QString(), QStringLiteral("item 1"), QStringLiteral("b4"), QStringLiteral("s19")}) {
+            for (int page : {1, 7, 400}) {
+                const CatalogFilter filter{StockStatusFilter::Alerts, std::nullopt, std::nullopt, page};
+                QCOMPARE(pool.query(25, search, filter), queryCatalog(list, 25, search, filter));
+                QCOMPARE(pool.query(25, search), queryCatalog(list, 25, search));
+            }
+        }
+        QCOMPARE(*pool.byBarcode(QStringLiteral("b499")), *findByBarcode(list, QStringLiteral("b499")));
+    }
+
     // --- the demo back-end ---
 
     void refreshesFromTheDemoShop()
