@@ -109,8 +109,10 @@ private slots:
         QTest::addColumn<bool>("read");    // the grid also reads the result
         for (const bool read : {false, true}) {
             const char *suffix = read ? ", read" : "";
-            QTest::addRow("one letter, most match%s", suffix) << "r"
-                                                              << "R" << read;
+            QTest::addRow("one letter, all match%s", suffix) << "r"
+                                                             << "R" << read;
+            QTest::addRow("one letter, half match%s", suffix) << "i"
+                                                              << "I" << read;
             QTest::addRow("word%s", suffix) << "rice"
                                             << "ric" << read;
             QTest::addRow("sku%s", suffix) << "tea-12"

@@ -44,6 +44,19 @@ bool containsText(QStringView text, QStringView needle)
     return false;
 }
 
+// The products at the given catalogue positions (ascending), in that order. A query that
+// matches every product (one common letter) shares the catalogue instead of copying it.
+QList<Product> gatherProducts(const QList<Product> &all, const QList<qsizetype> &positions)
+{
+    if (positions.size() == all.size())
+        return all;
+    QList<Product> out;
+    out.reserve(positions.size());
+    for (const qsizetype i : positions)
+        out.append(all.at(i));
+    return out;
+}
+
 } // namespace
 
 QCoro::Task<void> ProductSyncRun::wait() const
@@ -387,9 +400,7 @@ void ProductProvider::applyLocalFilter()
 const QList<Product> &ProductProvider::localResult() const
 {
     if (m_matchesPending) {
-        m_localResult.reserve(m_matches.size());
-        for (const qsizetype i : m_matches)
-            m_localResult.append(m_all.at(i));
+        m_localResult = gatherProducts(m_all, m_matches);
         m_matchesPending = false;
     }
     return m_localResult;

@@ -336,6 +336,7 @@ private slots:
         QTest::newRow("capitals of a stored barcode never match") << "ABC" << QStringList{};
         QTest::newRow("lower-case barcode") << "xy9" << QStringList{"tea"};
         QTest::newRow("catalogue order") << "i" << QStringList{"rice", "oil"};
+        QTest::newRow("every product") << "a" << QStringList{"rice", "tea", "oil"};
     }
 
     void localSearch()
