@@ -347,8 +347,10 @@ void ProductProvider::setAllProducts(QList<Product> products)
         QString text = name + kSearchKeySeparator + sku;
         if (product.barcode)
             text += kSearchKeySeparator + *product.barcode;
+        // An empty barcode is no barcode: an empty code never finds a product by it.
+        const bool hasBarcode = product.barcode && !product.barcode->isEmpty();
         m_keys.append(SearchKeys{std::move(text), name.size(), sku.size(), product.isLooseGood,
-                                 product.barcode ? std::optional<QString>(product.barcode->toLower()) : std::nullopt});
+                                 hasBarcode ? std::optional<QString>(product.barcode->toLower()) : std::nullopt});
         if (product.isLooseGood)
             ++m_looseCount;
     }

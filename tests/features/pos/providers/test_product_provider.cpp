@@ -479,8 +479,10 @@ private slots:
 
     void lookups()
     {
-        auto provider = loadedProvider(
-            QJsonArray{productJson({.id = "p1", .name = "Tea", .sku = "T", .barcode = "AbC-9"}), productJson("p2")});
+        QJsonObject blankBarcode = productJson("p3");
+        blankBarcode["barcode"] = "";
+        auto provider = loadedProvider(QJsonArray{
+            productJson({.id = "p1", .name = "Tea", .sku = "T", .barcode = "AbC-9"}), productJson("p2"), blankBarcode});
         m_backend->on("GET", "/products/*", FakeResponse::json(productJson("remote")));
 
         QCOMPARE(awaitTask(provider->getProductById("p2"))->id, QStringLiteral("p2"));
@@ -493,6 +495,8 @@ private slots:
 
         ReportedErrors errors;
         QVERIFY(!awaitTask(provider->getProductByBarcode("..")));
+        // An empty barcode is no barcode: the empty code finds nothing, locally or remotely.
+        QVERIFY(!awaitTask(provider->getProductByBarcode("")));
         QCOMPARE(m_backend->requests().size(), 2);
         m_backend->on("GET", "/products/*", FakeResponse::error(404, "NOT_FOUND", "no"));
         QVERIFY(!awaitTask(provider->getProductById("p8")));
