@@ -12,7 +12,9 @@
 #include "features/pos/providers/product_provider.h"
 #include "platform/preferences.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
+#include <QTimer>
 #include <QTest>
 
 using namespace tillora;
@@ -152,6 +154,28 @@ private slots:
             const QList<Product> ranked = rankBrowseProducts(m_provider->allProducts(), m_scores);
             QCOMPARE(ranked.size(), 100);
         }
+    }
+
+    // Opening the sale screen: the cached catalogue read, decoded and indexed until it shows;
+    // the longest time the UI thread could not turn its event loop meanwhile is printed.
+    void openingWithTheCache()
+    {
+        QElapsedTimer sinceTick;
+        qint64 longestStall = 0;
+        QTimer ticker;
+        ticker.setInterval(1);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            longestStall = std::max(longestStall, sinceTick.restart());
+        });
+        QBENCHMARK_ONCE
+        {
+            sinceTick.start();
+            ticker.start();
+            ProductProvider provider(m_db.get(), *m_client, Preferences::shared());
+            QTRY_COMPARE_WITH_TIMEOUT(provider.allProductCount(), kProducts, 120000);
+            ticker.stop();
+        }
+        qInfo("longest UI-thread stall while opening: %lld ms", longestStall);
     }
 
     void looseOnlyToggle()

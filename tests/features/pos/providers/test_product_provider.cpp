@@ -276,6 +276,23 @@ private slots:
         QTRY_COMPARE(cachedIds(kStore), (QStringList{"b", "c"}));
     }
 
+    // A cached catalogue that does not read whole is no cache at all: its cursor would skip the
+    // unreadable products for good, so a full sync rebuilds the list.
+    void anUnreadableCacheGivesAFullSync()
+    {
+        awaitTask(m_db->saveProductCache(
+            kStore, {Product::fromJson(productJson("a")).toJson(), OrderedJson::object({{"id", "broken"}})},
+            cursorOf("c0")));
+        m_backend->enqueue("GET", "/products/sync", syncPage(productsJson({"a", "b"}), {}, "c1", false));
+        ReportedErrors errors;
+        auto provider = makeProvider();
+        waitIdle(*provider);
+        QVERIFY(errors.anyContext("loadCached"));
+        QVERIFY(m_backend->requestsTo("GET", "/products/sync").value(0).query.isEmpty());
+        QCOMPARE(idsOf(provider->allProducts()), (QStringList{"a", "b"}));
+        QTRY_COMPARE(cachedIds(kStore), (QStringList{"a", "b"}));
+    }
+
     void requestsDuringARunFoldIntoOneSilentRerun()
     {
         m_backend->enqueue("GET", "/products/sync", syncPage(productsJson({"p1"}), {}, "c1", false).after(300));
