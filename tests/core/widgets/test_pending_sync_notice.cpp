@@ -172,6 +172,42 @@ private slots:
         QVERIFY(changed.count() >= 1);
     }
 
+    // Above the signed-in pages: the notice only on the lists whose records may wait.
+    void theShellShowsItOnTheWaitingLists_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("sales history") << "/sales" << true;
+        QTest::newRow("expenses") << "/expenses" << true;
+        QTest::newRow("purchases") << "/purchases" << true;
+        QTest::newRow("sale screen") << "/pos" << false;
+        QTest::newRow("one sale") << "/sales/s-1" << false;
+    }
+
+    void theShellShowsItOnTheWaitingLists()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, shown);
+        m_rig->addRow();
+        OfflineServices::setDatabase(m_rig->db.get());
+        QStringList errors;
+        auto view = loadModuleView(QStringLiteral("core/widgets/ShellStatus.qml"), &errors, {{"location", location}});
+        QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
+        view->resize(800, 200);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QQuickItem *status = view->rootObject();
+        if (shown) {
+            QTRY_VERIFY(findItem(status, QStringLiteral("pendingSyncNotice")));
+            QTRY_VERIFY(findItem(status, QStringLiteral("pendingSyncNotice"))->isVisible());
+            QTRY_VERIFY(status->implicitHeight() > 0);
+        } else {
+            QTest::qWait(50);
+            QVERIFY(!findItem(status, QStringLiteral("pendingSyncNotice")));
+            QCOMPARE(status->implicitHeight(), 0.0);
+        }
+    }
+
     // With the monitor reporting no network the bar shows; two waiting sales show the notice
     // with 2. Once the monitor reports wifi, the back-end is up and the pause is over, send-now
     // delivers both and the notice goes away.
