@@ -11,6 +11,7 @@
 #include "core/providers/maintenance_provider.h"
 #include "core/providers/update_provider.h"
 #include "core/services/day_summary_prefs.h"
+#include "core/sync/offline_services.h"
 #include "core/sync/outbox_owner.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
@@ -88,6 +89,8 @@ AppRuntime::~AppRuntime()
     }
     if (UpdateProvider::shared() == m_updateProvider.get())
         UpdateProvider::setShared(nullptr);
+    if (OfflineServices::database() == m_database.get())
+        OfflineServices::clear();
 }
 
 QString moduleUrl(const QString &relativePath)
@@ -129,6 +132,10 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_syncEngine = std::make_unique<SyncEngine>(*runtime->m_database, ApiClient::client(),
                                                              *runtime->m_connectivity, *runtime->m_lifecycle);
         runtime->m_saleSubmitter = std::make_unique<SaleSubmitter>(*runtime->m_database, *runtime->m_syncEngine);
+        // The offline bar and the pending notices find them here; the bar shares the engine's monitor.
+        OfflineServices::setDatabase(runtime->m_database.get());
+        OfflineServices::setSyncEngine(runtime->m_syncEngine.get());
+        OfflineServices::setConnectivity(runtime->m_connectivity.get());
 
         runtime->m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
         AppStateProvider::setShared(runtime->m_appState.get());
