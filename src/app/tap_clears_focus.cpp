@@ -62,23 +62,14 @@ bool TapClearsFocus::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::TouchBegin:
-        pressed(pointer);
-        break;
+    case QEvent::TouchBegin: pressed(pointer); break;
     case QEvent::MouseMove:
-    case QEvent::TouchUpdate:
-        moved(pointer);
-        break;
+    case QEvent::TouchUpdate: moved(pointer); break;
     case QEvent::MouseButtonRelease:
-    case QEvent::TouchEnd:
-        released(pointer);
-        break;
+    case QEvent::TouchEnd: released(pointer); break;
     case QEvent::TouchCancel:
-    case QEvent::MouseButtonDblClick:
-        m_press.reset();
-        break;
-    default:
-        break;
+    case QEvent::MouseButtonDblClick: m_press.reset(); break;
+    default: break;
     }
     // Never consumed: the page gets every event as if nothing were here.
     return false;

@@ -156,17 +156,19 @@ private slots:
             << "" << 0;
         QTest::newRow("deactivated organisation: signed out with its message")
             << 403 << QJsonObject{{"code", "ORGANIZATION_DEACTIVATED"}, {"message", "Closed by the owner"}}
-            << QByteArray() << true << "Closed by the owner" << "" << 0;
+            << QByteArray() << true << "Closed by the owner"
+            << "" << 0;
         QTest::newRow("maintenance: custom flag and message arrive the right way round")
             << 503 << QJsonObject{{"code", "MAINTENANCE_MODE"}, {"message", "Back at noon"}, {"custom", true}}
-            << QByteArray() << false << "" << "Back at noon" << 0;
-        QTest::newRow("another country: the user is reloaded")
-            << 200 << ok << QByteArray("IN") << false << "" << "" << 1;
-        QTest::newRow("the same country: nothing to reload")
-            << 200 << ok << QByteArray("BD") << false << "" << "" << 0;
+            << QByteArray() << false << ""
+            << "Back at noon" << 0;
+        QTest::newRow("another country: the user is reloaded") << 200 << ok << QByteArray("IN") << false << ""
+                                                               << "" << 1;
+        QTest::newRow("the same country: nothing to reload") << 200 << ok << QByteArray("BD") << false << ""
+                                                             << "" << 0;
         QTest::newRow("a PIN refusal stands without a view to ask")
-            << 403 << QJsonObject{{"code", "SECURITY_PIN_REQUIRED"}, {"message", "PIN"}} << QByteArray() << false
-            << "" << "" << 0;
+            << 403 << QJsonObject{{"code", "SECURITY_PIN_REQUIRED"}, {"message", "PIN"}} << QByteArray() << false << ""
+            << "" << 0;
     }
 
     void clientAnswersReachTheirHolders()

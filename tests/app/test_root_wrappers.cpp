@@ -106,15 +106,16 @@ private slots:
 
         QTest::newRow("empty space") << QPoint(300, 200) << QPoint(300, 200) << Qt::LeftButton << "" << 1 << 0;
         QTest::newRow("a button") << QPoint(50, 320) << QPoint(50, 320) << Qt::LeftButton << "" << 0 << 1;
-        QTest::newRow("the focused field") << QPoint(20, 20) << QPoint(20, 20) << Qt::LeftButton << "field" << 0
-                                           << 0;
+        QTest::newRow("the focused field") << QPoint(20, 20) << QPoint(20, 20) << Qt::LeftButton << "field" << 0 << 0;
         QTest::newRow("another field takes the focus")
             << QPoint(20, 70) << QPoint(20, 70) << Qt::LeftButton << "otherField" << 0 << 0;
         // Whether the background counts a drag as a click is its own business (-1: not checked).
-        QTest::newRow("a drag is no tap") << QPoint(300, 150) << QPoint(300, 260) << Qt::LeftButton << "field" << -1
-                                          << 0;
-        QTest::newRow("secondary button") << QPoint(300, 200) << QPoint(300, 200) << Qt::RightButton << "field" << 0
-                                          << 0;
+        QTest::newRow("a drag is no tap")
+            << QPoint(300, 150) << QPoint(300, 260) << Qt::LeftButton << "field" << -1 << 0;
+        // Qt::NoButton: a finger.
+        QTest::newRow("a touch on empty space") << QPoint(300, 200) << QPoint(300, 200) << Qt::NoButton << "" << 1 << 0;
+        QTest::newRow("secondary button")
+            << QPoint(300, 200) << QPoint(300, 200) << Qt::RightButton << "field" << 0 << 0;
     }
 
     void aTapEndsEditingAndStillReachesThePage()
@@ -140,12 +141,18 @@ private slots:
         QQuickItem *field = findItem(page, QStringLiteral("field"));
         QTRY_VERIFY(field->hasActiveFocus());
 
-        QTest::mousePress(&view, button, Qt::NoModifier, press);
-        if (release != press) {
-            for (int step = 1; step <= 4; ++step)
-                QTest::mouseMove(&view, press + (release - press) * step / 4);
+        if (button == Qt::NoButton) {
+            static QPointingDevice *const finger = QTest::createTouchDevice();
+            QTest::touchEvent(&view, finger).press(0, press);
+            QTest::touchEvent(&view, finger).release(0, release);
+        } else {
+            QTest::mousePress(&view, button, Qt::NoModifier, press);
+            if (release != press) {
+                for (int step = 1; step <= 4; ++step)
+                    QTest::mouseMove(&view, press + (release - press) * step / 4);
+            }
+            QTest::mouseRelease(&view, button, Qt::NoModifier, release);
         }
-        QTest::mouseRelease(&view, button, Qt::NoModifier, release);
 
         QQuickItem *focused = view.activeFocusItem();
         QCOMPARE(focused && focused != view.contentItem() && focused != page ? focused->objectName() : QString(),
