@@ -14,8 +14,8 @@
 
 #include <QElapsedTimer>
 #include <QJsonObject>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -164,9 +164,7 @@ private slots:
         qint64 longestStall = 0;
         QTimer ticker;
         ticker.setInterval(1);
-        connect(&ticker, &QTimer::timeout, this, [&] {
-            longestStall = std::max(longestStall, sinceTick.restart());
-        });
+        connect(&ticker, &QTimer::timeout, this, [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
         QBENCHMARK_ONCE
         {
             sinceTick.start();

@@ -297,8 +297,9 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
         const std::optional<ProductCacheData> row = co_await std::move(load);
         if (!row)
             co_return std::nullopt;
-        // A large catalogue takes a while to decode and index: off the UI thread. A text that does not read whole counts as no cache, so the full sync that
-        // follows restores every product (keeping its cursor would lose the unreadable ones).
+        // A large catalogue takes a while to decode and index: off the UI thread. A text that does not read whole
+        // counts as no cache, so the full sync that follows restores every product (keeping its cursor would lose the
+        // unreadable ones).
         QCoro::Task<IndexedCatalog> decoding = onWorkerThread<IndexedCatalog>([payload = row->payloadJson] {
             QJsonParseError parseError{};
             const QJsonDocument document = QJsonDocument::fromJson(payload.toUtf8(), &parseError);
