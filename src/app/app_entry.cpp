@@ -20,6 +20,7 @@
 #include "core/services/review_service.h"
 #include "core/services/translations.h"
 #include "core/services/update_service.h"
+#include "core/theme/app_fonts.h"
 #include "core/theme/app_motion.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/device_locale.h"
@@ -99,8 +100,10 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setTitle(QStringLiteral("Tillora"));
     view.setColor(QColor(AppTheme::kBackground));
-    if (qGuiApp)
+    if (qGuiApp) {
+        loadShippedFonts();
         AppTheme::applyTo(*qGuiApp);
+    }
     AppMotion::instance().attach(host.motion);
     reportQmlWarnings(view.engine());
     // Qt.quit() of a view (the update-required page's way out) ends the application.

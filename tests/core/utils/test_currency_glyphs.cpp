@@ -1,4 +1,5 @@
 // Currency signs newer than the usual font families still need a glyph the app ships.
+#include "core/theme/app_fonts.h"
 #include "core/utils/markets.h"
 
 #include <QDirIterator>
@@ -27,13 +28,32 @@ private slots:
         }
     }
 
-    void theRiyalSignHasAShippedGlyph()
+    // Signs that common system fonts lack must be drawable from the shipped fonts alone: all of a sign's characters
+    // in one shipped font, so a sign made of several letters (the Nepalese rupee) is shaped as one word.
+    void everyMarketSignHasAShippedGlyph_data()
     {
-        const QString sign = marketFor(QStringLiteral("SA")).symbol;
-        QCOMPARE(sign, QString(QChar(0x20C1)));
-        const bool covered = std::any_of(m_fonts.cbegin(), m_fonts.cend(),
-                                         [&](const QRawFont &font) { return font.supportsCharacter(sign[0]); });
-        QVERIFY(covered);
+        QTest::addColumn<QString>("country");
+        for (const char *country : {"BD", "IN", "NP", "SA"})
+            QTest::newRow(country) << QString::fromLatin1(country);
+    }
+
+    void everyMarketSignHasAShippedGlyph()
+    {
+        QFETCH(QString, country);
+        const QString sign = marketFor(country).symbol;
+        QVERIFY(!sign.isEmpty());
+        const bool covered = std::any_of(m_fonts.cbegin(), m_fonts.cend(), [&](const QRawFont &font) {
+            return std::all_of(sign.cbegin(), sign.cend(), [&](QChar c) { return font.supportsCharacter(c); });
+        });
+        QVERIFY2(covered, qPrintable(country + QStringLiteral(" ") + sign));
+    }
+
+    void theShippedFontsAreRegisteredAtStart()
+    {
+        const QStringList families = loadShippedFonts();
+        for (const char *family : {"Noto Sans Bengali", "Noto Sans Devanagari"})
+            QVERIFY2(families.contains(QLatin1String(family)), family);
+        QVERIFY(families.size() >= 3);
     }
 };
 
