@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -47,7 +48,8 @@ private:
     QString m_searchText;
     QList<qsizetype> m_starts;
     QHash<QString, qsizetype> m_firstById;
-    QHash<QString, qsizetype> m_firstByBarcode;
+    // Keys are views into m_searchText.
+    QHash<QStringView, qsizetype> m_firstByBarcode;
 };
 
 // What decoding a cached catalogue text gave, before anything is reported.

@@ -731,7 +731,8 @@ private slots:
     void theIndexAnswersAsThePlainQueries()
     {
         const QStringList names{"Éclair",  "éclair", "ECLAIR", "Straße", "STRASSE", "İzmir", "izmir", "Cola",
-                                "cola 2L", "Çay",    "ÇAY",    "Ölmez",  "tea",     "Tea",   "",      "Ω omega"};
+                                "cola 2L", "Çay",    "ÇAY",    "Ölmez",  "tea",     "Tea",   "",      "Ω omega",
+                                QStringLiteral("nul") + QChar(0) + QStringLiteral("in a name")};
         QList<Product> list;
         QRandomGenerator random(20260115);
         for (int i = 0; i < 400; ++i) {
