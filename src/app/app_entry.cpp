@@ -1,5 +1,6 @@
 #include "app_entry.h"
 
+#include "app/app_hooks.h"
 #include "app/router/app_router.h"
 #include "core/db/app_database.h"
 #include "core/network/api_cache_manager.h"
@@ -11,7 +12,7 @@
 #include "core/providers/maintenance_provider.h"
 #include "core/providers/update_provider.h"
 #include "core/services/day_summary_prefs.h"
-#include "core/sync/outbox_owner.h"
+#include "core/sync/offline_services.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
 #include "core/services/pos_layout_prefs.h"
@@ -21,7 +22,6 @@
 #include "core/services/update_service.h"
 #include "core/theme/app_motion.h"
 #include "core/theme/app_theme.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/device_locale.h"
 #include "core/utils/locale_rebuild.h"
 #include "core/utils/market_rebuild.h"
@@ -64,11 +64,8 @@ AppRuntime::AppRuntime() = default;
 AppRuntime::~AppRuntime()
 {
     // The client's hooks point into this runtime.
-    if (m_authProvider) {
-        ApiClient::initialize({});
-        ApiClient::onOrganizationDeactivated = nullptr;
-        ApiClient::onOrganizationCountry = nullptr;
-    }
+    if (m_authProvider)
+        removeClientHooks(ApiClient::client());
     if (AppRouter::shared() == m_router.get())
         AppRouter::setShared(nullptr);
     if (&Preferences::shared() == m_preferences.get())
@@ -82,12 +79,12 @@ AppRuntime::~AppRuntime()
         PosLayoutPrefs::setShared(nullptr);
     if (DaySummaryPrefs::shared() == m_daySummaryPrefs.get())
         DaySummaryPrefs::setShared(nullptr);
-    if (m_maintenance) {
-        ApiClient::onMaintenance = nullptr;
+    if (MaintenanceProvider::shared() == m_maintenance.get())
         MaintenanceProvider::setShared(nullptr);
-    }
     if (UpdateProvider::shared() == m_updateProvider.get())
         UpdateProvider::setShared(nullptr);
+    if (OfflineServices::database() == m_database.get())
+        OfflineServices::clear();
 }
 
 QString moduleUrl(const QString &relativePath)
@@ -106,6 +103,9 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         AppTheme::applyTo(*qGuiApp);
     AppMotion::instance().attach(host.motion);
     reportQmlWarnings(view.engine());
+    // Qt.quit() of a view (the update-required page's way out) ends the application.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QObject::connect(view.engine(), &QQmlEngine::quit, app, &QCoreApplication::quit, Qt::QueuedConnection);
     try {
         ensurePrivateDir(host.dataDir);
         runtime->m_preferences =
@@ -129,6 +129,10 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_syncEngine = std::make_unique<SyncEngine>(*runtime->m_database, ApiClient::client(),
                                                              *runtime->m_connectivity, *runtime->m_lifecycle);
         runtime->m_saleSubmitter = std::make_unique<SaleSubmitter>(*runtime->m_database, *runtime->m_syncEngine);
+        // The offline bar and the pending notices find them here; the bar shares the engine's monitor.
+        OfflineServices::setDatabase(runtime->m_database.get());
+        OfflineServices::setSyncEngine(runtime->m_syncEngine.get());
+        OfflineServices::setConnectivity(runtime->m_connectivity.get());
 
         runtime->m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
         AppStateProvider::setShared(runtime->m_appState.get());
@@ -142,9 +146,6 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_reviewService = std::make_unique<ReviewService>();
         runtime->m_maintenance = std::make_unique<MaintenanceProvider>(ApiClient::client());
         MaintenanceProvider::setShared(runtime->m_maintenance.get());
-        ApiClient::onMaintenance = [provider = runtime->m_maintenance.get()](const QString &message, bool custom) {
-            provider->report(custom, message);
-        };
 
         // The session reads what is stored by itself, on the next turn of the event loop;
         // until then the router keeps every location on the splash.
@@ -156,15 +157,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_authProvider =
             std::make_unique<AuthProvider>(*secureStore, *runtime->m_preferences, Clock::shared(), ApiClient::client());
         AuthProvider *auth = runtime->m_authProvider.get();
-        auth->setOnIdentityChange([appState = runtime->m_appState.get()] { appState->resetForIdentityChange(); });
-        // A sign-in completes only after the outbox owner was compared, delivery resumed and the
-        // day-summary prompts were reset.
-        auth->setOnLogin([database = runtime->m_database.get(), engine = runtime->m_syncEngine.get(),
-                          daySummary = runtime->m_daySummaryPrefs.get()](QString userId) -> QCoro::Task<void> {
-            co_await claimOutboxFor(userId, *database);
-            engine->resumeAfterLogin();
-            daySummary->clearSeen();
-        });
+        bindSessionHooks(*auth, *runtime->m_appState, *runtime->m_database, *runtime->m_syncEngine,
+                         *runtime->m_daySummaryPrefs);
         // Texts computed from the market (money, shop time) are re-read when it changes.
         QObject::connect(auth, &AuthProvider::changed, runtime->m_marketScope.get(), [auth, scope = runtime->m_marketScope.get()] {
             const std::optional<UserInfo> &user = auth->user();
@@ -174,15 +168,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         });
 
         // The shared client's answers that concern the whole app.
-        ApiClient::initialize([auth] {
-            runDetached(auth->logout(QStringLiteral("auth.sessionExpired")), QStringLiteral("onUnauthorized"));
-        });
-        ApiClient::onOrganizationDeactivated = [auth](const QString &message) {
-            runDetached(auth->logout(message), QStringLiteral("onOrganizationDeactivated"));
-        };
-        ApiClient::onOrganizationCountry = [auth](const QString &countryCode) { auth->checkOrgCountry(countryCode); };
-        // The security-PIN prompt comes with the shared dialogs; until then a refusal stands.
-        ApiClient::onSecurityPinPrompt = nullptr;
+        installClientHooks(ApiClient::client(), *auth, *runtime->m_maintenance);
 
         runtime->m_syncEngine->start();
         runtime->m_catalogLive = std::make_unique<CatalogLive>(runtime->m_database.get(), *runtime->m_appState, *auth,

@@ -5,6 +5,7 @@
 #include "core/network/http_client.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/providers/update_provider.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/services/translations.h"
 #include "fixtures.h"
@@ -35,8 +36,14 @@ private slots:
         HttpClient http(QUrl(QStringLiteral("https://shop.example/api")));
         AuthProvider session(secrets, prefs, Clock::shared(), http);
         AppRouter router(&session);
+        UpdateService updates;
+        UpdateProvider gate(updates);
         AppRouter::setShared(&router);
-        const auto unshare = qScopeGuard([] { AppRouter::setShared(nullptr); });
+        UpdateProvider::setShared(&gate);
+        const auto unshare = qScopeGuard([] {
+            AppRouter::setShared(nullptr);
+            UpdateProvider::setShared(nullptr);
+        });
         QStringList errors;
         auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));

@@ -7,9 +7,17 @@ Rectangle {
     objectName: "shellRoute"
     color: "#F8FAFC"
 
+    ShellStatus {
+        id: shellStatus
+        anchors.left: parent.left
+        anchors.right: parent.right
+        location: AppRouter.matchedLocation
+    }
+
     RouteHost {
         objectName: "shellHost"
         anchors.fill: parent
+        anchors.topMargin: shellStatus.height
         scrollMemory: true
         page: AppRouter.shellPage
     }

@@ -130,7 +130,21 @@ SyncEngine::SyncEngine(AppDatabase &database, HttpClient &client, ConnectivityMo
 {
 }
 
-SyncEngine::~SyncEngine() = default;
+SyncEngine::~SyncEngine()
+{
+    // Immediate pushes waiting for a drain resume, see the engine gone, and end.
+    if (m_drainEnded)
+        m_drainEnded->complete(false);
+}
+
+void SyncEngine::endDrain()
+{
+    m_draining = false;
+    if (m_drainEnded) {
+        m_drainEnded->complete(true);
+        m_drainEnded.reset();
+    }
+}
 
 std::chrono::seconds SyncEngine::backoffFor(qint64 n)
 {
@@ -206,12 +220,16 @@ QCoro::Task<void> SyncEngine::drain()
     if (!mayDeliver() || !m_database)
         co_return;
     m_draining = true;
+    m_drainEnded = Completer<bool>();
     QPointer<SyncEngine> self(this);
     QPointer<AppDatabase> database = m_database;
     try {
         const QList<OutboxData> rows = co_await database->pendingSales();
         if (!self)
             co_return;
+        // Rows an immediate push is posting are left to it. No push starts while this drain
+        // runs, so the set taken now holds for the whole drain.
+        const QSet<qint64> pushing = m_pushing;
         // One "now" for the back-off of every row of this drain.
         const QDateTime drainNow = now();
         // Marking rows delivered overlaps with posting the next ones: the database and the
@@ -233,7 +251,7 @@ QCoro::Task<void> SyncEngine::drain()
             }
         };
         for (const OutboxData &row : rows) {
-            if (inBackoff(row, drainNow))
+            if (inBackoff(row, drainNow) || pushing.contains(row.id))
                 continue;
             writeIfIdle();
             // A database that cannot record a delivery ends the drain.
@@ -271,28 +289,55 @@ QCoro::Task<void> SyncEngine::drain()
         }
     } catch (...) {
         if (self)
-            m_draining = false;
+            endDrain();
         throw;
     }
-    m_draining = false;
+    endDrain();
     co_await rearmHeartbeat();
 }
 
 QCoro::Task<void> SyncEngine::pushImmediately(qint64 rowId)
 {
-    if (!mayDeliver() || !m_database)
-        co_return;
-    if (!hasConnection(m_connectivity.current()))
-        co_return;
     QPointer<SyncEngine> self(this);
-    QPointer<AppDatabase> database = m_database;
-    const std::optional<OutboxData> row = co_await database->rowById(rowId);
-    if (!self || !row || row->status != QLatin1String("pending"))
+    // Paused or offline: nothing to wait for. Otherwise a running drain is waited for (it read
+    // its rows before this one was written, and it must not post a row beside this push), and
+    // the guards are checked again after it: it may have ended in a pause.
+    while (true) {
+        if (m_authPaused || (m_pausedUntil && now() < *m_pausedUntil) || !m_database)
+            co_return;
+        if (!hasConnection(m_connectivity.current()))
+            co_return;
+        if (!m_draining)
+            break;
+        if (!m_drainEnded)
+            co_return;
+        const Completer<bool> ended = *m_drainEnded;
+        co_await ended;
+        if (!self)
+            co_return;
+    }
+    // The same row already on its way (a second push for it) goes once.
+    if (m_pushing.contains(rowId))
         co_return;
-    co_await push(*row);
+    m_pushing.insert(rowId);
+    QPointer<AppDatabase> database = m_database;
+    bool sent = false;
+    try {
+        const std::optional<OutboxData> row = co_await database->rowById(rowId);
+        if (self && database && row && row->status == QLatin1String("pending")) {
+            co_await push(*row);
+            sent = true;
+        }
+    } catch (...) {
+        if (self)
+            m_pushing.remove(rowId);
+        throw;
+    }
     if (!self)
         co_return;
-    co_await rearmHeartbeat();
+    m_pushing.remove(rowId);
+    if (sent)
+        co_await rearmHeartbeat();
 }
 
 QCoro::Task<SyncEngine::Outcome> SyncEngine::push(OutboxData row)

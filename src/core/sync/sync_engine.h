@@ -11,6 +11,7 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -36,8 +37,9 @@ class HttpClientError;
 //
 // Driven by connectivity changes, the app coming back to the foreground, a 60 s heartbeat
 // while rows pend, new writes (pushImmediately) and the send-now button. One drain runs at a
-// time across all of them; an immediate push may run beside a drain, which is harmless
-// because the server records a given "offlineSyncId" once.
+// time across all of them. A row is never posted by two deliveries at once: an immediate push
+// asked for while a drain runs waits for that drain to end and then sends its row (when it is
+// still pending), and a drain leaves alone the rows an immediate push is posting.
 //
 // Back-off works on whole seconds and is measured against the clock; no timer is armed for
 // the end of a pause: the next trigger after it drains. Everything runs on the UI thread.
@@ -75,7 +77,9 @@ public:
     // runs, while paused by a 401, or before the pause ends. A database failure ends it and is
     // thrown to the caller.
     QCoro::Task<void> drain();
-    // Posts the one row now when allowed and the device has a connection (a new write).
+    // Posts the one row now when allowed and the device has a connection (a new write). While
+    // a drain runs, the row goes right after it (the drain read its rows before this one was
+    // written); the task completes once the row was sent or given up on.
     QCoro::Task<void> pushImmediately(qint64 rowId);
     // After a sign-in: clears every pause, then starts a drain.
     void resumeAfterLogin();
@@ -116,6 +120,8 @@ private:
     // Fire and forget: a failure is reported, never thrown into the event loop.
     void startDrain();
     bool mayDeliver() const;
+    // Not draining any more: wakes the immediate pushes that waited for the drain.
+    void endDrain();
     // Delivers one row and records the answer before returning.
     QCoro::Task<Outcome> push(OutboxData row);
     // Posts one row: a failure is classified (or, when it is not HTTP, reported and counted)
@@ -150,6 +156,10 @@ private:
     std::unique_ptr<AppTimer> m_heartbeat;
 
     bool m_draining = false;
+    // Completed when the running drain ends (or the engine goes away).
+    std::optional<Completer<bool>> m_drainEnded;
+    // Rows an immediate push is posting; a drain skips them.
+    QSet<qint64> m_pushing;
     int m_connectionFailures = 0;
     std::optional<QDateTime> m_pausedUntil;
     bool m_authPaused = false;

@@ -549,6 +549,77 @@ private slots:
         QVERIFY(rig.engine->isHeartbeatActive());
     }
 
+    // A push asked for while a drain runs waits for it and then sends its row (never beside
+    // the drain); a drain that ends in a pause, or an engine that goes away, ends the push
+    // without sending.
+    void pushDuringADrainGoesAfterIt_data()
+    {
+        QTest::addColumn<QString>("drainEnds"); // "done", "pause", "gone"
+        QTest::addColumn<bool>("pushed");
+        QTest::newRow("drain done: sent after it") << "done" << true;
+        QTest::newRow("drain paused: not sent") << "pause" << false;
+        QTest::newRow("engine gone: ends quietly") << "gone" << false;
+    }
+    void pushDuringADrainGoesAfterIt()
+    {
+        QFETCH(QString, drainEnds);
+        QFETCH(bool, pushed);
+        SyncRig &rig = *m_rig;
+        rig.client->setReceiveTimeout(5s);
+        const QString oldId = QStringLiteral("00000000-0000-4000-8000-000000000001");
+        bool postedBesideADrain = false;
+        rig.backend.on(QStringLiteral("POST"), kSync, [&](const RecordedRequest &request) {
+            if (request.json().toObject().value(QStringLiteral("offlineSyncId")).toString() != oldId) {
+                postedBesideADrain = rig.engine && rig.engine->isDraining();
+                return rig.writes->handle(request, kSync);
+            }
+            if (drainEnds == QLatin1String("pause"))
+                return FakeResponse::error(500, QStringLiteral("OOPS"), {}).after(200);
+            return rig.writes->handle(request, kSync).after(200);
+        });
+        const qint64 old = rig.addRow();
+        rig.engine->sendNow();
+        QTRY_COMPARE(rig.posts(), 1); // the drain has its rows and waits for the answer
+        const qint64 fresh = rig.addRow();
+        QCoro::Task<void> push = rig.engine->pushImmediately(fresh);
+        if (drainEnds == QLatin1String("gone")) {
+            rig.engine.reset();
+            awaitTask(std::move(push));
+            QTest::qWait(300); // the old row's answer reaches nobody
+        } else {
+            awaitTask(std::move(push));
+            QVERIFY(!rig.engine->isDraining());
+        }
+
+        QCOMPARE(rig.row(fresh).status, pushed ? QStringLiteral("synced") : QStringLiteral("pending"));
+        QCOMPARE(rig.posts(), pushed ? 2 : 1);
+        QVERIFY(!postedBesideADrain);
+        if (drainEnds == QLatin1String("done"))
+            QCOMPARE(rig.row(old).status, QStringLiteral("synced"));
+    }
+
+    // A drain that starts while an immediate push is posting a row leaves that row to the push:
+    // it reaches the server once.
+    void drainLeavesTheRowBeingPushed()
+    {
+        SyncRig &rig = *m_rig;
+        rig.client->setReceiveTimeout(5s);
+        rig.backend.on(QStringLiteral("POST"), kSync, [&rig](const RecordedRequest &request) {
+            return rig.writes->handle(request, kSync).after(200);
+        });
+        const qint64 pushedRow = rig.addRow();
+        const qint64 other = rig.addRow();
+        QCoro::Task<void> push = rig.engine->pushImmediately(pushedRow);
+        QTRY_COMPARE(rig.posts(), 1);
+        rig.drain();
+        awaitTask(std::move(push));
+
+        QCOMPARE(rig.row(pushedRow).status, QStringLiteral("synced"));
+        QCOMPARE(rig.row(other).status, QStringLiteral("synced"));
+        QCOMPARE(rig.posts(), 2);
+        QCOMPARE(rig.writes->deliveries(), 2);
+    }
+
     // Listeners of the counter read the new delta; the same delta again notifies the counter
     // only.
     void publishRecorded()

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace tillora {
+
+class AppDatabase;
+class AppStateProvider;
+class AuthProvider;
+class DaySummaryPrefs;
+class HttpClient;
+class MaintenanceProvider;
+class SyncEngine;
+
+// The session's hooks. An identity change (every sign-in and sign-out) resets the application
+// state. A sign-in completes only after three steps, each awaited before the next: the local
+// database is made the new user's (another user's undelivered writes are set aside first),
+// outbox delivery resumes, and the day-summary prompts are reset. Every object must outlive
+// the session's use of the hooks.
+void bindSessionHooks(AuthProvider &auth, AppStateProvider &appState, AppDatabase &database, SyncEngine &syncEngine,
+                      DaySummaryPrefs &daySummary);
+
+// The hooks of the shared client's global step, installed on `client` (ApiClient::client() in
+// the app): an expired session (401) signs out with "auth.sessionExpired"; a deactivated
+// organisation signs out with the back-end's message; maintenance reaches the maintenance
+// holder; the organisation's country is checked against the session's. The security-PIN
+// prompt answers nothing until a view can ask for the PIN, so the refusal stands.
+void installClientHooks(HttpClient &client, AuthProvider &auth, MaintenanceProvider &maintenance);
+
+// Unsets every hook installClientHooks set on `client`.
+void removeClientHooks(HttpClient &client);
+
+} // namespace tillora

@@ -1,0 +1,209 @@
+#include "app/app_hooks.h"
+#include "await_task.h"
+#include "core/db/app_database.h"
+#include "core/network/api_cache_manager.h"
+#include "core/network/api_client.h"
+#include "core/network/http_client.h"
+#include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
+#include "core/providers/maintenance_provider.h"
+#include "core/services/day_summary_prefs.h"
+#include "core/sync/outbox_owner.h"
+#include "core/sync/sync_engine.h"
+#include "demo_shop.h"
+#include "domain/json_writer.h"
+#include "fake_backend.h"
+#include "fixtures.h"
+#include "manual_timers.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "platform_fakes.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace tillora;
+using namespace tillora::testing;
+
+namespace {
+
+// The objects the start-up wires to each other, over the demo back-end, hooks installed.
+struct HookRig {
+    TempDataDir dir;
+    ReportedErrors reported;
+    FakeBackend backend;
+    std::shared_ptr<DemoWrites> writes;
+    std::unique_ptr<HttpClient> client;
+    Preferences prefs;
+    MemorySecureStore secrets;
+    FakeConnectivityMonitor connectivity;
+    FakeAppLifecycle lifecycle;
+    ManualTimers timers;
+    std::unique_ptr<AppDatabase> db;
+    std::unique_ptr<SyncEngine> engine;
+    std::unique_ptr<AppStateProvider> appState;
+    std::unique_ptr<MaintenanceProvider> maintenance;
+    std::unique_ptr<DaySummaryPrefs> daySummary;
+    std::unique_ptr<AuthProvider> auth;
+
+    HookRig()
+    {
+        if (!backend.start())
+            qFatal("the fake back-end did not start");
+        seedDemoShop(backend);
+        writes = seedDemoWrites(backend);
+        client = std::make_unique<HttpClient>(QUrl(backend.baseUrl()));
+        Preferences::setShared(&prefs);
+        ApiClient::resetForTests();
+        db = std::make_unique<AppDatabase>(dir.file(AppDatabase::kFileName));
+        engine = std::make_unique<SyncEngine>(*db, *client, connectivity, lifecycle, timers);
+        appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
+        maintenance = std::make_unique<MaintenanceProvider>(*client);
+        daySummary = std::make_unique<DaySummaryPrefs>(prefs);
+        auth = std::make_unique<AuthProvider>(secrets, prefs, Clock::shared(), *client);
+        bindSessionHooks(*auth, *appState, *db, *engine, *daySummary);
+        installClientHooks(*client, *auth, *maintenance);
+    }
+
+    ~HookRig()
+    {
+        removeClientHooks(*client);
+        auth.reset();
+        engine.reset();
+        db.reset();
+        ApiClient::resetForTests();
+        Preferences::setShared(nullptr);
+    }
+
+    bool signIn()
+    {
+        if (!QTest::qWaitFor([this] { return auth->isLoaded(); }))
+            return false;
+        QList<StoreInfo> stores;
+        for (const QJsonValue &store : DemoShop::stores())
+            stores.append(StoreInfo::fromJson(store.toObject()));
+        awaitTask(auth->setAuth(DemoShop::token(), UserInfo::fromJson(DemoShop::user()), stores));
+        return auth->isAuthenticated();
+    }
+
+    qint64 addSale(const QString &id)
+    {
+        OrderedJson body = OrderedJson::object({{QStringLiteral("items"), OrderedJson::array()}});
+        body.insert(QStringLiteral("offlineSyncId"), id);
+        return awaitTask(db->enqueue(DateTime(QDateTime::currentDateTimeUtc()), QStringLiteral("/sync"),
+                                     QStringLiteral("sale"), id, body, 10.0, QStringLiteral("st-demo-main")));
+    }
+};
+
+const QString kDemoOwner = QStringLiteral("u-demo-owner");
+
+} // namespace
+
+class TestAppHooks : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A sign-in claims the local data for the user before delivery resumes, then resets the
+    // day-summary prompts; the identity hook moves the application state along.
+    void signInClaimsTheOutboxThenResumesDelivery_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<int>("delivered");
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("same owner: the waiting sale goes out") << kDemoOwner << 1 << false;
+        QTest::newRow("another owner: set aside, never sent") << QStringLiteral("u-other") << 0 << true;
+    }
+
+    void signInClaimsTheOutboxThenResumesDelivery()
+    {
+        QFETCH(QString, owner);
+        QFETCH(int, delivered);
+        QFETCH(bool, setAside);
+        HookRig rig;
+        rig.prefs.setString(kOutboxOwnerKey, owner);
+        rig.addSale(QStringLiteral("00000000-0000-4000-8000-000000000001"));
+        QVERIFY(rig.daySummary->markSeen(QStringLiteral("2026-12-14"), QStringLiteral("st-demo-main")));
+        const int identity = rig.appState->identityGeneration();
+
+        QVERIFY(rig.signIn());
+        QCOMPARE(rig.appState->identityGeneration(), identity + 1);
+        QCOMPARE(rig.prefs.getString(kOutboxOwnerKey), std::optional<QString>(kDemoOwner));
+        QCOMPARE(rig.daySummary->seenDate(QStringLiteral("st-demo-main")), std::nullopt);
+        QTRY_VERIFY(!rig.engine->isDraining());
+        QTRY_COMPARE(awaitTask(rig.db->pendingCount()), 0);
+        QCOMPARE(rig.writes->count(), delivered);
+        const QStringList recovery =
+            QDir(rig.dir.path()).entryList({QStringLiteral("unsent-u-other-*.json")}, QDir::Files);
+        QCOMPARE(recovery.size(), setAside ? 1 : 0);
+    }
+
+    // What the shared client learns from an answer reaches the session and the maintenance
+    // holder.
+    void clientAnswersReachTheirHolders_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QJsonObject>("body");
+        QTest::addColumn<QByteArray>("country");
+        QTest::addColumn<bool>("signedOut");
+        QTest::addColumn<QString>("sessionMessage");
+        QTest::addColumn<QString>("maintenanceMessage");
+        QTest::addColumn<int>("userReloads");
+
+        const QJsonObject ok{{"ok", true}};
+        QTest::newRow("401: the session expired")
+            << 401 << QJsonObject{{"message", "Unauthorized"}} << QByteArray() << true << "auth.sessionExpired"
+            << "" << 0;
+        QTest::newRow("deactivated organisation: signed out with its message")
+            << 403 << QJsonObject{{"code", "ORGANIZATION_DEACTIVATED"}, {"message", "Closed by the owner"}}
+            << QByteArray() << true << "Closed by the owner"
+            << "" << 0;
+        QTest::newRow("maintenance: custom flag and message arrive the right way round")
+            << 503 << QJsonObject{{"code", "MAINTENANCE_MODE"}, {"message", "Back at noon"}, {"custom", true}}
+            << QByteArray() << false << ""
+            << "Back at noon" << 0;
+        QTest::newRow("another country: the user is reloaded") << 200 << ok << QByteArray("IN") << false << ""
+                                                               << "" << 1;
+        QTest::newRow("the same country: nothing to reload") << 200 << ok << QByteArray("BD") << false << ""
+                                                             << "" << 0;
+        QTest::newRow("a PIN refusal stands without a view to ask")
+            << 403 << QJsonObject{{"code", "SECURITY_PIN_REQUIRED"}, {"message", "PIN"}} << QByteArray() << false << ""
+            << "" << 0;
+    }
+
+    void clientAnswersReachTheirHolders()
+    {
+        QFETCH(int, status);
+        QFETCH(QJsonObject, body);
+        QFETCH(QByteArray, country);
+        QFETCH(bool, signedOut);
+        QFETCH(QString, sessionMessage);
+        QFETCH(QString, maintenanceMessage);
+        QFETCH(int, userReloads);
+        HookRig rig;
+        QVERIFY(rig.signIn());
+        FakeResponse answer = FakeResponse::json(status, body);
+        if (!country.isEmpty())
+            answer.withHeader("x-organization-country", country);
+        rig.backend.on(QStringLiteral("GET"), QStringLiteral("/probe"), answer);
+        rig.backend.clearRequests();
+
+        try {
+            awaitTask(rig.client->get(QStringLiteral("/probe")));
+        } catch (const HttpClientError &) {
+        }
+
+        QTRY_COMPARE(rig.auth->isAuthenticated(), !signedOut);
+        QCOMPARE(rig.auth->consumeSessionMessageKey(), sessionMessage);
+        QCOMPARE(rig.maintenance->active(), !maintenanceMessage.isEmpty());
+        if (!maintenanceMessage.isEmpty()) {
+            QVERIFY(rig.maintenance->custom());
+            QCOMPARE(rig.maintenance->message(), maintenanceMessage);
+        }
+        QTRY_COMPARE(rig.backend.count(QStringLiteral("GET"), QStringLiteral("/users/me")), userReloads);
+        QCOMPARE(rig.backend.count(QStringLiteral("GET"), QStringLiteral("/probe")), 1);
+    }
+};
+
+QTEST_MAIN(TestAppHooks)
+#include "test_app_hooks.moc"
