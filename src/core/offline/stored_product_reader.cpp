@@ -42,7 +42,7 @@ enum class Field {
 };
 
 struct Key {
-    const char *name;
+    QByteArrayView name;
     Field field;
 };
 
@@ -84,7 +84,7 @@ constexpr quint32 kRequired = bit(Field::Id) | bit(Field::StoreId) | bit(Field::
 Field fieldOf(QByteArrayView key)
 {
     for (const Key &known : kKeys) {
-        if (qsizetype(std::strlen(known.name)) == key.size() && std::memcmp(known.name, key.data(), key.size()) == 0)
+        if (known.name == key)
             return known.field;
     }
     return Field::Other;
