@@ -198,7 +198,8 @@ QCoro::Task<std::optional<QByteArray>> AppDatabase::loadProductCachePayload(cons
         // Read through a blob handle: the pages are copied once, into the answer, instead of
         // into a buffer of SQLite's own first.
         sqlite3_blob *blob = nullptr;
-        const int opened = sqlite3_blob_open(scope.db.handle(), "main", "product_cache", "payload_json", rowId, 0, &blob);
+        const int opened =
+            sqlite3_blob_open(scope.db.handle(), "main", "product_cache", "payload_json", rowId, 0, &blob);
         if (opened != SQLITE_OK) {
             sqlite3_blob_close(blob);
             scope.db.fail(opened);

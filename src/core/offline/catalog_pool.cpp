@@ -1,8 +1,8 @@
 #include "catalog_pool.h"
 
 #include "core/db/stored_json.h"
-#include "core/offline/stored_product_reader.h"
 #include "core/observability/error_reporter.h"
+#include "core/offline/stored_product_reader.h"
 #include "domain/malformed_response.h"
 
 #include <QJsonDocument>
@@ -58,6 +58,21 @@ void appendLowered(QString &out, const QString &text)
 CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std::move(products))
 {
     const qsizetype n = m_products.size();
+    // The look-ups while the rest is built, each on a thread of its own; the last insert of a key is its
+    // first position. (A barcode of digits lowers to a shared copy of itself.)
+    std::thread ids([this, n] {
+        m_firstById.reserve(n);
+        for (qsizetype i = n - 1; i >= 0; --i)
+            m_firstById.insert(m_products.at(i).id, i);
+    });
+    std::thread barcodes([this, n] {
+        m_firstByBarcode.reserve(n);
+        for (qsizetype i = n - 1; i >= 0; --i) {
+            if (const std::optional<QString> &barcode = m_products.at(i).barcode)
+                m_firstByBarcode.insert(barcode->toLower(), i);
+        }
+    });
+
     m_sorted.resize(n);
     for (qsizetype i = 0; i < n; ++i)
         m_sorted[i] = i;
@@ -89,18 +104,9 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
         }
     }
 
-    // The ids meanwhile, on a thread of their own: the last insert of an id is its first
-    // position.
-    std::thread ids([this, n] {
-        m_firstById.reserve(n);
-        for (qsizetype i = n - 1; i >= 0; --i)
-            m_firstById.insert(m_products.at(i).id, i);
-    });
-
     // Each part writes the lowered texts of its ranks; the parts are then joined.
     std::vector<QString> texts(parts);
     std::vector<QList<qsizetype>> starts(parts);
-    std::vector<QList<qsizetype>> barcodeStarts(parts);
     runParts([&](int part) {
         const auto [from, to] = bounds(part);
         qsizetype length = 0;
@@ -111,7 +117,6 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
         QString &text = texts[part];
         text.reserve(length + 16);
         starts[part].reserve(to - from);
-        barcodeStarts[part].reserve(to - from);
         for (qsizetype r = from; r < to; ++r) {
             const Product &p = m_products.at(m_sorted.at(r));
             starts[part].append(text.size());
@@ -119,7 +124,6 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
             text += QChar(0);
             appendLowered(text, p.sku);
             text += QChar(0);
-            barcodeStarts[part].append(text.size());
             if (p.barcode)
                 appendLowered(text, *p.barcode);
             text += QChar(0);
@@ -130,32 +134,16 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
         total += text.size();
     m_searchText.reserve(total);
     m_starts.reserve(n + 1);
-    QList<qsizetype> barcodeAt; // by rank
-    barcodeAt.reserve(n);
     for (int part = 0; part < parts; ++part) {
         const qsizetype base = m_searchText.size();
         for (const qsizetype start : std::as_const(starts[part]))
             m_starts.append(base + start);
-        for (const qsizetype start : std::as_const(barcodeStarts[part]))
-            barcodeAt.append(base + start);
         m_searchText += texts[part];
     }
     m_starts.append(m_searchText.size());
 
-    // Barcodes by their lowered text, which the search text already holds (it is not changed
-    // again, so the views stay valid).
-    std::vector<qsizetype> rankOf(size_t(n), 0);
-    for (qsizetype r = 0; r < n; ++r)
-        rankOf[size_t(m_sorted.at(r))] = r;
-    m_firstByBarcode.reserve(n);
-    const QStringView all(m_searchText);
-    for (qsizetype i = n - 1; i >= 0; --i) {
-        if (!m_products.at(i).barcode)
-            continue;
-        const qsizetype r = rankOf[size_t(i)];
-        m_firstByBarcode.insert(all.mid(barcodeAt.at(r), m_starts.at(r + 1) - 1 - barcodeAt.at(r)), i);
-    }
     ids.join();
+    barcodes.join();
 }
 
 // The plain query filters, counts, then stable-sorts the survivors by name and id; visiting the
@@ -225,7 +213,7 @@ std::optional<Product> CatalogPool::byBarcode(const QString &code) const
     const QString c = code.trimmed().toLower();
     if (c.isEmpty())
         return std::nullopt;
-    const auto found = m_firstByBarcode.constFind(QStringView(c));
+    const auto found = m_firstByBarcode.constFind(c);
     if (found == m_firstByBarcode.constEnd())
         return std::nullopt;
     return m_products.at(*found);

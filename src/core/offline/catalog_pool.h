@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringView>
 
 #include <optional>
 
@@ -48,8 +47,7 @@ private:
     QString m_searchText;
     QList<qsizetype> m_starts;
     QHash<QString, qsizetype> m_firstById;
-    // Keys are views into m_searchText.
-    QHash<QStringView, qsizetype> m_firstByBarcode;
+    QHash<QString, qsizetype> m_firstByBarcode;
 };
 
 // What decoding a cached catalogue text gave, before anything is reported.
