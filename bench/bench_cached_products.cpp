@@ -91,18 +91,26 @@ private slots:
                   60000);
     }
 
-    // A database opened anew each time, so nothing is decoded yet.
+    // A database opened anew each time, so nothing is decoded yet. Only the read is timed: in
+    // the app the database is open long before, and closing it is not part of a read.
     void firstRead()
     {
-        const Figures f = timed(5, [&] {
+        QList<double> millis;
+        for (int run = 0; run < 5; ++run) {
             AppDatabase db(m_file);
+            awaitTask(db.loadProductCursor(kStore), 30000); // opens the file
+            QElapsedTimer timer;
+            timer.start();
             const CatalogPage page = awaitTask(CachedProducts(&db).find(), 30000);
+            millis.append(double(timer.nsecsElapsed()) / 1e6);
             QCOMPARE(page.total, kProducts);
-        });
+        }
+        const Figures f = figuresOf(millis);
         qInfo("first read (load, decode, index) of %d products: p50 %.1f ms, max %.1f ms", kProducts, f.p50, f.max);
+        AppDatabase db(m_file);
+        awaitTask(db.loadProductCursor(kStore), 30000);
         QBENCHMARK_ONCE
         {
-            AppDatabase db(m_file);
             awaitTask(CachedProducts(&db).find(), 30000);
         }
     }
