@@ -12,8 +12,10 @@
 #include "features/pos/providers/product_provider.h"
 #include "platform/preferences.h"
 
+#include <QElapsedTimer>
 #include <QJsonObject>
 #include <QTest>
+#include <QTimer>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -109,8 +111,10 @@ private slots:
         QTest::addColumn<bool>("read");    // the grid also reads the result
         for (const bool read : {false, true}) {
             const char *suffix = read ? ", read" : "";
-            QTest::addRow("one letter, most match%s", suffix) << "r"
-                                                              << "R" << read;
+            QTest::addRow("one letter, all match%s", suffix) << "r"
+                                                             << "R" << read;
+            QTest::addRow("one letter, half match%s", suffix) << "i"
+                                                              << "I" << read;
             QTest::addRow("word%s", suffix) << "rice"
                                             << "ric" << read;
             QTest::addRow("sku%s", suffix) << "tea-12"
@@ -150,6 +154,26 @@ private slots:
             const QList<Product> ranked = rankBrowseProducts(m_provider->allProducts(), m_scores);
             QCOMPARE(ranked.size(), 100);
         }
+    }
+
+    // Opening the sale screen: the cached catalogue read, decoded and indexed until it shows;
+    // the longest time the UI thread could not turn its event loop meanwhile is printed.
+    void openingWithTheCache()
+    {
+        QElapsedTimer sinceTick;
+        qint64 longestStall = 0;
+        QTimer ticker;
+        ticker.setInterval(1);
+        connect(&ticker, &QTimer::timeout, this, [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
+        QBENCHMARK_ONCE
+        {
+            sinceTick.start();
+            ticker.start();
+            ProductProvider provider(m_db.get(), *m_client, Preferences::shared());
+            QTRY_COMPARE_WITH_TIMEOUT(provider.allProductCount(), kProducts, 120000);
+            ticker.stop();
+        }
+        qInfo("longest UI-thread stall while opening: %lld ms", longestStall);
     }
 
     void looseOnlyToggle()

@@ -10,8 +10,10 @@
 #include "features/pos/data/product_scores.h"
 #include "platform/preferences.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThreadPool>
 
 #include <cmath>
 #include <cstring>
@@ -42,6 +44,48 @@ bool containsText(QStringView text, QStringView needle)
             return true;
     }
     return false;
+}
+
+// Runs work on the shared thread pool and resumes the awaiting coroutine on the UI thread.
+// Without an application object the work runs at once.
+template <typename T> QCoro::Task<T> onWorkerThread(std::function<T()> work)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        co_return work();
+    struct Outcome {
+        std::optional<T> value;
+        std::exception_ptr failure;
+    };
+    Completer<std::shared_ptr<Outcome>> done;
+    QThreadPool::globalInstance()->start([work = std::move(work), done, app = QPointer<QCoreApplication>(app)] {
+        auto outcome = std::make_shared<Outcome>();
+        try {
+            outcome->value.emplace(work());
+        } catch (...) {
+            outcome->failure = std::current_exception();
+        }
+        // The completer is only touched on the UI thread.
+        QMetaObject::invokeMethod(
+            app.data(), [done, outcome]() mutable { done.complete(outcome); }, Qt::QueuedConnection);
+    });
+    const std::shared_ptr<Outcome> outcome = co_await done;
+    if (outcome->failure)
+        std::rethrow_exception(outcome->failure);
+    co_return std::move(*outcome->value);
+}
+
+// The products at the given catalogue positions (ascending), in that order. A query that
+// matches every product (one common letter) shares the catalogue instead of copying it.
+QList<Product> gatherProducts(const QList<Product> &all, const QList<qsizetype> &positions)
+{
+    if (positions.size() == all.size())
+        return all;
+    QList<Product> out;
+    out.reserve(positions.size());
+    for (const qsizetype i : positions)
+        out.append(all.at(i));
+    return out;
 }
 
 } // namespace
@@ -177,8 +221,8 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
         if (!self)
             co_return;
         // A store switch during the read: these products belong to the old store.
-        if (cached && !cached->products.isEmpty() && generation == m_generation) {
-            setAllProducts(cached->products);
+        if (cached && !cached->catalog.products.isEmpty() && generation == m_generation) {
+            setAllProducts(cached->catalog);
             m_cursor = cached->cursor;
             m_loading = false;
             applyLocalFilter();
@@ -253,20 +297,29 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
         const std::optional<ProductCacheData> row = co_await std::move(load);
         if (!row)
             co_return std::nullopt;
-        QJsonParseError parseError{};
-        const QJsonDocument document = QJsonDocument::fromJson(row->payloadJson.toUtf8(), &parseError);
-        CachedCatalog catalog;
-        if (parseError.error == QJsonParseError::NoError && document.isArray()) {
+        // A large catalogue takes a while to decode and index: off the UI thread. A text that does not read whole
+        // counts as no cache, so the full sync that follows restores every product (keeping its cursor would lose the
+        // unreadable ones).
+        QCoro::Task<IndexedCatalog> decoding = onWorkerThread<IndexedCatalog>([payload = row->payloadJson] {
+            QJsonParseError parseError{};
+            const QJsonDocument document = QJsonDocument::fromJson(payload.toUtf8(), &parseError);
+            if (parseError.error != QJsonParseError::NoError || !document.isArray())
+                throw MalformedResponseException(QStringLiteral("the cached catalogue is not a JSON list"));
             const QJsonArray items = document.array();
-            catalog.products.reserve(items.size());
+            QList<Product> products;
+            products.reserve(items.size());
             for (const QJsonValue &item : items) {
                 if (!item.isObject())
                     throw MalformedResponseException(QStringLiteral("a cached product is not an object"));
-                catalog.products.append(Product::fromJson(item.toObject()));
+                products.append(Product::fromJson(item.toObject()));
             }
-        }
-        catalog.cursor = row->cursor();
-        co_return catalog;
+            return indexCatalog(std::move(products));
+        });
+        IndexedCatalog catalog = co_await std::move(decoding);
+        CachedCatalog cached;
+        cached.catalog = std::move(catalog);
+        cached.cursor = row->cursor();
+        co_return cached;
     } catch (const std::exception &error) {
         ErrorReporter::report(error, QStringLiteral("ProductProvider.loadCached"));
     }
@@ -313,7 +366,7 @@ void ProductProvider::patchCache(const StockDelta &delta)
 ProductSyncRun ProductProvider::reloadForStoreSwitch()
 {
     ++m_generation;
-    setAllProducts({});
+    setAllProducts(IndexedCatalog());
     m_serverResults.clear();
     m_cursor.reset();
     applyLocalFilter();
@@ -322,23 +375,37 @@ ProductSyncRun ProductProvider::reloadForStoreSwitch()
 
 // ---- local filter and search
 
-void ProductProvider::setAllProducts(QList<Product> products)
+ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> products)
 {
-    m_all = std::move(products);
-    m_keys.clear();
-    m_keys.reserve(m_all.size());
-    m_looseCount = 0;
-    for (const Product &product : std::as_const(m_all)) {
+    IndexedCatalog catalog;
+    catalog.keys.reserve(products.size());
+    for (const Product &product : std::as_const(products)) {
         const QString name = product.name.toLower();
         const QString sku = product.sku.toLower();
         QString text = name + kSearchKeySeparator + sku;
         if (product.barcode)
             text += kSearchKeySeparator + *product.barcode;
-        m_keys.append(SearchKeys{std::move(text), name.size(), sku.size(), product.isLooseGood,
-                                 product.barcode ? std::optional<QString>(product.barcode->toLower()) : std::nullopt});
+        // An empty barcode is no barcode: an empty code never finds a product by it.
+        const bool hasBarcode = product.barcode && !product.barcode->isEmpty();
+        catalog.keys.append(SearchKeys{std::move(text), name.size(), sku.size(), product.isLooseGood,
+                                       hasBarcode ? std::optional<QString>(product.barcode->toLower()) : std::nullopt});
         if (product.isLooseGood)
-            ++m_looseCount;
+            ++catalog.looseCount;
     }
+    catalog.products = std::move(products);
+    return catalog;
+}
+
+void ProductProvider::setAllProducts(QList<Product> products)
+{
+    setAllProducts(indexCatalog(std::move(products)));
+}
+
+void ProductProvider::setAllProducts(IndexedCatalog catalog)
+{
+    m_all = std::move(catalog.products);
+    m_keys = std::move(catalog.keys);
+    m_looseCount = catalog.looseCount;
 }
 
 void ProductProvider::applyLocalFilter()
@@ -387,9 +454,7 @@ void ProductProvider::applyLocalFilter()
 const QList<Product> &ProductProvider::localResult() const
 {
     if (m_matchesPending) {
-        m_localResult.reserve(m_matches.size());
-        for (const qsizetype i : m_matches)
-            m_localResult.append(m_all.at(i));
+        m_localResult = gatherProducts(m_all, m_matches);
         m_matchesPending = false;
     }
     return m_localResult;

@@ -126,10 +126,6 @@ signals:
     void changed();
 
 private:
-    struct CachedCatalog {
-        QList<Product> products;
-        std::optional<ProductSyncCursor> cursor;
-    };
     // Per product, computed once per catalogue change: what search and barcode lookup compare.
     struct SearchKeys {
         // Lower-cased name, lower-cased SKU and the barcode as stored, joined by a separator
@@ -140,6 +136,18 @@ private:
         bool isLooseGood = false;
         std::optional<QString> barcodeLower;
     };
+    // A catalogue with its search keys (parallel to products) and its count of loose goods.
+    struct IndexedCatalog {
+        QList<Product> products;
+        QList<SearchKeys> keys;
+        int looseCount = 0;
+    };
+    struct CachedCatalog {
+        IndexedCatalog catalog;
+        std::optional<ProductSyncCursor> cursor;
+    };
+    // Safe on any thread.
+    static IndexedCatalog indexCatalog(QList<Product> products);
 
     QCoro::Task<void> runSyncs(ProductSyncRun run, bool silent);
     QCoro::Task<void> syncOnce(bool silent);
@@ -150,6 +158,7 @@ private:
     void startServerSearch(int token);
 
     void setAllProducts(QList<Product> products);
+    void setAllProducts(IndexedCatalog catalog);
     void applyLocalFilter();
     const QList<Product> &localResult() const;
     qsizetype localCount() const;

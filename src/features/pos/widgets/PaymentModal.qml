@@ -247,5 +247,10 @@ Pane {
                 }
             }
         }
+
+        // The steps stack from the top.
+        Item {
+            Layout.fillHeight: true
+        }
     }
 }

@@ -276,6 +276,23 @@ private slots:
         QTRY_COMPARE(cachedIds(kStore), (QStringList{"b", "c"}));
     }
 
+    // A cached catalogue that does not read whole is no cache at all: its cursor would skip the
+    // unreadable products for good, so a full sync rebuilds the list.
+    void anUnreadableCacheGivesAFullSync()
+    {
+        awaitTask(m_db->saveProductCache(
+            kStore, {Product::fromJson(productJson("a")).toJson(), OrderedJson::object({{"id", "broken"}})},
+            cursorOf("c0")));
+        m_backend->enqueue("GET", "/products/sync", syncPage(productsJson({"a", "b"}), {}, "c1", false));
+        ReportedErrors errors;
+        auto provider = makeProvider();
+        waitIdle(*provider);
+        QVERIFY(errors.anyContext("loadCached"));
+        QVERIFY(m_backend->requestsTo("GET", "/products/sync").value(0).query.isEmpty());
+        QCOMPARE(idsOf(provider->allProducts()), (QStringList{"a", "b"}));
+        QTRY_COMPARE(cachedIds(kStore), (QStringList{"a", "b"}));
+    }
+
     void requestsDuringARunFoldIntoOneSilentRerun()
     {
         m_backend->enqueue("GET", "/products/sync", syncPage(productsJson({"p1"}), {}, "c1", false).after(300));
@@ -336,6 +353,7 @@ private slots:
         QTest::newRow("capitals of a stored barcode never match") << "ABC" << QStringList{};
         QTest::newRow("lower-case barcode") << "xy9" << QStringList{"tea"};
         QTest::newRow("catalogue order") << "i" << QStringList{"rice", "oil"};
+        QTest::newRow("every product") << "a" << QStringList{"rice", "tea", "oil"};
     }
 
     void localSearch()
@@ -478,8 +496,10 @@ private slots:
 
     void lookups()
     {
-        auto provider = loadedProvider(
-            QJsonArray{productJson({.id = "p1", .name = "Tea", .sku = "T", .barcode = "AbC-9"}), productJson("p2")});
+        QJsonObject blankBarcode = productJson("p3");
+        blankBarcode["barcode"] = "";
+        auto provider = loadedProvider(QJsonArray{
+            productJson({.id = "p1", .name = "Tea", .sku = "T", .barcode = "AbC-9"}), productJson("p2"), blankBarcode});
         m_backend->on("GET", "/products/*", FakeResponse::json(productJson("remote")));
 
         QCOMPARE(awaitTask(provider->getProductById("p2"))->id, QStringLiteral("p2"));
@@ -492,6 +512,8 @@ private slots:
 
         ReportedErrors errors;
         QVERIFY(!awaitTask(provider->getProductByBarcode("..")));
+        // An empty barcode is no barcode: the empty code finds nothing, locally or remotely.
+        QVERIFY(!awaitTask(provider->getProductByBarcode("")));
         QCOMPARE(m_backend->requests().size(), 2);
         m_backend->on("GET", "/products/*", FakeResponse::error(404, "NOT_FOUND", "no"));
         QVERIFY(!awaitTask(provider->getProductById("p8")));
