@@ -5,12 +5,14 @@
 #include "await_task.h"
 #include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
+#include "core/offline/stored_product_reader.h"
 #include "fixtures.h"
 #include "platform/preferences.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <algorithm>
 
@@ -89,18 +91,26 @@ private slots:
                   60000);
     }
 
-    // A database opened anew each time, so nothing is decoded yet.
+    // A database opened anew each time, so nothing is decoded yet. Only the read is timed: in
+    // the app the database is open long before, and closing it is not part of a read.
     void firstRead()
     {
-        const Figures f = timed(5, [&] {
+        QList<double> millis;
+        for (int run = 0; run < 5; ++run) {
             AppDatabase db(m_file);
+            awaitTask(db.loadProductCursor(kStore), 30000); // opens the file
+            QElapsedTimer timer;
+            timer.start();
             const CatalogPage page = awaitTask(CachedProducts(&db).find(), 30000);
+            millis.append(double(timer.nsecsElapsed()) / 1e6);
             QCOMPARE(page.total, kProducts);
-        });
+        }
+        const Figures f = figuresOf(millis);
         qInfo("first read (load, decode, index) of %d products: p50 %.1f ms, max %.1f ms", kProducts, f.p50, f.max);
+        AppDatabase db(m_file);
+        awaitTask(db.loadProductCursor(kStore), 30000);
         QBENCHMARK_ONCE
         {
-            AppDatabase db(m_file);
             awaitTask(CachedProducts(&db).find(), 30000);
         }
     }
@@ -127,6 +137,25 @@ private slots:
         {
             awaitTask(catalog.find(), 30000);
         }
+    }
+
+    // Where the first read's time goes, step by step (medians).
+    void phases()
+    {
+        AppDatabase db(m_file);
+        const Figures row = timed(3, [&] { QVERIFY(awaitTask(db.loadProductCache(kStore), 30000)); });
+        std::optional<QByteArray> text;
+        const Figures load = timed(5, [&] { text = awaitTask(db.loadProductCachePayload(kStore), 30000); });
+        const Figures split = timed(5, [&] { QVERIFY(splitStoredArray(*text)); });
+        const int threads = QThread::idealThreadCount();
+        DecodedProducts decoded;
+        const Figures one = timed(3, [&] { decoded = decodeProductList(*text, 1); });
+        const Figures many = timed(5, [&] { decoded = decodeProductList(*text, threads); });
+        QCOMPARE(decoded.products.size(), kProducts);
+        const Figures index = timed(5, [&] { CatalogPool pool(decoded.products, threads); });
+        qInfo("%.1f MB of JSON; whole row as text p50 %.1f ms; catalogue bytes only %.1f ms, split %.1f ms, "
+              "decode on 1 thread %.1f ms, on %d threads %.1f ms, index %.1f ms",
+              double(text->size()) / 1e6, row.p50, load.p50, split.p50, one.p50, threads, many.p50, index.p50);
     }
 
     void laterReads()

@@ -146,6 +146,12 @@ public:
     QCoro::Task<void> saveProductCache(const QString &storeId, const QList<Product> &products,
                                        const std::optional<ProductCursor> &cursor);
     QCoro::Task<std::optional<ProductCacheData>> loadProductCache(const QString &storeId);
+    // Only the store's catalogue text, as its stored UTF-8 bytes, read straight into one
+    // buffer (no text conversion: a large catalogue is tens of megabytes); none without a row.
+    QCoro::Task<std::optional<QByteArray>> loadProductCachePayload(const QString &storeId);
+    // Only the store's delta cursor (both halves set), without reading the catalogue text;
+    // none without a row or a cursor.
+    QCoro::Task<std::optional<ProductCursor>> loadProductCursor(const QString &storeId);
     // Merges a delta by id when the stored cursor is still `from` (both halves; a missing row
     // or a missing from-cursor count as null); answers false and writes nothing otherwise.
     QCoro::Task<bool> applyProductDelta(const QString &storeId, const QList<OrderedJson> &changed,

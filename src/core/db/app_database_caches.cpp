@@ -15,6 +15,8 @@
 
 #include <QJsonDocument>
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <stdexcept>
 
@@ -181,6 +183,47 @@ QCoro::Task<std::optional<ProductCacheData>> AppDatabase::loadProductCache(const
             return std::nullopt;
         return ProductCacheData{row.text(0), row.text(1), dbtime::fromSeconds(row.int64(2)), row.textOrNull(3),
                                 row.textOrNull(4)};
+    });
+    co_return co_await job;
+}
+
+QCoro::Task<std::optional<QByteArray>> AppDatabase::loadProductCachePayload(const QString &storeId)
+{
+    auto job = run<std::optional<QByteArray>>([storeId](JobScope &scope) -> std::optional<QByteArray> {
+        SqliteStatement row = scope.db.prepare("SELECT rowid FROM product_cache WHERE store_id = ?1");
+        row.bindAll(storeId);
+        if (!row.step())
+            return std::nullopt;
+        const qint64 rowId = row.int64(0);
+        // Read through a blob handle: the pages are copied once, into the answer, instead of
+        // into a buffer of SQLite's own first.
+        sqlite3_blob *blob = nullptr;
+        const int opened =
+            sqlite3_blob_open(scope.db.handle(), "main", "product_cache", "payload_json", rowId, 0, &blob);
+        if (opened != SQLITE_OK) {
+            sqlite3_blob_close(blob);
+            scope.db.fail(opened);
+        }
+        const int size = sqlite3_blob_bytes(blob);
+        QByteArray payload(size, Qt::Uninitialized);
+        const int read = sqlite3_blob_read(blob, payload.data(), size, 0);
+        sqlite3_blob_close(blob);
+        if (read != SQLITE_OK)
+            scope.db.fail(read);
+        return payload;
+    });
+    co_return co_await job;
+}
+
+QCoro::Task<std::optional<ProductCursor>> AppDatabase::loadProductCursor(const QString &storeId)
+{
+    auto job = run<std::optional<ProductCursor>>([storeId](JobScope &scope) -> std::optional<ProductCursor> {
+        SqliteStatement row =
+            scope.db.prepare("SELECT cursor_updated_at, cursor_id FROM product_cache WHERE store_id = ?1");
+        row.bindAll(storeId);
+        if (!row.step() || row.isNull(0) || row.isNull(1))
+            return std::nullopt;
+        return ProductCursor{row.text(1), row.text(0)};
     });
     co_return co_await job;
 }

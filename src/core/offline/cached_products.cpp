@@ -325,12 +325,11 @@ QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool()
     PoolPtr loaded;
     bool keep = true;
     try {
-        QCoro::Task<std::optional<ProductCacheData>> reading = database->loadProductCache(*store);
-        std::optional<ProductCacheData> row = co_await std::move(reading);
-        if (row) {
+        QCoro::Task<std::optional<QByteArray>> reading = database->loadProductCachePayload(*store);
+        std::optional<QByteArray> payload = co_await std::move(reading);
+        if (payload) {
             // Decoding a large catalogue takes a while: off the UI thread, on several cores.
-            QCoro::Task<BuiltPool> building = onWorkerThread<BuiltPool>([payload = std::move(row->payloadJson)] {
-                const QByteArray text = payload.toUtf8();
+            QCoro::Task<BuiltPool> building = onWorkerThread<BuiltPool>([text = std::move(*payload)] {
                 const int threads = QThread::idealThreadCount();
                 DecodedProducts decoded = decodeProductList(text, threads);
                 BuiltPool built{std::make_shared<const CatalogPool>(std::move(decoded.products), threads),
@@ -583,9 +582,8 @@ QCoro::Task<CachedProducts::RunResult> CachedProducts::refreshOnce(QPointer<AppD
         const std::optional<QString> store = co_await std::move(storeRead);
         if (!database || !store)
             co_return RunResult::Unchanged;
-        QCoro::Task<std::optional<ProductCacheData>> reading = database->loadProductCache(*store);
-        const std::optional<ProductCacheData> row = co_await std::move(reading);
-        const std::optional<ProductCursor> start = row ? row->cursor() : std::nullopt;
+        QCoro::Task<std::optional<ProductCursor>> reading = database->loadProductCursor(*store);
+        const std::optional<ProductCursor> start = co_await std::move(reading);
 
         std::optional<ProductCursor> current = start;
         QList<OrderedJson> changed;

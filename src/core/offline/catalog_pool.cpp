@@ -2,6 +2,7 @@
 
 #include "core/db/stored_json.h"
 #include "core/observability/error_reporter.h"
+#include "core/offline/stored_product_reader.h"
 #include "domain/malformed_response.h"
 
 #include <QJsonDocument>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -29,40 +31,70 @@ int partsFor(qsizetype count, int threads)
 
 // --- the pool ------------------------------------------------------------------------------------
 
+namespace {
+
+// Appends the text lower-cased as QString::toLower does, without a temporary for plain ASCII.
+void appendLowered(QString &out, const QString &text)
+{
+    const auto *units = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        if (units[i] >= 0x80) {
+            out += text.toLower(); // full case mapping: the length may change
+            return;
+        }
+    }
+    const qsizetype at = out.size();
+    out.resize(at + size); // within the reserved room
+    char16_t *to = reinterpret_cast<char16_t *>(out.data()) + at;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = units[i];
+        to[i] = (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c;
+    }
+}
+
+} // namespace
+
 CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std::move(products))
 {
     const qsizetype n = m_products.size();
-    struct Lowered {
-        QString name;
-        QString sku;
-        QString barcode;
-    };
-    std::vector<Lowered> lowered(n);
+    // The look-ups while the rest is built, each on a thread of its own; the last insert of a key is its
+    // first position. (A barcode of digits lowers to a shared copy of itself.)
+    std::thread ids([this, n] {
+        m_firstById.reserve(n);
+        for (qsizetype i = n - 1; i >= 0; --i)
+            m_firstById.insert(m_products.at(i).id, i);
+    });
+    std::thread barcodes([this, n] {
+        m_firstByBarcode.reserve(n);
+        for (qsizetype i = n - 1; i >= 0; --i) {
+            if (const std::optional<QString> &barcode = m_products.at(i).barcode)
+                m_firstByBarcode.insert(barcode->toLower(), i);
+        }
+    });
+
     m_sorted.resize(n);
     for (qsizetype i = 0; i < n; ++i)
         m_sorted[i] = i;
     const auto less = [this](qsizetype a, qsizetype b) { return byNameThenId(m_products.at(a), m_products.at(b)); };
     qsizetype *const sorted = m_sorted.data(); // detached once, before the threads share it
 
-    // Each part lowers its texts and sorts its own range; the sorted ranges are then merged,
-    // earlier ranges first on ties, which keeps the order stable.
+    // Each part sorts its own range; the sorted ranges are then merged, earlier ranges first on
+    // ties, which keeps the order stable.
     const int parts = partsFor(n, threads);
     const auto bounds = [&](int part) { return std::pair(n * part / parts, n * (part + 1) / parts); };
-    const auto prepare = [&](int part) {
-        const auto [from, to] = bounds(part);
-        for (qsizetype i = from; i < to; ++i) {
-            const Product &product = m_products.at(i);
-            lowered[i] = {product.name.toLower(), product.sku.toLower(),
-                          product.barcode ? product.barcode->toLower() : QString()};
-        }
-        std::stable_sort(sorted + from, sorted + to, less);
+    const auto runParts = [parts](const std::function<void(int)> &work) {
+        std::vector<std::thread> helpers;
+        for (int part = 1; part < parts; ++part)
+            helpers.emplace_back(work, part);
+        work(0);
+        for (std::thread &helper : helpers)
+            helper.join();
     };
-    std::vector<std::thread> helpers;
-    for (int part = 1; part < parts; ++part)
-        helpers.emplace_back(prepare, part);
-    prepare(0);
-    for (std::thread &helper : helpers)
-        helper.join();
+    runParts([&](int part) {
+        const auto [from, to] = bounds(part);
+        std::stable_sort(sorted + from, sorted + to, less);
+    });
     for (int width = 1; width < parts; width *= 2) {
         for (int left = 0; left + width < parts; left += 2 * width) {
             const qsizetype from = bounds(left).first;
@@ -72,29 +104,46 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
         }
     }
 
-    m_firstById.reserve(n);
-    m_firstByBarcode.reserve(n);
-    for (qsizetype i = 0; i < n; ++i) {
-        const Product &product = m_products.at(i);
-        if (product.barcode && !m_firstByBarcode.contains(lowered[i].barcode))
-            m_firstByBarcode.insert(lowered[i].barcode, i);
-        if (!m_firstById.contains(product.id))
-            m_firstById.insert(product.id, i);
-    }
-
-    qsizetype length = 0;
-    for (const Lowered &texts : lowered)
-        length += texts.name.size() + texts.sku.size() + texts.barcode.size() + 3;
-    m_searchText.reserve(length);
-    m_starts.reserve(n + 1);
-    for (const qsizetype i : std::as_const(m_sorted)) {
-        m_starts.append(m_searchText.size());
-        for (const QString *field : {&lowered[i].name, &lowered[i].sku, &lowered[i].barcode}) {
-            m_searchText += *field;
-            m_searchText += QChar(0);
+    // Each part writes the lowered texts of its ranks; the parts are then joined.
+    std::vector<QString> texts(parts);
+    std::vector<QList<qsizetype>> starts(parts);
+    runParts([&](int part) {
+        const auto [from, to] = bounds(part);
+        qsizetype length = 0;
+        for (qsizetype r = from; r < to; ++r) {
+            const Product &p = m_products.at(m_sorted.at(r));
+            length += p.name.size() + p.sku.size() + (p.barcode ? p.barcode->size() : 0) + 3;
         }
+        QString &text = texts[part];
+        text.reserve(length + 16);
+        starts[part].reserve(to - from);
+        for (qsizetype r = from; r < to; ++r) {
+            const Product &p = m_products.at(m_sorted.at(r));
+            starts[part].append(text.size());
+            appendLowered(text, p.name);
+            text += QChar(0);
+            appendLowered(text, p.sku);
+            text += QChar(0);
+            if (p.barcode)
+                appendLowered(text, *p.barcode);
+            text += QChar(0);
+        }
+    });
+    qsizetype total = 0;
+    for (const QString &text : texts)
+        total += text.size();
+    m_searchText.reserve(total);
+    m_starts.reserve(n + 1);
+    for (int part = 0; part < parts; ++part) {
+        const qsizetype base = m_searchText.size();
+        for (const qsizetype start : std::as_const(starts[part]))
+            m_starts.append(base + start);
+        m_searchText += texts[part];
     }
     m_starts.append(m_searchText.size());
+
+    ids.join();
+    barcodes.join();
 }
 
 // The plain query filters, counts, then stable-sorts the survivors by name and id; visiting the
@@ -186,14 +235,28 @@ struct Slice {
     int skipped = 0;
     qsizetype firstSkipped = -1;
     QString firstProblem;
+    bool undecodable = false; // an element that is not JSON: the whole text is not
 };
 
 // Decodes elements [from, to) into the same positions of products; a skipped one is flagged.
-void decodeSlice(const QList<StoredJson::Element> &elements, qsizetype from, qsizetype to, Product *products,
+// Plain product objects are read in one pass; anything else the general way, which decides.
+void decodeSlice(const QList<StoredElement> &elements, qsizetype from, qsizetype to, Product *products,
                  std::vector<char> &read, Slice &out)
 {
+    StoredProductReader reader;
     for (qsizetype i = from; i < to; ++i) {
-        const StoredJson::Element &element = elements.at(i);
+        const StoredElement &element = elements.at(i);
+        if (element.isObject) {
+            if (std::optional<Product> product = reader.read(element.text)) {
+                products[i] = std::move(*product);
+                read[size_t(i)] = 1;
+                continue;
+            }
+        }
+        if (!StoredJson::parse(element.text)) {
+            out.undecodable = true;
+            return;
+        }
         QString problem;
         try {
             if (!element.isObject)
@@ -226,8 +289,8 @@ void decodeSlice(const QList<StoredJson::Element> &elements, qsizetype from, qsi
 DecodedProducts decodeProductList(QByteArrayView payloadJson, int threads)
 {
     DecodedProducts result;
-    // Checks the whole text (strict JSON) and finds each element's bytes.
-    const std::optional<QList<StoredJson::Element>> elements = StoredJson::splitArray(payloadJson);
+    // Finds each element's bytes; each element is then checked as it is read.
+    const std::optional<QList<StoredElement>> elements = splitStoredArray(payloadJson);
     if (!elements) {
         result.undecodable = true;
         return result;
@@ -250,6 +313,12 @@ DecodedProducts decodeProductList(QByteArrayView payloadJson, int threads)
     for (std::thread &helper : helpers)
         helper.join();
 
+    for (const Slice &slice : slices) {
+        if (slice.undecodable) {
+            result.undecodable = true;
+            return result;
+        }
+    }
     for (const Slice &slice : slices) {
         if (slice.skipped > 0 && result.skipped == 0)
             result.firstProblem = QStringLiteral("element %1: %2").arg(slice.firstSkipped).arg(slice.firstProblem);

@@ -9,10 +9,23 @@ namespace {
 
 constexpr qsizetype kMaxSuggestions = 100;
 
-// Code unit order; QString's own operators are not documented to be exactly this.
+// Code unit order, as a three-way answer; QString's own operators are not documented to be
+// exactly this.
+int unitsCompare(const QString &a, const QString &b)
+{
+    const QChar *x = a.constData();
+    const QChar *y = b.constData();
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (x[i] != y[i])
+            return x[i].unicode() < y[i].unicode() ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
 bool unitsLess(const QString &a, const QString &b)
 {
-    return std::lexicographical_compare(a.utf16(), a.utf16() + a.size(), b.utf16(), b.utf16() + b.size());
+    return unitsCompare(a, b) < 0;
 }
 
 double threshold(const Product &p)
@@ -67,8 +80,8 @@ bool matchesSearch(const Product &product, const QString &q)
 
 bool byNameThenId(const Product &a, const Product &b)
 {
-    if (a.name != b.name)
-        return unitsLess(a.name, b.name);
+    if (const int byName = unitsCompare(a.name, b.name); byName != 0)
+        return byName < 0;
     return unitsLess(a.id, b.id);
 }
 

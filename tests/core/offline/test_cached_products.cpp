@@ -730,8 +730,9 @@ private slots:
 
     void theIndexAnswersAsThePlainQueries()
     {
-        const QStringList names{"Éclair",  "éclair", "ECLAIR", "Straße", "STRASSE", "İzmir", "izmir", "Cola",
-                                "cola 2L", "Çay",    "ÇAY",    "Ölmez",  "tea",     "Tea",   "",      "Ω omega"};
+        QStringList names{"Éclair",  "éclair", "ECLAIR", "Straße", "STRASSE", "İzmir", "izmir", "Cola",
+                          "cola 2L", "Çay",    "ÇAY",    "Ölmez",  "tea",     "Tea",   "",      "Ω omega"};
+        names.append(QStringLiteral("nul") + QChar(0) + QStringLiteral("in a name")); // the index's separator
         QList<Product> list;
         QRandomGenerator random(20260115);
         for (int i = 0; i < 400; ++i) {
