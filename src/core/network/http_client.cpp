@@ -494,10 +494,28 @@ QCoro::Task<ApiResponse> HttpClient::request(RequestOptions options)
 
     std::optional<ApiResponse> response;
     std::optional<HttpClientError> failure;
+    std::exception_ptr refused;
     try {
         response = co_await send(options);
     } catch (const HttpClientError &error) {
         failure = error;
+    } catch (const InvalidRequest &) {
+        refused = std::current_exception();
+    }
+    if (refused) {
+        // Refused before anything went out, for something a request step let through (a header
+        // with a line break). The error steps still hear of it, so that none of them keeps
+        // waiting on this request (the response cache's in-flight record); the caller gets the
+        // refusal itself.
+        HttpClientError error(HttpErrorKind::Unknown, options, std::nullopt,
+                              QStringLiteral("the request was refused before sending"));
+        for (const auto &step : chain) {
+            std::variant<HttpClientError, ApiResponse> outcome = co_await step->onError(std::move(error));
+            if (std::holds_alternative<ApiResponse>(outcome))
+                break;
+            error = std::get<HttpClientError>(std::move(outcome));
+        }
+        std::rethrow_exception(refused);
     }
 
     if (response) {

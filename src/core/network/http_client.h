@@ -127,7 +127,8 @@ public:
     QCoro::Task<ApiResponse> del(QString path, std::optional<OrderedJson> body = std::nullopt,
                                  RequestOptions options = {});
     // The whole chain: request steps, the network, then answer or error steps. Throws
-    // HttpClientError, or InvalidRequest before anything is sent.
+    // HttpClientError, or InvalidRequest before anything is sent (when a request step had
+    // already run, the error steps are told of an Unknown failure first).
     QCoro::Task<ApiResponse> request(RequestOptions options);
     // A GET whose answer is a byte stream (ApiResponse::stream); never cached. The cancel
     // handle and receive time-out of the options apply while the stream runs.

@@ -336,6 +336,18 @@ private slots:
         QCOMPARE(cache().inFlightCount(), 0);
     }
 
+    void getRefusedBeforeSendingLeavesNothingToWaitOn()
+    {
+        m_backend->on("GET", "/products", FakeResponse::json(page(1)));
+        RequestOptions unsafe;
+        unsafe.headers.set("x-note", "a\r\nx-evil: 1");
+        QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(m_client->get("/products", {}, unsafe)));
+        QCOMPARE(cache().inFlightCount(), 0);
+        // The same address without the bad header goes out instead of waiting for good.
+        QCOMPARE(awaitTask(m_client->get("/products"), 3000).data, QJsonValue(page(1)));
+        QCOMPARE(m_backend->count("GET", "/products"), 1);
+    }
+
     void duplicateSendsItsOwnWhenTheFirstFails()
     {
         m_backend->enqueue("GET", "/products", FakeResponse::error(500, QString(), "boom").after(150));
