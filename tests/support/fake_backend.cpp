@@ -83,6 +83,15 @@ FakeResponse FakeResponse::dropped()
     return r;
 }
 
+FakeResponse FakeResponse::truncated(const QByteArray &body, int sentBytes)
+{
+    FakeResponse r;
+    r.body = body;
+    r.cutAfter = sentBytes;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
+    return r;
+}
+
 FakeResponse FakeResponse::eventStream(QList<QByteArray> chunks)
 {
     FakeResponse r;
@@ -325,8 +334,16 @@ void FakeBackend::respond(QTcpSocket *socket, const FakeResponse &response, cons
         emit streamOpened(path);
         return;
     }
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\nConnection: keep-alive\r\n\r\n";
-    socket->write(head + response.body);
+    head += "Content-Length: " + QByteArray::number(response.body.size());
+    if (response.cutAfter >= 0 && response.cutAfter < response.body.size()) {
+        // What a server that dies mid-answer leaves behind: the bytes written so far, then,
+        // a moment later, a reset connection.
+        socket->write(head + "\r\nConnection: close\r\n\r\n" + response.body.left(response.cutAfter));
+        socket->flush();
+        QTimer::singleShot(5, socket, [socket] { socket->abort(); });
+        return;
+    }
+    socket->write(head + "\r\nConnection: keep-alive\r\n\r\n" + response.body);
 }
 
 int FakeBackend::openStreams(const QString &path) const

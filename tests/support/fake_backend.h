@@ -45,6 +45,9 @@ struct FakeResponse {
     int delayMs = 0;
     // Close the connection without answering.
     bool drop = false;
+    // Send only this many bytes of the body, then reset the connection; the head still
+    // announces the whole body in Content-Length. Negative: the whole body.
+    int cutAfter = -1;
     // Keep the connection open as a chunked stream (server-sent events); the chunks go out
     // at once, pushToStreams() sends more, closeStreams() ends it.
     bool stream = false;
@@ -54,6 +57,8 @@ struct FakeResponse {
     static FakeResponse json(const QJsonValue &body) { return json(200, body); }
     static FakeResponse error(int status, const QString &code, const QString &message);
     static FakeResponse dropped();
+    // A 200 answer of `body` whose connection is reset after `sentBytes` of it.
+    static FakeResponse truncated(const QByteArray &body, int sentBytes);
     static FakeResponse eventStream(QList<QByteArray> chunks = {});
     FakeResponse &withHeader(QByteArray name, QByteArray value);
     FakeResponse &after(int milliseconds);

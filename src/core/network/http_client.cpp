@@ -91,6 +91,24 @@ std::optional<int> statusOf(const QNetworkReply &reply)
     return status.toInt();
 }
 
+// Whether the connection closed before the body that Content-Length announced was complete.
+// The network layer ends such a reply as if it were whole. A compressed body is decoded as it
+// arrives, so its size says nothing about the announced length; HEAD, 204 and 304 answers
+// never carry the body their length speaks of.
+bool isCutShort(const QNetworkReply &reply, const RequestOptions &options, int status, qint64 received)
+{
+    if (options.method == "HEAD" || status == 204 || status == 304)
+        return false;
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        return false;
+    if (!reply.hasRawHeader("Content-Length"))
+        return false;
+    bool ok = false;
+    const qint64 announced = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    return ok && announced > received;
+}
+
 } // namespace
 
 // Watches one reply: runs the connect, send and receive timers (Qt has no connect time-out
@@ -204,17 +222,25 @@ private:
 namespace {
 
 // The failure of a finished reply, or nothing when it succeeded. First match: our own abort
-// (time-outs, cancel), an answer with a status that is not 2xx, then the network error.
+// (time-outs, cancel), an answer with a status that is not 2xx, then the network error. A 2xx
+// answer cut short is a lost connection: its status and headers, but not the fragment of a body.
+// `received`: the bytes of the body that arrived (the body itself is decoded for error answers).
 std::optional<HttpClientError> failureOf(QNetworkReply &reply, const Transfer *transfer, const RequestOptions &options,
-                                         const QByteArray &body)
+                                         const QByteArray &body, qint64 received)
 {
     if (transfer && transfer->abortedAs()) {
         const HttpErrorKind kind = *transfer->abortedAs();
         return HttpClientError(kind, options, std::nullopt, timeoutText(kind), reply.error());
     }
     const std::optional<int> status = statusOf(reply);
-    if (reply.error() == QNetworkReply::NoError && status && isSuccess(*status))
-        return std::nullopt;
+    if (reply.error() == QNetworkReply::NoError && status && isSuccess(*status)) {
+        if (!isCutShort(reply, options, *status, received))
+            return std::nullopt;
+        return HttpClientError(HttpErrorKind::ConnectionError, options,
+                               ApiResponse{*status, headersOf(reply), QJsonValue(QJsonValue::Null), options, nullptr},
+                               QStringLiteral("the connection closed before the whole answer arrived"),
+                               QNetworkReply::RemoteHostClosedError);
+    }
     std::optional<ApiResponse> answer;
     if (status)
         answer = ApiResponse{*status, headersOf(reply), decodeBody(body), options, nullptr};
@@ -244,14 +270,24 @@ QCoro::Task<std::variant<HttpClientError, ApiResponse>> Interceptor::onError(Htt
     co_return std::variant<HttpClientError, ApiResponse>(std::move(error));
 }
 
-ResponseStream::ResponseStream(QNetworkReply *reply, Transfer *transfer, RequestOptions options, QByteArray received)
-    : m_reply(reply), m_transfer(transfer), m_options(std::move(options)), m_buffer(std::move(received))
+ResponseStream::ResponseStream(QNetworkReply *reply, Transfer *transfer, RequestOptions options, QByteArray received,
+                               bool restarted)
+    : m_reply(reply), m_transfer(transfer), m_options(std::move(options)), m_status(statusOf(*reply).value_or(0)),
+      m_headers(headersOf(*reply)), m_buffer(std::move(received)), m_received(m_buffer.size())
 {
+    if (restarted) {
+        // The bytes of both answers are mixed by now: none of them can be handed out.
+        onRestarted(false);
+        return;
+    }
     connect(reply, &QIODevice::readyRead, this, [this] {
         take();
         wake();
     });
     connect(reply, &QNetworkReply::finished, this, &ResponseStream::onFinished);
+    // The network layer sends a GET again by itself when its connection drops, on the same
+    // reply: a new head after the body began is that resend.
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] { onRestarted(true); });
     take();
     if (reply->isFinished())
         onFinished();
@@ -273,8 +309,11 @@ ResponseStream::~ResponseStream()
 
 void ResponseStream::take()
 {
-    if (m_reply && m_reply->isOpen())
-        m_buffer += m_reply->readAll();
+    if (m_reply && m_reply->isOpen()) {
+        const QByteArray bytes = m_reply->readAll();
+        m_received += bytes.size();
+        m_buffer += bytes;
+    }
 }
 
 void ResponseStream::onFinished()
@@ -284,7 +323,32 @@ void ResponseStream::onFinished()
     take();
     m_finished = true;
     if (m_reply)
-        m_failure = failureOf(*m_reply, m_transfer, m_options, QByteArray());
+        m_failure = failureOf(*m_reply, m_transfer, m_options, QByteArray(), m_received);
+    wake();
+}
+
+void ResponseStream::onRestarted(bool keepReceived)
+{
+    if (m_finished)
+        return;
+    if (keepReceived)
+        take(); // the rest of the first answer came before the new head
+    else
+        m_buffer.clear();
+    m_finished = true;
+    m_failure = HttpClientError(HttpErrorKind::ConnectionError, m_options,
+                                ApiResponse{m_status, m_headers, QJsonValue(QJsonValue::Null), m_options, nullptr},
+                                QStringLiteral("the connection was lost while the answer was arriving"),
+                                QNetworkReply::RemoteHostClosedError);
+    if (m_reply) {
+        m_reply->disconnect(this);
+        if (!m_reply->isFinished()) {
+            if (m_transfer)
+                m_transfer->abortAs(HttpErrorKind::ConnectionError);
+            else
+                m_reply->abort();
+        }
+    }
     wake();
 }
 
@@ -430,10 +494,28 @@ QCoro::Task<ApiResponse> HttpClient::request(RequestOptions options)
 
     std::optional<ApiResponse> response;
     std::optional<HttpClientError> failure;
+    std::exception_ptr refused;
     try {
         response = co_await send(options);
     } catch (const HttpClientError &error) {
         failure = error;
+    } catch (const InvalidRequest &) {
+        refused = std::current_exception();
+    }
+    if (refused) {
+        // Refused before anything went out, for something a request step let through (a header
+        // with a line break). The error steps still hear of it, so that none of them keeps
+        // waiting on this request (the response cache's in-flight record); the caller gets the
+        // refusal itself.
+        HttpClientError error(HttpErrorKind::Unknown, options, std::nullopt,
+                              QStringLiteral("the request was refused before sending"));
+        for (const auto &step : chain) {
+            std::variant<HttpClientError, ApiResponse> outcome = co_await step->onError(std::move(error));
+            if (std::holds_alternative<ApiResponse>(outcome))
+                break;
+            error = std::get<HttpClientError>(std::move(outcome));
+        }
+        std::rethrow_exception(refused);
     }
 
     if (response) {
@@ -486,11 +568,15 @@ QCoro::Task<ApiResponse> HttpClient::send(RequestOptions options)
         done.complete(false);
         headers.complete(false);
     });
+    // Heads of answers other than redirects; more than one means the request went out again.
+    const auto heads = std::make_shared<int>(0);
     if (streamed) {
-        connect(raw, &QNetworkReply::metaDataChanged, [raw, headers]() mutable {
+        connect(raw, &QNetworkReply::metaDataChanged, [raw, headers, heads]() mutable {
             const std::optional<int> status = statusOf(*raw);
-            if (status && (*status < 300 || *status >= 400))
+            if (status && (*status < 300 || *status >= 400)) {
+                ++*heads;
                 headers.complete(true);
+            }
         });
     }
     bool owned = true;
@@ -504,7 +590,8 @@ QCoro::Task<ApiResponse> HttpClient::send(RequestOptions options)
         if (reply && !reply->isFinished() && statusOf(*reply) && isSuccess(*statusOf(*reply))) {
             const int status = *statusOf(*reply);
             const HttpHeaders answerHeaders = headersOf(*reply);
-            std::shared_ptr<ResponseStream> body(new ResponseStream(reply, transfer, options, QByteArray()));
+            std::shared_ptr<ResponseStream> body(
+                new ResponseStream(reply, transfer, options, QByteArray(), *heads > 1));
             owned = false;
             co_return ApiResponse{status, answerHeaders, QJsonValue(QJsonValue::Null), options, std::move(body)};
         }
@@ -515,12 +602,12 @@ QCoro::Task<ApiResponse> HttpClient::send(RequestOptions options)
                               QStringLiteral("the request was dropped with the network layer"));
 
     const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
-    if (std::optional<HttpClientError> failure = failureOf(*reply, transfer, options, body))
+    if (std::optional<HttpClientError> failure = failureOf(*reply, transfer, options, body, body.size()))
         throw std::move(*failure);
     ApiResponse response{*statusOf(*reply), headersOf(*reply), QJsonValue(QJsonValue::Null), options, nullptr};
     if (streamed) {
         // The whole body arrived before anyone read it: hand it out as a finished stream.
-        response.stream.reset(new ResponseStream(reply, transfer, options, body));
+        response.stream.reset(new ResponseStream(reply, transfer, options, body, *heads > 1));
         owned = false;
     } else {
         response.data = decodeBody(body);

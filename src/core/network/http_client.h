@@ -48,7 +48,9 @@ public:
 
     // The next chunk of the body as it arrived, or nothing once the body has ended. Throws
     // HttpClientError when the transfer fails: cancelled (cancel() or the request's cancel
-    // handle), the receive time-out between two chunks, a lost connection.
+    // handle), the receive time-out between two chunks, a lost connection. A connection lost
+    // mid-body that the network layer silently replaced by sending the request again is a
+    // lost connection too (ConnectionError): the new answer's bytes never join this body.
     QCoro::Task<std::optional<QByteArray>> next();
     bool isFinished() const { return m_finished && m_buffer.isEmpty(); }
     // Aborts the transfer; next() then throws a cancelled HttpClientError.
@@ -56,9 +58,12 @@ public:
 
 private:
     friend class HttpClient;
-    ResponseStream(QNetworkReply *reply, Transfer *transfer, RequestOptions options, QByteArray received);
+    // restarted: a second answer already began on the reply before the stream was made.
+    ResponseStream(QNetworkReply *reply, Transfer *transfer, RequestOptions options, QByteArray received,
+                   bool restarted);
     void take();
     void onFinished();
+    void onRestarted(bool keepReceived);
     void wake();
 
     struct Wake {
@@ -69,7 +74,12 @@ private:
     QPointer<QNetworkReply> m_reply;
     QPointer<Transfer> m_transfer;
     RequestOptions m_options;
+    // The answer's head as the stream began.
+    int m_status = 0;
+    HttpHeaders m_headers;
     QByteArray m_buffer;
+    // Every byte of the body so far, handed out or not.
+    qint64 m_received = 0;
     bool m_finished = false;
     std::optional<HttpClientError> m_failure;
     std::shared_ptr<Wake> m_wake;
@@ -117,7 +127,8 @@ public:
     QCoro::Task<ApiResponse> del(QString path, std::optional<OrderedJson> body = std::nullopt,
                                  RequestOptions options = {});
     // The whole chain: request steps, the network, then answer or error steps. Throws
-    // HttpClientError, or InvalidRequest before anything is sent.
+    // HttpClientError, or InvalidRequest before anything is sent (when a request step had
+    // already run, the error steps are told of an Unknown failure first).
     QCoro::Task<ApiResponse> request(RequestOptions options);
     // A GET whose answer is a byte stream (ApiResponse::stream); never cached. The cancel
     // handle and receive time-out of the options apply while the stream runs.

@@ -293,6 +293,18 @@ private slots:
         QCOMPARE(cache().inFlightCount(), 0);
     }
 
+    void getRefusedBeforeSendingLeavesNothingToWaitOn()
+    {
+        m_backend->on("GET", "/products", FakeResponse::json(page(1)));
+        RequestOptions unsafe;
+        unsafe.headers.set("x-note", "a\r\nx-evil: 1");
+        QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(m_client->get("/products", {}, unsafe)));
+        QCOMPARE(cache().inFlightCount(), 0);
+        // The same address without the bad header goes out instead of waiting for good.
+        QCOMPARE(awaitTask(m_client->get("/products"), 3000).data, QJsonValue(page(1)));
+        QCOMPARE(m_backend->count("GET", "/products"), 1);
+    }
+
     void duplicateSendsItsOwnWhenTheFirstFails()
     {
         m_backend->enqueue("GET", "/products", FakeResponse::error(500, QString(), "boom").after(150));
@@ -365,6 +377,7 @@ private slots:
         QTest::addColumn<bool>("served");
         QTest::newRow("refused port") << "refused" << true;
         QTest::newRow("dropped connection") << "dropped" << true;
+        QTest::newRow("answer cut short") << "cut" << true;
         QTest::newRow("no answer in time") << "slow" << true;
         QTest::newRow("server error") << "500" << false;
         QTest::newRow("not found") << "404" << false;
@@ -379,6 +392,8 @@ private slots:
         m_backend->on("GET", "/products", [&](const RecordedRequest &) {
             if (failure == "dropped")
                 return FakeResponse::dropped();
+            if (failure == "cut")
+                return FakeResponse::truncated(R"({"data":[{"id":"2"}]})", 12);
             if (failure == "500")
                 return FakeResponse::error(500, QString(), "boom");
             if (failure == "404")

@@ -1,14 +1,19 @@
 // The HTTP client against the fake back-end: what goes on the wire, how answers are decoded,
 // how every kind of failure is told apart, and streamed answers.
 #include "fake_backend.h"
+#include "manual_timers.h"
 #include "network_test_util.h"
 
 #include "core/network/http_client.h"
 #include "core/network/url_encoding.h"
+#include "core/offline/catalog_events.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkReply>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QSslKey>
 #include <QSslServer>
 #include <QTemporaryDir>
@@ -20,6 +25,7 @@ using namespace tillora::testing;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(tillora::HttpErrorKind)
+Q_DECLARE_METATYPE(tillora::testing::FakeResponse)
 
 namespace {
 
@@ -31,6 +37,16 @@ FakeResponse raw(int status, const QByteArray &body)
     response.status = status;
     response.body = body;
     return response;
+}
+
+// The network layer sends a GET again by itself when its connection drops at some moments,
+// and the new answer arrives on the same reply: a second head, then its body. That moment
+// cannot be timed from the server's side, so the test gives the open reply the second head.
+void sendAgainOnTheSameReply(HttpClient &client)
+{
+    const QList<QNetworkReply *> open = client.findChildren<QNetworkReply *>();
+    QCOMPARE(open.size(), 1);
+    QVERIFY(QMetaObject::invokeMethod(open.first(), "metaDataChanged"));
 }
 
 // Reads a streamed body until it ends; rethrows its failure.
@@ -231,6 +247,67 @@ private slots:
         QVERIFY(QByteArray(error->what()).contains(options.method + " /thing"));
     }
 
+    void answerCutShortIsALostConnection_data()
+    {
+        const QByteArray body = R"({"data":[{"id":"p1","name":"Tea"},{"id":"p2","name":"Cake"}]})";
+        FakeResponse compressed = raw(200, qCompress(QByteArray("7")).mid(4)); // zlib data, longer than "7"
+        compressed.withHeader("Content-Encoding", "deflate");
+        FakeResponse chunked = FakeResponse::eventStream({R"({"a":)", "1}"});
+        chunked.headers = {{"Content-Type", "application/json"}};
+
+        QTest::addColumn<FakeResponse>("answer");
+        QTest::addColumn<bool>("streamed");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QJsonValue>("data");
+        QTest::newRow("every byte") << FakeResponse::truncated(body, body.size()) << false << true
+                                    << QJsonValue(QJsonDocument::fromJson(body).object());
+        QTest::newRow("cut mid-body") << FakeResponse::truncated(body, 20) << false << false << QJsonValue();
+        QTest::newRow("head only") << FakeResponse::truncated(body, 0) << false << false << QJsonValue();
+        QTest::newRow("streamed, cut mid-body") << FakeResponse::truncated(body, 20) << true << false << QJsonValue();
+        QTest::newRow("compressed, shorter once decoded") << compressed << false << true << QJsonValue(7);
+        QTest::newRow("chunked, no length") << chunked << false << true << QJsonValue(QJsonObject{{"a", 1}});
+    }
+
+    void answerCutShortIsALostConnection()
+    {
+        QFETCH(FakeResponse, answer);
+        QFETCH(bool, streamed);
+        QFETCH(bool, whole);
+        QFETCH(QJsonValue, data);
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(kGet, "/products", answer);
+        if (answer.stream)
+            connect(&backend, &FakeBackend::streamOpened, &backend, [&] { backend.closeStreams(); });
+        HttpClient client(QUrl(backend.baseUrl()));
+        RequestOptions options;
+        options.path = "/products";
+
+        // The network layer ends only some cut answers as whole ones, depending on when the
+        // reset reaches it: every one of several attempts must fail.
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            std::optional<ApiResponse> response;
+            std::optional<HttpClientError> error;
+            try {
+                if (streamed) {
+                    response = awaitTask(client.stream(options));
+                    awaitTask(readAll(response->stream));
+                } else {
+                    response = awaitTask(client.request(options));
+                }
+            } catch (const HttpClientError &e) {
+                error = e;
+            }
+            QCOMPARE(!error, whole);
+            if (whole && !streamed)
+                QCOMPARE(response->data, data);
+            if (error) {
+                QCOMPARE(error->kind(), HttpErrorKind::ConnectionError); // like any lost connection
+                QCOMPARE(error->statusCode(), 200);
+            }
+        }
+    }
+
     void sendTimeoutWhenTheBodyDoesNotGoOut()
     {
         // A server that accepts and never reads: the body stalls once the socket buffers fill.
@@ -375,6 +452,53 @@ private slots:
             QCOMPARE(error.kind(), HttpErrorKind::ConnectionError);
         }
         QVERIFY(response.stream->isFinished());
+    }
+
+    void streamSentAgainOnItsReplyEndsAsALostConnection()
+    {
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(kGet, "/products/events", FakeResponse::eventStream({"data: one\n\n"}));
+        HttpClient client(QUrl(backend.baseUrl()));
+        RequestOptions options;
+        options.path = "/products/events";
+        options.receiveTimeout = 1s;
+        const ApiResponse response = awaitTask(client.stream(options));
+        QCOMPARE(awaitTask(response.stream->next()).value_or(QByteArray()), QByteArray("data: one\n\n"));
+
+        sendAgainOnTheSameReply(client);
+        backend.pushToStreams("/products/events", "data: two\n\n"); // what the new answer would bring
+        try {
+            const QByteArray rest = awaitTask(readAll(response.stream));
+            QFAIL(qPrintable("the stream went on as if nothing was lost: " + QString::fromUtf8(rest)));
+        } catch (const HttpClientError &error) {
+            QCOMPARE(error.kind(), HttpErrorKind::ConnectionError);
+        }
+        QVERIFY(response.stream->isFinished());
+        QTRY_COMPARE(backend.openStreams(), 0); // the reply was let go
+    }
+
+    void catalogueEventsRingOnceAfterAStreamSentAgain()
+    {
+        // Changes made while the stream was gone are only caught by the ring on reconnect.
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(kGet, "/products/events", FakeResponse::eventStream());
+        HttpClient client(QUrl(backend.baseUrl()));
+        ManualTimers timers;
+        int rings = 0;
+        CatalogEvents events([&] { ++rings; }, client, timers);
+        QSignalSpy connected(&events, &CatalogEvents::connected);
+        events.start();
+        QVERIFY(connected.wait(5000));
+
+        sendAgainOnTheSameReply(client);
+        QTRY_COMPARE(timers.activeCount(), 1); // a reconnect waits
+        QCOMPARE(rings, 0);
+        timers.advance(timers.activeIntervals().value(0));
+        QTRY_COMPARE(connected.count(), 2);
+        QTRY_COMPARE(rings, 1);
+        QCOMPARE(backend.count(kGet, "/products/events"), 2);
     }
 
     void streamRefusedWithAnErrorStatus()
