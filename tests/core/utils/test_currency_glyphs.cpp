@@ -51,9 +51,9 @@ private slots:
     void theShippedFontsAreRegisteredAtStart()
     {
         const QStringList families = loadShippedFonts();
-        for (const char *family : {"Noto Sans Bengali", "Noto Sans Devanagari"})
+        for (const char *family : {"Open Sans", "Noto Sans Bengali", "Noto Sans Devanagari"})
             QVERIFY2(families.contains(QLatin1String(family)), family);
-        QVERIFY(families.size() >= 3);
+        QVERIFY(families.size() >= 4);
     }
 };
 
