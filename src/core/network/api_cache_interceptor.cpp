@@ -1,5 +1,7 @@
 #include "api_cache_interceptor.h"
 
+#include <utility>
+
 namespace tillora {
 
 namespace {
@@ -92,7 +94,10 @@ QCoro::Task<ApiResponse> ApiCacheInterceptor::onResponse(ApiResponse response)
     if (isRecorded(options)) {
         if (response.statusCode == 200)
             m_manager.putResponse(options.extra.cacheKey, response, options.extra.cacheStoreId);
-        m_manager.completeInFlight(options.extra.cacheKey, options.extra.cacheRecord, response);
+        // Completed: nothing resends on the record any more, and the answer no longer holds it.
+        const std::shared_ptr<InFlightRecord> record =
+            std::exchange(response.requestOptions.extra.cacheRecord, nullptr);
+        m_manager.completeInFlight(response.requestOptions.extra.cacheKey, record, response);
     }
     co_return response;
 }
@@ -105,15 +110,18 @@ QCoro::Task<ErrorOutcome> ApiCacheInterceptor::onError(HttpClientError error)
 
     const QString key = options.extra.cacheKey;
     const std::shared_ptr<InFlightRecord> record = options.extra.cacheRecord;
+    // Whatever is passed on no longer holds the record it completes.
     if (isNetworkError(error)) {
         if (const std::optional<ApiCacheEntry> entry = m_manager.getEntry(key)) {
             ApiResponse stored = entry->toResponse(options, true);
+            stored.requestOptions.extra.cacheRecord.reset();
             m_manager.completeInFlight(key, record, stored);
             co_return ErrorOutcome(std::move(stored));
         }
     }
-    m_manager.completeInFlight(key, record, error);
-    co_return ErrorOutcome(std::move(error));
+    HttpClientError passed = withoutCacheRecord(error);
+    m_manager.completeInFlight(key, record, passed);
+    co_return ErrorOutcome(std::move(passed));
 }
 
 } // namespace tillora

@@ -134,6 +134,34 @@ void ApiCacheManager::trackInFlight(const QString &key, std::shared_ptr<InFlight
     m_inFlight.insert(key, std::move(record));
 }
 
+HttpClientError withoutCacheRecord(const HttpClientError &error)
+{
+    if (!error.requestOptions().extra.cacheRecord &&
+        !(error.response() && error.response()->requestOptions.extra.cacheRecord))
+        return error;
+    RequestOptions options = error.requestOptions();
+    options.extra.cacheRecord.reset();
+    std::optional<ApiResponse> response = error.response();
+    if (response)
+        response->requestOptions.extra.cacheRecord.reset();
+    return HttpClientError(error.kind(), std::move(options), std::move(response), error.cause(), error.networkError());
+}
+
+namespace {
+
+// The outcome as a record keeps it for its waiters: without the options' pointer back at the
+// record. Kept, it would hold the record (and with it the whole answer) alive for good.
+CacheOutcome withoutRecord(CacheOutcome outcome)
+{
+    if (auto *answer = std::get_if<ApiResponse>(&outcome)) {
+        answer->requestOptions.extra.cacheRecord.reset();
+        return outcome;
+    }
+    return withoutCacheRecord(std::get<HttpClientError>(outcome));
+}
+
+} // namespace
+
 void ApiCacheManager::completeInFlight(const QString &key, const std::shared_ptr<InFlightRecord> &record,
                                        CacheOutcome outcome)
 {
@@ -144,7 +172,7 @@ void ApiCacheManager::completeInFlight(const QString &key, const std::shared_ptr
     const auto it = m_inFlight.find(key);
     if (it != m_inFlight.end() && it.value() == record)
         m_inFlight.erase(it);
-    record->outcome.complete(std::move(outcome));
+    record->outcome.complete(withoutRecord(std::move(outcome)));
 }
 
 } // namespace tillora

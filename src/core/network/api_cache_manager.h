@@ -26,6 +26,9 @@ public:
     Completer<CacheOutcome> outcome;
 };
 
+// The error with its options, and its answer's, no longer pointing at an in-flight record.
+HttpClientError withoutCacheRecord(const HttpClientError &error);
+
 // One cached answer.
 struct ApiCacheEntry {
     QJsonValue data;
@@ -78,6 +81,7 @@ public:
     void trackInFlight(const QString &key, std::shared_ptr<InFlightRecord> record);
     std::shared_ptr<InFlightRecord> inFlight(const QString &key) const { return m_inFlight.value(key); }
     // Completes the record once and removes it from the table while it is still the key's.
+    // The outcome is kept without its pointer back at the record.
     void completeInFlight(const QString &key, const std::shared_ptr<InFlightRecord> &record, CacheOutcome outcome);
 
     int size() const { return static_cast<int>(m_entries.size()); }

@@ -404,6 +404,16 @@ void HttpClient::setBaseUrl(const QUrl &baseUrl)
     m_baseUrl = baseUrl;
 }
 
+QCoro::Task<ApiResponse> HttpClient::get(QString path)
+{
+    return get(std::move(path), QueryParams(), RequestOptions());
+}
+
+QCoro::Task<ApiResponse> HttpClient::get(QString path, QueryParams query)
+{
+    return get(std::move(path), std::move(query), RequestOptions());
+}
+
 QCoro::Task<ApiResponse> HttpClient::get(QString path, QueryParams query, RequestOptions options)
 {
     options.method = "GET";
@@ -423,9 +433,29 @@ RequestOptions withBody(RequestOptions options, QByteArray method, QString path,
 }
 } // namespace
 
+QCoro::Task<ApiResponse> HttpClient::post(QString path)
+{
+    return post(std::move(path), std::nullopt, RequestOptions());
+}
+
+QCoro::Task<ApiResponse> HttpClient::post(QString path, std::optional<OrderedJson> body)
+{
+    return post(std::move(path), std::move(body), RequestOptions());
+}
+
 QCoro::Task<ApiResponse> HttpClient::post(QString path, std::optional<OrderedJson> body, RequestOptions options)
 {
     return request(withBody(std::move(options), "POST", std::move(path), body));
+}
+
+QCoro::Task<ApiResponse> HttpClient::put(QString path)
+{
+    return put(std::move(path), std::nullopt, RequestOptions());
+}
+
+QCoro::Task<ApiResponse> HttpClient::put(QString path, std::optional<OrderedJson> body)
+{
+    return put(std::move(path), std::move(body), RequestOptions());
 }
 
 QCoro::Task<ApiResponse> HttpClient::put(QString path, std::optional<OrderedJson> body, RequestOptions options)
@@ -433,9 +463,29 @@ QCoro::Task<ApiResponse> HttpClient::put(QString path, std::optional<OrderedJson
     return request(withBody(std::move(options), "PUT", std::move(path), body));
 }
 
+QCoro::Task<ApiResponse> HttpClient::patch(QString path)
+{
+    return patch(std::move(path), std::nullopt, RequestOptions());
+}
+
+QCoro::Task<ApiResponse> HttpClient::patch(QString path, std::optional<OrderedJson> body)
+{
+    return patch(std::move(path), std::move(body), RequestOptions());
+}
+
 QCoro::Task<ApiResponse> HttpClient::patch(QString path, std::optional<OrderedJson> body, RequestOptions options)
 {
     return request(withBody(std::move(options), "PATCH", std::move(path), body));
+}
+
+QCoro::Task<ApiResponse> HttpClient::del(QString path)
+{
+    return del(std::move(path), std::nullopt, RequestOptions());
+}
+
+QCoro::Task<ApiResponse> HttpClient::del(QString path, std::optional<OrderedJson> body)
+{
+    return del(std::move(path), std::move(body), RequestOptions());
 }
 
 QCoro::Task<ApiResponse> HttpClient::del(QString path, std::optional<OrderedJson> body, RequestOptions options)

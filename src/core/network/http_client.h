@@ -117,15 +117,25 @@ public:
     const HttpHeaders &defaultHeaders() const { return m_defaultHeaders; }
     void setDefaultHeaders(HttpHeaders headers) { m_defaultHeaders = std::move(headers); }
 
-    QCoro::Task<ApiResponse> get(QString path, QueryParams query = {}, RequestOptions options = {});
-    QCoro::Task<ApiResponse> post(QString path, std::optional<OrderedJson> body = std::nullopt,
-                                  RequestOptions options = {});
-    QCoro::Task<ApiResponse> put(QString path, std::optional<OrderedJson> body = std::nullopt,
-                                 RequestOptions options = {});
-    QCoro::Task<ApiResponse> patch(QString path, std::optional<OrderedJson> body = std::nullopt,
-                                   RequestOptions options = {});
-    QCoro::Task<ApiResponse> del(QString path, std::optional<OrderedJson> body = std::nullopt,
-                                 RequestOptions options = {});
+    // No default arguments on purpose: a caller's `co_await client.get(path)` would build the
+    // defaulted options as a temporary of its own coroutine, which GCC 12 destroys twice (the
+    // method's bytes then lose a reference that Qt's network thread still holds). The shorter
+    // forms build them here instead.
+    QCoro::Task<ApiResponse> get(QString path);
+    QCoro::Task<ApiResponse> get(QString path, QueryParams query);
+    QCoro::Task<ApiResponse> get(QString path, QueryParams query, RequestOptions options);
+    QCoro::Task<ApiResponse> post(QString path);
+    QCoro::Task<ApiResponse> post(QString path, std::optional<OrderedJson> body);
+    QCoro::Task<ApiResponse> post(QString path, std::optional<OrderedJson> body, RequestOptions options);
+    QCoro::Task<ApiResponse> put(QString path);
+    QCoro::Task<ApiResponse> put(QString path, std::optional<OrderedJson> body);
+    QCoro::Task<ApiResponse> put(QString path, std::optional<OrderedJson> body, RequestOptions options);
+    QCoro::Task<ApiResponse> patch(QString path);
+    QCoro::Task<ApiResponse> patch(QString path, std::optional<OrderedJson> body);
+    QCoro::Task<ApiResponse> patch(QString path, std::optional<OrderedJson> body, RequestOptions options);
+    QCoro::Task<ApiResponse> del(QString path);
+    QCoro::Task<ApiResponse> del(QString path, std::optional<OrderedJson> body);
+    QCoro::Task<ApiResponse> del(QString path, std::optional<OrderedJson> body, RequestOptions options);
     // The whole chain: request steps, the network, then answer or error steps. Throws
     // HttpClientError, or InvalidRequest before anything is sent (when a request step had
     // already run, the error steps are told of an Unknown failure first).

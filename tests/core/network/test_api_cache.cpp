@@ -293,6 +293,49 @@ private slots:
         QCOMPARE(cache().inFlightCount(), 0);
     }
 
+    void inFlightRecordIsFreedOnceTheGetEnds_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("answer") << "answer";
+        QTest::newRow("error status") << "500";
+        QTest::newRow("stored answer served offline") << "offline";
+    }
+
+    void inFlightRecordIsFreedOnceTheGetEnds()
+    {
+        QFETCH(QString, outcome);
+        if (outcome == "offline") {
+            m_backend->enqueue("GET", "/products", FakeResponse::json(page(1)));
+            awaitTask(m_client->get("/products"));
+            m_clock->advance(121000);
+        }
+        m_backend->on("GET", "/products", [&](const RecordedRequest &) {
+            if (outcome == "500")
+                return FakeResponse::error(500, QString(), "boom").after(150);
+            if (outcome == "offline")
+                return FakeResponse::dropped().after(150);
+            return FakeResponse::json(page(2)).after(150);
+        });
+
+        auto first = Call::start(m_client->get("/products"));
+        const std::weak_ptr<InFlightRecord> record =
+            cache().inFlight("Bearer tok_S_" + m_backend->baseUrl() + "/products");
+        QVERIFY(!record.expired());
+        auto second = Call::start(m_client->get("/products"));
+        QTRY_VERIFY(first->done && second->done);
+        QCOMPARE(second->response.has_value(), outcome != "500");
+        if (outcome == "answer")
+            QVERIFY(second->response->requestOptions.extra.isCoalesced);
+
+        // What the callers got stays; the calls themselves are over.
+        const auto answers = std::make_pair(std::move(first->response), std::move(second->response));
+        const auto errors = std::make_pair(std::move(first->error), std::move(second->error));
+        first.reset();
+        second.reset();
+        QVERIFY(record.expired());
+        QCOMPARE(cache().inFlightCount(), 0);
+    }
+
     void getRefusedBeforeSendingLeavesNothingToWaitOn()
     {
         m_backend->on("GET", "/products", FakeResponse::json(page(1)));

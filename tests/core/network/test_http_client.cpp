@@ -58,6 +58,27 @@ QCoro::Task<QByteArray> readAll(std::shared_ptr<ResponseStream> stream)
     co_return all;
 }
 
+// Calls the short form of a verb (nothing but the path) from a coroutine of its own, as callers
+// do, and answers its failure.
+QCoro::Task<std::optional<HttpClientError>> shortFormFailure(HttpClient &client, QByteArray verb)
+{
+    try {
+        if (verb == "GET")
+            co_await client.get("/thing");
+        else if (verb == "POST")
+            co_await client.post("/thing");
+        else if (verb == "PUT")
+            co_await client.put("/thing");
+        else if (verb == "PATCH")
+            co_await client.patch("/thing");
+        else
+            co_await client.del("/thing");
+    } catch (const HttpClientError &error) {
+        co_return error;
+    }
+    co_return std::nullopt;
+}
+
 } // namespace
 
 class TestHttpClient : public QObject {
@@ -499,6 +520,32 @@ private slots:
         QTRY_COMPARE(connected.count(), 2);
         QTRY_COMPARE(rings, 1);
         QCOMPARE(backend.count(kGet, "/products/events"), 2);
+    }
+
+    // The options a short form builds for its caller are owned once: the failure's method is
+    // still shared with a copy after the client, its replies and the calling coroutine are gone.
+    void shortFormsOwnTheirOptionsOnce_data()
+    {
+        QTest::addColumn<QByteArray>("verb");
+        for (const char *verb : {"GET", "POST", "PUT", "PATCH", "DELETE"})
+            QTest::newRow(verb) << QByteArray(verb);
+    }
+    void shortFormsOwnTheirOptionsOnce()
+    {
+        QFETCH(QByteArray, verb);
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(QString::fromLatin1(verb), "/thing", FakeResponse::error(500, QString(), "boom"));
+        std::optional<HttpClientError> error;
+        {
+            HttpClient client(QUrl(backend.baseUrl()));
+            error = awaitTask(shortFormFailure(client, verb));
+        }
+        QVERIFY(error);
+        QCOMPARE(error->statusCode(), 500);
+        const QByteArray method = error->requestOptions().method;
+        QCOMPARE(method, verb);
+        QVERIFY(!method.isDetached());
     }
 
     void streamRefusedWithAnErrorStatus()
