@@ -1,43 +1,16 @@
 #include "stored_json.h"
 
+#include "core/db/json_scanner.h"
+
 namespace tillora::StoredJson {
 
 namespace {
 
 constexpr int kMaxDepth = 256;
 
-class Parser {
+class Parser : public JsonScanner {
 public:
-    explicit Parser(QByteArrayView text) : m_p(text.data()), m_begin(text.data()), m_end(text.data() + text.size()) {}
-
-    bool atEnd()
-    {
-        ws();
-        return m_p == m_end;
-    }
-    qsizetype offset() const { return m_p - m_begin; }
-
-    void ws()
-    {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r'))
-            ++m_p;
-    }
-
-    bool consume(char c)
-    {
-        ws();
-        if (m_p < m_end && *m_p == c) {
-            ++m_p;
-            return true;
-        }
-        return false;
-    }
-
-    char peek()
-    {
-        ws();
-        return m_p < m_end ? *m_p : '\0';
-    }
+    using JsonScanner::JsonScanner;
 
     // out may be null: the value is then only checked and skipped.
     bool value(OrderedJson *out, int depth)
@@ -271,10 +244,6 @@ private:
         *out = OrderedJson(text.toDouble());
         return true;
     }
-
-    const char *m_p;
-    const char *m_begin;
-    const char *m_end;
 };
 
 } // namespace

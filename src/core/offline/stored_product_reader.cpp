@@ -1,5 +1,7 @@
 #include "stored_product_reader.h"
 
+#include "core/db/json_scanner.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -193,34 +195,9 @@ std::optional<QString> decode(const RawString &raw)
     return out;
 }
 
-class Parser {
+class Parser : public JsonScanner {
 public:
-    explicit Parser(QByteArrayView text) : m_p(text.data()), m_end(text.data() + text.size()) {}
-
-    void ws()
-    {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\t' || *m_p == '\n' || *m_p == '\r'))
-            ++m_p;
-    }
-    bool atEnd()
-    {
-        ws();
-        return m_p == m_end;
-    }
-    bool consume(char c)
-    {
-        ws();
-        if (m_p < m_end && *m_p == c) {
-            ++m_p;
-            return true;
-        }
-        return false;
-    }
-    char peek()
-    {
-        ws();
-        return m_p < m_end ? *m_p : '\0';
-    }
+    using JsonScanner::JsonScanner;
 
     bool string(RawString &out)
     {
@@ -357,10 +334,6 @@ public:
         }
         }
     }
-
-private:
-    const char *m_p;
-    const char *m_end;
 };
 
 int digits(const char *p, int count)
