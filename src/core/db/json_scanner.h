@@ -4,6 +4,28 @@
 
 namespace tillora {
 
+// Reads the four hex digits of a backslash-u escape at p (advanced past them) into unit; false when they are not there.
+inline bool readHex4(const char *&p, const char *end, char16_t &unit)
+{
+    if (end - p < 4)
+        return false;
+    unit = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char h = *p++;
+        int digit = 0;
+        if (h >= '0' && h <= '9')
+            digit = h - '0';
+        else if (h >= 'a' && h <= 'f')
+            digit = h - 'a' + 10;
+        else if (h >= 'A' && h <= 'F')
+            digit = h - 'A' + 10;
+        else
+            return false;
+        unit = char16_t(unit * 16 + digit);
+    }
+    return true;
+}
+
 // The byte cursor shared by the strict readers of stored JSON text: whitespace, single punctuation, look-ahead.
 class JsonScanner {
 public:

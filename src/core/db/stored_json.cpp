@@ -156,24 +156,10 @@ public:
             case 'n': unit = '\n'; break;
             case 'r': unit = '\r'; break;
             case 't': unit = '\t'; break;
-            case 'u': {
-                if (m_end - m_p < 4)
+            case 'u':
+                if (!readHex4(m_p, m_end, unit))
                     return false;
-                for (int i = 0; i < 4; ++i) {
-                    const char h = *m_p++;
-                    int digit;
-                    if (h >= '0' && h <= '9')
-                        digit = h - '0';
-                    else if (h >= 'a' && h <= 'f')
-                        digit = h - 'a' + 10;
-                    else if (h >= 'A' && h <= 'F')
-                        digit = h - 'A' + 10;
-                    else
-                        return false;
-                    unit = char16_t(unit * 16 + digit);
-                }
                 break;
-            }
             default: return false;
             }
             if (out)

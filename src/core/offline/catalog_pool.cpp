@@ -167,20 +167,9 @@ CatalogPage CatalogPool::query(int limit, const QString &search, const CatalogFi
         if (filter.hasPromo && *filter.hasPromo != p.promoPrice.has_value())
             return;
         ++page.meta.totalCount;
-        const double s = p.stock;
-        const double t = double(p.lowStockThreshold);
-        if (s == 0)
-            ++page.meta.outOfStockCount;
-        else if (s <= t) // negative stock counts as low here
-            ++page.meta.lowStockCount;
-        bool keep = true;
-        switch (filter.stockStatus) {
-        case StockStatusFilter::All: break;
-        case StockStatusFilter::Low: keep = s > 0 && s <= t; break;
-        case StockStatusFilter::Out: keep = s == 0; break;
-        case StockStatusFilter::Alerts: keep = s <= t; break;
-        }
-        if (keep)
+        const double threshold = double(p.lowStockThreshold);
+        page.meta.count(p.stock, threshold);
+        if (matchesStockStatus(filter.stockStatus, p.stock, threshold))
             kept.append(i);
     };
     if (q.isEmpty()) {

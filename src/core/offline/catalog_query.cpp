@@ -62,6 +62,25 @@ QList<SmartSuggestion> suggestionsOf(const QList<Product> &products)
 
 } // namespace
 
+void CatalogMeta::count(double stock, double threshold)
+{
+    if (stock == 0)
+        ++outOfStockCount;
+    else if (stock <= threshold) // negative stock counts as low here
+        ++lowStockCount;
+}
+
+bool matchesStockStatus(StockStatusFilter filter, double stock, double threshold)
+{
+    switch (filter) {
+    case StockStatusFilter::All: return true;
+    case StockStatusFilter::Low: return stock > 0 && stock <= threshold;
+    case StockStatusFilter::Out: return stock == 0;
+    case StockStatusFilter::Alerts: return stock <= threshold;
+    }
+    return true;
+}
+
 QString stockStatusName(StockStatusFilter filter)
 {
     switch (filter) {
@@ -106,21 +125,8 @@ CatalogPage queryCatalog(const QList<Product> &products, int limit, const QStrin
     page.meta.totalCount = int(base.size());
     QList<Product> filtered;
     for (const Product &p : base) {
-        const double s = p.stock;
-        const double t = threshold(p);
-        if (s == 0)
-            ++page.meta.outOfStockCount;
-        else if (s <= t) // negative stock counts as low here
-            ++page.meta.lowStockCount;
-
-        bool keep = true;
-        switch (filter.stockStatus) {
-        case StockStatusFilter::All: break;
-        case StockStatusFilter::Low: keep = s > 0 && s <= t; break;
-        case StockStatusFilter::Out: keep = s == 0; break;
-        case StockStatusFilter::Alerts: keep = s <= t; break;
-        }
-        if (keep)
+        page.meta.count(p.stock, threshold(p));
+        if (matchesStockStatus(filter.stockStatus, p.stock, threshold(p)))
             filtered.append(p);
     }
     std::stable_sort(filtered.begin(), filtered.end(), byNameThenId);

@@ -26,8 +26,14 @@ struct CatalogMeta {
     int lowStockCount = 0;
     int outOfStockCount = 0;
 
+    // Counts one match by its stock against its low-stock threshold (negative stock counts as low).
+    void count(double stock, double threshold);
+
     friend bool operator==(const CatalogMeta &, const CatalogMeta &) = default;
 };
+
+// Whether a product with this stock and low-stock threshold passes the stock filter.
+bool matchesStockStatus(StockStatusFilter filter, double stock, double threshold);
 
 struct CatalogPage {
     QList<Product> products;

@@ -121,25 +121,7 @@ std::optional<QString> decode(const RawString &raw)
         out += QString::fromUtf8(part);
         return true;
     };
-    const auto hex4 = [&p, end](char16_t &unit) {
-        if (end - p < 4)
-            return false;
-        unit = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char h = *p++;
-            int digit = 0;
-            if (h >= '0' && h <= '9')
-                digit = h - '0';
-            else if (h >= 'a' && h <= 'f')
-                digit = h - 'a' + 10;
-            else if (h >= 'A' && h <= 'F')
-                digit = h - 'A' + 10;
-            else
-                return false;
-            unit = char16_t(unit * 16 + digit);
-        }
-        return true;
-    };
+    const auto hex4 = [&p, end](char16_t &unit) { return readHex4(p, end, unit); };
     const char *segment = p;
     while (p < end) {
         if (*p != '\\') {
