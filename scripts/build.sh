@@ -23,4 +23,5 @@ find "$build" -path '*_autogen.dir/AutogenInfo.json' 2>/dev/null | while read -r
   stamp="$target_dir/$name/timestamp"
   if [ -f "$stamp" ] && [ "$info" -nt "$stamp" ]; then rm -f "$stamp"; fi
 done
-cmake --build "$build" --parallel "$(nproc)"
+# TILLORA_JOBS caps the compile jobs (several builds side by side on one machine).
+cmake --build "$build" --parallel "${TILLORA_JOBS:-$(nproc)}"

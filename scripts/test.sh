@@ -9,4 +9,4 @@ build="${TILLORA_BUILD_DIR:-$root/build}"
 "$root/scripts/build.sh" -DTILLORA_API_BASE=https://shop.example/api
 
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "$@"
+ctest --test-dir "$build" --output-on-failure --parallel "${TILLORA_JOBS:-$(nproc)}" "$@"
