@@ -6,8 +6,8 @@
 #include "core/router/return_to.h"
 #include "core/router/route_access.h"
 #include "core/utils/detached_task.h"
+#include "platform/app_exit.h"
 
-#include <QCoreApplication>
 
 namespace tillora {
 
@@ -278,7 +278,7 @@ void exitApplication()
     if (exitAction())
         exitAction()();
     else
-        QCoreApplication::quit();
+        AppExit::requestExit();
 }
 
 ShellBackChain::ShellBackChain(QObject *parent) : QObject(parent) {}
