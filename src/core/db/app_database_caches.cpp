@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -236,7 +237,10 @@ QByteArray storedList(SqliteConnection &db, const QString &storeId)
     SqliteStatement rows =
         db.prepare("SELECT payload_json FROM product_cache_items WHERE store_id = ?1 ORDER BY position");
     rows.bindAll(storeId);
-    StoredJson::ArrayBuilder list;
+    // Room for the whole file at once, never grown: growing a buffer of tens of megabytes
+    // copies it into fresh memory again and again. Room that is never written costs nothing.
+    const qint64 fileBytes = db.queryInt("PRAGMA page_count") * db.queryInt("PRAGMA page_size");
+    StoredJson::ArrayBuilder list(qsizetype(std::min<qint64>(fileBytes, qint64(1) << 31)));
     while (rows.step())
         list.add(rows.utf8View(0));
     return list.finish();
