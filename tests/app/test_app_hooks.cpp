@@ -40,20 +40,20 @@ public:
     {
         if (readDelayMs > 0) {
             QCoro::Task<void> waiting = QCoro::sleepFor(std::chrono::milliseconds(readDelayMs));
-            co_await waiting;
+            co_await std::move(waiting);
         }
         QCoro::Task<std::optional<QString>> reading = m_held.read(key);
-        co_return co_await reading;
+        co_return co_await std::move(reading);
     }
     QCoro::Task<void> write(QString key, QString value) override
     {
         QCoro::Task<void> writing = m_held.write(key, value);
-        co_await writing;
+        co_await std::move(writing);
     }
     QCoro::Task<void> remove(QString key) override
     {
         QCoro::Task<void> removing = m_held.remove(key);
-        co_await removing;
+        co_await std::move(removing);
     }
 
 private:

@@ -119,8 +119,10 @@ Completer<std::exception_ptr> SyncEngine::recordDetached(SyncEngine *engine, QLi
        Completer<std::exception_ptr> done) -> QCoro::Task<void> {
         std::exception_ptr failure;
         try {
-            if (engine)
-                co_await engine->record(std::move(delivered));
+            if (engine) {
+                QCoro::Task<void> recording = engine->record(std::move(delivered));
+                co_await std::move(recording);
+            }
         } catch (...) {
             failure = std::current_exception();
         }
@@ -253,7 +255,7 @@ QCoro::Task<void> SyncEngine::sendNowTask(QString storeId)
     QPointer<AppDatabase> database = m_database;
     if (!storeId.isEmpty() && database) {
         QCoro::Task<int> retry = database->retryFailed(storeId);
-        co_await retry;
+        co_await std::move(retry);
         if (!self)
             co_return;
     }
@@ -265,7 +267,7 @@ QCoro::Task<void> SyncEngine::sendNowTask(QString storeId)
             co_return;
     }
     QCoro::Task<void> run = drain();
-    co_await run;
+    co_await std::move(run);
 }
 
 void SyncEngine::publishRecorded(std::optional<StockDelta> delta)
@@ -328,7 +330,8 @@ QCoro::Task<void> SyncEngine::drain()
             // A database that cannot record a delivery ends the drain.
             if (recordFailure)
                 break;
-            Sent sent = co_await send(row);
+            QCoro::Task<Sent> sending = send(row);
+            Sent sent = co_await std::move(sending);
             if (!self)
                 co_return;
             if (sent.answer) {
@@ -396,7 +399,8 @@ QCoro::Task<void> SyncEngine::pushImmediately(qint64 rowId)
     try {
         const std::optional<OutboxData> row = co_await database->rowById(rowId);
         if (self && database && row && row->status == QLatin1String("pending")) {
-            co_await push(*row);
+            QCoro::Task<Outcome> pushing = push(*row);
+            co_await std::move(pushing);
             sent = true;
         }
     } catch (...) {
@@ -414,11 +418,13 @@ QCoro::Task<void> SyncEngine::pushImmediately(qint64 rowId)
 QCoro::Task<SyncEngine::Outcome> SyncEngine::push(OutboxData row)
 {
     QPointer<SyncEngine> self(this);
-    Sent sent = co_await send(row);
+    QCoro::Task<Sent> sending = send(row);
+    Sent sent = co_await std::move(sending);
     if (self && sent.answer) {
         QList<Delivered> delivered;
         delivered.append(Delivered{row, std::move(*sent.answer)});
-        co_await record(std::move(delivered));
+        QCoro::Task<void> recording = record(std::move(delivered));
+        co_await std::move(recording);
     }
     co_return sent.outcome;
 }
@@ -439,8 +445,8 @@ QCoro::Task<SyncEngine::Sent> SyncEngine::send(OutboxData row)
         options.body = row.payloadJson.toUtf8();
         options.headers.set("x-store-id", row.storeId.toUtf8());
         const quint64 epoch = m_pauseEpoch;
-        QCoro::Task<ApiResponse> posting = m_client.request(std::move(options));
-        const ApiResponse response = co_await posting;
+        QCoro::Task<ApiResponse> request = m_client.request(std::move(options));
+        const ApiResponse response = co_await std::move(request);
         if (!self || !database)
             co_return Sent{Outcome::Stop, std::nullopt};
         // A pause another delivery set while this one was on its way stands: its failure is
@@ -463,7 +469,7 @@ QCoro::Task<SyncEngine::Sent> SyncEngine::send(OutboxData row)
         co_return Sent{classify(*httpFailure, row), std::nullopt};
     ErrorReporter::report(otherFailure, QStringLiteral("SyncEngine.drain row=") + row.endpoint);
     QCoro::Task<void> counting = noteFailedAttempt(database, row, 0);
-    co_await counting;
+    co_await std::move(counting);
     co_return Sent{Outcome::Next, std::nullopt};
 }
 
@@ -489,7 +495,7 @@ QCoro::Task<void> SyncEngine::record(QList<Delivered> delivered)
         for (const Delivered &d : delivered) {
             ErrorReporter::report(failure, QStringLiteral("SyncEngine.drain row=") + d.row.endpoint);
             QCoro::Task<void> counting = noteFailedAttempt(database, d.row, 0);
-            co_await counting;
+            co_await std::move(counting);
             if (!self || !database)
                 co_return;
         }
@@ -562,7 +568,7 @@ QCoro::Task<void> SyncEngine::noteFailedAttempt(QPointer<AppDatabase> database, 
     if (!database)
         co_return;
     QCoro::Task<bool> marking = database->markAttemptFailed(row.id, row.retryCount);
-    const bool givenUp = co_await marking;
+    const bool givenUp = co_await std::move(marking);
     // Once, when the row turns "failed": a sale the customer holds a receipt for is not in the
     // books, and someone has to know.
     if (givenUp)
