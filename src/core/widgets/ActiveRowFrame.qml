@@ -20,7 +20,8 @@ Item {
         if (child)
             child.parent = frame
     }
-    Binding {
+    // Held in properties: children declared here would go to `child`.
+    readonly property Binding _childWidth: Binding {
         when: frame.child !== null
         target: frame.child
         property: "width"
@@ -45,21 +46,21 @@ Item {
         if (!view || !frame.active)
             return
         const top = frame.mapToItem(view.contentItem, 0, 0).y
-        scroll.stop()
-        scroll.target = view
-        scroll.to = ListPresentation.centredContentY(top, frame.height, view.height, view.contentHeight,
+        _scroll.stop()
+        _scroll.target = view
+        _scroll.to = ListPresentation.centredContentY(top, frame.height, view.height, view.contentHeight,
                                                      view.originY)
-        scroll.start()
+        _scroll.start()
     }
 
-    NumberAnimation {
-        id: scroll
+    readonly property NumberAnimation _scroll: NumberAnimation {
         property: "contentY"
         duration: AppMotion.duration(ListPresentation.frameScrollMs)
         easing.type: Easing.OutCubic
     }
 
-    Rectangle {
+    readonly property Rectangle _border: Rectangle {
+        parent: frame
         objectName: "activeRowBorder"
         anchors.fill: parent
         z: 1

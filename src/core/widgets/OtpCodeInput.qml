@@ -14,6 +14,8 @@ Item {
     // Paints every box in the error colour (while the owner shows an error text).
     property bool hasError: false
     readonly property string code: codeState.code
+    // The boxes' texts, for an owner that reads or writes them itself.
+    readonly property alias boxes: codeState
 
     signal changed(string code)
     signal completed(string code)
@@ -26,7 +28,7 @@ Item {
         return Qt.rgba(colour.r, colour.g, colour.b, opacity)
     }
     function focusBox(index) {
-        const box = boxes.itemAt(index)
+        const box = boxRepeater.itemAt(index)
         if (box) {
             box.forceActiveFocus()
             box.cursorPosition = box.text.length
@@ -45,8 +47,8 @@ Item {
         // The fields hold what the rules wrote, also when that equals their previous text
         // (a letter typed into an empty box leaves it empty).
         onBoxesChanged: {
-            for (let i = 0; i < boxes.count; ++i) {
-                const box = boxes.itemAt(i)
+            for (let i = 0; i < boxRepeater.count; ++i) {
+                const box = boxRepeater.itemAt(i)
                 if (box && box.text !== codeState.boxes[i])
                     box.text = codeState.boxes[i]
             }
@@ -60,7 +62,7 @@ Item {
         anchors.horizontalCenter: parent.horizontalCenter
 
         Repeater {
-            id: boxes
+            id: boxRepeater
             model: input.length
 
             TextField {
