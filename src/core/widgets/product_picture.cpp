@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <QQmlEngine>
 
+#include <algorithm>
+
 namespace tillora {
 
 namespace {

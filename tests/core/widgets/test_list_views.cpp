@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 using namespace std::chrono_literals;
 using namespace tillora;
 using namespace tillora::testing;
