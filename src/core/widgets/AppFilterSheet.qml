@@ -7,7 +7,7 @@ import Tillora
 // window is measured as the frame opens. The content closes it with `finish(result)`; the
 // close button, a tap outside or Escape close it with no result. `done` reports the result
 // (undefined for none) once the frame has closed, so the caller keeps its filters on none.
-//   AppFilterSheet { id: filters; title: qsTr("purchases.filters")
+//   AppFilterSheet { id: filters; title: filtersTitle
 //                    content: Component { MyFilters { onApply: f => filters.finish(f) } }
 //                    onDone: result => { if (result !== undefined) apply(result) } }
 AppPopup {

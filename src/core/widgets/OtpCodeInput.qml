@@ -70,7 +70,7 @@ Item {
                 required property int index
                 objectName: "otpBox" + index
 
-                readonly property int outline: OtpCodeState.outlineFor(input.enabled, activeFocus,
+                readonly property int outline: codeState.outlineFor(input.enabled, activeFocus,
                                                                         input.hasError, text.length > 0)
 
                 width: row.cell

@@ -6,7 +6,7 @@ import Tillora
 // optional subtitle (wide windows only), and the page's own actions, with a refresh button on
 // wide windows. It offers the page actions back (when `backPath` is given) and refresh (when
 // `refresh` is given) at every width.
-//   PageHeader { title: qsTr("products.title"); backPath: "/settings"
+//   PageHeader { title: pageTitle; backPath: "/settings"
 //                refresh: () => provider.reload(); actions: Button { ... } }
 Item {
     id: header

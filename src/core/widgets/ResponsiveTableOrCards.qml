@@ -7,7 +7,7 @@ import Tillora
 // carries the cursor frame.
 //   ResponsiveTableOrCards {
 //       records: products; breakpoint: 1024; activeIndex: cursor.activeRow
-//       columns: [{ label: qsTr("products.name"), flex: 3 }, { label: qsTr("products.price"), flex: 1, alignEnd: true }]
+//       columns: [{ label: nameLabel, flex: 3 }, { label: priceLabel, flex: 1, alignEnd: true }]
 //       cellDelegate: Label { required property var record; required property int column; text: ... }
 //       cardDelegate: ProductCard { required property var record }
 //   }

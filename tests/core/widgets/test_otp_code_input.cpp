@@ -8,6 +8,7 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -21,6 +22,27 @@ QStringList boxesFrom(const QString &pattern)
     for (QChar c : pattern)
         out.append(c == QLatin1Char('_') ? QString() : QString(c));
     return out;
+}
+
+// QtTest types text into widgets only; a window gets one key per character.
+void typeText(QWindow *window, const QString &text)
+{
+    for (QChar c : text)
+        QTest::keyClick(window, c.toLatin1());
+}
+
+// Boxes made by a Repeater hang in the visual tree only.
+QQuickItem *visualItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems()) {
+        if (QQuickItem *found = visualItem(child, name))
+            return found;
+    }
+    return nullptr;
 }
 
 void fill(OtpCodeState &state, const QString &pattern)
@@ -178,8 +200,8 @@ private slots:
         QSignalSpy changed(input, SIGNAL(changed(QString)));
         QSignalSpy completed(input, SIGNAL(completed(QString)));
 
-        QQuickItem *first = findItem(input, QStringLiteral("otpBox0"));
-        QQuickItem *last = findItem(input, QStringLiteral("otpBox3"));
+        QQuickItem *first = visualItem(input, QStringLiteral("otpBox0"));
+        QQuickItem *last = visualItem(input, QStringLiteral("otpBox3"));
         QVERIFY(first && last);
         // Square boxes in a row no wider than 400, centred.
         QCOMPARE(first->width(), 100.0);
@@ -187,19 +209,19 @@ private slots:
         QCOMPARE(first->mapToItem(input, QPointF()).x(), 50.0);
 
         first->forceActiveFocus();
-        QTest::keyClicks(view.get(), QStringLiteral("1a2"));
+        typeText(view.get(), QStringLiteral("1a2"));
         QCOMPARE(input->property("code").toString(), QStringLiteral("12"));
-        QQuickItem *third = findItem(input, QStringLiteral("otpBox2"));
+        QQuickItem *third = visualItem(input, QStringLiteral("otpBox2"));
         QVERIFY(third->hasActiveFocus());
-        QCOMPARE(findItem(input, QStringLiteral("otpBox1"))->property("text").toString(), QStringLiteral("2"));
+        QCOMPARE(visualItem(input, QStringLiteral("otpBox1"))->property("text").toString(), QStringLiteral("2"));
 
         // Backspace in the empty third box clears the second and goes there.
         QTest::keyClick(view.get(), Qt::Key_Backspace);
         QCOMPARE(input->property("code").toString(), QStringLiteral("1"));
-        QVERIFY(findItem(input, QStringLiteral("otpBox1"))->hasActiveFocus());
-        QCOMPARE(findItem(input, QStringLiteral("otpBox1"))->property("text").toString(), QString());
+        QVERIFY(visualItem(input, QStringLiteral("otpBox1"))->hasActiveFocus());
+        QCOMPARE(visualItem(input, QStringLiteral("otpBox1"))->property("text").toString(), QString());
 
-        QTest::keyClicks(view.get(), QStringLiteral("234"));
+        typeText(view.get(), QStringLiteral("234"));
         QVERIFY(last->hasActiveFocus());
         QCOMPARE(completed.count(), 1);
         QCOMPARE(completed.last().at(0).toString(), QStringLiteral("1234"));
@@ -216,7 +238,7 @@ private slots:
 
         input->setProperty("enabled", false);
         QVERIFY(!first->isEnabled());
-        QTest::keyClicks(view.get(), QStringLiteral("5"));
+        typeText(view.get(), QStringLiteral("5"));
         QCOMPARE(input->property("code").toString(), QString());
     }
 };
