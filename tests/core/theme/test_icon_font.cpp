@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFontDatabase>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QTest>
 
