@@ -26,6 +26,7 @@
 #include "core/utils/device_locale.h"
 #include "core/utils/locale_rebuild.h"
 #include "core/utils/market_rebuild.h"
+#include "platform/app_exit.h"
 #include "platform/clock.h"
 #include "platform/app_lifecycle.h"
 #include "platform/connectivity_monitor.h"
@@ -106,9 +107,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
     }
     AppMotion::instance().attach(host.motion);
     reportQmlWarnings(view.engine());
-    // Qt.quit() of a view (the update-required page's way out) ends the application.
-    if (QCoreApplication *app = QCoreApplication::instance())
-        QObject::connect(view.engine(), &QQmlEngine::quit, app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Qt.quit() of a view is the app's one close request too.
+    QObject::connect(view.engine(), &QQmlEngine::quit, view.engine(), [] { AppExit::requestExit(); });
     try {
         ensurePrivateDir(host.dataDir);
         runtime->m_preferences =

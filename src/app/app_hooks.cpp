@@ -16,11 +16,17 @@ void bindSessionHooks(AuthProvider &auth, AppStateProvider &appState, AppDatabas
 {
     auth.setOnIdentityChange([state = &appState] { state->resetForIdentityChange(); });
     auth.setOnLogin([db = &database, engine = &syncEngine, prefs = &daySummary](QString userId) -> QCoro::Task<void> {
+        // The captures live in the hook object, not in this frame: copied before the first
+        // suspension, so a hook replaced meanwhile cannot pull them away.
+        AppDatabase *const database = db;
+        SyncEngine *const sync = engine;
+        DaySummaryPrefs *const seen = prefs;
         // Another user's writes are set aside before delivery resumes: they must not go out
         // under the new user's session.
-        co_await claimOutboxFor(userId, *db);
-        engine->resumeAfterLogin();
-        prefs->clearSeen();
+        QCoro::Task<void> claiming = claimOutboxFor(userId, *database);
+        co_await std::move(claiming);
+        sync->resumeAfterLogin();
+        seen->clearSeen();
     });
 }
 

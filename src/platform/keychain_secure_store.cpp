@@ -14,7 +14,8 @@ QCoro::Task<QKeychain::Error> finish(QKeychain::Job &job)
 {
     job.setAutoDelete(false);
     job.start();
-    co_await qCoro(&job, &QKeychain::Job::finished);
+    auto finished = qCoro(&job, &QKeychain::Job::finished);
+    co_await finished;
     const QKeychain::Error error = job.error();
     switch (error) {
     case QKeychain::NoError:

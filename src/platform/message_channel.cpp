@@ -42,6 +42,11 @@ MessageChannel::MessageChannel(QString name, ChannelRegistry *registry)
 {
 }
 
+QCoro::Task<QVariant> MessageChannel::invoke(QString method) const
+{
+    return invoke(std::move(method), QVariantMap());
+}
+
 QCoro::Task<QVariant> MessageChannel::invoke(QString method, QVariantMap arguments) const
 {
     // Copy what the call needs first: the channel object may go away while we wait.

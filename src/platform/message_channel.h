@@ -68,7 +68,8 @@ public:
 
     // Throws ChannelError: kNoHandler when no native end is registered, kNotImplemented for
     // a method the end does not know, or the end's own code.
-    QCoro::Task<QVariant> invoke(QString method, QVariantMap arguments = {}) const;
+    QCoro::Task<QVariant> invoke(QString method) const;
+    QCoro::Task<QVariant> invoke(QString method, QVariantMap arguments) const;
 
 private:
     QString m_name;

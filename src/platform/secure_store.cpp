@@ -131,13 +131,15 @@ QCoro::Task<std::optional<QString>> FallbackSecureStore::read(QString key)
 {
     if (!m_usingFallback) {
         try {
-            std::optional<QString> value = co_await m_primary->read(key);
+            QCoro::Task<std::optional<QString>> reading = m_primary->read(key);
+            std::optional<QString> value = co_await std::move(reading);
             if (value)
                 co_return value;
             // An earlier run without a credential store may have left it in the file.
             std::optional<QString> left = m_file.readNow(key);
             if (left) {
-                co_await m_primary->write(key, *left);
+                QCoro::Task<void> moving = m_primary->write(key, *left);
+                co_await std::move(moving);
                 m_file.removeNow(key);
             }
             co_return left;
@@ -152,7 +154,8 @@ QCoro::Task<void> FallbackSecureStore::write(QString key, QString value)
 {
     if (!m_usingFallback) {
         try {
-            co_await m_primary->write(key, value);
+            QCoro::Task<void> writing = m_primary->write(key, value);
+            co_await std::move(writing);
             // No stale copy stays behind in the file.
             m_file.removeNow(key);
             co_return;
@@ -167,7 +170,8 @@ QCoro::Task<void> FallbackSecureStore::remove(QString key)
 {
     if (!m_usingFallback) {
         try {
-            co_await m_primary->remove(key);
+            QCoro::Task<void> removing = m_primary->remove(key);
+            co_await std::move(removing);
         } catch (const SecureStoreUnavailable &e) {
             switchToFallback(e);
         }

@@ -175,7 +175,8 @@ QCoro::Task<ErrorOutcome> ApiGlobalInterceptor::onError(HttpClientError error)
     std::optional<ApiResponse> answer;
     std::optional<HttpClientError> failure;
     try {
-        answer = co_await m_client.request(std::move(resend));
+        QCoro::Task<ApiResponse> resending = m_client.request(std::move(resend));
+        answer = co_await std::move(resending);
     } catch (const HttpClientError &resendError) {
         failure = resendError;
     }

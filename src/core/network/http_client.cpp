@@ -546,7 +546,8 @@ QCoro::Task<ApiResponse> HttpClient::request(RequestOptions options)
     std::optional<HttpClientError> failure;
     std::exception_ptr refused;
     try {
-        response = co_await send(options);
+        QCoro::Task<ApiResponse> sending = send(options);
+        response = co_await std::move(sending);
     } catch (const HttpClientError &error) {
         failure = error;
     } catch (const InvalidRequest &) {
@@ -560,7 +561,8 @@ QCoro::Task<ApiResponse> HttpClient::request(RequestOptions options)
         HttpClientError error(HttpErrorKind::Unknown, options, std::nullopt,
                               QStringLiteral("the request was refused before sending"));
         for (const auto &step : chain) {
-            std::variant<HttpClientError, ApiResponse> outcome = co_await step->onError(std::move(error));
+            QCoro::Task<std::variant<HttpClientError, ApiResponse>> hearing = step->onError(std::move(error));
+            std::variant<HttpClientError, ApiResponse> outcome = co_await std::move(hearing);
             if (std::holds_alternative<ApiResponse>(outcome))
                 break;
             error = std::get<HttpClientError>(std::move(outcome));
@@ -569,12 +571,15 @@ QCoro::Task<ApiResponse> HttpClient::request(RequestOptions options)
     }
 
     if (response) {
-        for (const auto &step : chain)
-            response = co_await step->onResponse(std::move(*response));
+        for (const auto &step : chain) {
+            QCoro::Task<ApiResponse> passing = step->onResponse(std::move(*response));
+            response = co_await std::move(passing);
+        }
         co_return std::move(*response);
     }
     for (const auto &step : chain) {
-        std::variant<HttpClientError, ApiResponse> outcome = co_await step->onError(std::move(*failure));
+        QCoro::Task<std::variant<HttpClientError, ApiResponse>> hearing = step->onError(std::move(*failure));
+        std::variant<HttpClientError, ApiResponse> outcome = co_await std::move(hearing);
         if (auto *answer = std::get_if<ApiResponse>(&outcome))
             co_return std::move(*answer);
         failure = std::get<HttpClientError>(std::move(outcome));

@@ -331,6 +331,11 @@ QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool()
     co_return loaded;
 }
 
+QCoro::Task<CatalogPage> CachedProducts::find()
+{
+    return find(FindOptions{});
+}
+
 QCoro::Task<CatalogPage> CachedProducts::find(FindOptions options)
 {
     const PoolPtr local = co_await pool();

@@ -85,7 +85,8 @@ public:
     // the cache holds products starts a refresh: the cache is behind). When the server
     // fails, the local page is the answer, unless the cache is empty: then the failure is
     // thrown.
-    QCoro::Task<CatalogPage> find(FindOptions options = {});
+    QCoro::Task<CatalogPage> find();
+    QCoro::Task<CatalogPage> find(FindOptions options);
 
     // Merges the server's changes since the stored cursor into the cache. One refresh runs in
     // the process at a time: a call while one runs joins it and has it run once more. True

@@ -248,7 +248,8 @@ QCoro::Task<std::optional<QString>> AuthProvider::readStoredToken()
     QPointer<AuthProvider> self(this);
     std::optional<QString> token;
     try {
-        token = nonEmpty(co_await m_secureStore.read(kTokenKey));
+        QCoro::Task<std::optional<QString>> reading = m_secureStore.read(kTokenKey);
+        token = nonEmpty(co_await std::move(reading));
     } catch (const std::exception &e) {
         ErrorReporter::report(e, QStringLiteral("AuthProvider.load: reading the token"));
     }
@@ -261,7 +262,8 @@ QCoro::Task<std::optional<QString>> AuthProvider::readStoredToken()
     if (!token && legacy) {
         token = legacy;
         try {
-            co_await m_secureStore.write(kTokenKey, *legacy);
+            QCoro::Task<void> moving = m_secureStore.write(kTokenKey, *legacy);
+            co_await std::move(moving);
         } catch (const std::exception &e) {
             ErrorReporter::report(e, QStringLiteral("AuthProvider.load: moving the token"));
         }
@@ -397,7 +399,8 @@ QCoro::Task<void> AuthProvider::setAuth(QString token, UserInfo user, QList<Stor
     else
         m_activeStoreId.reset();
 
-    co_await m_secureStore.write(kTokenKey, token);
+    QCoro::Task<void> storing = m_secureStore.write(kTokenKey, token);
+    co_await std::move(storing);
     if (!self)
         co_return;
     saveUser();
@@ -405,12 +408,19 @@ QCoro::Task<void> AuthProvider::setAuth(QString token, UserInfo user, QList<Stor
     saveActiveStore();
 
     if (m_onLogin) {
-        co_await m_onLogin(user.id);
+        QCoro::Task<void> hook = m_onLogin(user.id);
+        co_await std::move(hook);
         if (!self)
             co_return;
     }
     // Listeners (the router above all) see the signed-in state only after the login hook.
     notify();
+}
+
+// The short form builds its empty key here, outside the caller's co_await.
+QCoro::Task<void> AuthProvider::logout()
+{
+    return logout(QString());
 }
 
 QCoro::Task<void> AuthProvider::logout(QString sessionMessageKey)
@@ -424,7 +434,8 @@ QCoro::Task<void> AuthProvider::logout(QString sessionMessageKey)
     m_stores.clear();
     m_activeStoreId.reset();
 
-    co_await m_secureStore.remove(kTokenKey);
+    QCoro::Task<void> removing = m_secureStore.remove(kTokenKey);
+    co_await std::move(removing);
     if (!self)
         co_return;
     removePreference(kUserKey);
@@ -471,7 +482,8 @@ QCoro::Task<void> AuthProvider::fetchUser()
     const quint64 generation = m_identityGeneration;
     RequestOptions options;
     options.extra.refresh = true;
-    const ApiResponse response = co_await m_http.get(QStringLiteral("/users/me"), {}, options);
+    QCoro::Task<ApiResponse> request = m_http.get(QStringLiteral("/users/me"), {}, options);
+    const ApiResponse response = co_await std::move(request);
     if (!self || generation != m_identityGeneration)
         co_return; // signed out or in as someone else meanwhile
     if (response.data.isNull() || response.data.isUndefined() || response.data == QJsonValue(QString()))
@@ -516,7 +528,8 @@ QCoro::Task<void> AuthProvider::refreshStores()
     QPointer<AuthProvider> self(this);
     const quint64 generation = m_identityGeneration;
     try {
-        const ApiResponse response = co_await m_http.get(QStringLiteral("/stores"));
+        QCoro::Task<ApiResponse> request = m_http.get(QStringLiteral("/stores"));
+        const ApiResponse response = co_await std::move(request);
         if (!self || generation != m_identityGeneration)
             co_return;
         const bool empty =
@@ -564,7 +577,8 @@ QCoro::Task<void> AuthProvider::refreshToken(QString token)
         throw std::invalid_argument("refreshToken needs a session token");
     QPointer<AuthProvider> self(this);
     holdToken(token);
-    co_await m_secureStore.write(kTokenKey, token);
+    QCoro::Task<void> storing = m_secureStore.write(kTokenKey, token);
+    co_await std::move(storing);
     if (!self)
         co_return;
     notify();

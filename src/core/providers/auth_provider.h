@@ -91,7 +91,8 @@ public:
     QCoro::Task<void> setAuth(QString token, UserInfo user, QList<StoreInfo> stores);
     // Sign-out. Keeps the message key (a translation key or the back-end's text; empty for
     // none) for the login screen. The outbox and the other preferences stay.
-    QCoro::Task<void> logout(QString sessionMessageKey = QString());
+    QCoro::Task<void> logout();
+    QCoro::Task<void> logout(QString sessionMessageKey);
 
     // Why the last sign-out happened, once; empty afterwards and when there was none.
     Q_INVOKABLE QString consumeSessionMessageKey();

@@ -74,7 +74,8 @@ QCoro::Task<void> MaintenanceProvider::check()
     std::optional<QJsonValue> answer;
     bool endpointMissing = false;
     try {
-        const ApiResponse response = co_await m_client.request(std::move(options));
+        QCoro::Task<ApiResponse> request = m_client.request(std::move(options));
+        const ApiResponse response = co_await std::move(request);
         answer = response.data;
     } catch (const HttpClientError &error) {
         // A back-end without this endpoint has no maintenance to wait for. Any other failure

@@ -95,6 +95,11 @@ QCoro::Task<void> claimOutboxFor(QString userId, AppDatabase &database)
     return claimOutboxFor(std::move(userId), database, Preferences::shared(), Clock::shared());
 }
 
+QCoro::Task<void> claimOutboxFor(QString userId, AppDatabase &database, Preferences &preferences, const Clock &clock)
+{
+    return claimOutboxFor(std::move(userId), database, preferences, clock, QString());
+}
+
 QCoro::Task<void> claimOutboxFor(QString userId, AppDatabase &database, Preferences &preferences, const Clock &clock,
                                  QString recoveryDir)
 {

@@ -24,8 +24,9 @@ inline const QString kOutboxOwnerKey = QStringLiteral("outbox_owner_user_id");
 //
 // recoveryDir: where the recovery file goes; empty means the database's folder.
 QCoro::Task<void> claimOutboxFor(QString userId, AppDatabase &database);
+QCoro::Task<void> claimOutboxFor(QString userId, AppDatabase &database, Preferences &preferences, const Clock &clock);
 QCoro::Task<void> claimOutboxFor(QString userId, AppDatabase &database, Preferences &preferences, const Clock &clock,
-                                 QString recoveryDir = {});
+                                 QString recoveryDir);
 
 // The owner id as it appears in a recovery file name: [A-Za-z0-9_-] kept, others "_".
 QString recoveryOwnerName(const QString &ownerId);

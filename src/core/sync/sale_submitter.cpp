@@ -40,8 +40,10 @@ QCoro::Task<void> deliverSale(QPointer<AppDatabase> database, QPointer<SyncEngin
 {
     bool synced = false;
     try {
-        co_await pushRow(engine, rowId);
-        synced = co_await isSynced(database, rowId);
+        QCoro::Task<void> pushing = pushRow(engine, rowId);
+        co_await std::move(pushing);
+        QCoro::Task<bool> checking = isSynced(database, rowId);
+        synced = co_await std::move(checking);
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("SaleSubmitter.submit delivery"));
         synced = false;
@@ -87,8 +89,9 @@ QCoro::Task<SaleSubmitResult> SaleSubmitter::submit(OrderedJson payload, QString
 {
     QPointer<AppDatabase> database = m_database;
     QPointer<SyncEngine> engine = m_engine;
-    const qint64 rowId =
-        co_await enqueue(kSaleEndpoint, QStringLiteral("sale"), std::move(payload), std::move(storeId), total);
+    QCoro::Task<qint64> storing =
+        enqueue(kSaleEndpoint, QStringLiteral("sale"), std::move(payload), std::move(storeId), total);
+    const qint64 rowId = co_await std::move(storing);
     Completer<bool> delivered;
     deliverSale(database, engine, rowId, delivered);
     co_return SaleSubmitResult{QStringLiteral("T%1").arg(rowId), true, rowId, delivered};
@@ -109,14 +112,17 @@ QCoro::Task<WriteSubmitResult> SaleSubmitter::submitWrite(QString endpoint, QStr
 {
     QPointer<AppDatabase> database = m_database;
     QPointer<SyncEngine> engine = m_engine;
-    const qint64 rowId =
-        co_await enqueue(std::move(endpoint), std::move(kind), std::move(payload), std::move(storeId), total);
+    QCoro::Task<qint64> storing =
+        enqueue(std::move(endpoint), std::move(kind), std::move(payload), std::move(storeId), total);
+    const qint64 rowId = co_await std::move(storing);
     // The write is stored: from here on nothing fails the call. A failure counts as still
     // queued, so the form is never offered again to record the same write under a new id.
     bool queued = true;
     try {
-        co_await pushRow(engine, rowId);
-        queued = !(co_await isSynced(database, rowId));
+        QCoro::Task<void> pushing = pushRow(engine, rowId);
+        co_await std::move(pushing);
+        QCoro::Task<bool> checking = isSynced(database, rowId);
+        queued = !(co_await std::move(checking));
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("SaleSubmitter.submitWrite delivery"));
         queued = true;

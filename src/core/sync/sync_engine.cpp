@@ -113,8 +113,10 @@ Completer<std::exception_ptr> SyncEngine::recordDetached(SyncEngine *engine, QLi
        Completer<std::exception_ptr> done) -> QCoro::Task<void> {
         std::exception_ptr failure;
         try {
-            if (engine)
-                co_await engine->record(std::move(delivered));
+            if (engine) {
+                QCoro::Task<void> recording = engine->record(std::move(delivered));
+                co_await std::move(recording);
+            }
         } catch (...) {
             failure = std::current_exception();
         }
@@ -257,7 +259,8 @@ QCoro::Task<void> SyncEngine::drain()
             // A database that cannot record a delivery ends the drain.
             if (recordFailure)
                 break;
-            Sent sent = co_await send(row);
+            QCoro::Task<Sent> sending = send(row);
+            Sent sent = co_await std::move(sending);
             if (!self)
                 co_return;
             if (sent.answer) {
@@ -325,7 +328,8 @@ QCoro::Task<void> SyncEngine::pushImmediately(qint64 rowId)
     try {
         const std::optional<OutboxData> row = co_await database->rowById(rowId);
         if (self && database && row && row->status == QLatin1String("pending")) {
-            co_await push(*row);
+            QCoro::Task<Outcome> pushing = push(*row);
+            co_await std::move(pushing);
             sent = true;
         }
     } catch (...) {
@@ -343,11 +347,13 @@ QCoro::Task<void> SyncEngine::pushImmediately(qint64 rowId)
 QCoro::Task<SyncEngine::Outcome> SyncEngine::push(OutboxData row)
 {
     QPointer<SyncEngine> self(this);
-    Sent sent = co_await send(row);
+    QCoro::Task<Sent> sending = send(row);
+    Sent sent = co_await std::move(sending);
     if (self && sent.answer) {
         QList<Delivered> delivered;
         delivered.append(Delivered{row, std::move(*sent.answer)});
-        co_await record(std::move(delivered));
+        QCoro::Task<void> recording = record(std::move(delivered));
+        co_await std::move(recording);
     }
     co_return sent.outcome;
 }
@@ -367,7 +373,8 @@ QCoro::Task<SyncEngine::Sent> SyncEngine::send(OutboxData row)
         options.path = row.endpoint;
         options.body = row.payloadJson.toUtf8();
         options.headers.set("x-store-id", row.storeId.toUtf8());
-        const ApiResponse response = co_await m_client.request(std::move(options));
+        QCoro::Task<ApiResponse> request = m_client.request(std::move(options));
+        const ApiResponse response = co_await std::move(request);
         if (!self || !database)
             co_return Sent{Outcome::Stop, std::nullopt};
         m_connectionFailures = 0;

@@ -445,6 +445,11 @@ QCoro::Task<void> PaymentModalState::handleCreateCustomer()
 
 // ---- completing a sale
 
+QCoro::Task<void> PaymentModalState::handleComplete()
+{
+    return handleComplete(std::nullopt);
+}
+
 QCoro::Task<void> PaymentModalState::handleComplete(std::optional<double> overrideCash)
 {
     // One completion at a time, and only before the sale is recorded: the success step (or a

@@ -231,7 +231,8 @@ public:
     bool handleKey(const QKeyEvent &event);
 
     // Records the sale. overrideCash: the cash received to record instead of the typed amount.
-    QCoro::Task<void> handleComplete(std::optional<double> overrideCash = std::nullopt);
+    QCoro::Task<void> handleComplete();
+    QCoro::Task<void> handleComplete(std::optional<double> overrideCash);
     QCoro::Task<void> fetchCustomers(QString query);
     QCoro::Task<void> handleCreateCustomer();
 
