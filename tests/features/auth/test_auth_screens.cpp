@@ -70,7 +70,8 @@ struct World {
         http = std::make_unique<HttpClient>(QUrl(backend.baseUrl()));
         ApiClient::initialize(*http, [this] { ++unauthorized; });
         auth = std::make_unique<AuthProvider>(secrets, prefs, clock, *http);
-        QTest::qWaitFor([this] { return auth->isLoaded(); }, 5000);
+        if (!QTest::qWaitFor([this] { return auth->isLoaded(); }, 5000))
+            qFatal("the session did not load");
     }
     ~World()
     {
@@ -88,11 +89,6 @@ struct World {
     RecordingNavigator navigator;
     int unauthorized = 0;
 };
-
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("", key);
-}
 
 } // namespace
 
@@ -209,7 +205,7 @@ private slots:
         FakeResponse answer;
         answer.status = status;
         answer.body = body;
-        answer.headers.append({"Content-Type", "application/json"});
+        answer.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
         world.backend.on(QStringLiteral("POST"), QStringLiteral("/auth/login"), answer);
         LoginScreenState form(world.services());
         form.setEmail(QStringLiteral("rina@shop.bd"));

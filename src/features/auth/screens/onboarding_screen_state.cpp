@@ -1,6 +1,7 @@
 #include "onboarding_screen_state.h"
 
 #include "core/utils/detached_task.h"
+#include "platform/app_exit.h"
 
 namespace tillora {
 
@@ -14,7 +15,7 @@ OnboardingScreenState::ExitConfirmation &confirmation()
 
 OnboardingScreenState::ExitRequest &exitRequest()
 {
-    static OnboardingScreenState::ExitRequest hook;
+    static OnboardingScreenState::ExitRequest hook = [] { AppExit::requestExit(); };
     return hook;
 }
 
@@ -23,12 +24,12 @@ OnboardingScreenState::ExitRequest &exitRequest()
 void OnboardingScreenState::setExitHooks(ExitConfirmation confirm, ExitRequest exit)
 {
     confirmation() = std::move(confirm);
-    exitRequest() = std::move(exit);
+    exitRequest() = exit ? std::move(exit) : ExitRequest([] { AppExit::requestExit(); });
 }
 
 void OnboardingScreenState::requestBack(QObject *context)
 {
-    if (m_asking || !confirmation() || !exitRequest())
+    if (m_asking || !confirmation())
         return;
     m_asking = true;
     runDetached(askToExit(QPointer<QObject>(context)), QStringLiteral("OnboardingScreen.back"));

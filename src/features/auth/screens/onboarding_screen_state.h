@@ -10,9 +10,9 @@
 
 namespace tillora {
 
-// The welcome page's back request: it asks before the application closes, and closes it only on a yes.
-// How it asks (the exit confirmation of the back chain) and how it closes (the app's one exit request) are handed
-// in at start; without them a back request leaves the page as it is.
+// The welcome page's back request: it asks before the application closes, and closes it only on a yes, through the
+// app's one exit request (AppExit). How it asks (the exit confirmation of the back chain) is handed in at start;
+// until it is, a back request leaves the page as it is.
 class OnboardingScreenState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -23,6 +23,7 @@ public:
 
     explicit OnboardingScreenState(QObject *parent = nullptr) : QObject(parent) {}
 
+    // Tests hand in their own exit too; an empty exit keeps AppExit.
     static void setExitHooks(ExitConfirmation confirm, ExitRequest exit);
 
     // A back request that did not pop the page. One question at a time.

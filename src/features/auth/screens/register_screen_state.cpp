@@ -14,15 +14,6 @@ namespace tillora {
 
 using namespace std::chrono_literals;
 
-namespace {
-
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("", key);
-}
-
-} // namespace
-
 RegisterScreenState::RegisterScreenState(QObject *parent)
     : RegisterScreenState(AuthScreenServices::shared(), TimerFactory::system(), parent)
 {
