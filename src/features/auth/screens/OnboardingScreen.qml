@@ -134,36 +134,9 @@ Item {
                         anchors.fill: parent
                         anchors.margins: 16
                         spacing: 14
-                        Repeater {
-                            model: [
-                                { icon: 0xE3D3, key: "auth.featureBilling" },   // receipt
-                                { icon: 0xE129, key: "auth.featureInventory" }, // package
-                                { icon: 0xE2A3, key: "auth.featureReports" }    // chart-column
-                            ]
-                            RowLayout {
-                                required property var modelData
-                                Layout.fillWidth: true
-                                spacing: 14
-                                Rectangle {
-                                    implicitWidth: 40; implicitHeight: 40; radius: 12
-                                    color: "#EFF6FF"
-                                    AppIcon {
-                                        anchors.centerIn: parent
-                                        codePoint: modelData.icon
-                                        size: 20
-                                        color: "#2563EB"
-                                    }
-                                }
-                                Label {
-                                    Layout.fillWidth: true
-                                    wrapMode: Text.Wrap
-                                    text: qsTr(modelData.key)
-                                    font.pixelSize: 14
-                                    font.weight: Font.DemiBold
-                                    color: "#334155"
-                                }
-                            }
-                        }
+                        FeatureRow { icon: 0xE3D3; text: qsTr("auth.featureBilling") }   // receipt
+                        FeatureRow { icon: 0xE129; text: qsTr("auth.featureInventory") } // package
+                        FeatureRow { icon: 0xE2A3; text: qsTr("auth.featureReports") }   // chart-column
                     }
                 }
             }
@@ -198,6 +171,34 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    component FeatureRow: RowLayout {
+        id: row
+        property int icon
+        property string text
+        Layout.fillWidth: true
+        spacing: 14
+        Rectangle {
+            Layout.preferredWidth: 40
+            Layout.preferredHeight: 40
+            radius: 12
+            color: "#EFF6FF"
+            AppIcon {
+                anchors.centerIn: parent
+                codePoint: row.icon
+                size: 20
+                color: "#2563EB"
+            }
+        }
+        Label {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: row.text
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            color: "#334155"
         }
     }
 

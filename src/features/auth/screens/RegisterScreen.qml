@@ -12,7 +12,7 @@ AuthLayout {
     wide: !form.codeStep
     hideLogo: form.codeStep
 
-    readonly property bool sideBySide: RegisterScreenState.sideBySide(Window.width > 0 ? Window.width : width)
+    readonly property bool sideBySide: form.sideBySide(Window.width > 0 ? Window.width : width)
 
     RegisterScreenState {
         id: form

@@ -16,5 +16,10 @@ Label {
     Accessible.role: Accessible.Link
     Accessible.name: text
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-    TapHandler { onTapped: link.activated() }
+    // A mouse area, not a tap handler: inside the page's Flickable a tap handler lost the press to it.
+    MouseArea {
+        anchors.fill: parent
+        anchors.margins: -4
+        onClicked: link.activated()
+    }
 }
