@@ -207,6 +207,11 @@ QString DemoShop::email()
     return QStringLiteral("owner@demo.tillora.test");
 }
 
+QString DemoShop::emailCode()
+{
+    return QStringLiteral("123456");
+}
+
 QString DemoShop::password()
 {
     return QStringLiteral("demo-shop-1");
@@ -334,6 +339,47 @@ void seedDemoShop(FakeBackend &backend)
         return FakeResponse::json(QJsonObject{{QStringLiteral("token"), DemoShop::token()},
                                               {QStringLiteral("user"), DemoShop::user()},
                                               {QStringLiteral("stores"), DemoShop::stores()}});
+    });
+    // Registration and password reset. The demo e-mails nothing: its one-time code is DemoShop::emailCode(), and a
+    // correct code signs in to the demo shop. The demo password never changes, so the printed details keep working.
+    backend.on(QStringLiteral("POST"), QStringLiteral("/auth/register"), [](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        for (const char *key : {"name", "email", "password", "organizationName", "storeName", "country"})
+            if (body.value(QLatin1String(key)).toString().trimmed().isEmpty())
+                return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"),
+                                           QStringLiteral("Please fill in every field"));
+        if (body.value(QStringLiteral("email")).toString().trimmed().compare(DemoShop::email(), Qt::CaseInsensitive) == 0)
+            return FakeResponse::error(409, QStringLiteral("EMAIL_IN_USE"),
+                                       QStringLiteral("An account with this email already exists"));
+        return FakeResponse::json(201, QJsonObject{{QStringLiteral("verificationRequired"), true},
+                                                   {QStringLiteral("message"), QStringLiteral("Verification code sent")}});
+    });
+    backend.on(QStringLiteral("POST"), QStringLiteral("/auth/verify-otp"), [](const RecordedRequest &request) {
+        if (request.json().toObject().value(QStringLiteral("code")).toString() != DemoShop::emailCode())
+            return FakeResponse::error(400, QStringLiteral("INVALID_OTP"), QStringLiteral("Invalid or expired code"));
+        return FakeResponse::json(QJsonObject{{QStringLiteral("token"), DemoShop::token()},
+                                              {QStringLiteral("user"), DemoShop::user()},
+                                              {QStringLiteral("stores"), DemoShop::stores()}});
+    });
+    backend.on(QStringLiteral("POST"), QStringLiteral("/auth/resend-otp"), [](const RecordedRequest &) {
+        return FakeResponse::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Verification code sent")}});
+    });
+    backend.on(QStringLiteral("POST"), QStringLiteral("/auth/forgot-password"), [](const RecordedRequest &request) {
+        const QString email = request.json().toObject().value(QStringLiteral("email")).toString();
+        if (email.isEmpty())
+            return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Email is required"));
+        // The same answer for every address, so the form does not tell who has an account.
+        return FakeResponse::json(
+            QJsonObject{{QStringLiteral("message"), QStringLiteral("If the account exists, a code was sent")}});
+    });
+    backend.on(QStringLiteral("POST"), QStringLiteral("/auth/reset-password"), [](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        if (body.value(QStringLiteral("code")).toString() != DemoShop::emailCode())
+            return FakeResponse::error(400, QStringLiteral("INVALID_OTP"), QStringLiteral("Invalid or expired code"));
+        if (body.value(QStringLiteral("password")).toString().size() < 6)
+            return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"),
+                                       QStringLiteral("Password must be at least 6 characters"));
+        return FakeResponse::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Password updated")}});
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"), [](const RecordedRequest &request) {
         return authorised(request) ? FakeResponse::json(QJsonObject{{QStringLiteral("user"), DemoShop::user()},

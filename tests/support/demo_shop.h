@@ -20,6 +20,8 @@ struct RecordedRequest;
 struct DemoShop {
     static QString email();
     static QString password();
+    // The one-time code the demo "e-mails" for registration and password reset.
+    static QString emailCode();
     // A JSON Web Token whose claims name the owner (unsigned: the demo back-end checks it by
     // equality, and the client never trusts claims for access).
     static QString token();
