@@ -92,7 +92,7 @@ Item {
                     anchors.horizontalCenter: parent.horizontalCenter
                     flat: true
                     text: "Exit App"
-                    onClicked: Qt.quit()
+                    onClicked: AppExit.request()
                 }
             }
         }

@@ -11,6 +11,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/providers/maintenance_provider.h"
 #include "core/providers/update_provider.h"
+#include "core/printing/printer_prefs.h"
 #include "core/services/day_summary_prefs.h"
 #include "core/sync/offline_services.h"
 #include "core/sync/sale_submitter.h"
@@ -26,6 +27,7 @@
 #include "core/utils/device_locale.h"
 #include "core/utils/locale_rebuild.h"
 #include "core/utils/market_rebuild.h"
+#include "platform/app_exit.h"
 #include "platform/clock.h"
 #include "platform/app_lifecycle.h"
 #include "platform/connectivity_monitor.h"
@@ -80,6 +82,8 @@ AppRuntime::~AppRuntime()
         PosLayoutPrefs::setShared(nullptr);
     if (DaySummaryPrefs::shared() == m_daySummaryPrefs.get())
         DaySummaryPrefs::setShared(nullptr);
+    if (PrinterPrefs::shared() == m_printerPrefs.get())
+        PrinterPrefs::setShared(nullptr);
     if (MaintenanceProvider::shared() == m_maintenance.get())
         MaintenanceProvider::setShared(nullptr);
     if (UpdateProvider::shared() == m_updateProvider.get())
@@ -106,9 +110,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
     }
     AppMotion::instance().attach(host.motion);
     reportQmlWarnings(view.engine());
-    // Qt.quit() of a view (the update-required page's way out) ends the application.
-    if (QCoreApplication *app = QCoreApplication::instance())
-        QObject::connect(view.engine(), &QQmlEngine::quit, app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Qt.quit() of a view is the app's one close request too.
+    QObject::connect(view.engine(), &QQmlEngine::quit, view.engine(), [] { AppExit::requestExit(); });
     try {
         ensurePrivateDir(host.dataDir);
         runtime->m_preferences =
@@ -143,6 +146,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         PosLayoutPrefs::setShared(runtime->m_posLayoutPrefs.get());
         runtime->m_daySummaryPrefs = std::make_unique<DaySummaryPrefs>(*runtime->m_preferences);
         DaySummaryPrefs::setShared(runtime->m_daySummaryPrefs.get());
+        runtime->m_printerPrefs = std::make_unique<PrinterPrefs>(*runtime->m_preferences);
+        PrinterPrefs::setShared(runtime->m_printerPrefs.get());
         runtime->m_updateService = std::make_unique<UpdateService>();
         runtime->m_updateProvider = std::make_unique<UpdateProvider>(*runtime->m_updateService);
         UpdateProvider::setShared(runtime->m_updateProvider.get());

@@ -5,6 +5,7 @@
 #include "core/providers/update_provider.h"
 #include "core/services/update_service.h"
 #include "fixtures.h"
+#include "platform_fakes.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 
@@ -83,6 +84,13 @@ private slots:
         awaitTask(gate.checkForUpdate());
         QTRY_VERIFY(!findItem(root, QStringLiteral("rootHost")));
         QVERIFY(findItem(root, QStringLiteral("updateRequiredPage")));
+        {
+            FakeAppExit exit;
+            QQuickItem *exitButton = findItem(root, QStringLiteral("updateRequiredExit"));
+            QVERIFY(exitButton);
+            QMetaObject::invokeMethod(exitButton, "clicked");
+            QCOMPARE(exit.requests, 1);
+        }
         // Navigation goes on underneath without bringing a page back.
         router.go(QStringLiteral("/login"));
         QVERIFY(!findItem(root, QStringLiteral("placeholderTitle")));

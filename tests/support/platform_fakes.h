@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app_exit.h"
 #include "platform/app_lifecycle.h"
 #include "platform/connectivity_monitor.h"
 
@@ -37,6 +38,23 @@ public:
         if (state == State::Resumed)
             emit resumed();
     }
+};
+
+// Counts the requests to close the application instead of closing it; installed for its own
+// lifetime (the handler it replaced comes back afterwards).
+class FakeAppExit final : public ExitHandler {
+public:
+    FakeAppExit() : m_previous(AppExit::handler()) { AppExit::setHandler(this); }
+    ~FakeAppExit() override { AppExit::setHandler(m_previous); }
+    FakeAppExit(const FakeAppExit &) = delete;
+    FakeAppExit &operator=(const FakeAppExit &) = delete;
+
+    void exitApp() override { ++requests; }
+
+    int requests = 0;
+
+private:
+    ExitHandler *m_previous;
 };
 
 } // namespace tillora::testing
