@@ -1,5 +1,6 @@
 #include "demo_shop.h"
 
+#include "demo_purchases.h"
 #include "fake_backend.h"
 
 #include <QJsonDocument>
@@ -53,7 +54,7 @@ QJsonObject product(const QString &id, const QString &name, const QString &sku, 
 
 bool authorised(const RecordedRequest &request)
 {
-    return request.header("authorization") == "Bearer " + DemoShop::token().toUtf8();
+    return !DemoShop::roleOf(request).isEmpty();
 }
 
 FakeResponse unauthorised()
@@ -219,13 +220,29 @@ QString DemoShop::password()
 
 QString DemoShop::token()
 {
+    return tokenFor(QStringLiteral("OWNER"));
+}
+
+QString DemoShop::tokenFor(const QString &role)
+{
     const QByteArray header =
         base64Url({{QStringLiteral("alg"), QStringLiteral("none")}, {QStringLiteral("typ"), QStringLiteral("JWT")}});
-    const QByteArray payload = base64Url({{QStringLiteral("sub"), QStringLiteral("u-demo-owner")},
-                                          {QStringLiteral("role"), QStringLiteral("OWNER")},
-                                          {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
+    const QByteArray payload = base64Url({{QStringLiteral("sub"), QStringLiteral("u-demo-") + role.toLower()},
+                                          {QStringLiteral("role"), role},
+                                          {QStringLiteral("roles"), QJsonArray{role}},
                                           {QStringLiteral("exp"), qint64(4102444800)}}); // 2100-01-01
     return QString::fromLatin1(header + '.' + payload + ".demo");
+}
+
+QString DemoShop::roleOf(const RecordedRequest &request)
+{
+    const QByteArray given = request.header("authorization");
+    for (const QString &role : {QStringLiteral("OWNER"), QStringLiteral("ADMIN"), QStringLiteral("STOCK_MANAGER"),
+                                QStringLiteral("CASHIER")}) {
+        if (given == "Bearer " + tokenFor(role).toUtf8())
+            return role;
+    }
+    return {};
 }
 
 QJsonObject DemoShop::user()
@@ -283,7 +300,9 @@ FakeResponse DemoWrites::handle(const RecordedRequest &request, const QString &e
         return unauthorised();
     const QJsonValue json = request.json();
     const QJsonObject body = json.toObject();
-    const QJsonValue id = body.value(QStringLiteral("offlineSyncId"));
+    QJsonValue id = body.value(QStringLiteral("offlineSyncId"));
+    if (json.isObject() && id.isUndefined() && endpoint == QLatin1String("/stock-purchases"))
+        id = QStringLiteral("direct-%1").arg(m_nextDirect++);
     if (!json.isObject() || !id.isString() || id.toString().isEmpty())
         return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"),
                                    QStringLiteral("offlineSyncId is required"));
@@ -329,7 +348,7 @@ std::shared_ptr<DemoWrites> seedDemoWrites(FakeBackend &backend)
 
 void seedDemoShop(FakeBackend &backend)
 {
-    seedDemoWrites(backend);
+    seedDemoPurchases(backend, seedDemoWrites(backend));
     backend.on(QStringLiteral("POST"), QStringLiteral("/auth/login"), [](const RecordedRequest &request) {
         const QJsonObject body = request.json().toObject();
         if (body.value(QStringLiteral("email")).toString().compare(DemoShop::email(), Qt::CaseInsensitive) != 0 ||
