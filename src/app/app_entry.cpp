@@ -75,6 +75,8 @@ AppRuntime::~AppRuntime()
     Translations::setShared(nullptr);
     if (MarketRebuildScope::shared() == m_marketScope.get())
         MarketRebuildScope::setShared(nullptr);
+    if (AuthProvider::shared() == m_authProvider.get())
+        AuthProvider::setShared(nullptr);
     if (AppStateProvider::shared() == m_appState.get())
         AppStateProvider::setShared(nullptr);
     if (PosLayoutPrefs::shared() == m_posLayoutPrefs.get())
@@ -160,6 +162,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_authProvider =
             std::make_unique<AuthProvider>(*secureStore, *runtime->m_preferences, Clock::shared(), ApiClient::client());
         AuthProvider *auth = runtime->m_authProvider.get();
+        AuthProvider::setShared(auth);
         bindSessionHooks(*auth, *runtime->m_appState, *runtime->m_database, *runtime->m_syncEngine,
                          *runtime->m_daySummaryPrefs);
         // Texts computed from the market (money, shop time) are re-read when it changes.

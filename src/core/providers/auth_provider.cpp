@@ -12,6 +12,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJSEngine>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -22,6 +23,8 @@
 namespace tillora {
 
 namespace {
+
+AuthProvider *sharedProvider = nullptr;
 
 // The role whose wire name equals the text upper-cased; nothing for any other text.
 std::optional<Role> knownRole(const QString &text)
@@ -107,6 +110,23 @@ AuthProvider::AuthProvider(SecureStore &secureStore, Preferences &preferences, c
 }
 
 AuthProvider::~AuthProvider() = default;
+
+AuthProvider *AuthProvider::shared()
+{
+    return sharedProvider;
+}
+
+void AuthProvider::setShared(AuthProvider *provider)
+{
+    sharedProvider = provider;
+}
+
+AuthProvider *AuthProvider::create(QQmlEngine *, QJSEngine *)
+{
+    if (sharedProvider)
+        QJSEngine::setObjectOwnership(sharedProvider, QJSEngine::CppOwnership);
+    return sharedProvider;
+}
 
 // --- token claims ---------------------------------------------------------------------------
 

@@ -13,6 +13,9 @@
 
 #include <QCoroTask>
 
+class QJSEngine;
+class QQmlEngine;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,7 +41,7 @@ class SecureStore;
 class AuthProvider : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The session is created by the start-up sequence.")
+    QML_SINGLETON
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY changed)
     // Re-read on every notification; a token that expires meanwhile counts at the next read.
     Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY changed)
@@ -111,6 +114,11 @@ public:
     // Replaces the organisation's tax settings of the held user; nothing when signed out.
     // Listeners hear of it before it is saved.
     QCoro::Task<void> applyTaxSettings(ShopTaxSettings settings);
+
+    // The instance start-up made, which QML reaches as the singleton "AuthProvider".
+    static AuthProvider *shared();
+    static void setShared(AuthProvider *provider);
+    static AuthProvider *create(QQmlEngine *, QJSEngine *);
 
 signals:
     void changed();
