@@ -17,6 +17,9 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-alsa
   # coroutines over Qt, the credential store, the local database
   qcoro-qt6-dev qtkeychain-qt6-dev libsqlite3-dev
+  # barcodes drawn into receipts and labels (and read back by the tests); the tests check the
+  # receipt PDF with poppler's tools
+  libzxing-dev poppler-utils
   # makes the throw-away certificate of the TLS test
   openssl
   # a display for screenshots and for running the window without a desktop

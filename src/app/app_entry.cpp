@@ -11,6 +11,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/providers/maintenance_provider.h"
 #include "core/providers/update_provider.h"
+#include "core/printing/printer_prefs.h"
 #include "core/services/day_summary_prefs.h"
 #include "core/sync/offline_services.h"
 #include "core/sync/sale_submitter.h"
@@ -83,6 +84,8 @@ AppRuntime::~AppRuntime()
         PosLayoutPrefs::setShared(nullptr);
     if (DaySummaryPrefs::shared() == m_daySummaryPrefs.get())
         DaySummaryPrefs::setShared(nullptr);
+    if (PrinterPrefs::shared() == m_printerPrefs.get())
+        PrinterPrefs::setShared(nullptr);
     if (MaintenanceProvider::shared() == m_maintenance.get())
         MaintenanceProvider::setShared(nullptr);
     if (UpdateProvider::shared() == m_updateProvider.get())
@@ -145,6 +148,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         PosLayoutPrefs::setShared(runtime->m_posLayoutPrefs.get());
         runtime->m_daySummaryPrefs = std::make_unique<DaySummaryPrefs>(*runtime->m_preferences);
         DaySummaryPrefs::setShared(runtime->m_daySummaryPrefs.get());
+        runtime->m_printerPrefs = std::make_unique<PrinterPrefs>(*runtime->m_preferences);
+        PrinterPrefs::setShared(runtime->m_printerPrefs.get());
         runtime->m_updateService = std::make_unique<UpdateService>();
         runtime->m_updateProvider = std::make_unique<UpdateProvider>(*runtime->m_updateService);
         UpdateProvider::setShared(runtime->m_updateProvider.get());

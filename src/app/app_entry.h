@@ -22,6 +22,7 @@ class Translations;
 class LocaleRebuildScope;
 class AppStateProvider;
 class DaySummaryPrefs;
+class PrinterPrefs;
 class MaintenanceProvider;
 class MarketRebuildScope;
 class PosLayoutPrefs;
@@ -47,6 +48,7 @@ public:
     AppStateProvider *appState() const { return m_appState.get(); }
     PosLayoutPrefs *posLayoutPrefs() const { return m_posLayoutPrefs.get(); }
     DaySummaryPrefs *daySummaryPrefs() const { return m_daySummaryPrefs.get(); }
+    PrinterPrefs *printerPrefs() const { return m_printerPrefs.get(); }
     UpdateProvider *updateProvider() const { return m_updateProvider.get(); }
     ReviewService *reviewService() const { return m_reviewService.get(); }
     AuthProvider *authProvider() const { return m_authProvider.get(); }
@@ -72,6 +74,7 @@ private:
     std::unique_ptr<AppStateProvider> m_appState;
     std::unique_ptr<PosLayoutPrefs> m_posLayoutPrefs;
     std::unique_ptr<DaySummaryPrefs> m_daySummaryPrefs;
+    std::unique_ptr<PrinterPrefs> m_printerPrefs;
     std::unique_ptr<UpdateService> m_updateService;
     std::unique_ptr<UpdateProvider> m_updateProvider;
     std::unique_ptr<ReviewService> m_reviewService;

@@ -6,7 +6,11 @@ namespace tillora {
 
 QString trParams(const QString &key, const TrParams &params)
 {
-    QString text = QCoreApplication::translate("tillora", key.toUtf8().constData());
+    return fillTrParams(QCoreApplication::translate("tillora", key.toUtf8().constData()), params);
+}
+
+QString fillTrParams(QString text, const TrParams &params)
+{
     for (const auto &[name, value] : params)
         text.replace(QStringLiteral("{{") + name + QStringLiteral("}}"), value);
     return text;

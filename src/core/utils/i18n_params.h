@@ -13,5 +13,7 @@ using TrParams = QList<QPair<QString, QString>>;
 // given order (so a value holding a later entry's placeholder is filled too). A placeholder
 // without an entry stays as it is.
 QString trParams(const QString &key, const TrParams &params = {});
+// The same filling for a text already translated (a document in a language of its own).
+QString fillTrParams(QString text, const TrParams &params);
 
 } // namespace tillora

@@ -1,0 +1,128 @@
+#include "label_renderer.h"
+
+#include "barcode_drawing.h"
+#include "core/utils/barcode_rules.h"
+#include "print_fonts.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <memory>
+
+namespace tillora {
+
+LabelMetrics labelMetrics(int widthMm, int heightMm)
+{
+    LabelMetrics m;
+    m.width = widthMm * 8;
+    m.height = heightMm * 8;
+    m.contentWidth = m.width - 32;
+    m.largeSize = std::clamp(m.height / 8.0, 16.0, 40.0);
+    m.smallSize = std::clamp(m.height / 11.0, 12.0, 28.0);
+    m.barcodeTextSize = std::clamp(m.height / 9.0, 14.0, 32.0);
+    return m;
+}
+
+QString labelNameText(const QString &name)
+{
+    const QString upper = name.toUpper();
+    return upper.size() > 25 ? upper.left(22) + QStringLiteral("...") : upper;
+}
+
+namespace {
+
+constexpr int kMargin = 16;
+constexpr int kPriceGap = 12;
+
+// One line, left to right, ending in "…" when wider than maxWidth (none: no limit).
+struct OneLine {
+    std::shared_ptr<QTextLayout> layout;
+    qreal width = 0;
+    qreal height = 0;
+};
+
+OneLine oneLine(const QString &text, const QFont &font, std::optional<qreal> maxWidth)
+{
+    const QFontMetricsF metrics(font, printMeasuringDevice());
+    QString shown = text;
+    if (maxWidth && metrics.horizontalAdvance(text) > *maxWidth)
+        shown = metrics.elidedText(text, Qt::ElideRight, *maxWidth);
+    OneLine result;
+    result.layout = std::make_shared<QTextLayout>(shown, font, printMeasuringDevice());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    result.layout->setTextOption(option);
+    result.layout->beginLayout();
+    QTextLine line = result.layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        result.width = line.naturalTextWidth();
+        result.height = line.height();
+        line.setPosition(QPointF(0, 0));
+    }
+    result.layout->endLayout();
+    return result;
+}
+
+bool isValidEan13(const QString &code)
+{
+    if (code.size() != 13)
+        return false;
+    for (QChar c : code) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return gtinCheckDigit(code.left(12)) == code.at(12).digitValue();
+}
+
+} // namespace
+
+MonoBitmap renderLabelBitmap(const QString &barcode, int heightMm, const QString &name,
+                             const std::optional<QString> &priceText, const std::optional<QString> &shopName,
+                             int widthMm)
+{
+    const LabelMetrics m = labelMetrics(widthMm, heightMm);
+    const qreal content = m.contentWidth;
+    QImage image = printCanvas(m.width, m.height, QImage::Format_RGBA8888);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::black);
+
+    qreal shopBlock = 0;
+    const QString shop = shopName ? shopName->trimmed().toUpper() : QString();
+    if (!shop.isEmpty()) {
+        const OneLine line = oneLine(shop, printFont(m.smallSize, true), content);
+        line.layout->draw(&painter, QPointF((content - line.width) / 2 + kMargin, kMargin));
+        shopBlock = line.height + 2;
+    }
+
+    const QFont large = printFont(m.largeSize, true);
+    std::optional<OneLine> price;
+    if (priceText)
+        price = oneLine(*priceText, large, std::nullopt);
+    const qreal nameLimit =
+        price ? std::clamp(content - price->width - kPriceGap, 40.0, std::max(40.0, content)) : content;
+    const OneLine nameLine = oneLine(labelNameText(name), large, nameLimit);
+    const qreal rowWidth = nameLine.width + (price ? kPriceGap + price->width : 0);
+    const qreal nameX = (content - rowWidth) / 2 + kMargin;
+    const qreal rowY = shopBlock + kMargin;
+    nameLine.layout->draw(&painter, QPointF(nameX, rowY));
+    if (price)
+        price->layout->draw(&painter, QPointF(nameX + nameLine.width + kPriceGap, rowY));
+    const qreal rowHeight = std::max(nameLine.height, price ? price->height : 0.0);
+
+    const qreal barcodeTop = rowY + rowHeight + 4;
+    const BarcodeSymbology symbology = isValidEan13(barcode) ? BarcodeSymbology::ean13 : BarcodeSymbology::code128;
+    const BarcodeDrawing drawing = layOutBarcode(symbology, barcode, content, m.height - kMargin - barcodeTop,
+                                                 printFont(m.barcodeTextSize, false), 2);
+    drawing.paint(painter, QPointF(kMargin, barcodeTop));
+    painter.end();
+
+    const QByteArrayView rgba(reinterpret_cast<const char *>(image.constBits()), qsizetype(m.width) * m.height * 4);
+    return MonoBitmap::fromRgba(rgba, m.width, m.height);
+}
+
+} // namespace tillora

@@ -1,0 +1,365 @@
+#include "printable_receipt.h"
+
+#include "barcode_drawing.h"
+#include "one_image_pdf.h"
+#include "print_fonts.h"
+#include "core/services/translations.h"
+#include "core/utils/i18n_params.h"
+#include "core/utils/money.h"
+#include "core/utils/rtl_language.h"
+
+#include <QFontMetricsF>
+#include <QPageSize>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace tillora {
+
+namespace {
+
+struct Style {
+    QFont font;
+    qreal size;
+    bool struck = false;
+};
+
+struct Span {
+    QString text;
+    bool struck = false;
+};
+
+class Composer {
+public:
+    Composer(const QString &language, Qt::LayoutDirection direction)
+        : m_language(language), m_body{printFont(12, false), 12}, m_heading{printFont(14, true), 14}
+    {
+        m_layout.direction = direction;
+        m_translator.loadLanguage(language, Translations::kDefaultDirectory);
+        const QFontMetricsF metrics(m_body.font, printMeasuringDevice());
+        m_layout.width = kReceiptColumns * metrics.horizontalAdvance(QLatin1Char('0'));
+    }
+
+    QString tr(const char *key) const
+    {
+        const QString text = m_translator.text(QString::fromLatin1(key));
+        return text.isEmpty() ? QString::fromLatin1(key) : text;
+    }
+
+    const Style &body() const { return m_body; }
+    const Style &heading() const { return m_heading; }
+    qreal width() const { return m_layout.width; }
+
+    void centered(const QString &text, const Style &style) { paragraph(text, style, Qt::AlignHCenter); }
+    void left(const QString &text, const Style &style) { paragraph(text, style, startAlignment()); }
+    void gap(qreal units) { m_layout.height += units; }
+
+    // A label on the start side and a value on the end side; the label ends in "…" when it
+    // would run into the value.
+    void row(const QList<Span> &label, const QString &value, const Style &style)
+    {
+        auto valueLayout = makeLayout(value, style, {});
+        const qreal valueWidth = layOutOneLine(*valueLayout, -1, style);
+        QString labelText;
+        for (const Span &span : label)
+            labelText += span.text;
+        const qreal maxLabel = std::max<qreal>(0, m_layout.width - valueWidth - 4);
+        const QFontMetricsF metrics(style.font, printMeasuringDevice());
+        QString shown = labelText;
+        if (metrics.horizontalAdvance(labelText) > maxLabel)
+            shown = metrics.elidedText(labelText, Qt::ElideRight, maxLabel);
+        QList<QTextLayout::FormatRange> formats;
+        qsizetype at = 0;
+        for (const Span &span : label) {
+            const qsizetype end = std::min<qsizetype>(at + span.text.size(), shown.size());
+            if (span.struck && end > at) {
+                QTextCharFormat format;
+                format.setFontStrikeOut(true);
+                formats.append({int(at), int(end - at), format});
+            }
+            at += span.text.size();
+        }
+        auto labelLayout = makeLayout(shown, style, formats);
+        const qreal labelWidth = layOutOneLine(*labelLayout, maxLabel, style);
+        const qreal lineHeight = style.size * kReceiptLineHeight;
+        const bool rtl = m_layout.direction == Qt::RightToLeft;
+        const QPointF labelAt(rtl ? m_layout.width - labelWidth : 0, m_layout.height);
+        const QPointF valueAt(rtl ? 0 : m_layout.width - valueWidth, m_layout.height);
+        m_layout.addStep([labelLayout, valueLayout, labelAt, valueAt](QPainter &painter) {
+            painter.setPen(Qt::black);
+            labelLayout->draw(&painter, labelAt);
+            valueLayout->draw(&painter, valueAt);
+        });
+        m_layout.rows.push_back({shown + QStringLiteral(" | ") + value,
+                                 QRectF(labelAt.x(), m_layout.height, labelWidth, lineHeight), 1});
+        m_layout.height += lineHeight;
+    }
+
+    void barcode(const QString &raw)
+    {
+        const QString text = raw.trimmed();
+        if (text.isEmpty())
+            return;
+        BarcodeDrawing drawing;
+        try {
+            drawing = layOutBarcode(BarcodeSymbology::code128, text, m_layout.width, 46, m_body.font, 2);
+        } catch (const BarcodeEncodeError &) {
+            return; // a number the symbology cannot carry prints without a barcode
+        }
+        const QPointF at(0, m_layout.height);
+        m_layout.addStep([drawing, at](QPainter &painter) { drawing.paint(painter, at); });
+        m_layout.hasBarcode = true;
+        m_layout.height += 46;
+    }
+
+    ReceiptLayout take() { return std::move(m_layout); }
+
+private:
+    Qt::Alignment startAlignment() const
+    {
+        return (m_layout.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+    }
+
+    std::shared_ptr<QTextLayout> makeLayout(const QString &text, const Style &style,
+                                            const QList<QTextLayout::FormatRange> &formats) const
+    {
+        auto layout = std::make_shared<QTextLayout>(text, style.font, printMeasuringDevice());
+        QTextOption option;
+        option.setTextDirection(m_layout.direction);
+        option.setUseDesignMetrics(true);
+        layout->setTextOption(option);
+        layout->setFormats(formats);
+        return layout;
+    }
+
+    // One line, no wrapping; answers its natural width.
+    qreal layOutOneLine(QTextLayout &layout, qreal maxWidth, const Style &style) const
+    {
+        QTextOption option = layout.textOption();
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        qreal width = 0;
+        if (line.isValid()) {
+            line.setLineWidth(maxWidth >= 0 ? maxWidth : 1e6);
+            width = line.naturalTextWidth();
+            line.setLineWidth(width);
+            line.setPosition(QPointF(0, (style.size * kReceiptLineHeight - line.height()) / 2));
+        }
+        layout.endLayout();
+        return width;
+    }
+
+    void paragraph(const QString &text, const Style &style, Qt::Alignment alignment)
+    {
+        auto layout = makeLayout(text, style, {});
+        QTextOption option = layout->textOption();
+        option.setAlignment(alignment);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout->setTextOption(option);
+        const qreal lineHeight = style.size * kReceiptLineHeight;
+        // A hair of slack, so a full row of 32 columns is not wrapped by rounding.
+        const qreal lineWidth = m_layout.width + 0.01;
+        layout->beginLayout();
+        qreal y = 0;
+        int lines = 0;
+        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+            line.setLineWidth(lineWidth);
+            line.setPosition(QPointF(0, y + (lineHeight - line.height()) / 2));
+            y += lineHeight;
+            ++lines;
+        }
+        layout->endLayout();
+        const QPointF at(0, m_layout.height);
+        m_layout.addStep([layout, at](QPainter &painter) {
+            painter.setPen(Qt::black);
+            layout->draw(&painter, at);
+        });
+        m_layout.rows.push_back({text, QRectF(0, m_layout.height, m_layout.width, y), lines});
+        m_layout.height += y;
+    }
+
+    QString m_language;
+    JsonTranslator m_translator;
+    Style m_body;
+    Style m_heading;
+    ReceiptLayout m_layout;
+};
+
+QString taxRowLabel(const Composer &composer, const char *key, const ReceiptData &receipt, const TaxBreakdownRow &row)
+{
+    return fillTrParams(composer.tr(key), {{QStringLiteral("label"), receipt.taxLabel.value_or(QString())},
+                                           {QStringLiteral("rate"), formatNumber(row.rate, QStringLiteral("en"))}});
+}
+
+bool present(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty();
+}
+
+} // namespace
+
+void ReceiptLayout::draw(QPainter &painter, qreal scale) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    painter.scale(scale, scale);
+    painter.fillRect(QRectF(0, 0, width, height), Qt::white);
+    for (const auto &step : m_steps)
+        step(painter);
+    painter.restore();
+}
+
+ReceiptLayout composeReceipt(const ReceiptData &receipt, const QString &language)
+{
+    Composer c(language, isRtlLanguage(language) ? Qt::RightToLeft : Qt::LeftToRight);
+    const QString equals(kReceiptColumns, QLatin1Char('='));
+    const QString dashes(kReceiptColumns, QLatin1Char('-'));
+    const QString en = QStringLiteral("en");
+    const auto &body = c.body();
+
+    c.centered(receipt.shopName, c.heading());
+    if (present(receipt.address))
+        c.centered(*receipt.address, body);
+    if (present(receipt.phone))
+        c.centered(c.tr("common.tel") + QStringLiteral(": ") + *receipt.phone, body);
+    if (receipt.taxMode != TaxMode::none && present(receipt.taxId))
+        c.centered(receipt.taxIdLabel.value_or(QString()) + QStringLiteral(": ") + *receipt.taxId, body);
+    c.centered(equals, body);
+    c.gap(6);
+    c.left(c.tr("sales.receipt") + QStringLiteral(": ") + receipt.receiptNumber, body);
+    c.left(c.tr("sales.date") + QStringLiteral(": ") + receipt.dateText, body);
+    c.left(dashes, body);
+    c.gap(4);
+    for (const ReceiptItem &item : receipt.items) {
+        c.left(item.name, body);
+        QList<Span> label{{QStringLiteral("  ") + formatNumber(item.quantity, en) + QStringLiteral(" x ")}};
+        if (item.originalUnitPrice && *item.originalUnitPrice > item.unitPrice) {
+            label.append({formatMoney(*item.originalUnitPrice, language), true});
+            label.append({QStringLiteral(" ") + formatMoney(item.unitPrice, language)});
+        } else {
+            label.append({formatMoney(item.unitPrice, language)});
+        }
+        c.row(label, formatMoney(item.quantity * item.unitPrice, language), body);
+    }
+    c.gap(4);
+    c.left(dashes, body);
+    c.row({{c.tr("receipt.subtotal")}}, formatTotal(receipt.subtotal, language), body);
+    if (receipt.discount > 0)
+        c.row({{c.tr("receipt.discount")}}, QStringLiteral("-") + formatMoney(receipt.discount, language), body);
+    if (receipt.taxMode == TaxMode::exclusive) {
+        for (const auto &row : receipt.taxBreakdown)
+            c.row({{taxRowLabel(c, "receipt.tax", receipt, row)}}, formatMoney(row.tax, language), body);
+    }
+    c.left(equals, body);
+    c.row({{c.tr("receipt.total")}}, formatTotal(receipt.total, language), c.heading());
+    c.left(equals, body);
+    if (receipt.taxMode == TaxMode::inclusive) {
+        for (const auto &row : receipt.taxBreakdown)
+            c.row({{taxRowLabel(c, "receipt.taxIncluded", receipt, row)}}, formatMoney(row.tax, language), body);
+    }
+    c.gap(4);
+    c.row({{c.tr("receipt.payment")}}, receipt.paymentMethod, body);
+    if (receipt.cashReceived) {
+        c.row({{c.tr("receipt.received")}}, formatMoney(*receipt.cashReceived, language), body);
+        c.row({{c.tr("receipt.change")}}, formatMoney(receipt.change.value_or(0), language), body);
+    }
+    c.gap(10);
+    c.centered(dashes, body);
+    c.centered(c.tr("receipt.footer"), body);
+    c.gap(8);
+    c.barcode(receipt.receiptNumber);
+    return c.take();
+}
+
+namespace {
+
+QImage drawLayout(const ReceiptLayout &layout, int width, int height, qreal scale, QImage::Format format)
+{
+    QImage image = printCanvas(width, height, format);
+    QPainter painter(&image);
+    layout.draw(painter, scale);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+ReceiptRaster renderReceiptRaster(const ReceiptData &receipt, const QString &language, int targetDots)
+{
+    const ReceiptLayout layout = composeReceipt(receipt, language);
+    const qreal scale = targetDots / layout.width;
+    const int height = int(std::ceil(layout.height * scale));
+    const QImage image = drawLayout(layout, targetDots, height, scale, QImage::Format_RGBA8888);
+    ReceiptRaster raster;
+    raster.width = targetDots;
+    raster.height = height;
+    raster.rgba = QByteArray(reinterpret_cast<const char *>(image.constBits()), qsizetype(targetDots) * height * 4);
+    return raster;
+}
+
+QImage renderReceiptImage(const ReceiptData &receipt, const QString &language)
+{
+    const ReceiptLayout layout = composeReceipt(receipt, language);
+    return drawLayout(layout, int(std::ceil(layout.width * 4)), int(std::ceil(layout.height * 4)), 4,
+                      QImage::Format_RGB32);
+}
+
+ReceiptPdfLayout::ReceiptPdfLayout(QImage image) : m_image(std::move(image))
+{
+}
+
+qreal ReceiptPdfLayout::rollHeight() const
+{
+    const qreal imageHeight = m_image.height() * kImageWidthPt / std::max(1, m_image.width());
+    return kTopBandPt + kImagePadPt + imageHeight + kImagePadPt + kBottomBandPt;
+}
+
+QByteArray ReceiptPdfLayout::pdf(qreal pageWidthPt, std::optional<qreal> pageHeightPt) const
+{
+    const bool roll = !pageHeightPt || !std::isfinite(*pageHeightPt);
+    const qreal columnHeight = rollHeight();
+    // A roll's page is the column itself, so its height is known before the page is made.
+    const qreal pageHeight = roll ? columnHeight : *pageHeightPt;
+    const qreal contentWidth = roll ? pageWidthPt : std::min(pageWidthPt, kMaxContentPt);
+
+    qreal scale = 1;
+    if (!roll && columnHeight > pageHeight)
+        scale = pageHeight / columnHeight; // shrink to fit, never enlarge
+    const qreal left = (pageWidthPt - contentWidth * scale) / 2;
+    const auto place = [&](qreal x, qreal y, qreal w, qreal h) {
+        return QRectF(left + x * scale, y * scale, w * scale, h * scale);
+    };
+    const QColor band(0xE5, 0xE7, 0xEB);
+    const qreal imageHeight = m_image.height() * kImageWidthPt / std::max(1, m_image.width());
+    const qreal imageTop = kTopBandPt + kImagePadPt;
+    OneImagePdf document;
+    document.pageWidth = pageWidthPt;
+    document.pageHeight = pageHeight;
+    document.fills = {{place(0, 0, contentWidth, kTopBandPt), band},
+                      {place(0, imageTop + imageHeight + kImagePadPt, contentWidth, kBottomBandPt), band}};
+    document.image = m_image;
+    document.imageRect = place((contentWidth - kImageWidthPt) / 2, imageTop, kImageWidthPt, imageHeight);
+    return document.write();
+}
+
+QByteArray ReceiptPdfLayout::pdfFor(const QPageLayout &format) const
+{
+    const QSizeF size = format.fullRect(QPageLayout::Point).size();
+    return pdf(size.width(), size.height());
+}
+
+ReceiptPdfLayout buildReceiptPdfLayout(const ReceiptData &receipt, const QString &language)
+{
+    return ReceiptPdfLayout(renderReceiptImage(receipt, language));
+}
+
+QString receiptJobName(const ReceiptData &receipt)
+{
+    return receipt.receiptNumber.isEmpty() ? QStringLiteral("receipt") : receipt.receiptNumber;
+}
+
+} // namespace tillora

@@ -1,0 +1,297 @@
+#include "core/printing/mono_bitmap.h"
+#include "core/printing/print_fonts.h"
+#include "core/printing/printable_receipt.h"
+#include "core/theme/app_fonts.h"
+#include "core/utils/money.h"
+#include "print_test_utils.h"
+
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tillora;
+
+namespace {
+
+ReceiptData sample()
+{
+    ReceiptData r;
+    r.receiptNumber = QStringLiteral("INV-20240117-0042");
+    r.shopName = QStringLiteral("Corner Grocery");
+    r.address = QStringLiteral("12 Lake Road, Dhaka");
+    r.phone = QStringLiteral("01711-000000");
+    r.items = {
+        {QStringLiteral("Basmati rice 5 kg premium long grain extra aged"), 1, 100, 120.0},
+        {QStringLiteral("Milk 1 L"), 2, 95, 95.0},
+        {QStringLiteral("Eggs"), 12, 12.5, std::nullopt},
+    };
+    r.subtotal = 440;
+    r.discount = 10;
+    r.total = 430;
+    r.paymentMethod = QStringLiteral("CASH");
+    r.cashReceived = 500;
+    r.dateText = QStringLiteral("17/01/2024 14:05:09");
+    r.taxMode = TaxMode::none;
+    r.taxLabel = QStringLiteral("VAT");
+    r.taxIdLabel = QStringLiteral("BIN");
+    r.taxId = QStringLiteral("000123456-0101");
+    r.taxBreakdown = {{15, 400, 60}};
+    return r;
+}
+
+int rowIndex(const ReceiptLayout &layout, const QString &startsWith, int from = 0)
+{
+    for (int i = from; i < int(layout.rows.size()); ++i) {
+        if (layout.rows[size_t(i)].text.startsWith(startsWith))
+            return i;
+    }
+    return -1;
+}
+
+QImage rasterImage(const ReceiptRaster &raster)
+{
+    return QImage(reinterpret_cast<const uchar *>(raster.rgba.constData()), raster.width, raster.height,
+                  raster.width * 4, QImage::Format_RGBA8888)
+        .copy();
+}
+
+QString run(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestPrintableReceipt : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        loadShippedFonts();
+        setActiveCurrency(QStringLiteral("BDT"));
+    }
+
+    void theBodyFontIsMonospacedAndRulesFitOneLine()
+    {
+        const QFont body = printFont(12, false);
+        QVERIFY(QFontInfo(body).fixedPitch());
+        QCOMPARE(QFontInfo(body).family(), kPrintFontFamily);
+        const ReceiptLayout layout = composeReceipt(sample(), QStringLiteral("en"));
+        const QFontMetricsF metrics(body, printMeasuringDevice());
+        QCOMPARE(layout.width, 32 * metrics.horizontalAdvance(QLatin1Char('0')));
+        int rules = 0;
+        for (const auto &row : layout.rows) {
+            if (row.text == QString(32, '=') || row.text == QString(32, '-')) {
+                QCOMPARE(row.lines, 1);
+                ++rules;
+            }
+        }
+        QCOMPARE(rules, 6);
+        // A long name wraps; a price row stays one line.
+        QVERIFY(layout.rows[size_t(rowIndex(layout, "Basmati"))].lines > 1);
+    }
+
+    void rowsStandInOrder_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("taxIdLine");
+        QTest::addColumn<int>("taxRowsBeforeTotal");
+        QTest::addColumn<int>("taxRowsAfterTotal");
+        QTest::newRow("none") << int(TaxMode::none) << false << 0 << 0;
+        QTest::newRow("exclusive") << int(TaxMode::exclusive) << true << 1 << 0;
+        QTest::newRow("inclusive") << int(TaxMode::inclusive) << true << 0 << 1;
+    }
+
+    void rowsStandInOrder()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, taxIdLine);
+        QFETCH(int, taxRowsBeforeTotal);
+        QFETCH(int, taxRowsAfterTotal);
+        ReceiptData receipt = sample();
+        receipt.taxMode = TaxMode(mode);
+        const ReceiptLayout layout = composeReceipt(receipt, QStringLiteral("en"));
+        QCOMPARE(rowIndex(layout, "BIN: 000123456-0101") >= 0, taxIdLine);
+        const int total = rowIndex(layout, "Total |");
+        QVERIFY(total > 0);
+        const QString equals(32, '=');
+        QCOMPARE(layout.rows[size_t(total - 1)].text, equals);
+        QCOMPARE(layout.rows[size_t(total + 1)].text, equals);
+        const int exclusive = rowIndex(layout, "VAT 15%");
+        const int inclusive = rowIndex(layout, "Incl. VAT 15%");
+        QCOMPARE(exclusive >= 0 && exclusive < total - 1 ? 1 : 0, taxRowsBeforeTotal);
+        QCOMPARE(inclusive > total + 1 ? 1 : 0, taxRowsAfterTotal);
+        // Shop, rules, numbers and the cash rows, change 0 when not given.
+        QCOMPARE(layout.rows[0].text, "Corner Grocery");
+        QVERIFY(rowIndex(layout, "Receipt: INV-20240117-0042") > 0);
+        QVERIFY(rowIndex(layout, "Discount | -৳10") > 0);
+        QVERIFY(rowIndex(layout, "Received | ৳500") > 0);
+        QVERIFY(rowIndex(layout, "Change | ৳0") > 0);
+        QVERIFY(rowIndex(layout, "Payment | CASH") > 0);
+        QVERIFY(layout.hasBarcode);
+    }
+
+    void aListPriceIsShownOnlyWhenHigher()
+    {
+        const ReceiptLayout layout = composeReceipt(sample(), QStringLiteral("en"));
+        QVERIFY(rowIndex(layout, "  1 x ৳120 ৳100 | ৳100") > 0);
+        QVERIFY(rowIndex(layout, "  2 x ৳95 | ৳190") > 0);
+        QVERIFY(rowIndex(layout, "  12 x ৳12.5 | ৳150") > 0);
+        ReceiptData noCash = sample();
+        noCash.cashReceived.reset();
+        QCOMPARE(rowIndex(composeReceipt(noCash, QStringLiteral("en")), "Change"), -1);
+    }
+
+    void aLongLabelEndsInAnEllipsisAndKeepsItsValue()
+    {
+        ReceiptData receipt = sample();
+        receipt.paymentMethod = QStringLiteral("MOBILE BANKING TRANSFER 1");
+        const ReceiptLayout layout = composeReceipt(receipt, QStringLiteral("en"));
+        const int index = rowIndex(layout, "Pay");
+        QVERIFY(index > 0);
+        const auto &row = layout.rows[size_t(index)];
+        QVERIFY2(row.text.endsWith(QStringLiteral("… | MOBILE BANKING TRANSFER 1")), qPrintable(row.text));
+    }
+
+    void rightToLeftLanguagesAreMirrored_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("en") << "en" << false;
+        QTest::newRow("bn") << "bn" << false;
+        QTest::newRow("ar") << "ar" << true;
+        QTest::newRow("ar-EG") << "ar-EG" << true;
+        QTest::newRow("UR_pk") << "UR_pk" << true;
+    }
+
+    void rightToLeftLanguagesAreMirrored()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, mirrored);
+        const ReceiptLayout layout = composeReceipt(sample(), language);
+        QCOMPARE(layout.direction == Qt::RightToLeft, mirrored);
+        const auto &payment = layout.rows[size_t(rowIndex(layout, "Payment"))];
+        // The label's box stands at the start side: left, or right when mirrored.
+        QCOMPARE(payment.box.x() > 0, mirrored);
+        QCOMPARE(qFuzzyCompare(payment.box.right(), layout.width), mirrored);
+    }
+
+    void theRasterHasThePrintersWidth_data()
+    {
+        QTest::addColumn<int>("dots");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("80 mm") << 576 << "en";
+        QTest::newRow("58 mm") << 384 << "en";
+        QTest::newRow("bengali") << 576 << "bn";
+        QTest::newRow("hindi") << 576 << "hi";
+        QTest::newRow("arabic") << 576 << "ar";
+    }
+
+    void theRasterHasThePrintersWidth()
+    {
+        QFETCH(int, dots);
+        QFETCH(QString, language);
+        ReceiptData receipt = sample();
+        if (language == "hi")
+            receipt.items[1].name = QStringLiteral("दूध 1 लीटर");
+        if (language == "ar") {
+            setActiveCurrency(QStringLiteral("SAR"));
+            receipt.items[1].name = QStringLiteral("حليب طازج");
+        }
+        if (language == "bn")
+            receipt.items[1].name = QStringLiteral("দুধ ১ লিটার");
+        const ReceiptLayout layout = composeReceipt(receipt, language);
+        const ReceiptRaster raster = renderReceiptRaster(receipt, language, dots);
+        setActiveCurrency(QStringLiteral("BDT"));
+        QCOMPARE(raster.width, dots);
+        QCOMPARE(raster.height, int(std::ceil(layout.height * dots / layout.width)));
+        QCOMPARE(raster.rgba.size(), qsizetype(dots) * raster.height * 4);
+        const QImage image = rasterImage(raster);
+        keepPicture(image, QStringLiteral("receipt-%1-%2").arg(language).arg(dots));
+        // The number at the foot reads back, left to right, in every language.
+        QCOMPARE(readBarcode(image), receipt.receiptNumber);
+        // What the printer gets is the 1-bit form of the same picture.
+        const MonoBitmap bitmap = MonoBitmap::fromRgba(raster.rgba, raster.width, raster.height);
+        QCOMPARE(bitmap.height(), raster.height);
+    }
+
+    void aNumberWithoutBarcodePrintsWithoutOne_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blank") << "   ";
+        QTest::newRow("outside Code 128") << "রসিদ-১";
+    }
+
+    void aNumberWithoutBarcodePrintsWithoutOne()
+    {
+        QFETCH(QString, number);
+        ReceiptData receipt = sample();
+        receipt.receiptNumber = number;
+        const ReceiptLayout layout = composeReceipt(receipt, QStringLiteral("en"));
+        QVERIFY(!layout.hasBarcode);
+        ReceiptData withBarcode = sample();
+        QCOMPARE(composeReceipt(withBarcode, QStringLiteral("en")).height - layout.height, 46.0);
+        QCOMPARE(receiptJobName(receipt), number.isEmpty() ? QStringLiteral("receipt") : number);
+    }
+
+    void thePdfHoldsOneImageOnARollOrAtTheTopOfAPage()
+    {
+        if (QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdfimages").isEmpty())
+            QSKIP("poppler-utils is not installed");
+        const ReceiptLayout layout = composeReceipt(sample(), QStringLiteral("en"));
+        const ReceiptPdfLayout pdfLayout = buildReceiptPdfLayout(sample(), QStringLiteral("en"));
+        QCOMPARE(pdfLayout.image().width(), int(std::ceil(layout.width * 4)));
+        QCOMPARE(pdfLayout.image().height(), int(std::ceil(layout.height * 4)));
+        QTemporaryDir dir;
+        const QString roll = dir.filePath("roll.pdf");
+        {
+            QFile file(roll);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pdfLayout.pdf(ReceiptPdfLayout::kMaxContentPt, std::nullopt));
+        }
+        const QString info = run("pdfinfo", {roll});
+        const auto size = QRegularExpression("Page size:\\s+([0-9.]+) x ([0-9.]+) pts").match(info);
+        QVERIFY2(size.hasMatch(), qPrintable(info));
+        QCOMPARE(size.captured(1).toDouble(), 226.77);
+        const double imageHeight = pdfLayout.image().height() * 172.8 / pdfLayout.image().width();
+        QVERIFY(std::abs(size.captured(2).toDouble() - (28.35 + 5.67 + imageHeight + 5.67 + 42.52)) < 0.01);
+        QVERIFY(info.contains(QRegularExpression("Pages:\\s+1\\n")));
+        const QStringList images = run("pdfimages", {"-list", roll}).split('\n', Qt::SkipEmptyParts).mid(2);
+        QCOMPARE(images.size(), 1);
+        const QStringList columns = images[0].simplified().split(' ');
+        QCOMPARE(columns[3].toInt(), pdfLayout.image().width());
+        QCOMPARE(columns[4].toInt(), pdfLayout.image().height());
+        QVERIFY(run("pdftotext", {roll, "-"}).trimmed().isEmpty());
+
+        // An A4 page: the column at the top centre, not enlarged.
+        const QString a4 = dir.filePath("a4.pdf");
+        {
+            QFile file(a4);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pdfLayout.pdf(595.28, 841.89));
+        }
+        run("pdftoppm", {"-r", "72", "-png", "-singlefile", a4, dir.filePath("a4")});
+        const QImage page(dir.filePath("a4.png"));
+        QVERIFY(!page.isNull());
+        keepPicture(page, "receipt-a4");
+        // The grey top band spans 226.77 pt around the centre, from the very top.
+        const int centre = page.width() / 2;
+        QCOMPARE(QColor(page.pixel(centre, 2)), QColor(0xE5, 0xE7, 0xEB));
+        QCOMPARE(QColor(page.pixel(centre - 110, 2)), QColor(0xE5, 0xE7, 0xEB));
+        QCOMPARE(QColor(page.pixel(centre - 118, 2)), QColor(Qt::white));
+        QCOMPARE(QColor(page.pixel(centre + 118, 2)), QColor(Qt::white));
+        QCOMPARE(QColor(page.pixel(centre, page.height() - 5)), QColor(Qt::white));
+    }
+};
+
+QTEST_MAIN(TestPrintableReceipt)
+#include "test_printable_receipt.moc"
