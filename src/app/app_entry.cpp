@@ -77,6 +77,8 @@ AppRuntime::~AppRuntime()
     Translations::setShared(nullptr);
     if (MarketRebuildScope::shared() == m_marketScope.get())
         MarketRebuildScope::setShared(nullptr);
+    if (AuthProvider::shared() == m_authProvider.get())
+        AuthProvider::setShared(nullptr);
     if (AppStateProvider::shared() == m_appState.get())
         AppStateProvider::setShared(nullptr);
     if (PosLayoutPrefs::shared() == m_posLayoutPrefs.get())

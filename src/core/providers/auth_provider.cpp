@@ -14,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJSEngine>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -24,6 +25,8 @@
 namespace tillora {
 
 namespace {
+
+AuthProvider *sharedProvider = nullptr;
 
 // The role whose wire name equals the text upper-cased; nothing for any other text.
 std::optional<Role> knownRole(const QString &text)
@@ -133,6 +136,23 @@ AuthProvider *AuthProvider::create(QQmlEngine *, QJSEngine *)
     if (sharedSession)
         QJSEngine::setObjectOwnership(sharedSession, QJSEngine::CppOwnership);
     return sharedSession;
+}
+
+AuthProvider *AuthProvider::shared()
+{
+    return sharedProvider;
+}
+
+void AuthProvider::setShared(AuthProvider *provider)
+{
+    sharedProvider = provider;
+}
+
+AuthProvider *AuthProvider::create(QQmlEngine *, QJSEngine *)
+{
+    if (sharedProvider)
+        QJSEngine::setObjectOwnership(sharedProvider, QJSEngine::CppOwnership);
+    return sharedProvider;
 }
 
 // --- token claims ---------------------------------------------------------------------------

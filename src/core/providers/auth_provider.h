@@ -13,6 +13,9 @@
 
 #include <QCoroTask>
 
+class QJSEngine;
+class QQmlEngine;
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -119,6 +122,11 @@ public:
     // Replaces the organisation's tax settings of the held user; nothing when signed out.
     // Listeners hear of it before it is saved.
     QCoro::Task<void> applyTaxSettings(ShopTaxSettings settings);
+
+    // The instance start-up made, which QML reaches as the singleton "AuthProvider".
+    static AuthProvider *shared();
+    static void setShared(AuthProvider *provider);
+    static AuthProvider *create(QQmlEngine *, QJSEngine *);
 
 signals:
     void changed();
