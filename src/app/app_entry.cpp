@@ -137,6 +137,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
             std::make_unique<AppDatabase>(AppDatabase::filePathIn(host.dataDir), AppDatabase::legacyDocumentsDir());
         runtime->m_connectivity = std::make_unique<SystemConnectivityMonitor>();
         runtime->m_lifecycle = std::make_unique<GuiAppLifecycle>();
+        AppLifecycle::setShared(runtime->m_lifecycle.get());
         runtime->m_syncEngine = std::make_unique<SyncEngine>(*runtime->m_database, ApiClient::client(),
                                                              *runtime->m_connectivity, *runtime->m_lifecycle);
         runtime->m_saleSubmitter = std::make_unique<SaleSubmitter>(*runtime->m_database, *runtime->m_syncEngine);

@@ -1,8 +1,24 @@
 #include "app_lifecycle.h"
 
+#include <QPointer>
+
 #include <QGuiApplication>
 
 namespace tillora {
+
+namespace {
+QPointer<AppLifecycle> sharedLifecycle;
+} // namespace
+
+AppLifecycle *AppLifecycle::shared()
+{
+    return sharedLifecycle;
+}
+
+void AppLifecycle::setShared(AppLifecycle *lifecycle)
+{
+    sharedLifecycle = lifecycle;
+}
 
 AppLifecycle::State AppLifecycle::stateFor(Qt::ApplicationState state)
 {

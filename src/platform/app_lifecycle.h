@@ -19,6 +19,10 @@ public:
     // Qt's states: active → resumed, inactive → inactive, hidden → hidden, suspended → paused.
     static State stateFor(Qt::ApplicationState state);
 
+    // The one lifecycle start-up made (null before it and in tests that set none).
+    static AppLifecycle *shared();
+    static void setShared(AppLifecycle *lifecycle);
+
 signals:
     void resumed();
     // Each new state (a return to the front also comes as resumed()).

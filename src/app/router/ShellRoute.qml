@@ -1,24 +1,21 @@
 import QtQuick
 import Tillora
 
-// The shell route: every signed-in page is shown in here, with the shell's own page motions;
-// the app frame (navigation, top bar) is built around this page area.
-Rectangle {
+// The shell route: every signed-in page is shown in here, inside the app frame (navigation,
+// header, back chain, global keys), with the shell's own page motions.
+Item {
     objectName: "shellRoute"
-    color: "#F8FAFC"
 
-    ShellStatus {
-        id: shellStatus
-        anchors.left: parent.left
-        anchors.right: parent.right
-        location: AppRouter.matchedLocation
-    }
-
-    RouteHost {
-        objectName: "shellHost"
+    AppLayout {
         anchors.fill: parent
-        anchors.topMargin: shellStatus.height
-        scrollMemory: true
-        page: AppRouter.shellPage
+        location: AppRouter.matchedLocation
+        uri: AppRouter.location
+
+        RouteHost {
+            objectName: "shellHost"
+            anchors.fill: parent
+            scrollMemory: true
+            page: AppRouter.shellPage
+        }
     }
 }

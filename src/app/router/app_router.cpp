@@ -146,6 +146,11 @@ AppRouter *AppRouter::create(QQmlEngine *, QJSEngine *)
     return sharedRouter;
 }
 
+AuthProvider *AppRouter::sessionProvider() const
+{
+    return m_session;
+}
+
 SessionSnapshot AppRouter::session() const
 {
     SessionSnapshot snapshot;

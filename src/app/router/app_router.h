@@ -109,6 +109,9 @@ public:
     Q_INVOKABLE void signOut();
 
     SessionSnapshot session() const;
+    // The session the router follows (null in tests without one); the shell's views read the
+    // user and the stores through it.
+    AuthProvider *sessionProvider() const;
 
 signals:
     void locationChanged();

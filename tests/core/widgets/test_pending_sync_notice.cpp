@@ -256,7 +256,7 @@ private slots:
         m_rig->addRow();
         OfflineServices::setDatabase(m_rig->db.get());
         QStringList errors;
-        auto view = loadModuleView(QStringLiteral("core/widgets/ShellStatus.qml"), &errors, {{"location", location}});
+        auto view = loadModuleView(QStringLiteral("core/layout/PagePendingNotice.qml"), &errors, {{"location", location}});
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
         view->resize(800, 200);
         view->show();

@@ -1,26 +1,24 @@
 import QtQuick
 import Tillora
 
-// The status strips above the signed-in page: the offline bar on every page, and the
-// pending-sync notice on the lists whose records may wait in the outbox (sales history,
-// expenses, purchases) until those screens place it above their lists themselves.
-Column {
-    id: status
-    objectName: "shellStatus"
+// The pending-sync notice the frame keeps above the lists whose records may wait in the
+// outbox (sales history, expenses, purchases), until those screens place it themselves.
+Item {
+    id: holder
+    objectName: "pagePendingNotice"
 
     // The path of the page shown (without query).
     property string location
 
     readonly property bool listPage: ["/sales", "/expenses", "/purchases"].indexOf(location) >= 0
 
-    OfflineBar {
-        width: status.width
-    }
+    implicitHeight: loader.item ? loader.item.implicitHeight : 0
 
     Loader {
+        id: loader
         objectName: "shellPendingNotice"
-        width: status.width
-        active: status.listPage
+        width: holder.width
+        active: holder.listPage
         sourceComponent: Item {
             implicitHeight: notice.shown ? notice.implicitHeight + 16 : 0
             PendingSyncNotice {

@@ -1,0 +1,154 @@
+#include "core/keyboard/modal_tracker.h"
+#include "core/layout/back_chain.h"
+#include "app/router/app_router.h"
+#include "core/services/pos_layout_prefs.h"
+#include "core/services/translations.h"
+#include "fixtures.h"
+#include "platform/preferences.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtTest/qtestsystem.h>
+
+#include <memory>
+
+using namespace tillora;
+using namespace tillora::testing;
+
+namespace {
+
+const QByteArray kFrameQml = R"QML(
+import QtQuick
+import Tillora
+
+Window {
+    id: window
+    visible: true
+    property alias frame: frame
+    property bool dirty: false
+    AppLayout {
+        id: frame
+        anchors.fill: parent
+        location: "/customers"
+        uri: "/customers"
+        Item {
+            objectName: "page"
+            anchors.fill: parent
+            DirtyFormGuard { isDirty: () => window.dirty }
+        }
+    }
+}
+)QML";
+
+struct FrameRig {
+    FrameRig(int width, int height = 800)
+    {
+        PosLayoutPrefs::setShared(&layoutPrefs);
+        AppRouter::setShared(&router);
+        Translations::setShared(&translations);
+        engine.addImportPath(qmlImportDir());
+        QQmlComponent component(&engine);
+        component.setData(kFrameQml, QUrl(QStringLiteral("qrc:/test/Frame.qml")));
+        root.reset(component.createWithInitialProperties({{"width", width}, {"height", height}}));
+        if (!root)
+            qWarning() << component.errorString();
+        else if (!QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(root.get())))
+            qWarning() << "the frame's window was never shown";
+    }
+    ~FrameRig()
+    {
+        root.reset();
+        PosLayoutPrefs::setShared(nullptr);
+        AppRouter::setShared(nullptr);
+        Translations::setShared(nullptr);
+    }
+    QQuickItem *find(const char *name) const
+    {
+        // Items declared in a Window are QObject children of the window, not of its content item.
+        return root->findChild<QQuickItem *>(QString::fromLatin1(name));
+    }
+    QObject *frame() const { return root->property("frame").value<QObject *>(); }
+    bool loaderActive(const char *name) const { return find(name) && find(name)->property("active").toBool(); }
+
+    Preferences prefs;
+    PosLayoutPrefs layoutPrefs{prefs};
+    AppRouter router{nullptr};
+    Translations translations{prefs};
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+};
+
+} // namespace
+
+class TestAppLayout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void surfacesFollowWidthAndLayouts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<bool>("sidebar");
+        QTest::addColumn<bool>("bottomBar");
+        QTest::addColumn<bool>("drawer");
+        QTest::newRow("wide grid") << 1280 << "grid" << "bar" << true << false << false;
+        QTest::newRow("wide big") << 1280 << "big" << "bar" << false << true << false;
+        QTest::newRow("wide counter") << 1280 << "counter" << "bar" << false << false << true;
+        QTest::newRow("narrow bar") << 400 << "grid" << "bar" << false << true << false;
+        QTest::newRow("narrow drawer") << 400 << "grid" << "drawer" << false << false << true;
+    }
+
+    void surfacesFollowWidthAndLayouts()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, layout);
+        QFETCH(QString, mobile);
+        QFETCH(bool, sidebar);
+        QFETCH(bool, bottomBar);
+        QFETCH(bool, drawer);
+        FrameRig rig(width);
+        QVERIFY(rig.root);
+        QVERIFY(rig.layoutPrefs.setLayout(layout));
+        QVERIFY(rig.layoutPrefs.setMobileLayout(mobile));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.loaderActive("sidebarLoader"), sidebar, 1000);
+        QCOMPARE(rig.loaderActive("bottomLoader"), bottomBar);
+        QVariantMap shell = rig.frame()->property("shell").toMap();
+        QCOMPARE(shell.value("drawer").toBool(), drawer);
+        QVERIFY(rig.find("topbar"));
+        QVERIFY(rig.find("page"));
+    }
+
+    void aStyleChangeBuildsAFreshSidebar()
+    {
+        FrameRig rig(1280);
+        QVERIFY(rig.root);
+        QVERIFY(rig.layoutPrefs.setLayout("grid"));
+        QTRY_VERIFY(rig.find("sidebar"));
+        QCOMPARE(rig.find("sidebar")->property("collapsed").toBool(), false);
+        QVERIFY(rig.layoutPrefs.setLayout("cart"));
+        QTRY_COMPARE(rig.find("sidebar")->property("collapsed").toBool(), true);
+        // The toggle expands the rail.
+        QMetaObject::invokeMethod(rig.find("sidebarToggle"), "clicked");
+        QCOMPARE(rig.find("sidebar")->property("collapsed").toBool(), false);
+    }
+
+    void thePageRegistersWithTheFramesChain()
+    {
+        FrameRig rig(1280);
+        QVERIFY(rig.root);
+        auto *scope = qobject_cast<DirtyFormScope *>(rig.find("dirtyFormScope"));
+        QVERIFY(scope && scope->registry());
+        QCOMPARE(scope->registry()->size(), 1);
+        QVERIFY(!scope->registry()->hasDirtyForm());
+        rig.root->setProperty("dirty", true);
+        QVERIFY(scope->registry()->hasDirtyForm());
+        QVERIFY(qobject_cast<BackInterceptorScope *>(rig.find("backInterceptorScope"))->registry());
+    }
+};
+
+QTEST_MAIN(TestAppLayout)
+#include "test_app_layout.moc"
