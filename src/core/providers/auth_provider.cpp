@@ -26,8 +26,6 @@ namespace tillora {
 
 namespace {
 
-AuthProvider *sharedProvider = nullptr;
-
 // The role whose wire name equals the text upper-cased; nothing for any other text.
 std::optional<Role> knownRole(const QString &text)
 {
@@ -136,23 +134,6 @@ AuthProvider *AuthProvider::create(QQmlEngine *, QJSEngine *)
     if (sharedSession)
         QJSEngine::setObjectOwnership(sharedSession, QJSEngine::CppOwnership);
     return sharedSession;
-}
-
-AuthProvider *AuthProvider::shared()
-{
-    return sharedProvider;
-}
-
-void AuthProvider::setShared(AuthProvider *provider)
-{
-    sharedProvider = provider;
-}
-
-AuthProvider *AuthProvider::create(QQmlEngine *, QJSEngine *)
-{
-    if (sharedProvider)
-        QJSEngine::setObjectOwnership(sharedProvider, QJSEngine::CppOwnership);
-    return sharedProvider;
 }
 
 // --- token claims ---------------------------------------------------------------------------

@@ -123,11 +123,6 @@ public:
     // Listeners hear of it before it is saved.
     QCoro::Task<void> applyTaxSettings(ShopTaxSettings settings);
 
-    // The instance start-up made, which QML reaches as the singleton "AuthProvider".
-    static AuthProvider *shared();
-    static void setShared(AuthProvider *provider);
-    static AuthProvider *create(QQmlEngine *, QJSEngine *);
-
 signals:
     void changed();
 
