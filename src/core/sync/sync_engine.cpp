@@ -231,7 +231,9 @@ void SyncEngine::resumeAfterLogin()
     m_authPaused = false;
     clearConnectionBackoff();
     m_serverWaitUntil.reset();
-    startDrain();
+    // A drain still finishing (begun before the sign-out) may not have seen the rows written
+    // since: one more after it.
+    runDetached(drainAfterCurrent(), QStringLiteral("SyncEngine.resumeAfterLogin"));
 }
 
 void SyncEngine::pauseUntilLogin()
@@ -260,6 +262,13 @@ QCoro::Task<void> SyncEngine::sendNowTask(QString storeId)
             co_return;
     }
     // A drain under way read its rows before the failed ones came back: one more after it.
+    QCoro::Task<void> run = drainAfterCurrent();
+    co_await std::move(run);
+}
+
+QCoro::Task<void> SyncEngine::drainAfterCurrent()
+{
+    QPointer<SyncEngine> self(this);
     while (m_draining && m_drainEnded) {
         const Completer<bool> ended = *m_drainEnded;
         const bool alive = co_await ended;

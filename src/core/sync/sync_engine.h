@@ -134,6 +134,8 @@ private:
     // Fire and forget: a failure is reported, never thrown into the event loop.
     void startDrain();
     QCoro::Task<void> sendNowTask(QString storeId);
+    // A drain once the one under way (if any) has ended.
+    QCoro::Task<void> drainAfterCurrent();
     bool isPaused() const;
     bool mayDeliver() const;
     // The connection back-off alone: connection failures to 0, its pause gone.
