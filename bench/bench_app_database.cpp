@@ -3,10 +3,12 @@
 // first screen, even on a till with a large cached catalogue.
 #include "await_task.h"
 #include "core/db/app_database.h"
+#include "core/db/sqlite_connection.h"
 #include "fixtures.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,6 +47,24 @@ OrderedJson product(int i)
         {QStringLiteral("imageUrl"), nullptr},
     });
 }
+
+// The process's own write counter, as the kernel keeps it: bytes handed to write() (wchar;
+// write_bytes is what reached the storage, and stays 0 on a file system in memory).
+struct IoCounters {
+    qint64 written = 0;
+    static IoCounters now()
+    {
+        QFile io(QStringLiteral("/proc/self/io"));
+        IoCounters counters;
+        if (!io.open(QIODevice::ReadOnly))
+            return counters;
+        for (const QByteArray &line : io.readAll().split('\n')) {
+            if (line.startsWith("wchar:"))
+                counters.written = line.mid(6).trimmed().toLongLong();
+        }
+        return counters;
+    }
+};
 
 struct Figures {
     double p50 = 0;
@@ -151,8 +171,8 @@ private slots:
         }
     }
 
-    // For scale: the catalogue read and one stock patch after a sale (a whole-list rewrite).
-    void catalogueReadAndStockPatch()
+    // For scale: the whole catalogue read.
+    void catalogueRead()
     {
         AppDatabase db(m_catalogueFile);
         QElapsedTimer timer;
@@ -160,14 +180,84 @@ private slots:
         const auto row = awaitTask(db.loadProductCache(QStringLiteral("st-1")));
         const double readMs = double(timer.nsecsElapsed()) / 1e6;
         QVERIFY(row);
-        timer.restart();
-        awaitTask(db.patchProductStock(QStringLiteral("st-1"), {{QStringLiteral("p-050000"), -1.0}}));
-        const double patchMs = double(timer.nsecsElapsed()) / 1e6;
-        qInfo("100,000 products (%lld MB): load %.1f ms, stock patch %.1f ms", qint64(row->payloadJson.size() >> 20),
-              readMs, patchMs);
-        QBENCHMARK_ONCE
-        {
-            awaitTask(db.patchProductStock(QStringLiteral("st-1"), {{QStringLiteral("p-050000"), -1.0}}));
+        qInfo("100,000 products (%lld MB): load as one list %.1f ms", qint64(row->payloadJson.size() >> 20), readMs);
+    }
+
+    // A sale's stock patch writes its own product, whatever the size of the catalogue (target:
+    // at most 64 KB written and 5 ms, flat from 1,000 to 100,000 products). The stock goes from
+    // 10 to 9 and back, so the product's text changes length every time. Baseline in the same
+    // run: bare SQLite updating one row of a product's size in a table of the same size, with
+    // the same journal settings.
+    void stockPatchCostsOneProduct()
+    {
+        for (const int size : {1000, 10000, 100000}) {
+            QTemporaryDir dir;
+            const QString file = dir.filePath(QStringLiteral("patch.sqlite"));
+            AppDatabase db(file);
+            QList<OrderedJson> products;
+            products.reserve(size);
+            for (int i = 0; i < size; ++i) {
+                OrderedJson p = product(i);
+                p.insert(QStringLiteral("stock"), 10.0);
+                products.append(p);
+            }
+            awaitTask(db.saveProductCache(QStringLiteral("st-1"), products, std::nullopt), 120000);
+            const QString target = QStringLiteral("p-%1").arg(size / 2, 6, 10, QLatin1Char('0'));
+            awaitTask(db.patchProductStock(QStringLiteral("st-1"), {{target, -1.0}})); // opened and warm
+
+            const int rounds = 40;
+            QList<double> millis;
+            QList<double> bytes;
+            for (int r = 0; r < rounds; ++r) {
+                const double change = r % 2 == 0 ? 1.0 : -1.0; // 9 -> 10 -> 9: the text length changes
+                const IoCounters before = IoCounters::now();
+                QElapsedTimer timer;
+                timer.start();
+                awaitTask(db.patchProductStock(QStringLiteral("st-1"), {{target, change}}));
+                millis.append(double(timer.nsecsElapsed()) / 1e6);
+                bytes.append(double(IoCounters::now().written - before.written));
+            }
+
+            // The bare floor: one row of the same text updated in a table of as many rows.
+            const QString bareFile = dir.filePath(QStringLiteral("bare.sqlite"));
+            QList<double> bareMillis;
+            QList<double> bareBytes;
+            {
+                SqliteConnection bare(bareFile);
+                bare.exec("PRAGMA journal_mode = WAL");
+                bare.exec("PRAGMA synchronous = FULL");
+                bare.exec("CREATE TABLE t (k TEXT PRIMARY KEY, v TEXT NOT NULL)");
+                bare.exec("BEGIN");
+                for (int i = 0; i < size; ++i)
+                    bare.prepare("INSERT INTO t (k, v) VALUES (?1, ?2)")
+                        .bindAll(QStringLiteral("p-%1").arg(i, 6, 10, QLatin1Char('0')), products.at(i).toJson())
+                        .run();
+                bare.exec("COMMIT");
+                const QByteArray ten = products.at(size / 2).toJson();
+                OrderedJson nine = products.at(size / 2);
+                nine.insert(QStringLiteral("stock"), 9.0);
+                const QByteArray nineText = nine.toJson();
+                for (int r = 0; r < rounds; ++r) {
+                    const IoCounters before = IoCounters::now();
+                    QElapsedTimer timer;
+                    timer.start();
+                    bare.exec("BEGIN IMMEDIATE");
+                    bare.prepare("UPDATE t SET v = ?2 WHERE k = ?1").bindAll(target, r % 2 ? nineText : ten).run();
+                    bare.exec("COMMIT");
+                    bareMillis.append(double(timer.nsecsElapsed()) / 1e6);
+                    bareBytes.append(double(IoCounters::now().written - before.written));
+                }
+            }
+            const Figures time = figuresOf(millis);
+            const Figures written = figuresOf(bytes);
+            const Figures bareTime = figuresOf(bareMillis);
+            const Figures bareWritten = figuresOf(bareBytes);
+            qInfo("stock patch, %6d products: written p50 %.1f KB, max %.1f KB (bare %.1f / %.1f KB, ratio %.2f); "
+                  "time p50 %.2f ms, max %.2f ms (bare %.2f / %.2f ms, ratio %.2f)",
+                  size, written.p50 / 1024, written.max / 1024, bareWritten.p50 / 1024, bareWritten.max / 1024,
+                  written.p50 / std::max(1.0, bareWritten.p50), time.p50, time.max, bareTime.p50, bareTime.max,
+                  time.p50 / std::max(1e-3, bareTime.p50));
+            QVERIFY2(written.max <= 64 * 1024, "a stock patch wrote more than 64 KB");
         }
     }
 };

@@ -4,12 +4,14 @@
 // for a 3-character search and at most 1 ms for a barcode.
 #include "await_task.h"
 #include "core/db/app_database.h"
+#include "core/db/sqlite_connection.h"
 #include "core/offline/cached_products.h"
 #include "core/offline/stored_product_reader.h"
 #include "fixtures.h"
 #include "platform/preferences.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -115,24 +117,36 @@ private slots:
         }
     }
 
-    // The pool is dropped on every cache write (a sale's stock patch): the next read decodes again.
-    void firstReadAfterAWrite()
+    // A sale's stock patch reaches the decoded catalogue in place: the next read is as quick as
+    // any later read (target: at most 20 ms), not a new decode. Baseline: the same read with
+    // no write before it.
+    void readAfterAWrite()
     {
         AppDatabase db(m_file);
         CachedProducts catalog(&db);
         awaitTask(catalog.allProducts(), 30000);
-        const Figures load = timed(3, [&] { QVERIFY(awaitTask(db.loadProductCache(kStore), 30000)); });
-        const Figures f = timed(5, [&] {
-            awaitTask(db.patchProductStock(kStore, {{QStringLiteral("p-050000"), -1.0}}), 30000);
-            const CatalogPage page = awaitTask(catalog.find(), 30000);
+        QList<double> patches;
+        QList<double> reads;
+        QList<double> bare;
+        for (int i = 0; i < 20; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            awaitTask(db.patchProductStock(kStore, {{QStringLiteral("p-050000"), i % 2 ? 1.0 : -1.0}}), 30000);
+            patches.append(double(timer.nsecsElapsed()) / 1e6);
+            timer.restart();
+            CatalogPage page = awaitTask(catalog.find(), 30000);
+            reads.append(double(timer.nsecsElapsed()) / 1e6);
             QCOMPARE(page.total, kProducts);
-        });
-        const Figures patch = timed(3, [&] {
-            awaitTask(db.patchProductStock(kStore, {{QStringLiteral("p-050000"), -1.0}}), 30000);
-        });
-        qInfo("stock patch + next read: p50 %.1f ms, max %.1f ms (of which the stored row's load: p50 %.1f ms, "
-              "the patch: p50 %.1f ms)",
-              f.p50, f.max, load.p50, patch.p50);
+            timer.restart();
+            page = awaitTask(catalog.find(), 30000);
+            bare.append(double(timer.nsecsElapsed()) / 1e6);
+        }
+        const Figures patch = figuresOf(patches);
+        const Figures read = figuresOf(reads);
+        const Figures baseline = figuresOf(bare);
+        qInfo("stock patch (round trip) p50 %.2f ms, max %.2f ms; next find p50 %.2f ms, max %.2f ms; "
+              "find without a write before it p50 %.2f ms (ratio %.2f)",
+              patch.p50, patch.max, read.p50, read.max, baseline.p50, read.p50 / baseline.p50);
         QBENCHMARK_ONCE
         {
             awaitTask(catalog.find(), 30000);
@@ -153,9 +167,24 @@ private slots:
         const Figures many = timed(5, [&] { decoded = decodeProductList(*text, threads); });
         QCOMPARE(decoded.products.size(), kProducts);
         const Figures index = timed(5, [&] { CatalogPool pool(decoded.products, threads); });
-        qInfo("%.1f MB of JSON; whole row as text p50 %.1f ms; catalogue bytes only %.1f ms, split %.1f ms, "
+        qInfo("%.1f MB of JSON; whole list as text p50 %.1f ms; catalogue bytes only %.1f ms, split %.1f ms, "
               "decode on 1 thread %.1f ms, on %d threads %.1f ms, index %.1f ms",
               double(text->size()) / 1e6, row.p50, load.p50, split.p50, one.p50, threads, many.p50, index.p50);
+        // The bare floors in the same run: SQLite stepping over the same rows on its own
+        // connection, and QJsonDocument parsing the same bytes.
+        qint64 bytes = 0;
+        const Figures bareRead = timed(5, [&] {
+            SqliteConnection raw(m_file);
+            SqliteStatement rows = raw.prepare("SELECT payload_json FROM product_cache_items WHERE store_id = ?1 "
+                                               "ORDER BY position");
+            rows.bindAll(kStore);
+            bytes = 0;
+            while (rows.step())
+                bytes += rows.utf8View(0).size();
+        });
+        const Figures bareParse = timed(3, [&] { QVERIFY(QJsonDocument::fromJson(*text).isArray()); });
+        qInfo("bare floors: SQLite reading the %lld bytes of rows %.1f ms, QJsonDocument parsing them %.1f ms",
+              bytes, bareRead.p50, bareParse.p50);
     }
 
     void laterReads()

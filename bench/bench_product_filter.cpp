@@ -8,6 +8,7 @@
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/sync/stock_delta.h"
 #include "features/pos/data/product_scores.h"
 #include "features/pos/providers/product_provider.h"
 #include "platform/preferences.h"
@@ -174,6 +175,73 @@ private slots:
             ticker.stop();
         }
         qInfo("longest UI-thread stall while opening: %lld ms", longestStall);
+    }
+
+    // A sale moves stock (target: at most 2 ms on the UI thread), both while browsing and while
+    // a search shows many matches, beside the full re-filter the provider used to run for it.
+    void stockDeltaAfterASale()
+    {
+        const auto measure = [&](const QString &query) {
+            m_provider->setSearchQuery(query);
+            (void)m_provider->products(); // the grid has read what it shows
+            QList<double> millis;
+            for (int i = 0; i < 200; ++i) {
+                const QString id = QStringLiteral("p-%1").arg((i * 4999) % kProducts, 6, 10, QLatin1Char('0'));
+                const StockDelta delta{QStringLiteral("st-1"), {{id, i % 2 ? 1.0 : -1.0}}};
+                QElapsedTimer timer;
+                timer.start();
+                QVERIFY(m_provider->applyStockDelta(delta, QStringLiteral("st-1")));
+                (void)m_provider->products();
+                millis.append(double(timer.nsecsElapsed()) / 1e6);
+            }
+            std::sort(millis.begin(), millis.end());
+            QList<double> full;
+            for (int i = 0; i < 20; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                m_provider->setSearchQuery(i % 2 ? query + QStringLiteral(" ") : query); // a full re-filter
+                (void)m_provider->products();
+                full.append(double(timer.nsecsElapsed()) / 1e6);
+            }
+            std::sort(full.begin(), full.end());
+            qInfo("stock delta, %s: p50 %.3f ms, p99 %.3f ms, max %.3f ms; full re-filter baseline p50 %.2f ms "
+                  "(ratio %.3f)",
+                  query.isEmpty() ? "browsing" : qPrintable(QStringLiteral("search \"%1\"").arg(query)),
+                  millis[millis.size() / 2], millis[millis.size() * 99 / 100], millis.last(), full[full.size() / 2],
+                  millis[millis.size() / 2] / full[full.size() / 2]);
+        };
+        measure(QString());
+        measure(QStringLiteral("i"));
+        m_provider->setSearchQuery(QString());
+        QTRY_VERIFY_WITH_TIMEOUT(true, 2000); // the cache patches follow in the background
+    }
+
+    // A scanned barcode to the product (target p99 0.1 ms), beside a plain hash look-up.
+    void barcodeLookup()
+    {
+        QHash<QString, qsizetype> plain;
+        for (qsizetype i = 0; i < m_provider->allProducts().size(); ++i)
+            plain.insert(m_provider->allProducts().at(i).barcode.value_or(QString()), i);
+        QList<double> millis;
+        QList<double> bare;
+        qsizetype found = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const QString code = QStringLiteral("89%1").arg((i * 7919) % kProducts, 11, 10, QLatin1Char('0'));
+            QElapsedTimer timer;
+            timer.start();
+            const std::optional<Product> product = awaitTask(m_provider->getProductByBarcode(code));
+            millis.append(double(timer.nsecsElapsed()) / 1e6);
+            QVERIFY(product);
+            timer.restart();
+            found += plain.value(code, -1);
+            bare.append(double(timer.nsecsElapsed()) / 1e6);
+        }
+        Q_UNUSED(found);
+        std::sort(millis.begin(), millis.end());
+        std::sort(bare.begin(), bare.end());
+        qInfo("barcode look-up: p50 %.4f ms, p99 %.4f ms, max %.4f ms; plain hash p50 %.4f ms, p99 %.4f ms",
+              millis[millis.size() / 2], millis[millis.size() * 99 / 100], millis.last(), bare[bare.size() / 2],
+              bare[bare.size() * 99 / 100]);
     }
 
     void looseOnlyToggle()

@@ -5,6 +5,7 @@
 #include "db_worker.h"
 #include "platform/clock.h"
 #include "platform/platform_host.h"
+#include "stored_json.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,17 @@ const char kCreateProductCache[] = "CREATE TABLE IF NOT EXISTS product_cache ("
                                    "cursor_id TEXT NULL, "
                                    "PRIMARY KEY (store_id))";
 
+// One row per cached product: its text in Product::toJson form, and its place in the store's
+// list (list order is position order; positions need not be consecutive).
+const char kCreateProductCacheItems[] = "CREATE TABLE IF NOT EXISTS product_cache_items ("
+                                        "store_id TEXT NOT NULL, "
+                                        "product_id TEXT NOT NULL, "
+                                        "position INTEGER NOT NULL, "
+                                        "payload_json TEXT NOT NULL, "
+                                        "PRIMARY KEY (store_id, product_id))";
+const char kCreateProductCacheOrder[] = "CREATE INDEX IF NOT EXISTS product_cache_items_order "
+                                        "ON product_cache_items (store_id, position)";
+
 const char kCreateListCache[] = "CREATE TABLE IF NOT EXISTS list_cache ("
                                 "store_id TEXT NOT NULL, "
                                 "key TEXT NOT NULL, "
@@ -97,9 +109,51 @@ const char kCreateListCache[] = "CREATE TABLE IF NOT EXISTS list_cache ("
                                 "cached_at INTEGER NOT NULL, "
                                 "PRIMARY KEY (store_id, key))";
 
+// Version 6 keeps a store's catalogue as one row per product: each stored list moves into
+// rows in list order, and the list column keeps "[]". An element that is not an object with a
+// text "id" was never a readable product and stays behind; a repeated id keeps its first place
+// with its last text (as a delta merge treats it). A list that does not read at all loses its
+// cursor too, so the next sync fetches the whole catalogue instead of only what changed.
+void moveProductListsIntoRows(SqliteConnection &db, QList<std::pair<QString, QString>> &reports)
+{
+    db.exec(kCreateProductCacheItems);
+    db.exec(kCreateProductCacheOrder);
+    QList<std::pair<QString, QByteArray>> lists;
+    {
+        SqliteStatement rows = db.prepare("SELECT store_id, payload_json FROM product_cache");
+        while (rows.step())
+            lists.append({rows.text(0), rows.utf8(1)});
+    }
+    for (const auto &[storeId, text] : lists) {
+        const std::optional<QList<StoredJson::Element>> elements = StoredJson::splitArray(text);
+        if (!elements) {
+            db.prepare("UPDATE product_cache SET cursor_updated_at = NULL, cursor_id = NULL WHERE store_id = ?1")
+                .bindAll(storeId)
+                .run();
+            reports.append({QStringLiteral("the cached catalogue of a store did not read as a list; it is fetched "
+                                           "again whole"),
+                            QStringLiteral("AppDatabase.open")});
+        } else {
+            qint64 position = 0;
+            for (const StoredJson::Element &element : *elements) {
+                if (!element.isObject || !element.id)
+                    continue;
+                db.prepare("INSERT INTO product_cache_items (store_id, product_id, position, payload_json) "
+                           "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (store_id, product_id) DO UPDATE SET "
+                           "payload_json = excluded.payload_json")
+                    .bindAll(storeId, *element.id, position++)
+                    .bindUnowned(4, element.text)
+                    .run();
+            }
+        }
+        db.prepare("UPDATE product_cache SET payload_json = '[]' WHERE store_id = ?1").bindAll(storeId).run();
+    }
+}
+
 // Brings the file to the current schema in one transaction: a failed step leaves the file
-// as it was. Older versions are upgraded step by step; pending rows are kept by every step.
-void migrate(SqliteConnection &db)
+// as it was. Older versions are upgraded step by step; pending rows and cached products are
+// kept by every step.
+void migrate(SqliteConnection &db, QList<std::pair<QString, QString>> &reports)
 {
     const qint64 version = db.queryInt("PRAGMA user_version");
     if (version == AppDatabase::kSchemaVersion)
@@ -113,6 +167,8 @@ void migrate(SqliteConnection &db)
     if (version == 0) {
         db.exec(kCreateOutbox);
         db.exec(kCreateProductCache);
+        db.exec(kCreateProductCacheItems);
+        db.exec(kCreateProductCacheOrder);
         db.exec(kCreateListCache);
     } else {
         bool createdProductCache = false;
@@ -130,8 +186,10 @@ void migrate(SqliteConnection &db)
             db.exec("ALTER TABLE product_cache ADD COLUMN cursor_updated_at TEXT NULL");
             db.exec("ALTER TABLE product_cache ADD COLUMN cursor_id TEXT NULL");
         }
+        if (version < 6)
+            moveProductListsIntoRows(db, reports);
     }
-    db.exec("PRAGMA user_version = 5");
+    db.exec("PRAGMA user_version = 6");
     transaction.commit();
 }
 
@@ -231,7 +289,7 @@ SqliteConnection &AppDatabase::Impl::open(QList<std::pair<QString, QString>> &re
     // Each commit waits for the disk: a sale that the outbox accepted must survive a power cut,
     // not only a crash of the app (which WAL with NORMAL would already survive).
     db->exec("PRAGMA synchronous = FULL");
-    migrate(*db);
+    migrate(*db, reports);
     restrictToOwner(filePath);
     for (const QString &suffix : kCompanionSuffixes)
         restrictToOwner(filePath + suffix);
@@ -320,11 +378,12 @@ void AppDatabase::post(std::function<std::any(JobScope &)> work, std::function<v
         SqliteConnection *db = nullptr;
         try {
             db = &impl->open(outcome->reports);
-            JobScope scope{*db, 0, {}};
+            JobScope scope{*db, 0, {}, {}};
             if (work)
                 outcome->value = work(scope);
             outcome->written = scope.written;
             outcome->reports += scope.reports;
+            outcome->edits = std::move(scope.edits);
         } catch (...) {
             outcome->error = std::current_exception();
         }
@@ -358,8 +417,11 @@ void AppDatabase::finishJob(const Outcome &outcome)
 {
     for (const auto &[error, context] : outcome.reports)
         ErrorReporter::report(error, context);
-    if (!outcome.error && (outcome.written & int(Table::ProductCache)))
+    if (!outcome.error && (outcome.written & int(Table::ProductCache))) {
+        for (const ProductCacheEdit &edit : outcome.edits)
+            emit productCacheEdited(edit);
         emit productCacheChanged();
+    }
     for (const Outcome::WatchResult &result : outcome.watchResults) {
         auto it = m_subscribers.find(result.id);
         if (it == m_subscribers.end())
@@ -659,12 +721,14 @@ QCoro::Task<int> AppDatabase::clearAll()
     auto job = run<int>(
         [](JobScope &scope) {
             SqliteTransaction transaction(scope.db);
+            scope.db.prepare("DELETE FROM product_cache_items").run();
             scope.db.prepare("DELETE FROM product_cache").run();
             scope.db.prepare("DELETE FROM list_cache").run();
             scope.db.prepare("DELETE FROM sales_outbox").run();
             const int deleted = scope.db.changes();
             transaction.commit();
             scope.written |= int(Table::Outbox) | int(Table::ProductCache) | int(Table::ListCache);
+            scope.edits.append(ProductCacheEdit{QString(), true, {}});
             return deleted;
         },
         int(Table::Outbox));
@@ -686,10 +750,12 @@ QCoro::Task<void> AppDatabase::clearCaches()
     auto job = run<bool>(
         [](JobScope &scope) {
             SqliteTransaction transaction(scope.db);
+            scope.db.prepare("DELETE FROM product_cache_items").run();
             scope.db.prepare("DELETE FROM product_cache").run();
             scope.db.prepare("DELETE FROM list_cache").run();
             transaction.commit();
             scope.written |= int(Table::ProductCache) | int(Table::ListCache);
+            scope.edits.append(ProductCacheEdit{QString(), true, {}});
             return true;
         },
         0);

@@ -52,9 +52,10 @@ private:
     quint64 m_id = 0;
 };
 
-// The client's local store: one SQLite file ("mervo_pos.sqlite", schema version 5) with the
-// outbox of writes owed to the server, the product cache (a store's catalogue as one JSON
-// list, plus its delta-sync cursor) and the list cache (small JSON lists per store and key).
+// The client's local store: one SQLite file ("mervo_pos.sqlite", schema version 6) with the
+// outbox of writes owed to the server, the product cache (a store's catalogue, one row per
+// product in list order, plus its delta-sync cursor) and the list cache (small JSON lists per
+// store and key).
 //
 // One connection, opened on first use on one worker thread; every operation is a job on that
 // thread, run in the order issued, each write in its own transaction. Results come back on
@@ -64,7 +65,7 @@ private:
 class AppDatabase : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kSchemaVersion = 5;
+    static constexpr int kSchemaVersion = 6;
     static const QString kFileName; // "mervo_pos.sqlite"
 
     // filePath: the database file. legacyDir: a folder where older installs kept the file
@@ -138,16 +139,23 @@ public:
 
     // --- product cache and list cache ---
 
+    // The product cache keeps one row per product (its text as written, key order kept) with
+    // its place in the store's list; every edit writes only the products it touches. A product
+    // is known by its text "id": one row per id and store.
+
     // Replaces the store's catalogue: the list as given (each element's key order kept),
-    // cached now, with the cursor (none writes null to both halves).
+    // cached now, with the cursor (none writes null to both halves). Every element must be an
+    // object; one without a text "id" is left out (reported); a repeated id keeps its first
+    // place with its last value.
     QCoro::Task<void> saveProductCache(const QString &storeId, const QList<OrderedJson> &products,
                                        const std::optional<ProductCursor> &cursor);
     // The same for products, each as Product::toJson writes it.
     QCoro::Task<void> saveProductCache(const QString &storeId, const QList<Product> &products,
                                        const std::optional<ProductCursor> &cursor);
     QCoro::Task<std::optional<ProductCacheData>> loadProductCache(const QString &storeId);
-    // Only the store's catalogue text, as its stored UTF-8 bytes, read straight into one
-    // buffer (no text conversion: a large catalogue is tens of megabytes); none without a row.
+    // Only the store's catalogue as one JSON list text, its products' stored UTF-8 bytes joined
+    // straight into one buffer (no text conversion: a large catalogue is tens of megabytes);
+    // none without a row.
     QCoro::Task<std::optional<QByteArray>> loadProductCachePayload(const QString &storeId);
     // Only the store's delta cursor (both halves set), without reading the catalogue text;
     // none without a row or a cursor.
@@ -157,12 +165,13 @@ public:
     QCoro::Task<bool> applyProductDelta(const QString &storeId, const QList<OrderedJson> &changed,
                                         const QStringList &deletedIds, const std::optional<ProductCursor> &from,
                                         const std::optional<ProductCursor> &to);
-    // Adds each change to the cached product's "stock", floored at 0.
+    // Adds each change to the cached product's "stock", floored at 0. Products the cache does
+    // not hold, or whose stored text does not read as an object, are left alone.
     QCoro::Task<void> patchProductStock(const QString &storeId, const QHash<QString, double> &changes);
     // Writes the given fields into each cached product named (added when missing).
     QCoro::Task<void> patchProductFields(const QString &storeId, const QHash<QString, OrderedJson> &patches);
-    // Replaces the first cached product with the same "id", or appends it. Does nothing when
-    // the object's "id" is not a text.
+    // Replaces the cached product with the same "id", or appends it. Does nothing when the
+    // object's "id" is not a text, or when the store has no cache.
     QCoro::Task<void> patchProductCache(const QString &storeId, const OrderedJson &product);
     QCoro::Task<void> patchProductCache(const QString &storeId, const Product &product);
     QCoro::Task<void> removeFromProductCache(const QString &storeId, const QString &productId);
@@ -176,6 +185,8 @@ public:
 signals:
     // After every write to the product cache (any store, any operation), after its commit.
     void productCacheChanged();
+    // Just before productCacheChanged, for each store the write changed: what it changed.
+    void productCacheEdited(const tillora::ProductCacheEdit &edit);
 
 private:
     enum class Table { Outbox = 1, ProductCache = 2, ListCache = 4 };

@@ -1,11 +1,14 @@
 // The product cache and the list cache of AppDatabase.
 //
-// A store's catalogue is one JSON array of product objects. Every edit rewrites the whole
-// text, but only the elements it changes are parsed and written again (keys in their stored
-// order); every other element keeps its exact stored text. Each edit (read, change, write) is
-// one job in one transaction on the database's single worker, so overlapping edits of one
-// store (a sale's stock patch, an upsert, a delta merge) run one after the other and none is
-// lost.
+// A store's catalogue is one row per product (product_cache_items) beside the store's row
+// (product_cache: when it was cached, and its delta cursor). Every edit reads and writes only
+// the products it names, so a sale's stock patch costs one product whatever the size of the
+// catalogue; only a full replace rewrites the store's rows. A product an edit changes is parsed
+// and written again with its keys in their stored order; every other keeps its exact text.
+// Each edit is one job in one transaction on the database's single worker, so overlapping
+// edits of one store (a sale's stock patch, an upsert, a delta merge) run one after the other
+// and none is lost. Each write hands the products it changed, as stored, to the readers that
+// keep a decoded copy (productCacheEdited).
 
 #include "app_database.h"
 
@@ -14,17 +17,15 @@
 #include "stored_json.h"
 
 #include <QJsonDocument>
+#include <QSet>
 
-#include <sqlite3.h>
-
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 namespace tillora {
 
 namespace {
-
-using StoredJson::Element;
 
 std::optional<QString> textOf(const OrderedJson &value)
 {
@@ -33,19 +34,14 @@ std::optional<QString> textOf(const OrderedJson &value)
     return value.toJsonValue().toString();
 }
 
-QByteArray listText(const QList<OrderedJson> &products)
-{
-    StoredJson::ArrayBuilder list;
-    for (const OrderedJson &product : products) {
-        if (product.kind() != OrderedJson::Kind::Object)
-            throw std::invalid_argument("every element of a product list must be a JSON object");
-        list.add(product.toJson());
-    }
-    return list.finish();
-}
+// A product of a list to store: its id and text.
+struct Incoming {
+    QString id;
+    QByteArray text;
+};
 
-void saveRow(SqliteConnection &db, const QString &storeId, const QByteArray &payload, qint64 cachedAt,
-             const std::optional<ProductCursor> &cursor)
+void saveStoreRow(SqliteConnection &db, const QString &storeId, qint64 cachedAt,
+                  const std::optional<ProductCursor> &cursor)
 {
     std::optional<QString> updatedAt;
     std::optional<QString> id;
@@ -54,56 +50,89 @@ void saveRow(SqliteConnection &db, const QString &storeId, const QByteArray &pay
         id = cursor->id;
     }
     db.prepare("INSERT INTO product_cache (store_id, payload_json, cached_at, cursor_updated_at, cursor_id) "
-               "VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (store_id) DO UPDATE SET "
-               "payload_json = excluded.payload_json, cached_at = excluded.cached_at, "
+               "VALUES (?1, '[]', ?2, ?3, ?4) ON CONFLICT (store_id) DO UPDATE SET "
+               "payload_json = '[]', cached_at = excluded.cached_at, "
                "cursor_updated_at = excluded.cursor_updated_at, cursor_id = excluded.cursor_id")
-        .bindAll(storeId)
-        .bindUnowned(2, payload)
-        .bind(3, cachedAt)
-        .bind(4, updatedAt)
-        .bind(5, id)
+        .bindAll(storeId, cachedAt, updatedAt, id)
         .run();
 }
 
-const char kSelectRow[] = "SELECT payload_json, cursor_updated_at, cursor_id FROM product_cache WHERE store_id = ?1";
-
-// The common shape of the list edits: nothing happens without a row or when its text is not a
-// JSON array; otherwise the edited list is saved with the row's own cursor, cached now. The
-// stored text is read in place (a catalogue can be tens of megabytes).
-using ListEdit = std::function<void(const QList<Element> &, StoredJson::ArrayBuilder &)>;
-
-bool rewriteList(JobScope &scope, const QString &storeId, qint64 now, const ListEdit &edit, int productCacheBit)
+bool hasStoreRow(SqliteConnection &db, const QString &storeId)
 {
-    SqliteTransaction transaction(scope.db);
-    QByteArray edited;
-    {
-        SqliteStatement row = scope.db.prepare(kSelectRow);
-        row.bindAll(storeId);
-        if (!row.step())
-            return false;
-        const QByteArrayView stored = row.utf8View(0);
-        const std::optional<QList<Element>> elements = StoredJson::splitArray(stored);
-        if (!elements)
-            return false;
-        StoredJson::ArrayBuilder list(stored.size() + 256);
-        edit(*elements, list);
-        edited = list.finish();
+    SqliteStatement row = db.prepare("SELECT 1 FROM product_cache WHERE store_id = ?1");
+    row.bindAll(storeId);
+    return row.step();
+}
+
+void touchStoreRow(SqliteConnection &db, const QString &storeId, qint64 now)
+{
+    db.prepare("UPDATE product_cache SET cached_at = ?2 WHERE store_id = ?1").bindAll(storeId, now).run();
+}
+
+std::optional<QByteArray> storedProduct(SqliteConnection &db, const QString &storeId, const QString &productId)
+{
+    SqliteStatement row =
+        db.prepare("SELECT payload_json FROM product_cache_items WHERE store_id = ?1 AND product_id = ?2");
+    row.bindAll(storeId, productId);
+    if (!row.step())
+        return std::nullopt;
+    return row.utf8(0);
+}
+
+// The place after the store's last product.
+qint64 nextPosition(SqliteConnection &db, const QString &storeId)
+{
+    SqliteStatement row =
+        db.prepare("SELECT COALESCE(MAX(position) + 1, 0) FROM product_cache_items WHERE store_id = ?1");
+    row.bindAll(storeId);
+    row.step();
+    return row.int64(0);
+}
+
+void updateProduct(SqliteConnection &db, const QString &storeId, const QString &productId, const QByteArray &text)
+{
+    db.prepare("UPDATE product_cache_items SET payload_json = ?3 WHERE store_id = ?1 AND product_id = ?2")
+        .bindAll(storeId, productId)
+        .bindUnowned(3, text)
+        .run();
+}
+
+void insertProduct(SqliteConnection &db, const QString &storeId, const QString &productId, qint64 position,
+                   QByteArrayView text)
+{
+    db.prepare("INSERT INTO product_cache_items (store_id, product_id, position, payload_json) "
+               "VALUES (?1, ?2, ?3, ?4)")
+        .bindAll(storeId, productId, position)
+        .bindUnowned(4, text)
+        .run();
+}
+
+// Replaces the store's products with the list, in its order; a repeated id keeps its first
+// place with its last text.
+void replaceProducts(JobScope &scope, const QString &storeId, const QList<Incoming> &products)
+{
+    scope.db.prepare("DELETE FROM product_cache_items WHERE store_id = ?1").bindAll(storeId).run();
+    qint64 position = 0;
+    for (const Incoming &product : products) {
+        scope.db
+            .prepare("INSERT INTO product_cache_items (store_id, product_id, position, payload_json) "
+                     "VALUES (?1, ?2, ?3, ?4) ON CONFLICT (store_id, product_id) DO UPDATE SET "
+                     "payload_json = excluded.payload_json")
+            .bindAll(storeId, product.id, position++)
+            .bindUnowned(4, product.text)
+            .run();
     }
-    scope.db.prepare("UPDATE product_cache SET payload_json = ?2, cached_at = ?3 WHERE store_id = ?1")
-        .bindAll(storeId)
-        .bindUnowned(2, edited)
-        .bind(3, now)
-        .run();
-    transaction.commit();
-    scope.written |= productCacheBit;
-    return true;
+    scope.edits.append(ProductCacheEdit{storeId, true, {}});
 }
 
-// An element the edit changes: parsed with its keys in stored order. It was checked as valid
-// JSON when the list was split.
-OrderedJson parsed(const Element &element)
+// A stored product an edit changes: parsed with its keys in stored order; none when its text
+// does not read as an object (a damaged row is left as it is).
+std::optional<OrderedJson> parsedObject(const QByteArray &text)
 {
-    return StoredJson::parse(element.text).value_or(OrderedJson());
+    std::optional<OrderedJson> value = StoredJson::parse(text);
+    if (!value || value->kind() != OrderedJson::Kind::Object)
+        return std::nullopt;
+    return value;
 }
 
 // The stock figure of a stored product: a number as it is; anything else through its text
@@ -119,23 +148,36 @@ double storedStock(const OrderedJson &product)
     }
 }
 
-// An edit that changes the products whose id is a key of byId (change gets the parsed product
-// and its value) and keeps every other element's stored text as it is.
+// The common shape of the per-product edits: nothing happens without the store's row;
+// otherwise each named product the cache holds is changed and written back, and when any was,
+// the row's time becomes now (its cursor stays).
 template <typename T>
-ListEdit editById(const QHash<QString, T> &byId, const std::function<void(OrderedJson &, const T &)> &change)
+bool editProducts(JobScope &scope, const QString &storeId, qint64 now, const QHash<QString, T> &byId,
+                  const std::function<void(OrderedJson &, const T &)> &change, int productCacheBit)
 {
-    return [&byId, change](const QList<Element> &elements, StoredJson::ArrayBuilder &list) {
-        for (const Element &element : elements) {
-            const auto found = element.isObject && element.id ? byId.constFind(*element.id) : byId.cend();
-            if (found == byId.cend()) {
-                list.add(element.text);
-                continue;
-            }
-            OrderedJson product = parsed(element);
-            change(product, *found);
-            list.add(product.toJson());
-        }
-    };
+    SqliteTransaction transaction(scope.db);
+    if (!hasStoreRow(scope.db, storeId))
+        return false;
+    ProductCacheEdit edit{storeId, false, {}};
+    for (auto it = byId.cbegin(); it != byId.cend(); ++it) {
+        const std::optional<QByteArray> stored = storedProduct(scope.db, storeId, it.key());
+        if (!stored)
+            continue;
+        std::optional<OrderedJson> product = parsedObject(*stored);
+        if (!product)
+            continue;
+        change(*product, it.value());
+        const QByteArray text = product->toJson();
+        updateProduct(scope.db, storeId, it.key(), text);
+        edit.products.append({it.key(), text});
+    }
+    if (edit.products.isEmpty())
+        return false;
+    touchStoreRow(scope.db, storeId, now);
+    transaction.commit();
+    scope.written |= productCacheBit;
+    scope.edits.append(std::move(edit));
+    return true;
 }
 
 } // namespace
@@ -143,14 +185,28 @@ ListEdit editById(const QHash<QString, T> &byId, const std::function<void(Ordere
 QCoro::Task<void> AppDatabase::saveProductCache(const QString &storeId, const QList<OrderedJson> &products,
                                                 const std::optional<ProductCursor> &cursor)
 {
-    const QByteArray text = listText(products);
+    QList<Incoming> incoming;
+    incoming.reserve(products.size());
+    int withoutId = 0;
+    for (const OrderedJson &product : products) {
+        if (product.kind() != OrderedJson::Kind::Object)
+            throw std::invalid_argument("every element of a product list must be a JSON object");
+        if (const std::optional<QString> id = textOf(product.value(QStringLiteral("id"))))
+            incoming.append(Incoming{*id, product.toJson()});
+        else
+            ++withoutId;
+    }
     const qint64 now = dbtime::floorSeconds(dbtime::now());
     auto job = run<bool>(
         [=](JobScope &scope) {
             SqliteTransaction transaction(scope.db);
-            saveRow(scope.db, storeId, text, now, cursor);
+            saveStoreRow(scope.db, storeId, now, cursor);
+            replaceProducts(scope, storeId, incoming);
             transaction.commit();
             scope.written |= int(Table::ProductCache);
+            if (withoutId > 0)
+                scope.reports.append({QStringLiteral("%1 product(s) without a text id were not cached").arg(withoutId),
+                                      QStringLiteral("AppDatabase.saveProductCache")});
             return true;
         },
         int(Table::ProductCache));
@@ -173,16 +229,35 @@ QCoro::Task<void> AppDatabase::patchProductCache(const QString &storeId, const P
     return patchProductCache(storeId, product.toJson());
 }
 
+namespace {
+
+// The store's products in list order, joined into one JSON list text.
+QByteArray storedList(SqliteConnection &db, const QString &storeId)
+{
+    SqliteStatement rows =
+        db.prepare("SELECT payload_json FROM product_cache_items WHERE store_id = ?1 ORDER BY position");
+    rows.bindAll(storeId);
+    // Room for the whole file at once, never grown: growing a buffer of tens of megabytes
+    // copies it into fresh memory again and again. Room that is never written costs nothing.
+    const qint64 fileBytes = db.queryInt("PRAGMA page_count") * db.queryInt("PRAGMA page_size");
+    StoredJson::ArrayBuilder list(qsizetype(std::min<qint64>(fileBytes, qint64(1) << 31)));
+    while (rows.step())
+        list.add(rows.utf8View(0));
+    return list.finish();
+}
+
+} // namespace
+
 QCoro::Task<std::optional<ProductCacheData>> AppDatabase::loadProductCache(const QString &storeId)
 {
     auto job = run<std::optional<ProductCacheData>>([storeId](JobScope &scope) -> std::optional<ProductCacheData> {
-        SqliteStatement row = scope.db.prepare("SELECT store_id, payload_json, cached_at, cursor_updated_at, "
-                                               "cursor_id FROM product_cache WHERE store_id = ?1");
+        SqliteStatement row = scope.db.prepare("SELECT store_id, cached_at, cursor_updated_at, cursor_id "
+                                               "FROM product_cache WHERE store_id = ?1");
         row.bindAll(storeId);
         if (!row.step())
             return std::nullopt;
-        return ProductCacheData{row.text(0), row.text(1), dbtime::fromSeconds(row.int64(2)), row.textOrNull(3),
-                                row.textOrNull(4)};
+        return ProductCacheData{row.text(0), QString::fromUtf8(storedList(scope.db, storeId)),
+                                dbtime::fromSeconds(row.int64(1)), row.textOrNull(2), row.textOrNull(3)};
     });
     co_return co_await job;
 }
@@ -190,27 +265,9 @@ QCoro::Task<std::optional<ProductCacheData>> AppDatabase::loadProductCache(const
 QCoro::Task<std::optional<QByteArray>> AppDatabase::loadProductCachePayload(const QString &storeId)
 {
     auto job = run<std::optional<QByteArray>>([storeId](JobScope &scope) -> std::optional<QByteArray> {
-        SqliteStatement row = scope.db.prepare("SELECT rowid FROM product_cache WHERE store_id = ?1");
-        row.bindAll(storeId);
-        if (!row.step())
+        if (!hasStoreRow(scope.db, storeId))
             return std::nullopt;
-        const qint64 rowId = row.int64(0);
-        // Read through a blob handle: the pages are copied once, into the answer, instead of
-        // into a buffer of SQLite's own first.
-        sqlite3_blob *blob = nullptr;
-        const int opened =
-            sqlite3_blob_open(scope.db.handle(), "main", "product_cache", "payload_json", rowId, 0, &blob);
-        if (opened != SQLITE_OK) {
-            sqlite3_blob_close(blob);
-            scope.db.fail(opened);
-        }
-        const int size = sqlite3_blob_bytes(blob);
-        QByteArray payload(size, Qt::Uninitialized);
-        const int read = sqlite3_blob_read(blob, payload.data(), size, 0);
-        sqlite3_blob_close(blob);
-        if (read != SQLITE_OK)
-            scope.db.fail(read);
-        return payload;
+        return storedList(scope.db, storeId);
     });
     co_return co_await job;
 }
@@ -234,66 +291,62 @@ QCoro::Task<bool> AppDatabase::applyProductDelta(const QString &storeId, const Q
                                                  const std::optional<ProductCursor> &to)
 {
     // Changed products without a text "id" are skipped.
-    QList<std::pair<QString, QByteArray>> incoming;
+    QList<Incoming> incoming;
     for (const OrderedJson &product : changed) {
         if (product.kind() != OrderedJson::Kind::Object)
             continue;
         if (const std::optional<QString> id = textOf(product.value(QStringLiteral("id"))))
-            incoming.append({*id, product.toJson()});
+            incoming.append(Incoming{*id, product.toJson()});
     }
     const qint64 now = dbtime::floorSeconds(dbtime::now());
     auto job = run<bool>(
         [=](JobScope &scope) {
             SqliteTransaction transaction(scope.db);
-            QByteArray merged;
+            bool exists = false;
             {
-                SqliteStatement row = scope.db.prepare(kSelectRow);
+                SqliteStatement row =
+                    scope.db.prepare("SELECT cursor_updated_at, cursor_id FROM product_cache WHERE store_id = ?1");
                 row.bindAll(storeId);
-                const bool exists = row.step();
-                const std::optional<QString> storedUpdatedAt = exists ? row.textOrNull(1) : std::nullopt;
-                const std::optional<QString> storedId = exists ? row.textOrNull(2) : std::nullopt;
+                exists = row.step();
+                const std::optional<QString> storedUpdatedAt = exists ? row.textOrNull(0) : std::nullopt;
+                const std::optional<QString> storedId = exists ? row.textOrNull(1) : std::nullopt;
                 const std::optional<QString> fromUpdatedAt = from ? std::optional(from->updatedAt) : std::nullopt;
                 const std::optional<QString> fromId = from ? std::optional(from->id) : std::nullopt;
                 if (storedUpdatedAt != fromUpdatedAt || storedId != fromId)
                     return false; // another run moved the cursor: its data is newer
-
-                // Products by id in first-seen order; a repeated id keeps its place.
-                QList<QByteArrayView> texts;
-                QHash<QString, qsizetype> positions;
-                const auto put = [&](const QString &id, QByteArrayView text) {
-                    const auto it = positions.constFind(id);
-                    if (it != positions.cend()) {
-                        texts[*it] = text;
-                    } else {
-                        positions.insert(id, texts.size());
-                        texts.append(text);
-                    }
-                };
-                const QByteArrayView stored = exists ? row.utf8View(0) : QByteArrayView();
-                if (exists && from) {
-                    // A stored text that does not decode starts the merge from nothing.
-                    if (const auto elements = StoredJson::splitArray(stored)) {
-                        for (const Element &element : *elements) {
-                            if (element.isObject && element.id)
-                                put(*element.id, element.text);
-                        }
-                    }
-                }
-                for (const auto &[id, text] : incoming)
-                    put(id, text);
-                QList<bool> kept(texts.size(), true);
-                for (const QString &id : deletedIds) {
-                    if (const auto it = positions.constFind(id); it != positions.cend())
-                        kept[*it] = false;
-                }
-                StoredJson::ArrayBuilder list(stored.size() + 256);
-                for (qsizetype i = 0; i < texts.size(); ++i) {
-                    if (kept[i])
-                        list.add(texts[i]);
-                }
-                merged = list.finish();
             }
-            saveRow(scope.db, storeId, merged, now, to);
+            saveStoreRow(scope.db, storeId, now, to);
+            if (!(exists && from)) {
+                // From no cursor: the delta is the whole catalogue.
+                const QSet<QString> deleted(deletedIds.cbegin(), deletedIds.cend());
+                QList<Incoming> kept;
+                for (const Incoming &product : incoming) {
+                    if (!deleted.contains(product.id))
+                        kept.append(product);
+                }
+                replaceProducts(scope, storeId, kept);
+            } else {
+                // Merged by id: a known product keeps its place, a new one goes to the end; only
+                // these rows are written.
+                ProductCacheEdit edit{storeId, false, {}};
+                qint64 next = nextPosition(scope.db, storeId);
+                for (const Incoming &product : incoming) {
+                    if (storedProduct(scope.db, storeId, product.id)) {
+                        updateProduct(scope.db, storeId, product.id, product.text);
+                    } else {
+                        insertProduct(scope.db, storeId, product.id, next++, product.text);
+                    }
+                    edit.products.append({product.id, product.text});
+                }
+                for (const QString &id : deletedIds) {
+                    scope.db.prepare("DELETE FROM product_cache_items WHERE store_id = ?1 AND product_id = ?2")
+                        .bindAll(storeId, id)
+                        .run();
+                    if (scope.db.changes() > 0)
+                        edit.products.append({id, std::nullopt});
+                }
+                scope.edits.append(std::move(edit));
+            }
             transaction.commit();
             scope.written |= int(Table::ProductCache);
             return true;
@@ -314,13 +367,13 @@ QCoro::Task<void> AppDatabase::patchProductStock(const QString &storeId, const Q
     const int bit = int(Table::ProductCache);
     auto job = run<bool>(
         [=](JobScope &scope) {
-            return rewriteList(scope, storeId, now,
-                               editById<double>(changes,
-                                                [](OrderedJson &product, const double &change) {
-                                                    const double stock = storedStock(product) + change;
-                                                    product.insert(QStringLiteral("stock"), stock <= 0 ? 0.0 : stock);
-                                                }),
-                               bit);
+            return editProducts<double>(
+                scope, storeId, now, changes,
+                [](OrderedJson &product, const double &change) {
+                    const double stock = storedStock(product) + change;
+                    product.insert(QStringLiteral("stock"), stock <= 0 ? 0.0 : stock);
+                },
+                bit);
         },
         bit);
     co_await job;
@@ -338,13 +391,13 @@ QCoro::Task<void> AppDatabase::patchProductFields(const QString &storeId, const 
     const int bit = int(Table::ProductCache);
     auto job = run<bool>(
         [=](JobScope &scope) {
-            return rewriteList(scope, storeId, now,
-                               editById<OrderedJson>(patches,
-                                                     [](OrderedJson &product, const OrderedJson &patch) {
-                                                         for (const QString &key : patch.keys())
-                                                             product.insert(key, patch.value(key));
-                                                     }),
-                               bit);
+            return editProducts<OrderedJson>(
+                scope, storeId, now, patches,
+                [](OrderedJson &product, const OrderedJson &patch) {
+                    for (const QString &key : patch.keys())
+                        product.insert(key, patch.value(key));
+                },
+                bit);
         },
         bit);
     co_await job;
@@ -362,22 +415,18 @@ QCoro::Task<void> AppDatabase::patchProductCache(const QString &storeId, const O
     const int bit = int(Table::ProductCache);
     auto job = run<bool>(
         [=](JobScope &scope) {
-            return rewriteList(
-                scope, storeId, now,
-                [&](const QList<Element> &elements, StoredJson::ArrayBuilder &list) {
-                    bool replaced = false;
-                    for (const Element &element : elements) {
-                        if (!replaced && element.isObject && element.id == id) {
-                            list.add(text);
-                            replaced = true;
-                        } else {
-                            list.add(element.text);
-                        }
-                    }
-                    if (!replaced)
-                        list.add(text);
-                },
-                bit);
+            SqliteTransaction transaction(scope.db);
+            if (!hasStoreRow(scope.db, storeId))
+                return false;
+            if (storedProduct(scope.db, storeId, *id))
+                updateProduct(scope.db, storeId, *id, text);
+            else
+                insertProduct(scope.db, storeId, *id, nextPosition(scope.db, storeId), text);
+            touchStoreRow(scope.db, storeId, now);
+            transaction.commit();
+            scope.written |= bit;
+            scope.edits.append(ProductCacheEdit{storeId, false, {{*id, text}}});
+            return true;
         },
         bit);
     co_await job;
@@ -389,15 +438,17 @@ QCoro::Task<void> AppDatabase::removeFromProductCache(const QString &storeId, co
     const int bit = int(Table::ProductCache);
     auto job = run<bool>(
         [=](JobScope &scope) {
-            return rewriteList(
-                scope, storeId, now,
-                [&](const QList<Element> &elements, StoredJson::ArrayBuilder &list) {
-                    for (const Element &element : elements) {
-                        if (!(element.isObject && element.id == productId))
-                            list.add(element.text);
-                    }
-                },
-                bit);
+            SqliteTransaction transaction(scope.db);
+            scope.db.prepare("DELETE FROM product_cache_items WHERE store_id = ?1 AND product_id = ?2")
+                .bindAll(storeId, productId)
+                .run();
+            if (scope.db.changes() == 0)
+                return false;
+            touchStoreRow(scope.db, storeId, now);
+            transaction.commit();
+            scope.written |= bit;
+            scope.edits.append(ProductCacheEdit{storeId, false, {{productId, std::nullopt}}});
+            return true;
         },
         bit);
     co_await job;

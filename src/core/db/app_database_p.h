@@ -17,6 +17,7 @@ struct JobScope {
     SqliteConnection &db;
     int written = 0;
     QList<std::pair<QString, QString>> reports; // error, context
+    QList<ProductCacheEdit> edits;              // what the product cache writes changed
 };
 
 struct AppDatabase::WatchQuery {
@@ -28,6 +29,7 @@ struct AppDatabase::Outcome {
     std::exception_ptr error;
     int written = 0;
     QList<std::pair<QString, QString>> reports;
+    QList<ProductCacheEdit> edits;
     struct WatchResult {
         quint64 id = 0;
         std::any value;

@@ -2,9 +2,12 @@
 
 #include "domain/date_time.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 namespace tillora {
 
@@ -17,7 +20,18 @@ struct ProductCursor {
     friend bool operator==(const ProductCursor &, const ProductCursor &) = default;
 };
 
-// One row of the product cache: a store's whole catalogue as one JSON list, and its cursor.
+// What one committed write did to the product cache, for readers that keep a decoded copy:
+// either the named products of one store (each one's stored text after the write, in the
+// order written: a product new to the store went to the end of its list; none: removed), or
+// everything of the store (whole; every store when storeId is empty), which must be read again.
+struct ProductCacheEdit {
+    QString storeId;
+    bool whole = false;
+    QList<std::pair<QString, std::optional<QByteArray>>> products;
+};
+
+// One row of the product cache as the app reads it: a store's whole catalogue as one JSON
+// list (its products in list order), and its cursor.
 struct ProductCacheData {
     QString storeId;
     QString payloadJson;

@@ -70,11 +70,35 @@ const PoolPtr &emptyPool()
 
 // --- the decoded catalogues, per database and store, for the whole process ---
 
+using MutablePool = std::shared_ptr<CatalogPool>;
+
+// The products an edit wrote, decoded as a full read decodes them; a text that does not read
+// takes its product out (a full read would skip it), and is reported.
+QList<CatalogChange> changesOf(const ProductCacheEdit &edit)
+{
+    QList<CatalogChange> changes;
+    changes.reserve(edit.products.size());
+    for (const auto &[id, text] : edit.products) {
+        CatalogChange change{id, std::nullopt};
+        if (text) {
+            QString problem;
+            change.product = decodeStoredProduct(*text, &problem);
+            if (!change.product)
+                ErrorReporter::report(QStringLiteral("a cached product could not be read and was skipped: %1")
+                                          .arg(problem),
+                                      QStringLiteral("CachedProducts.decodeProducts"));
+        }
+        changes.append(std::move(change));
+    }
+    return changes;
+}
+
 struct PoolRegistry {
     struct Entry {
-        // Moves with every product cache write: a load that began before it is not kept.
+        // Moves with every product cache write the pools could not follow: a load that began
+        // before it is not kept.
         quint64 version = 0;
-        QHash<QString, PoolPtr> pools;
+        QHash<QString, MutablePool> pools;
         QHash<QString, Completer<PoolPtr>> loading;
     };
 
@@ -86,16 +110,34 @@ struct PoolRegistry {
         if (found != entries.end())
             return found->second;
         Entry &entry = entries[database];
-        QObject::connect(database, &AppDatabase::productCacheChanged, database, [database] {
-            auto it = registry().entries.find(database);
-            if (it == registry().entries.end())
-                return;
-            ++it->second.version;
-            it->second.pools.clear();
-            it->second.loading.clear(); // waiters of a running load still get its result
-        });
+        QObject::connect(database, &AppDatabase::productCacheEdited, database,
+                         [database](const ProductCacheEdit &edit) {
+                             auto it = registry().entries.find(database);
+                             if (it != registry().entries.end())
+                                 follow(it->second, edit);
+                         });
         QObject::connect(database, &QObject::destroyed, [database] { registry().entries.erase(database); });
         return entry;
+    }
+
+    // A loaded pool takes the products the edit wrote, in place; anything else is read again
+    // next time (waiters of a running load still get its result).
+    static void follow(Entry &entry, const ProductCacheEdit &edit)
+    {
+        if (!edit.whole) {
+            if (const auto loaded = entry.pools.constFind(edit.storeId); loaded != entry.pools.constEnd()) {
+                (*loaded)->apply(changesOf(edit));
+                return;
+            }
+        }
+        ++entry.version;
+        if (edit.storeId.isEmpty()) {
+            entry.pools.clear();
+            entry.loading.clear();
+        } else {
+            entry.pools.remove(edit.storeId);
+            entry.loading.remove(edit.storeId);
+        }
     }
 
     static PoolRegistry &registry()
@@ -106,7 +148,7 @@ struct PoolRegistry {
 };
 
 struct BuiltPool {
-    PoolPtr pool;
+    MutablePool pool;
     DecodedProducts problems; // its products moved into the pool
 };
 
@@ -294,7 +336,7 @@ QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool()
     Completer<PoolPtr> done;
     entry.loading.insert(*store, done);
     const quint64 version = entry.version;
-    PoolPtr loaded;
+    MutablePool loaded;
     bool keep = true;
     try {
         QCoro::Task<std::optional<QByteArray>> reading = database->loadProductCachePayload(*store);
@@ -304,7 +346,7 @@ QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool()
             QCoro::Task<BuiltPool> building = onWorkerThread<BuiltPool>([text = std::move(*payload)] {
                 const int threads = QThread::idealThreadCount();
                 DecodedProducts decoded = decodeProductList(text, threads);
-                BuiltPool built{std::make_shared<const CatalogPool>(std::move(decoded.products), threads),
+                BuiltPool built{std::make_shared<CatalogPool>(std::move(decoded.products), threads),
                                 std::move(decoded)};
                 return built;
             });
@@ -312,11 +354,11 @@ QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool()
             built.problems.report();
             loaded = built.pool;
         } else {
-            loaded = emptyPool();
+            loaded = std::make_shared<CatalogPool>();
         }
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("CachedProducts.pool"));
-        loaded = emptyPool();
+        loaded = std::make_shared<CatalogPool>();
         keep = false; // read again next time
     }
     auto &entries = PoolRegistry::registry().entries;

@@ -65,7 +65,8 @@ struct CatalogFindOptions {
 // and kept current by cursor-based delta sync against "/products/sync".
 //
 // A light object: all state that matters is process-wide (the decoded catalogue per database
-// and store, dropped on every product cache change; the one refresh in flight). Without a
+// and store, patched in place with the products each cache edit wrote, read again only after a
+// whole-store write; the one refresh in flight). Without a
 // database or an active store, reads are empty and writes do nothing.
 class CachedProducts {
 public:
@@ -118,7 +119,9 @@ public:
     [[nodiscard]] CatalogWatch watch(std::function<void()> callback,
                                      TimerFactory &timers = TimerFactory::system()) const;
 
-    // The decoded catalogue of the active store (empty without a database or store).
+    // The decoded catalogue of the active store (empty without a database or store). It is
+    // the one copy of the process, kept current in place on this thread after every cache
+    // edit: read it here, and do not hand it to another thread.
     QCoro::Task<std::shared_ptr<const CatalogPool>> pool();
 
     // Whether a refresh runs in the process (tests).

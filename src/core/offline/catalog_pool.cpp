@@ -146,6 +146,170 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
     barcodes.join();
 }
 
+// --- edits in place ---------------------------------------------------------------------------------
+
+namespace {
+
+// A product's part of the search text.
+QString segmentOf(const Product &p)
+{
+    QString text;
+    text.reserve(p.name.size() + p.sku.size() + (p.barcode ? p.barcode->size() : 0) + 3);
+    appendLowered(text, p.name);
+    text += QChar(0);
+    appendLowered(text, p.sku);
+    text += QChar(0);
+    if (p.barcode)
+        appendLowered(text, *p.barcode);
+    text += QChar(0);
+    return text;
+}
+
+bool sameIndexKeys(const Product &a, const Product &b)
+{
+    return a.id == b.id && a.name == b.name && a.sku == b.sku && a.barcode == b.barcode;
+}
+
+std::optional<QString> barcodeKey(const Product &p)
+{
+    if (!p.barcode)
+        return std::nullopt;
+    return p.barcode->toLower();
+}
+
+} // namespace
+
+// The order of m_sorted: name, then id, then position (what the stable sort gives).
+bool CatalogPool::rankLess(qsizetype a, qsizetype b) const
+{
+    const Product &pa = m_products.at(a);
+    const Product &pb = m_products.at(b);
+    if (byNameThenId(pa, pb))
+        return true;
+    if (byNameThenId(pb, pa))
+        return false;
+    return a < b;
+}
+
+qsizetype CatalogPool::rankOf(qsizetype index) const
+{
+    const auto at = std::lower_bound(m_sorted.cbegin(), m_sorted.cend(), index,
+                                     [this](qsizetype a, qsizetype b) { return rankLess(a, b); });
+    return at - m_sorted.cbegin();
+}
+
+// Takes the product at the index out of the name order and the search text.
+void CatalogPool::unindex(qsizetype index)
+{
+    const qsizetype rank = rankOf(index);
+    const qsizetype start = m_starts.at(rank);
+    const qsizetype length = m_starts.at(rank + 1) - start;
+    m_sorted.remove(rank);
+    m_searchText.remove(start, length);
+    m_starts.remove(rank);
+    qsizetype *starts = m_starts.data();
+    for (qsizetype r = rank; r < m_starts.size(); ++r)
+        starts[r] -= length;
+}
+
+// Puts the product at the index into the name order and the search text.
+void CatalogPool::index(qsizetype index)
+{
+    const auto at = std::upper_bound(m_sorted.cbegin(), m_sorted.cend(), index,
+                                     [this](qsizetype a, qsizetype b) { return rankLess(a, b); });
+    const qsizetype rank = at - m_sorted.cbegin();
+    const QString segment = segmentOf(m_products.at(index));
+    const qsizetype start = m_starts.at(rank);
+    m_sorted.insert(rank, index);
+    m_searchText.insert(start, segment);
+    m_starts.insert(rank, start);
+    qsizetype *starts = m_starts.data();
+    for (qsizetype r = rank + 1; r < m_starts.size(); ++r)
+        starts[r] += segment.size();
+}
+
+// Sets the first position of the id or lowered barcode again, by looking (rare: only when the
+// product that held it changed that key or went).
+void CatalogPool::refreshFirst(QHash<QString, qsizetype> &firsts, const QString &key, bool byBarcode)
+{
+    for (qsizetype i = 0; i < m_products.size(); ++i) {
+        const Product &p = m_products.at(i);
+        if (byBarcode ? barcodeKey(p) == key : p.id == key) {
+            firsts.insert(key, i);
+            return;
+        }
+    }
+    firsts.remove(key);
+}
+
+void CatalogPool::replace(qsizetype index, Product product)
+{
+    if (sameIndexKeys(m_products.at(index), product)) {
+        m_products[index] = std::move(product); // a stock or price change: nothing moves
+        return;
+    }
+    const std::optional<QString> oldBarcode = barcodeKey(m_products.at(index));
+    unindex(index);
+    m_products[index] = std::move(product);
+    this->index(index);
+    const std::optional<QString> newBarcode = barcodeKey(m_products.at(index));
+    if (oldBarcode != newBarcode) {
+        if (oldBarcode && m_firstByBarcode.value(*oldBarcode, -1) == index)
+            refreshFirst(m_firstByBarcode, *oldBarcode, true);
+        if (newBarcode && m_firstByBarcode.value(*newBarcode, m_products.size()) > index)
+            m_firstByBarcode.insert(*newBarcode, index);
+    }
+}
+
+void CatalogPool::append(Product product)
+{
+    const qsizetype index = m_products.size();
+    m_products.append(std::move(product));
+    const Product &added = m_products.at(index);
+    if (!m_firstById.contains(added.id))
+        m_firstById.insert(added.id, index);
+    if (const std::optional<QString> barcode = barcodeKey(added); barcode && !m_firstByBarcode.contains(*barcode))
+        m_firstByBarcode.insert(*barcode, index);
+    this->index(index);
+}
+
+void CatalogPool::removeAt(qsizetype index)
+{
+    unindex(index);
+    const Product removed = m_products.takeAt(index);
+    qsizetype *sorted = m_sorted.data();
+    for (qsizetype r = 0; r < m_sorted.size(); ++r) {
+        if (sorted[r] > index)
+            --sorted[r];
+    }
+    for (QHash<QString, qsizetype> *firsts : {&m_firstById, &m_firstByBarcode}) {
+        for (auto it = firsts->begin(); it != firsts->end(); ++it) {
+            if (*it > index)
+                --*it;
+        }
+    }
+    if (m_firstById.value(removed.id, -1) == index)
+        refreshFirst(m_firstById, removed.id, false);
+    if (const std::optional<QString> barcode = barcodeKey(removed);
+        barcode && m_firstByBarcode.value(*barcode, -1) == index)
+        refreshFirst(m_firstByBarcode, *barcode, true);
+}
+
+void CatalogPool::apply(const QList<CatalogChange> &changes)
+{
+    for (const CatalogChange &change : changes) {
+        const qsizetype at = indexOf(change.id);
+        if (change.product) {
+            if (at >= 0)
+                replace(at, *change.product);
+            else
+                append(*change.product);
+        } else if (at >= 0) {
+            removeAt(at);
+        }
+    }
+}
+
 // The plain query filters, counts, then stable-sorts the survivors by name and id; visiting the
 // products in that order once gives the same page without sorting at every call. A search
 // visits only the products whose part of the search text holds the query.
@@ -227,6 +391,30 @@ struct Slice {
     bool undecodable = false; // an element that is not JSON: the whole text is not
 };
 
+// One element the general way: Product::fromJson, which decides what is readable. The text
+// must be valid JSON (checked by the caller).
+std::optional<Product> decodeGenerally(QByteArrayView text, bool isObject, QString &problem)
+{
+    try {
+        if (!isObject)
+            throw MalformedResponseException(QStringLiteral("the element is not an object"));
+        // The element's bytes stay where they are: the whole text outlives the decode.
+        const QByteArray bytes = QByteArray::fromRawData(text.data(), text.size());
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject())
+            throw MalformedResponseException(QStringLiteral("the element does not read as an object"));
+        return Product::fromJson(document.object());
+    } catch (const MalformedResponseException &e) {
+        problem = e.message();
+    } catch (const std::exception &e) {
+        problem = QString::fromUtf8(e.what());
+    } catch (...) {
+        problem = QStringLiteral("unknown failure");
+    }
+    return std::nullopt;
+}
+
 // Decodes elements [from, to) into the same positions of products; a skipped one is flagged.
 // Plain product objects are read in one pass; anything else the general way, which decides.
 void decodeSlice(const QList<StoredElement> &elements, qsizetype from, qsizetype to, Product *products,
@@ -247,24 +435,10 @@ void decodeSlice(const QList<StoredElement> &elements, qsizetype from, qsizetype
             return;
         }
         QString problem;
-        try {
-            if (!element.isObject)
-                throw MalformedResponseException(QStringLiteral("the element is not an object"));
-            // The element's bytes stay where they are: the whole text outlives the decode.
-            const QByteArray text = QByteArray::fromRawData(element.text.data(), element.text.size());
-            QJsonParseError error{};
-            const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-            if (error.error != QJsonParseError::NoError || !document.isObject())
-                throw MalformedResponseException(QStringLiteral("the element does not read as an object"));
-            products[i] = Product::fromJson(document.object());
+        if (std::optional<Product> product = decodeGenerally(element.text, element.isObject, problem)) {
+            products[i] = std::move(*product);
             read[size_t(i)] = 1;
             continue;
-        } catch (const MalformedResponseException &e) {
-            problem = e.message();
-        } catch (const std::exception &e) {
-            problem = QString::fromUtf8(e.what());
-        } catch (...) {
-            problem = QStringLiteral("unknown failure");
         }
         if (out.skipped++ == 0) {
             out.firstSkipped = i;
@@ -335,6 +509,22 @@ void DecodedProducts::report() const
                                   .arg(skipped)
                                   .arg(firstProblem),
                               context);
+}
+
+std::optional<Product> decodeStoredProduct(QByteArrayView text, QString *problem)
+{
+    StoredProductReader reader;
+    if (std::optional<Product> product = reader.read(text))
+        return product;
+    QString why;
+    std::optional<Product> product;
+    if (const std::optional<OrderedJson> value = StoredJson::parse(text))
+        product = decodeGenerally(text, value->kind() == OrderedJson::Kind::Object, why);
+    else
+        why = QStringLiteral("the element is not JSON");
+    if (!product && problem)
+        *problem = why;
+    return product;
 }
 
 QList<Product> decodeProducts(const QString &payloadJson)

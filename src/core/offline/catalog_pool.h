@@ -12,10 +12,17 @@
 
 namespace tillora {
 
+// One change to a decoded catalogue: the product with the id now reads as `product`, or it
+// is gone.
+struct CatalogChange {
+    QString id;
+    std::optional<Product> product;
+};
+
 // A store's cached catalogue decoded once, with what makes the reads that screens repeat
 // cheap: every product's lower-cased search texts, the name-then-id order, and the first
-// position of every id and lower-cased barcode. Immutable once built, so one pool can be
-// shared by every reader (and built on another thread).
+// position of every id and lower-cased barcode. Built on any thread; once handed to readers it
+// belongs to their thread, where apply() keeps it current after each cache edit.
 //
 // Every answer equals the plain catalogue query over products() (queryCatalog,
 // findByBarcode), which a test checks case by case.
@@ -36,8 +43,25 @@ public:
     std::optional<Product> byBarcode(const QString &code) const;
     // The first product with the id.
     std::optional<Product> byId(const QString &id) const;
+    // The place of the first product with the id in products(); -1 when none.
+    qsizetype indexOf(const QString &id) const { return m_firstById.value(id, -1); }
+
+    // Applies the changes in order, in place: a known id is replaced where it stands (the first
+    // product with it), a new one goes to the end, a removed one's place closes. Only the
+    // products changed are indexed again; every answer afterwards is the one a pool built from
+    // the changed list gives.
+    void apply(const QList<CatalogChange> &changes);
 
 private:
+    bool rankLess(qsizetype a, qsizetype b) const;
+    qsizetype rankOf(qsizetype index) const;
+    void unindex(qsizetype index);
+    void index(qsizetype index);
+    void refreshFirst(QHash<QString, qsizetype> &firsts, const QString &key, bool byBarcode);
+    void replace(qsizetype index, Product product);
+    void append(Product product);
+    void removeAt(qsizetype index);
+
     QList<Product> m_products;
     // Positions in products() in name-then-id order (stable).
     QList<qsizetype> m_sorted;
@@ -64,6 +88,10 @@ struct DecodedProducts {
 // Decodes a JSON list of product objects (the product cache's text), element by element, on up
 // to `threads` threads. Safe on any thread; reports nothing.
 DecodedProducts decodeProductList(QByteArrayView payloadJson, int threads = 1);
+
+// One stored product text read as decodeProductList reads an element; none (with the reason)
+// when it is not a readable product object.
+std::optional<Product> decodeStoredProduct(QByteArrayView text, QString *problem = nullptr);
 
 // The products of a cached catalogue text. An element that is not an object or is not a
 // readable product is skipped, and the skips are reported once per call, so one bad element

@@ -54,7 +54,10 @@ constexpr char kEndpointV3[] = "ALTER TABLE sales_outbox ADD COLUMN endpoint TEX
 constexpr char kListCacheV4[] = "CREATE TABLE list_cache (store_id TEXT NOT NULL, key TEXT NOT NULL, "
                                 "payload_json TEXT NOT NULL, cached_at INTEGER NOT NULL, PRIMARY KEY (store_id, key))";
 
-// Writes the schema of an older version (1 to 4), as those versions left it.
+constexpr char kCursorUpdatedAtV5[] = "ALTER TABLE product_cache ADD COLUMN cursor_updated_at TEXT NULL";
+constexpr char kCursorIdV5[] = "ALTER TABLE product_cache ADD COLUMN cursor_id TEXT NULL";
+
+// Writes the schema of an older version (1 to 5), as those versions left it.
 inline void writeOldSchema(SqliteConnection &db, int version)
 {
     db.exec(kOutboxV1);
@@ -66,6 +69,10 @@ inline void writeOldSchema(SqliteConnection &db, int version)
     }
     if (version >= 4)
         db.exec(kListCacheV4);
+    if (version >= 5) {
+        db.exec(kCursorUpdatedAtV5);
+        db.exec(kCursorIdV5);
+    }
     db.exec(QByteArray("PRAGMA user_version = " + QByteArray::number(version)).constData());
 }
 

@@ -94,8 +94,8 @@ private slots:
 
         QCOMPARE(permissionsOf(path()), kOwnerOnly);
         SqliteConnection raw(path());
-        QCOMPARE(raw.queryInt("PRAGMA user_version"), 5);
-        QCOMPARE(tablesOf(raw), (QStringList{"sales_outbox", "product_cache", "list_cache"}));
+        QCOMPARE(raw.queryInt("PRAGMA user_version"), 6);
+        QCOMPARE(tablesOf(raw), (QStringList{"sales_outbox", "product_cache", "product_cache_items", "list_cache"}));
         const QList<ColumnInfo> outbox = columnsOf(raw, QStringLiteral("sales_outbox"));
         const QList<ColumnInfo> expected = {
             {"id", "INTEGER", true, "", 1},
@@ -119,6 +119,14 @@ private slots:
                                     {"cached_at", "INTEGER", true, "", 0},
                                     {"cursor_updated_at", "TEXT", false, "", 0},
                                     {"cursor_id", "TEXT", false, "", 0}}));
+        QCOMPARE(columnsOf(raw, QStringLiteral("product_cache_items")),
+                 (QList<ColumnInfo>{{"store_id", "TEXT", true, "", 1},
+                                    {"product_id", "TEXT", true, "", 2},
+                                    {"position", "INTEGER", true, "", 0},
+                                    {"payload_json", "TEXT", true, "", 0}}));
+        QCOMPARE(raw.queryInt("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                              "name = 'product_cache_items_order' AND sql LIKE '%(store_id, position)%'"),
+                 1);
         QCOMPARE(columnsOf(raw, QStringLiteral("list_cache")),
                  (QList<ColumnInfo>{{"store_id", "TEXT", true, "", 1},
                                     {"key", "TEXT", true, "", 2},
@@ -136,6 +144,7 @@ private slots:
         QTest::newRow("from 2") << 2;
         QTest::newRow("from 3") << 3;
         QTest::newRow("from 4") << 4;
+        QTest::newRow("from 5") << 5;
     }
 
     void upgradeKeepsPendingRows()
@@ -169,7 +178,7 @@ private slots:
         awaitTask(m_db->saveList(QStringLiteral("st-1"), QStringLiteral("k"), OrderedJson::array()));
         m_db.reset();
         SqliteConnection raw(path());
-        QCOMPARE(raw.queryInt("PRAGMA user_version"), 5);
+        QCOMPARE(raw.queryInt("PRAGMA user_version"), 6);
         QStringList outboxColumns;
         for (const ColumnInfo &c : columnsOf(raw, QStringLiteral("sales_outbox")))
             outboxColumns.append(c.name);
@@ -177,6 +186,7 @@ private slots:
         QVERIFY(outboxColumns.contains(QStringLiteral("kind")) && outboxColumns.contains(QStringLiteral("endpoint")));
         QCOMPARE(columnsOf(raw, QStringLiteral("product_cache")).size(), 5);
         QCOMPARE(columnsOf(raw, QStringLiteral("list_cache")).size(), 4);
+        QCOMPARE(columnsOf(raw, QStringLiteral("product_cache_items")).size(), 4);
     }
 
     void newerSchemaIsRefusedUntouched()
@@ -184,18 +194,19 @@ private slots:
         m_db.reset();
         {
             SqliteConnection raw(path());
-            raw.exec("PRAGMA user_version = 6");
+            raw.exec("PRAGMA user_version = 7");
         }
         m_db = std::make_unique<AppDatabase>(path());
         try {
             awaitTask(m_db->pendingCount());
             QFAIL("a newer schema was used");
         } catch (const DatabaseError &e) {
-            QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("schema version 6")));
+            QVERIFY(QString::fromUtf8(e.what()).contains(QStringLiteral("schema version 7")));
         }
         m_db.reset();
         SqliteConnection raw(path());
-        QCOMPARE(raw.queryInt("PRAGMA user_version"), 6);
+        QCOMPARE(raw.queryInt("PRAGMA user_version"), 7);
+        QCOMPARE(tablesOf(raw), QStringList());
     }
 
     void fileOfAnOlderInstallMovesFromDocuments()

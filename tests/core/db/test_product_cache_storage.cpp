@@ -4,6 +4,7 @@
 #include "db_fixtures.h"
 #include "fixtures.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -66,11 +67,30 @@ class TestProductCacheStorage : public QObject {
         return row ? row->payloadJson : QStringLiteral("<no row>");
     }
 
-    // Writes a text no app write would produce (a damaged row).
-    void storeRaw(const char *payload)
+    // Writes a text no app write would produce (a damaged product row).
+    void storeRaw(const char *productId, const char *payload)
     {
         SqliteConnection raw(path());
-        raw.prepare("UPDATE product_cache SET payload_json = ?1").bindAll(QString::fromUtf8(payload)).run();
+        raw.prepare("UPDATE product_cache_items SET payload_json = ?2 WHERE product_id = ?1")
+            .bindAll(QString::fromUtf8(productId), QString::fromUtf8(payload))
+            .run();
+    }
+
+    // What each write told the decoded copies, as "store:id=text|-" per product, "store:*" for
+    // a whole store.
+    static QStringList describe(const QList<ProductCacheEdit> &edits)
+    {
+        QStringList out;
+        for (const ProductCacheEdit &edit : edits) {
+            if (edit.whole) {
+                out.append(edit.storeId + QStringLiteral(":*"));
+                continue;
+            }
+            for (const auto &[id, text] : edit.products)
+                out.append(edit.storeId + QLatin1Char(':') + id + QLatin1Char('=') +
+                           (text ? QString::fromUtf8(*text) : QStringLiteral("-")));
+        }
+        return out;
     }
 
 private slots:
@@ -168,18 +188,97 @@ private slots:
 
     void deltaMergeKeepsPlacesAndDropsWhatHasNoId()
     {
-        // A repeated id keeps its first place with its last value; elements without a text id
-        // are dropped by a merge; a null to-cursor clears the stored one.
-        storeRawRow("[" + item("p1") + ",7," + item("p2") + ",{\"id\":5}," + item("p1", "again") + "]", kCursor);
-        QVERIFY(awaitTask(m_db->applyProductDelta(kStore, {json("{\"id\":3}"), json("[1]"), json(item("p5"))}, {},
-                                                  kCursor, std::nullopt)));
+        // A repeated id keeps its first place with its last value; changed products without a
+        // text id are dropped; a null to-cursor clears the stored one.
+        save("[" + item("p1") + "," + item("p2") + "]", kCursor);
+        QVERIFY(awaitTask(m_db->applyProductDelta(
+            kStore, {json("{\"id\":3}"), json("[1]"), json(item("p5")), json(item("p1", "again"))}, {}, kCursor,
+            std::nullopt)));
         QCOMPARE(stored(), QString::fromUtf8("[" + item("p1", "again") + "," + item("p2") + "," + item("p5") + "]"));
         QCOMPARE(awaitTask(m_db->loadProductCache(kStore))->cursor(), std::nullopt);
 
-        // A stored text that does not decode: the merge starts from nothing.
-        storeRawRow("[{\"id\":\"p1\"", kCursor);
-        QVERIFY(awaitTask(m_db->applyProductDelta(kStore, {json(item("p6"))}, {}, kCursor, kCursor)));
-        QCOMPARE(stored(), QString::fromUtf8("[" + item("p6") + "]"));
+        // Merged from scratch: the same rule within the delta.
+        QVERIFY(awaitTask(m_db->applyProductDelta(kStore, {json(item("p6")), json(item("p7")), json(item("p6", "b"))},
+                                                  {QStringLiteral("p7")}, std::nullopt, kCursor)));
+        QCOMPARE(stored(), QString::fromUtf8("[" + item("p6", "b") + "]"));
+    }
+
+    void aMergeWritesOnlyTheProductsItChanges()
+    {
+        save("[" + item("p1") + "," + item("p2") + "," + item("p3") + "]", kCursor);
+        QList<ProductCacheEdit> edits;
+        connect(m_db.get(), &AppDatabase::productCacheEdited, this,
+                [&](const ProductCacheEdit &edit) { edits.append(edit); });
+        // A damaged product the merge does not name keeps its text; one it names is replaced.
+        storeRaw("p1", "{\"id\":\"p1\"");
+        storeRaw("p3", "[");
+        QVERIFY(awaitTask(m_db->applyProductDelta(kStore, {json(item("p3", "fixed")), json(item("p4"))},
+                                                  {QStringLiteral("p2"), QStringLiteral("p9")}, kCursor, kCursor)));
+        QCOMPARE(stored(), QString::fromUtf8("[{\"id\":\"p1\"," + item("p3", "fixed") + "," + item("p4") + "]"));
+        QCOMPARE(describe(edits), (QStringList{"st-1:p3=" + QString::fromUtf8(item("p3", "fixed")),
+                                               "st-1:p4=" + QString::fromUtf8(item("p4")), "st-1:p2=-"}));
+
+        // A merge from no cursor and a full save replace the store whole.
+        edits.clear();
+        QVERIFY(awaitTask(m_db->applyProductDelta(kStore, {json(item("p8"))}, {}, kCursor, std::nullopt)));
+        QVERIFY(awaitTask(m_db->applyProductDelta(kStore, {json(item("p9"))}, {}, std::nullopt, kCursor)));
+        save("[" + item("p1") + "]");
+        awaitTask(m_db->clearCaches());
+        QCOMPARE(describe(edits), (QStringList{"st-1:p8=" + QString::fromUtf8(item("p8")), "st-1:*", "st-1:*", ":*"}));
+        QCOMPARE(awaitTask(m_db->loadProductCache(kStore)), std::nullopt);
+    }
+
+    void version5ListsMoveIntoProductRows()
+    {
+        // A file of the previous version, as it left it: one list per store.
+        m_db.reset();
+        QFile::remove(path());
+        {
+            SqliteConnection raw(path());
+            writeOldSchema(raw, 5);
+            raw.prepare("INSERT INTO product_cache (store_id, payload_json, cached_at, cursor_updated_at, cursor_id) "
+                        "VALUES (?1, ?2, 1700000000, ?3, ?4)")
+                .bindAll(kStore,
+                         QString::fromUtf8("[" + item("p2") + ",7," + item("p1") + ",{\"id\":5},\"loose\"," +
+                                           item("p2", "again") + "," + item("p3") + "]"),
+                         kCursor.updatedAt, kCursor.id)
+                .run();
+            raw.prepare("INSERT INTO product_cache (store_id, payload_json, cached_at) VALUES ('st-2', ?1, 5)")
+                .bindAll(QString::fromUtf8("[" + item("q1") + "]"))
+                .run();
+            raw.exec("INSERT INTO product_cache (store_id, payload_json, cached_at, cursor_updated_at, cursor_id) "
+                     "VALUES ('st-3', '[{\"id\":', 5, 'a', 'b')");
+            raw.exec("INSERT INTO sales_outbox (offline_sync_id, store_id, payload_json, total_amount, created_at) "
+                     "VALUES ('old-1', 'st-1', '{}', 5.0, 1768478400)");
+        }
+        ReportedErrors reports;
+        m_db = std::make_unique<AppDatabase>(path());
+
+        const auto row = awaitTask(m_db->loadProductCache(kStore));
+        QVERIFY(row);
+        QCOMPARE(row->payloadJson,
+                 QString::fromUtf8("[" + item("p2", "again") + "," + item("p1") + "," + item("p3") + "]"));
+        QCOMPARE(row->cursor(), std::optional(kCursor));
+        QCOMPARE(row->cachedAt, dbtimeOf(1700000000));
+        QCOMPARE(awaitTask(m_db->loadProductCache(QStringLiteral("st-2")))->payloadJson,
+                 QString::fromUtf8("[" + item("q1") + "]"));
+        // A list that did not read: no products, and no cursor, so the next sync is a full one.
+        const auto broken = awaitTask(m_db->loadProductCache(QStringLiteral("st-3")));
+        QCOMPARE(broken->payloadJson, QStringLiteral("[]"));
+        QCOMPARE(broken->cursor(), std::nullopt);
+        QCOMPARE(reports.contexts, QStringList{QStringLiteral("AppDatabase.open")});
+        QCOMPARE(awaitTask(m_db->pendingCount()), 1);
+
+        // Edits work on the moved rows, and a new product goes after the last.
+        awaitTask(m_db->patchProductCache(kStore, json(item("p4"))));
+        awaitTask(m_db->patchProductStock(kStore, {{QStringLiteral("p1"), -1.0}}));
+        QCOMPARE(stored(), QString::fromUtf8("[" + item("p2", "again") +
+                                             ",{\"id\":\"p1\",\"name\":\"x\",\"stock\":3.0,\"barcode\":null}," +
+                                             item("p3") + "," + item("p4") + "]"));
+        m_db.reset();
+        SqliteConnection raw(path());
+        QCOMPARE(raw.queryInt("PRAGMA user_version"), 6);
+        QCOMPARE(raw.queryInt("SELECT COUNT(*) FROM product_cache WHERE payload_json = '[]'"), 3);
     }
 
     void stockPatchAddsAndFloorsAtZero_data()
@@ -208,11 +307,16 @@ private slots:
         QFETCH(QByteArray, element);
         QFETCH(double, change);
         QFETCH(QByteArray, expected);
-        // Every element with the id changes; the others keep their exact text.
-        save("[" + element + "," + item("p2") + "," + element + "]", kCursor);
+        // The product with the id changes; the others keep their exact text, and the
+        // decoded copies hear of that one product alone.
+        save("[" + item("p0") + "," + element + "," + item("p2") + "]", kCursor);
+        QList<ProductCacheEdit> edits;
+        connect(m_db.get(), &AppDatabase::productCacheEdited, this,
+                [&](const ProductCacheEdit &edit) { edits.append(edit); });
         awaitTask(m_db->patchProductStock(kStore, {{QStringLiteral("p1"), change}, {QStringLiteral("p9"), 1.0}}));
-        QCOMPARE(stored(), QString::fromUtf8("[" + expected + "," + item("p2") + "," + expected + "]"));
+        QCOMPARE(stored(), QString::fromUtf8("[" + item("p0") + "," + expected + "," + item("p2") + "]"));
         QCOMPARE(awaitTask(m_db->loadProductCache(kStore))->cursor(), std::optional(kCursor));
+        QCOMPARE(describe(edits), QStringList{"st-1:p1=" + QString::fromUtf8(expected)});
     }
 
     void fieldPatchWritesKeysInPlace()
@@ -229,16 +333,18 @@ private slots:
 
     void upsertAndRemove()
     {
-        // Elements that are not objects stay where they are.
-        storeRawRow("[" + item("p1") + ",\"loose\"," + item("p2") + "," + item("p1", "twin") + "]", kCursor);
+        save("[" + item("p1") + "," + item("p2") + "]", kCursor);
         awaitTask(m_db->patchProductCache(kStore, json(item("p1", "new"))));
-        QCOMPARE(stored(), QString::fromUtf8("[" + item("p1", "new") + ",\"loose\"," + item("p2") + "," +
-                                             item("p1", "twin") + "]"));
+        QCOMPARE(stored(), QString::fromUtf8("[" + item("p1", "new") + "," + item("p2") + "]"));
         awaitTask(m_db->patchProductCache(kStore, json(item("p3"))));
-        QVERIFY(stored().endsWith(QString::fromUtf8("," + item("p3") + "]")));
+        QCOMPARE(stored(), QString::fromUtf8("[" + item("p1", "new") + "," + item("p2") + "," + item("p3") + "]"));
 
         awaitTask(m_db->removeFromProductCache(kStore, QStringLiteral("p1")));
-        QCOMPARE(stored(), QString::fromUtf8("[\"loose\"," + item("p2") + "," + item("p3") + "]"));
+        QCOMPARE(stored(), QString::fromUtf8("[" + item("p2") + "," + item("p3") + "]"));
+        // Back after a removal: at the end.
+        awaitTask(m_db->patchProductCache(kStore, json(item("p1"))));
+        QCOMPARE(stored(), QString::fromUtf8("[" + item("p2") + "," + item("p3") + "," + item("p1") + "]"));
+        QCOMPARE(awaitTask(m_db->loadProductCache(kStore))->cursor(), std::optional(kCursor));
     }
 
     void editsThatFindNothingWriteNothing()
@@ -252,20 +358,23 @@ private slots:
         QCOMPARE(awaitTask(m_db->loadProductCache(kStore)), std::nullopt);
         QCOMPARE(changed.count(), 0);
 
-        // A row that is not a list stays as it is.
-        save("[" + item("p1") + "]");
-        storeRaw("{}");
+        // A product whose text is not an object stays as it is.
+        save("[" + item("p1") + "," + item("p2") + "]");
+        storeRaw("p1", "{}x");
         changed.clear();
         awaitTask(m_db->patchProductStock(kStore, {{QStringLiteral("p1"), 1.0}}));
-        awaitTask(m_db->patchProductCache(kStore, json(item("p2"))));
-        awaitTask(m_db->removeFromProductCache(kStore, QStringLiteral("p1")));
-        QCOMPARE(stored(), QStringLiteral("{}"));
+        awaitTask(m_db->patchProductFields(kStore, {{QStringLiteral("p1"), OrderedJson::object()}}));
+        QCOMPARE(stored(), QString::fromUtf8("[{}x," + item("p2") + "]"));
+        QCOMPARE(changed.count(), 0);
 
-        // Empty maps and an object without a text id do nothing at all.
+        // Empty maps, products the cache does not hold and an object without a text id do
+        // nothing at all.
         save("[" + item("p1") + "]");
         changed.clear();
         awaitTask(m_db->patchProductStock(kStore, {}));
         awaitTask(m_db->patchProductFields(kStore, {}));
+        awaitTask(m_db->patchProductStock(kStore, {{QStringLiteral("p7"), 1.0}}));
+        awaitTask(m_db->removeFromProductCache(kStore, QStringLiteral("p7")));
         awaitTask(m_db->patchProductCache(kStore, json("{\"id\":1,\"name\":\"n\"}")));
         QCOMPARE(stored(), QString::fromUtf8("[" + item("p1") + "]"));
         QCOMPARE(changed.count(), 0);
@@ -277,7 +386,8 @@ private slots:
         QStringList seen;
         connect(m_db.get(), &AppDatabase::productCacheChanged, this, [&] {
             SqliteConnection raw(path());
-            SqliteStatement row = raw.prepare("SELECT payload_json FROM product_cache");
+            SqliteStatement row = raw.prepare("SELECT '[' || COALESCE(group_concat(payload_json, ','), '') || ']' "
+                                              "FROM (SELECT payload_json FROM product_cache_items ORDER BY position)");
             seen.append(row.step() ? row.text(0) : QString());
         });
         save("[" + item("p1") + "]");
@@ -363,12 +473,7 @@ private slots:
     }
 
 private:
-    // A row as a damaged or older file may hold it.
-    void storeRawRow(const QByteArray &payload, const ProductCursor &cursor)
-    {
-        awaitTask(m_db->saveProductCache(kStore, QList<OrderedJson>(), cursor));
-        storeRaw(payload.constData());
-    }
+    static DateTime dbtimeOf(qint64 seconds) { return DateTime::fromMSecsSinceEpoch(seconds * 1000); }
 };
 
 QTEST_GUILESS_MAIN(TestProductCacheStorage)

@@ -300,19 +300,41 @@ private slots:
         QCOMPARE(m_reported->count(), 0);
     }
 
-    void theDecodedListIsSharedAndDroppedOnChange()
+    void theDecodedListIsSharedAndPatchedInPlace()
     {
-        cache({product("a", "Apple")});
+        cache({product("a", "Apple"), product("b", "Bread")});
         CachedProducts first = products();
         CachedProducts second = products();
         const auto pool = awaitTask(first.pool());
         QCOMPARE(awaitTask(second.pool()).get(), pool.get());
+        const QList<Product> before = pool->products(); // a reader's copy stays what it was
 
-        awaitTask(m_db->patchProductCache(kStore, product("b", "Bread").toJson()));
+        // Edits of single products reach the one decoded copy without reading it again.
+        awaitTask(m_db->patchProductCache(kStore, product("c", "Cheese").toJson()));
+        awaitTask(m_db->patchProductStock(kStore, {{QStringLiteral("a"), -1.0}}));
+        awaitTask(m_db->removeFromProductCache(kStore, QStringLiteral("b")));
+        awaitTask(m_db->patchProductFields(kStore, {{QStringLiteral("c"), OrderedJson::object({{"name", "Brie"}})}}));
+        QCOMPARE(awaitTask(second.pool()).get(), pool.get());
+        QCOMPARE(idsOf(pool->products()), (QStringList{"a", "c"}));
+        QCOMPARE(pool->products().at(0).stock, product("a", "Apple").stock - 1);
+        QCOMPARE(idsOf(awaitTask(first.search(QStringLiteral("brie")))), QStringList{"c"});
+        QCOMPARE(idsOf(before), (QStringList{"a", "b"}));
+        const QList<Product> reread = decodeProducts(row()->payloadJson);
+        QCOMPARE(pool->products(), reread);
+        QCOMPARE(pool->query(10, QString()), CatalogPool(reread).query(10, QString()));
+
+        // A product whose new text does not read leaves the copy, as a fresh read skips it.
+        QJsonObject broken = json(product("a", "Apple"));
+        broken.insert(QStringLiteral("sellingPrice"), QStringLiteral("cheap"));
+        awaitTask(m_db->patchProductCache(kStore, OrderedJson::fromJsonValue(broken)));
+        QCOMPARE(idsOf(pool->products()), QStringList{"c"});
+        QCOMPARE(m_reported->count(), 1);
+
+        // A whole-store write is read again.
+        cache({product("d", "Dates")});
         const auto fresh = awaitTask(second.pool());
         QVERIFY(fresh.get() != pool.get());
-        QCOMPARE(idsOf(fresh->products()), (QStringList{"a", "b"}));
-        QCOMPARE(idsOf(pool->products()), QStringList{"a"}); // a reader keeps what it had
+        QCOMPARE(idsOf(fresh->products()), QStringList{"d"});
     }
 
     // --- find and the server ---
@@ -773,6 +795,64 @@ private slots:
                 QCOMPARE(*indexed, *plain);
         }
         QCOMPARE(*pool.byId(QStringLiteral("p3")), list.at(3)); // the first of a repeated id
+    }
+
+    void editsInPlaceAnswerAsAFreshPool()
+    {
+        // Random replacements (same keys, new name, new barcode), additions and removals, each
+        // checked against a pool built from the edited list.
+        QRandomGenerator random(20261216);
+        const QStringList names{"Tea", "tea", "Cola", "Éclair", "Bread", "bread", "Ω", ""};
+        const auto make = [&](int id) {
+            std::optional<QString> barcode;
+            if (random.bounded(4) != 0)
+                barcode = QStringLiteral("Ab%1").arg(random.bounded(9));
+            return product(QStringLiteral("p%1").arg(id), names.at(int(random.bounded(names.size()))),
+                           QStringLiteral("S%1").arg(random.bounded(5)), barcode, double(int(random.bounded(8)) - 2),
+                           qint64(random.bounded(4)));
+        };
+        QList<Product> list;
+        for (int i = 0; i < 60; ++i)
+            list.append(make(i));
+        CatalogPool pool(list);
+        int nextId = 60;
+        for (int round = 0; round < 300; ++round) {
+            QList<CatalogChange> changes;
+            for (int k = 0; k < 1 + int(random.bounded(3)); ++k) {
+                const int kind = int(random.bounded(4));
+                if (kind == 0 || list.isEmpty()) {
+                    Product added = make(nextId++);
+                    list.append(added);
+                    changes.append({added.id, added});
+                } else {
+                    const qsizetype at = qsizetype(random.bounded(int(list.size())));
+                    if (kind == 1) {
+                        changes.append({list.at(at).id, std::nullopt});
+                        list.removeAt(at);
+                    } else {
+                        Product changed = kind == 2 ? list.at(at).withStock(list.at(at).stock + 1) : make(0);
+                        changed.id = list.at(at).id;
+                        list[at] = changed;
+                        changes.append({changed.id, changed});
+                    }
+                }
+            }
+            changes.append({QStringLiteral("unknown"), std::nullopt});
+            pool.apply(changes);
+            const CatalogPool fresh(list);
+            QCOMPARE(pool.products(), list);
+            for (const QString &search : {QString(), QStringLiteral("tea"), QStringLiteral("s1"),
+                                          QStringLiteral("ab3"), QStringLiteral("ω"), QStringLiteral("a")}) {
+                const CatalogFilter filter{StockStatusFilter(round % 4), std::nullopt, std::nullopt, 1 + round % 3};
+                QCOMPARE(pool.query(9, search, filter), fresh.query(9, search, filter));
+            }
+            for (int b = 0; b < 9; ++b) {
+                const QString code = QStringLiteral("ab%1").arg(b);
+                QCOMPARE(pool.byBarcode(code), findByBarcode(list, code));
+            }
+            for (const Product &p : std::as_const(list))
+                QCOMPARE(pool.byId(p.id), std::optional(p));
+        }
     }
 
     void severalThreadsGiveTheSameAnswers()

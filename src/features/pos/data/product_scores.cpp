@@ -184,6 +184,16 @@ template <typename Less> void sortFirst(std::vector<RankKey> &keys, qsizetype co
 
 QList<Product> rankBrowseProducts(const QList<Product> &products, const QHash<QString, double> &scores)
 {
+    QList<Product> out;
+    const QList<qsizetype> positions = rankBrowsePositions(products, scores);
+    out.reserve(positions.size());
+    for (const qsizetype i : positions)
+        out.append(products.at(i));
+    return out;
+}
+
+QList<qsizetype> rankBrowsePositions(const QList<Product> &products, const QHash<QString, double> &scores)
+{
     const qint64 cutoff = (nowMs() - kNewWindowMs) * 1000;
     const int count = static_cast<int>(products.size());
 
@@ -236,14 +246,14 @@ QList<Product> rankBrowseProducts(const QList<Product> &products, const QHash<QS
         return a.updated != b.updated ? a.updated > b.updated : a.index < b.index;
     });
 
-    QList<Product> out;
+    QList<qsizetype> out;
     out.reserve(headCount + scoredTaken + restTaken);
     for (qsizetype i = 0; i < headCount; ++i)
-        out.append(products.at(fresh[static_cast<size_t>(i)].index));
+        out.append(fresh[static_cast<size_t>(i)].index);
     for (qsizetype i = 0; i < scoredTaken; ++i)
-        out.append(products.at(scored[static_cast<size_t>(i)].index));
+        out.append(scored[static_cast<size_t>(i)].index);
     for (qsizetype i = 0; i < restTaken; ++i)
-        out.append(products.at(rest[static_cast<size_t>(i)].index));
+        out.append(rest[static_cast<size_t>(i)].index);
     return out;
 }
 

@@ -52,5 +52,7 @@ public:
 // changed), then the rest (most recently changed first); at most 100 products. Equal keys keep
 // catalogue order.
 QList<Product> rankBrowseProducts(const QList<Product> &products, const QHash<QString, double> &scores);
+// The same order as positions in products.
+QList<qsizetype> rankBrowsePositions(const QList<Product> &products, const QHash<QString, double> &scores);
 
 } // namespace tillora

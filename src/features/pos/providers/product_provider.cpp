@@ -6,6 +6,7 @@
 #include "core/network/worker_thread.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/catalog_events.h"
+#include "core/offline/catalog_pool.h"
 #include "core/utils/active_store.h"
 #include "domain/malformed_response.h"
 #include "features/pos/data/product_scores.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QThread>
 #include <QThreadPool>
 
 #include <cmath>
@@ -47,11 +49,11 @@ bool containsText(QStringView text, QStringView needle)
     return false;
 }
 
-// The products at the given catalogue positions (ascending), in that order. A query that
-// matches every product (one common letter) shares the catalogue instead of copying it.
-QList<Product> gatherProducts(const QList<Product> &all, const QList<qsizetype> &positions)
+// The products at the given catalogue positions, in that order. A search that matches every
+// product (one common letter; its positions ascend) shares the catalogue instead of copying it.
+QList<Product> gatherProducts(const QList<Product> &all, const QList<qsizetype> &positions, bool ascending)
 {
-    if (positions.size() == all.size())
+    if (ascending && positions.size() == all.size())
         return all;
     QList<Product> out;
     out.reserve(positions.size());
@@ -189,12 +191,12 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
 
     if (m_all.isEmpty() && storeId) {
         QCoro::Task<std::optional<CachedCatalog>> load = loadCached(*storeId);
-        const std::optional<CachedCatalog> cached = co_await std::move(load);
+        std::optional<CachedCatalog> cached = co_await std::move(load);
         if (!self)
             co_return;
         // A store switch during the read: these products belong to the old store.
         if (cached && !cached->catalog.products.isEmpty() && generation == m_generation) {
-            setAllProducts(cached->catalog);
+            setAllProducts(std::move(cached->catalog));
             m_cursor = cached->cursor;
             m_loading = false;
             applyLocalFilter();
@@ -204,6 +206,11 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
     notify();
 
     std::optional<ProductSyncCursor> cursor = m_cursor;
+    const std::optional<ProductSyncCursor> start = m_cursor;
+    // What the run changed, as the cache stores it: merged into the stored rows when the run
+    // went on from a cursor, so a sale's change costs its own products.
+    QList<OrderedJson> changedJson;
+    QStringList deletedIds;
     WorkingCatalog working;
     if (cursor)
         for (const Product &product : std::as_const(m_all))
@@ -217,10 +224,15 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
             const ProductSyncPage answer = co_await std::move(fetch);
             if (!self)
                 co_return;
-            for (const QJsonObject &object : answer.changed)
-                working.put(Product::fromJson(object));
+            for (const QJsonObject &object : answer.changed) {
+                Product product = Product::fromJson(object);
+                if (start)
+                    changedJson.append(product.toJson());
+                working.put(std::move(product));
+            }
             for (const QString &id : answer.deletedIds)
                 working.remove(id);
+            deletedIds += answer.deletedIds;
             if (!answer.changed.isEmpty() || !answer.deletedIds.isEmpty())
                 changed = true;
             cursor = answer.cursor;
@@ -253,8 +265,12 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
     if (changed) {
         setAllProducts(working.products());
         applyLocalFilter();
-        if (storeId)
-            saveCache(*storeId);
+        if (storeId) {
+            if (start)
+                saveDelta(*storeId, std::move(changedJson), std::move(deletedIds), *start);
+            else
+                saveCache(*storeId);
+        }
     }
     m_loading = false;
     notify();
@@ -265,32 +281,28 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
     if (!m_database)
         co_return std::nullopt;
     try {
-        QCoro::Task<std::optional<ProductCacheData>> load = m_database->loadProductCache(storeId);
-        const std::optional<ProductCacheData> row = co_await std::move(load);
-        if (!row)
+        QCoro::Task<std::optional<QByteArray>> load = m_database->loadProductCachePayload(storeId);
+        std::optional<QByteArray> payload = co_await std::move(load);
+        if (!payload)
             co_return std::nullopt;
-        // A large catalogue takes a while to decode and index: off the UI thread. A text that does not read whole
-        // counts as no cache, so the full sync that follows restores every product (keeping its cursor would lose the
-        // unreadable ones).
-        QCoro::Task<IndexedCatalog> decoding = onWorkerThread<IndexedCatalog>([payload = row->payloadJson] {
-            QJsonParseError parseError{};
-            const QJsonDocument document = QJsonDocument::fromJson(payload.toUtf8(), &parseError);
-            if (parseError.error != QJsonParseError::NoError || !document.isArray())
+        QCoro::Task<std::optional<ProductCursor>> readCursor = m_database->loadProductCursor(storeId);
+        const std::optional<ProductCursor> cursor = co_await std::move(readCursor);
+        // A large catalogue takes a while to decode and index: off the UI thread, on several cores. A catalogue that
+        // does not read whole counts as no cache, so the full sync that follows restores every product (keeping its
+        // cursor would lose the unreadable ones).
+        QCoro::Task<IndexedCatalog> decoding = onWorkerThread<IndexedCatalog>([text = std::move(*payload)] {
+            DecodedProducts decoded = decodeProductList(text, QThread::idealThreadCount());
+            if (decoded.undecodable)
                 throw MalformedResponseException(QStringLiteral("the cached catalogue is not a JSON list"));
-            const QJsonArray items = document.array();
-            QList<Product> products;
-            products.reserve(items.size());
-            for (const QJsonValue &item : items) {
-                if (!item.isObject())
-                    throw MalformedResponseException(QStringLiteral("a cached product is not an object"));
-                products.append(Product::fromJson(item.toObject()));
-            }
-            return indexCatalog(std::move(products));
+            if (decoded.skipped > 0)
+                throw MalformedResponseException(QStringLiteral("a cached product does not read: ") +
+                                                 decoded.firstProblem);
+            return indexCatalog(std::move(decoded.products));
         });
         IndexedCatalog catalog = co_await std::move(decoding);
         CachedCatalog cached;
         cached.catalog = std::move(catalog);
-        cached.cursor = row->cursor();
+        cached.cursor = cursor;
         co_return cached;
     } catch (const std::exception &error) {
         ErrorReporter::report(error, QStringLiteral("ProductProvider.loadCached"));
@@ -317,6 +329,30 @@ void ProductProvider::saveCache(const QString &storeId)
             ErrorReporter::report(error, QStringLiteral("ProductProvider.saveCache"));
         }
     }(m_database, storeId, std::move(rows), m_cursor);
+}
+
+void ProductProvider::saveDelta(const QString &storeId, QList<OrderedJson> changed, QStringList deletedIds,
+                                const ProductSyncCursor &from)
+{
+    if (!m_database)
+        return;
+    // When the stored cursor moved meanwhile (another reader merged first), the whole list
+    // shown here is saved instead, as it always was.
+    QPointer<ProductProvider> self(this);
+    [](QPointer<ProductProvider> self, QPointer<AppDatabase> database, QString storeId, QList<OrderedJson> changed,
+       QStringList deletedIds, ProductSyncCursor from, std::optional<ProductSyncCursor> to,
+       int generation) -> QCoro::Task<void> {
+        try {
+            if (!database)
+                co_return;
+            QCoro::Task<bool> merge = database->applyProductDelta(storeId, changed, deletedIds, from, to);
+            const bool merged = co_await std::move(merge);
+            if (!merged && self && self->m_generation == generation && self->m_cursor == to)
+                self->saveCache(storeId);
+        } catch (const std::exception &error) {
+            ErrorReporter::report(error, QStringLiteral("ProductProvider.saveCache"));
+        }
+    }(self, m_database, storeId, std::move(changed), std::move(deletedIds), from, m_cursor, m_generation);
 }
 
 void ProductProvider::patchCache(const StockDelta &delta)
@@ -351,7 +387,12 @@ ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> pro
 {
     IndexedCatalog catalog;
     catalog.keys.reserve(products.size());
-    for (const Product &product : std::as_const(products)) {
+    catalog.byId.reserve(products.size());
+    catalog.byBarcode.reserve(products.size());
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        const Product &product = products.at(i);
+        if (!catalog.byId.contains(product.id)) // the first of a repeated id answers
+            catalog.byId.insert(product.id, i);
         const QString name = product.name.toLower();
         const QString sku = product.sku.toLower();
         QString text = name + kSearchKeySeparator + sku;
@@ -361,6 +402,9 @@ ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> pro
         const bool hasBarcode = product.barcode && !product.barcode->isEmpty();
         catalog.keys.append(SearchKeys{std::move(text), name.size(), sku.size(), product.isLooseGood,
                                        hasBarcode ? std::optional<QString>(product.barcode->toLower()) : std::nullopt});
+        if (const std::optional<QString> &barcode = catalog.keys.last().barcodeLower;
+            barcode && !catalog.byBarcode.contains(*barcode))
+            catalog.byBarcode.insert(*barcode, i);
         if (product.isLooseGood)
             ++catalog.looseCount;
     }
@@ -378,55 +422,64 @@ void ProductProvider::setAllProducts(IndexedCatalog catalog)
     m_all = std::move(catalog.products);
     m_keys = std::move(catalog.keys);
     m_looseCount = catalog.looseCount;
+    m_byId = std::move(catalog.byId);
+    m_byBarcode = std::move(catalog.byBarcode);
 }
 
 void ProductProvider::applyLocalFilter()
 {
     m_matches.clear();
-    m_matchesPending = false;
+    m_localResult.clear();
+    m_matchesPending = true;
     const qsizetype count = m_all.size();
     if (m_searchQuery.isEmpty()) {
         if (!m_looseOnly) {
             m_baseCount = static_cast<int>(count);
-            m_localResult = rankBrowseProducts(m_all, m_scores);
-            return;
+            m_matches = rankBrowsePositions(m_all, m_scores);
+        } else {
+            QList<Product> base;
+            QList<qsizetype> positions;
+            base.reserve(m_looseCount);
+            positions.reserve(m_looseCount);
+            for (qsizetype i = 0; i < count; ++i) {
+                if (m_all.at(i).isLooseGood) {
+                    base.append(m_all.at(i));
+                    positions.append(i);
+                }
+            }
+            m_baseCount = static_cast<int>(base.size());
+            for (const qsizetype ranked : rankBrowsePositions(base, m_scores))
+                m_matches.append(positions.at(ranked));
         }
-        QList<Product> base;
-        base.reserve(m_looseCount);
-        for (const Product &product : std::as_const(m_all))
-            if (product.isLooseGood)
-                base.append(product);
-        m_baseCount = static_cast<int>(base.size());
-        m_localResult = rankBrowseProducts(base, m_scores);
-        return;
+    } else {
+        // The barcode is compared as stored; name and SKU without regard to case.
+        const QString q = m_searchQuery.toLower();
+        const bool oneSearch = !q.contains(kSearchKeySeparator);
+        int base = 0;
+        for (qsizetype i = 0; i < count; ++i) {
+            const SearchKeys &keys = m_keys.at(i);
+            if (m_looseOnly && !keys.isLooseGood)
+                continue;
+            ++base;
+            const QStringView text(keys.text);
+            const bool match = oneSearch ? containsText(text, q)
+                                         : containsText(text.left(keys.nameLength), q) ||
+                                               containsText(text.mid(keys.nameLength + 1, keys.skuLength), q) ||
+                                               (m_all.at(i).barcode && m_all.at(i).barcode->contains(q));
+            if (match)
+                m_matches.append(i);
+        }
+        m_baseCount = base;
     }
-
-    // The barcode is compared as stored; name and SKU without regard to case.
-    const QString q = m_searchQuery.toLower();
-    const bool oneSearch = !q.contains(kSearchKeySeparator);
-    int base = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const SearchKeys &keys = m_keys.at(i);
-        if (m_looseOnly && !keys.isLooseGood)
-            continue;
-        ++base;
-        const QStringView text(keys.text);
-        const bool match = oneSearch ? containsText(text, q)
-                                     : containsText(text.left(keys.nameLength), q) ||
-                                           containsText(text.mid(keys.nameLength + 1, keys.skuLength), q) ||
-                                           (m_all.at(i).barcode && m_all.at(i).barcode->contains(q));
-        if (match)
-            m_matches.append(i);
-    }
-    m_baseCount = base;
-    m_localResult.clear();
-    m_matchesPending = true;
+    m_resultOf.fill(-1, count);
+    for (qsizetype k = 0; k < m_matches.size(); ++k)
+        m_resultOf[m_matches.at(k)] = k;
 }
 
 const QList<Product> &ProductProvider::localResult() const
 {
     if (m_matchesPending) {
-        m_localResult = gatherProducts(m_all, m_matches);
+        m_localResult = gatherProducts(m_all, m_matches, !m_searchQuery.isEmpty());
         m_matchesPending = false;
     }
     return m_localResult;
@@ -434,7 +487,7 @@ const QList<Product> &ProductProvider::localResult() const
 
 qsizetype ProductProvider::localCount() const
 {
-    return m_matchesPending ? m_matches.size() : m_localResult.size();
+    return m_matches.size();
 }
 
 bool ProductProvider::shouldSearchServer() const
@@ -524,40 +577,43 @@ bool ProductProvider::applyStockDelta(const std::optional<StockDelta> &delta, co
     if (delta->changes.isEmpty())
         return true;
 
+    // A stock change moves nothing the grid orders or filters by (name, SKU, barcode, the
+    // loose flag, the scores and the times): each changed product is replaced where it stands.
     bool anyChanged = false;
-    for (qsizetype i = 0; i < m_all.size(); ++i) {
-        const auto it = delta->changes.constFind(m_all.at(i).id);
-        if (it == delta->changes.constEnd() || !std::isfinite(it.value()))
+    for (auto it = delta->changes.cbegin(); it != delta->changes.cend(); ++it) {
+        const qsizetype i = m_byId.value(it.key(), -1);
+        if (i < 0 || !std::isfinite(it.value()))
             continue;
         const double stock = std::max(0.0, m_all.at(i).stock + it.value());
         if (stock == m_all.at(i).stock)
             continue;
+        if (!m_matchesPending && m_localResult.isSharedWith(m_all)) {
+            m_localResult.clear(); // gathered again on the next read, sharing again
+            m_matchesPending = true;
+        }
         m_all[i] = m_all.at(i).withStock(stock);
+        if (!m_matchesPending && m_resultOf.at(i) >= 0)
+            m_localResult[m_resultOf.at(i)] = m_all.at(i);
         anyChanged = true;
     }
     patchCache(*delta);
-    if (anyChanged) {
-        applyLocalFilter();
+    if (anyChanged)
         notify();
-    }
     return true;
 }
 
 QCoro::Task<std::optional<Product>> ProductProvider::getProductById(QString id)
 {
-    for (const Product &product : std::as_const(m_all))
-        if (product.id == id)
-            co_return product;
+    if (const qsizetype i = m_byId.value(id, -1); i >= 0)
+        co_return m_all.at(i);
     QCoro::Task<std::optional<Product>> lookup = m_api.getProductById(id);
     co_return co_await std::move(lookup);
 }
 
 QCoro::Task<std::optional<Product>> ProductProvider::getProductByBarcode(QString code)
 {
-    const QString wanted = code.toLower();
-    for (qsizetype i = 0; i < m_all.size(); ++i)
-        if (m_keys.at(i).barcodeLower == wanted)
-            co_return m_all.at(i);
+    if (const qsizetype i = m_byBarcode.value(code.toLower(), -1); i >= 0)
+        co_return m_all.at(i);
     QCoro::Task<std::optional<Product>> lookup = m_api.getProductByBarcode(code);
     co_return co_await std::move(lookup);
 }

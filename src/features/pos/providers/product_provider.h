@@ -136,11 +136,14 @@ private:
         bool isLooseGood = false;
         std::optional<QString> barcodeLower;
     };
-    // A catalogue with its search keys (parallel to products) and its count of loose goods.
+    // A catalogue with its search keys (parallel to products), its count of loose goods, and
+    // the first position of every id and of every lower-cased barcode.
     struct IndexedCatalog {
         QList<Product> products;
         QList<SearchKeys> keys;
         int looseCount = 0;
+        QHash<QString, qsizetype> byId;
+        QHash<QString, qsizetype> byBarcode;
     };
     struct CachedCatalog {
         IndexedCatalog catalog;
@@ -153,6 +156,8 @@ private:
     QCoro::Task<void> syncOnce(bool silent);
     QCoro::Task<std::optional<CachedCatalog>> loadCached(QString storeId);
     void saveCache(const QString &storeId);
+    void saveDelta(const QString &storeId, QList<OrderedJson> changed, QStringList deletedIds,
+                   const ProductSyncCursor &from);
     void patchCache(const StockDelta &delta);
     QCoro::Task<void> serverSearch(int token, QString query, std::optional<bool> looseOnly);
     void startServerSearch(int token);
@@ -175,10 +180,15 @@ private:
     Preferences &m_preferences;
     QList<Product> m_all;
     QList<SearchKeys> m_keys; // parallel to m_all
-    // The local result: the browse list, or the catalogue positions of the search matches,
-    // turned into products when first read.
+    QHash<QString, qsizetype> m_byId;
+    QHash<QString, qsizetype> m_byBarcode;
+    // The local result: the catalogue positions of the browse list or of the search matches,
+    // in the order shown, turned into products when first read; m_resultOf[i] is where
+    // catalogue position i stands in it (-1: not in it), so a stock change updates only its own
+    // products.
     mutable QList<Product> m_localResult;
     QList<qsizetype> m_matches;
+    QList<qsizetype> m_resultOf;
     mutable bool m_matchesPending = false;
     QList<Product> m_serverResults;
     int m_baseCount = 0;

@@ -479,10 +479,20 @@ private slots:
         QSignalSpy spy(provider.get(), &ProductProvider::changed);
         const std::optional<QString> store =
             storeId.isValid() ? std::optional<QString>(storeId.toString()) : std::nullopt;
+        const QList<Product> shownBefore = provider->products(); // the grid's copy, read before the change
         QCOMPARE(provider->applyStockDelta(delta, store), answer);
         QCOMPARE(provider->allProducts()[0].stock, stockOfP1);
         QCOMPARE(provider->products().size(), 2);
         QCOMPARE(spy.count() > 0, notifies);
+        // What the grid shows follows, in the same order; a copy read before stays as it was.
+        QCOMPARE(idsOf(provider->products()), idsOf(shownBefore));
+        for (const Product &shown : provider->products())
+            QCOMPARE(shown.stock, shown.id == "p1" ? stockOfP1 : 10.0);
+        provider->setSearchQuery("p");
+        provider->setSearchQuery(QString());
+        QCOMPARE(provider->products().size(), 2);
+        for (const Product &before : shownBefore)
+            QCOMPARE(before.stock, 10.0);
         if (delta && delta->storeId == kStore && stockOfP1 != 10.0) {
             // The cached row follows in the background.
             QTRY_VERIFY([&] {

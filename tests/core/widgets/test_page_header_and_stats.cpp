@@ -1,0 +1,103 @@
+// The page header's width steps and its refresh-beside-actions sizes, and the stat family's
+// tones, meter, strip rows and figure fitting.
+#include "core/widgets/page_header_rules.h"
+#include "core/widgets/stat_rules.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace tillora;
+
+class TestPageHeaderAndStats : public QObject {
+    Q_OBJECT
+
+private slots:
+    void headerSteps_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("title");
+        QTest::addColumn<int>("back");
+        QTest::addColumn<bool>("oneRow");
+        QTest::addColumn<bool>("subtitle");
+        QTest::addColumn<bool>("refresh");
+        QTest::newRow("639") << 639.0 << 20 << 40 << false << false << false;
+        QTest::newRow("640") << 640.0 << 24 << 48 << true << false << false;
+        QTest::newRow("768") << 768.0 << 30 << 48 << true << true << false;
+        QTest::newRow("1023") << 1023.0 << 30 << 48 << true << true << false;
+        QTest::newRow("1024") << 1024.0 << 30 << 48 << true << true << true;
+    }
+
+    void headerSteps()
+    {
+        QFETCH(double, width);
+        QFETCH(int, title);
+        QFETCH(int, back);
+        QFETCH(bool, oneRow);
+        QFETCH(bool, subtitle);
+        QFETCH(bool, refresh);
+        QCOMPARE(PageHeaderRules::titleSize(width), title);
+        QCOMPARE(PageHeaderRules::backSize(width), back);
+        QCOMPARE(PageHeaderRules::oneRow(width, false), oneRow);
+        QCOMPARE(PageHeaderRules::showsSubtitle(width, false), subtitle);
+        QCOMPARE(PageHeaderRules::showsRefresh(width, true), refresh);
+        // Compact: one row and no subtitle at any width; no refresh button without a reload.
+        QVERIFY(PageHeaderRules::oneRow(width, true));
+        QVERIFY(!PageHeaderRules::showsSubtitle(width, true));
+        QVERIFY(!PageHeaderRules::showsRefresh(width, false));
+    }
+
+    void refreshBesideActions()
+    {
+        QCOMPARE(PageHeaderRules::actionsMaxWidth(300), 252.0);
+        QCOMPARE(PageHeaderRules::actionsMaxWidth(30), 0.0);
+        QCOMPARE(PageHeaderRules::refreshSide(32, 200), 40.0);
+        QCOMPARE(PageHeaderRules::refreshSide(56, 200), 56.0); // taller actions grow the square
+        QCOMPARE(PageHeaderRules::refreshSide(300, 200), 200.0);
+    }
+
+    void meter_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("fraction");
+        QTest::newRow("5 of 0") << 5.0 << 0.0 << 0.0;
+        QTest::newRow("12 of 10") << 12.0 << 10.0 << 1.0;
+        QTest::newRow("3 of 4") << 3.0 << 4.0 << 0.75;
+        QTest::newRow("below zero") << -2.0 << 4.0 << 0.0;
+        QTest::newRow("max below 1") << 0.5 << 0.9 << 0.0;
+        QTest::newRow("nan") << std::nan("") << 4.0 << 0.0;
+    }
+
+    void meter()
+    {
+        QFETCH(double, value);
+        QFETCH(double, max);
+        QFETCH(double, fraction);
+        QCOMPARE(StatRules::meterFraction(value, max), fraction);
+    }
+
+    void strip()
+    {
+        QCOMPARE(StatRules::stripPerRow(900, 3), 2);
+        QCOMPARE(StatRules::stripRows(900, 3), 2);
+        QCOMPARE(StatRules::stripPerRow(1100, 3), 3);
+        QCOMPARE(StatRules::stripRows(1100, 3), 1);
+        QCOMPARE(StatRules::stripRows(1100, 0), 0);
+        QVERIFY(StatRules::isCompact(767));
+        QVERIFY(!StatRules::isCompact(768));
+    }
+
+    void tonesAndFit()
+    {
+        QCOMPARE(kStatTones().size(), 9);
+        QCOMPARE(statTone(QStringLiteral("rose")).ink, QColor(0xBE123C));
+        QCOMPARE(statTone(QStringLiteral("teal")).border, QColor(0xCCFBF1));
+        QCOMPARE(statTone(QStringLiteral("nope")).name, QStringLiteral("slate"));
+        QCOMPARE(StatRules::fitScale(200, 100), 0.5);
+        QCOMPARE(StatRules::fitScale(50, 100), 1.0); // never up
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPageHeaderAndStats)
+#include "test_page_header_and_stats.moc"
