@@ -1,12 +1,41 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs the whole test suite. Exit code = test result.
+#   scripts/test.sh               the plain build in build/
+#   scripts/test.sh --sanitize    a second build in build-asan/ with AddressSanitizer and
+#                                 UndefinedBehaviorSanitizer; any report fails its test
+# Further arguments go to ctest (e.g. -R test_http_client).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${TILLORA_BUILD_DIR:-$root/build}"
+
+sanitize=0
+if [ "${1:-}" = "--sanitize" ]; then
+  sanitize=1
+  shift
+fi
 
 "$root/scripts/setup.sh"
+
 # Tests always build against the default (https) base; the demo base is run.sh's business.
-"$root/scripts/build.sh" -DTILLORA_API_BASE=https://shop.example/api
+configure=(-DTILLORA_API_BASE=https://shop.example/api)
+if [ "$sanitize" = 1 ]; then
+  build="$root/build-asan"
+  flags="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined"
+  configure+=(
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    "-DCMAKE_CXX_FLAGS=$flags"
+    "-DCMAKE_EXE_LINKER_FLAGS=$flags"
+    "-DCMAKE_SHARED_LINKER_FLAGS=$flags"
+    "-DCMAKE_MODULE_LINKER_FLAGS=$flags"
+  )
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1
+  # One-time allocations of system libraries the app cannot free (each entry says why).
+  export LSAN_OPTIONS="suppressions=$root/tests/sanitizer-suppressions.txt:print_suppressions=0"
+else
+  build="${TILLORA_BUILD_DIR:-$root/build}"
+fi
+
+TILLORA_BUILD_DIR="$build" "$root/scripts/build.sh" "${configure[@]}"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure --parallel "${TILLORA_JOBS:-$(nproc)}" "$@"

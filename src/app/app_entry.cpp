@@ -181,7 +181,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         // The shared client's answers that concern the whole app.
         installClientHooks(ApiClient::client(), *auth, *runtime->m_maintenance);
 
-        runtime->m_syncEngine->start();
+        startDeliveryWithSession(*auth, *runtime->m_syncEngine);
         runtime->m_catalogLive = std::make_unique<CatalogLive>(runtime->m_database.get(), *runtime->m_appState, *auth,
                                                                *runtime->m_lifecycle, ApiClient::client());
         runtime->m_catalogLive->attach();

@@ -9,12 +9,19 @@
 #include "core/sync/sync_engine.h"
 #include "core/utils/detached_task.h"
 
+#include <memory>
+
 namespace tillora {
 
 void bindSessionHooks(AuthProvider &auth, AppStateProvider &appState, AppDatabase &database, SyncEngine &syncEngine,
                       DaySummaryPrefs &daySummary)
 {
-    auth.setOnIdentityChange([state = &appState] { state->resetForIdentityChange(); });
+    auth.setOnIdentityChange([state = &appState, engine = &syncEngine] {
+        // Nothing goes out between sessions: a sign-out has no token to send, and a sign-in
+        // must set another user's writes aside before delivery resumes.
+        engine->pauseUntilLogin();
+        state->resetForIdentityChange();
+    });
     auth.setOnLogin([db = &database, engine = &syncEngine, prefs = &daySummary](QString userId) -> QCoro::Task<void> {
         // The captures live in the hook object, not in this frame: copied before the first
         // suspension, so a hook replaced meanwhile cannot pull them away.
@@ -28,6 +35,27 @@ void bindSessionHooks(AuthProvider &auth, AppStateProvider &appState, AppDatabas
         sync->resumeAfterLogin();
         seen->clearSeen();
     });
+}
+
+void startDeliveryWithSession(AuthProvider &auth, SyncEngine &syncEngine)
+{
+    syncEngine.pauseUntilLogin();
+    // Once, when the stored session has been read (whatever the credential store's speed).
+    auto loaded = std::make_shared<QMetaObject::Connection>();
+    auto begin = [session = &auth, engine = &syncEngine, loaded] {
+        if (!session->isLoaded())
+            return;
+        AuthProvider *const held = session;
+        SyncEngine *const delivery = engine;
+        QObject::disconnect(*loaded); // may release this lambda: only the locals are used below
+        delivery->start();
+        // A session restored from the last run resumes as a sign-in does. The outbox already
+        // belongs to this user: it was claimed at the sign-in that stored the session.
+        if (held->token())
+            delivery->resumeAfterLogin();
+    };
+    *loaded = QObject::connect(&auth, &AuthProvider::changed, &syncEngine, begin);
+    begin();
 }
 
 void installClientHooks(HttpClient &client, AuthProvider &auth, MaintenanceProvider &maintenance)

@@ -10,13 +10,19 @@ class HttpClient;
 class MaintenanceProvider;
 class SyncEngine;
 
-// The session's hooks. An identity change (every sign-in and sign-out) resets the application
-// state. A sign-in completes only after three steps, each awaited before the next: the local
+// The session's hooks. An identity change (every sign-in and sign-out) pauses outbox delivery
+// and resets the application state. A sign-in completes only after three steps, each awaited before the next: the local
 // database is made the new user's (another user's undelivered writes are set aside first),
 // outbox delivery resumes, and the day-summary prompts are reset. Every object must outlive
 // the session's use of the hooks.
 void bindSessionHooks(AuthProvider &auth, AppStateProvider &appState, AppDatabase &database, SyncEngine &syncEngine,
                       DaySummaryPrefs &daySummary);
+
+// Outbox delivery follows the session: nothing is sent before the stored session has been
+// read, and nothing while signed out. Once it is read, the engine starts; a restored session
+// resumes delivery at once (its outbox owner was settled when it signed in). Sign-ins resume
+// it through the login hook, sign-outs pause it through the identity hook.
+void startDeliveryWithSession(AuthProvider &auth, SyncEngine &syncEngine);
 
 // The hooks of the shared client's global step, installed on `client` (ApiClient::client() in
 // the app): an expired session (401) signs out with "auth.sessionExpired"; a deactivated

@@ -19,7 +19,9 @@
 #include "platform/secure_store.h"
 #include "platform_fakes.h"
 
+#include <QCoroTimer>
 #include <QDir>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -27,6 +29,41 @@ using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
+
+// A credential store that answers reads after a delay, as a desktop keyring over D-Bus can
+// (tens of milliseconds); 0 answers at once.
+class SlowSecureStore final : public SecureStore {
+public:
+    int readDelayMs = 0;
+
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        if (readDelayMs > 0) {
+            QCoro::Task<void> waiting = QCoro::sleepFor(std::chrono::milliseconds(readDelayMs));
+            co_await std::move(waiting);
+        }
+        QCoro::Task<std::optional<QString>> reading = m_held.read(key);
+        co_return co_await std::move(reading);
+    }
+    QCoro::Task<void> write(QString key, QString value) override
+    {
+        QCoro::Task<void> writing = m_held.write(key, value);
+        co_await std::move(writing);
+    }
+    QCoro::Task<void> remove(QString key) override
+    {
+        QCoro::Task<void> removing = m_held.remove(key);
+        co_await std::move(removing);
+    }
+
+private:
+    MemorySecureStore m_held;
+};
+
+QString compactJson(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
 
 // The objects the start-up wires to each other, over the demo back-end, hooks installed.
 struct HookRig {
@@ -36,7 +73,7 @@ struct HookRig {
     std::shared_ptr<DemoWrites> writes;
     std::unique_ptr<HttpClient> client;
     Preferences prefs;
-    MemorySecureStore secrets;
+    SlowSecureStore secrets;
     FakeConnectivityMonitor connectivity;
     FakeAppLifecycle lifecycle;
     ManualTimers timers;
@@ -47,7 +84,9 @@ struct HookRig {
     std::unique_ptr<DaySummaryPrefs> daySummary;
     std::unique_ptr<AuthProvider> auth;
 
-    HookRig()
+    // withSession false: the session is created by createSession(), once the test has put in
+    // place what an earlier run left behind.
+    explicit HookRig(bool withSession = true)
     {
         if (!backend.start())
             qFatal("the fake back-end did not start");
@@ -61,14 +100,37 @@ struct HookRig {
         appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
         maintenance = std::make_unique<MaintenanceProvider>(*client);
         daySummary = std::make_unique<DaySummaryPrefs>(prefs);
+        if (withSession)
+            createSession();
+    }
+
+    // As the start-up does: the session reads what is stored on the next turn of the event
+    // loop, delivery starts once it has.
+    void createSession()
+    {
         auth = std::make_unique<AuthProvider>(secrets, prefs, Clock::shared(), *client);
         bindSessionHooks(*auth, *appState, *db, *engine, *daySummary);
         installClientHooks(*client, *auth, *maintenance);
+        startDeliveryWithSession(*auth, *engine);
+    }
+
+    // What a signed-in run leaves behind: the token in the credential store, the session in
+    // the preferences, the outbox claimed by the user.
+    void storeSession()
+    {
+        awaitTask(secrets.write(AuthProvider::kTokenKey, DemoShop::token()));
+        prefs.setString(AuthProvider::kUserKey, compactJson(DemoShop::user()));
+        QStringList stores;
+        for (const QJsonValue &store : DemoShop::stores())
+            stores.append(compactJson(store.toObject()));
+        prefs.setStringList(AuthProvider::kStoresKey, stores);
+        prefs.setString(AuthProvider::kActiveStoreKey, QStringLiteral("st-demo-main"));
     }
 
     ~HookRig()
     {
-        removeClientHooks(*client);
+        if (auth)
+            removeClientHooks(*client);
         auth.reset();
         engine.reset();
         db.reset();
@@ -136,6 +198,70 @@ private slots:
         const QStringList recovery =
             QDir(rig.dir.path()).entryList({QStringLiteral("unsent-u-other-*.json")}, QDir::Files);
         QCOMPARE(recovery.size(), setAside ? 1 : 0);
+    }
+
+    // A till restarted with sales queued in the last run: whether the credential store answers
+    // at once or later than the engine would first drain, every sale goes out once, as soon
+    // as the stored session is back, and the user stays signed in. Signed out, nothing goes
+    // out (no refused attempt is counted) until someone signs in.
+    void restartDeliversTheQueuedSales_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("readDelayMs");
+        QTest::newRow("credential store answers after 50 ms") << true << 50;
+        QTest::newRow("credential store answers at once") << true << 0;
+        QTest::newRow("signed out: nothing goes until a sign-in") << false << 50;
+    }
+    void restartDeliversTheQueuedSales()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(int, readDelayMs);
+        HookRig rig(false);
+        rig.secrets.readDelayMs = readDelayMs;
+        rig.prefs.setString(kOutboxOwnerKey, kDemoOwner);
+        if (signedIn)
+            rig.storeSession();
+        QStringList ids;
+        for (int i = 1; i <= 5; ++i) {
+            ids.append(QStringLiteral("00000000-0000-4000-8000-00000000010%1").arg(i));
+            rig.addSale(ids.last());
+        }
+
+        rig.createSession();
+        QTRY_VERIFY(rig.auth->isLoaded());
+        if (!signedIn) {
+            QTest::qWait(200);
+            QCOMPARE(rig.backend.count(QStringLiteral("POST"), QStringLiteral("/sync")), 0);
+            for (const OutboxData &row : awaitTask(rig.db->pendingSales()))
+                QCOMPARE(row.retryCount, qint64(0));
+            QVERIFY(rig.signIn());
+        }
+        QTRY_COMPARE(awaitTask(rig.db->pendingCount()), 0);
+        QTRY_VERIFY(!rig.engine->isDraining());
+        QCOMPARE(rig.writes->count(), 5);
+        QCOMPARE(rig.writes->deliveries(), 5);
+        for (const QString &id : ids)
+            QVERIFY(rig.writes->find(id));
+        QCOMPARE(rig.backend.count(QStringLiteral("POST"), QStringLiteral("/sync")), 5);
+        QVERIFY(!rig.engine->isAuthPaused());
+        QVERIFY(rig.auth->isAuthenticated());
+        // The restored session did not claim the outbox again: nothing was set aside.
+        QVERIFY(QDir(rig.dir.path()).entryList({QStringLiteral("unsent-*.json")}, QDir::Files).isEmpty());
+    }
+
+    // A sign-out pauses delivery at once: a sale made afterwards is kept, not refused.
+    void signOutHoldsDelivery()
+    {
+        HookRig rig;
+        QVERIFY(rig.signIn());
+        awaitTask(rig.auth->logout());
+        QVERIFY(rig.engine->isAuthPaused());
+        rig.addSale(QStringLiteral("00000000-0000-4000-8000-000000000201"));
+        awaitTask(rig.engine->drain());
+        QCOMPARE(rig.backend.count(QStringLiteral("POST"), QStringLiteral("/sync")), 0);
+        QVERIFY(rig.signIn());
+        QTRY_COMPARE(awaitTask(rig.db->pendingCount()), 0);
+        QCOMPARE(rig.writes->count(), 1);
     }
 
     // What the shared client learns from an answer reaches the session and the maintenance

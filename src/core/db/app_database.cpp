@@ -515,12 +515,20 @@ int queryPendingCount(SqliteConnection &db)
     return int(db.queryInt("SELECT COUNT(*) FROM sales_outbox WHERE status = 'pending'"));
 }
 
-QList<OutboxData> queryPendingOfKind(SqliteConnection &db, const QString &kind, const QString &storeId)
+int queryFailedCount(SqliteConnection &db, const QString &storeId)
+{
+    SqliteStatement statement = db.prepare("SELECT COUNT(*) FROM sales_outbox WHERE status = 'failed' AND store_id = ?1");
+    statement.bindAll(storeId);
+    return statement.step() ? int(statement.int64(0)) : 0;
+}
+
+// status is one of the two fixed texts, bound like any value.
+QList<OutboxData> queryOfKind(SqliteConnection &db, const QString &status, const QString &kind, const QString &storeId)
 {
     SqliteStatement statement = db.prepare("SELECT " OUTBOX_COLUMNS " FROM sales_outbox "
-                                           "WHERE status = 'pending' AND kind = ?1 AND store_id = ?2 "
+                                           "WHERE status = ?3 AND kind = ?1 AND store_id = ?2 "
                                            "ORDER BY created_at DESC, id DESC");
-    statement.bindAll(kind, storeId);
+    statement.bindAll(kind, storeId, status);
     return readAll(statement);
 }
 
@@ -672,10 +680,11 @@ QCoro::Task<void> AppDatabase::markSyncedAll(const QList<SyncedMark> &marks)
     co_await job;
 }
 
-QCoro::Task<void> AppDatabase::markAttemptFailed(qint64 id, qint64 retryCount)
+QCoro::Task<bool> AppDatabase::markAttemptFailed(qint64 id, qint64 retryCount)
 {
     const qint64 attempts = retryCount + 1;
-    const QString status = attempts >= kMaxAttempts ? QStringLiteral("failed") : QStringLiteral("pending");
+    const bool givesUp = attempts >= kMaxAttempts;
+    const QString status = givesUp ? QStringLiteral("failed") : QStringLiteral("pending");
     const qint64 at = dbtime::floorSeconds(dbtime::now());
     auto job = run<bool>(
         [=](JobScope &scope) {
@@ -687,12 +696,32 @@ QCoro::Task<void> AppDatabase::markAttemptFailed(qint64 id, qint64 retryCount)
                          "WHERE id = ?1 AND status = 'pending'")
                 .bindAll(id, attempts, at, status)
                 .run();
+            const bool turnedFailed = givesUp && scope.db.changes() > 0;
             transaction.commit();
             scope.written |= int(Table::Outbox);
-            return true;
+            return turnedFailed;
         },
         int(Table::Outbox));
-    co_await job;
+    co_return co_await job;
+}
+
+QCoro::Task<int> AppDatabase::retryFailed(const QString &storeId)
+{
+    auto job = run<int>(
+        [=](JobScope &scope) {
+            SqliteTransaction transaction(scope.db);
+            scope.db
+                .prepare("UPDATE sales_outbox SET status = 'pending', retry_count = 0 "
+                         "WHERE status = 'failed' AND store_id = ?1")
+                .bindAll(storeId)
+                .run();
+            const int changed = scope.db.changes();
+            transaction.commit();
+            scope.written |= int(Table::Outbox);
+            return changed;
+        },
+        int(Table::Outbox));
+    co_return co_await job;
 }
 
 QCoro::Task<void> AppDatabase::pruneSyncedBefore(const DateTime &time)
@@ -781,11 +810,33 @@ DbWatch AppDatabase::watchPendingCount(QObject *context, std::function<void(int)
         std::move(onError));
 }
 
+DbWatch AppDatabase::watchFailedCount(const QString &storeId, QObject *context, std::function<void(int)> onCount,
+                                      ErrorHandler onError)
+{
+    return subscribe(
+        context, [storeId](SqliteConnection &db) { return std::any(queryFailedCount(db, storeId)); },
+        [onCount = std::move(onCount)](const std::any &value) { onCount(std::any_cast<int>(value)); },
+        std::move(onError));
+}
+
 DbWatch AppDatabase::watchPendingOfKind(const QString &kind, const QString &storeId, QObject *context,
                                         std::function<void(const QList<OutboxData> &)> onRows, ErrorHandler onError)
 {
+    return watchOfKind(QStringLiteral("pending"), kind, storeId, context, std::move(onRows), std::move(onError));
+}
+
+DbWatch AppDatabase::watchFailedOfKind(const QString &kind, const QString &storeId, QObject *context,
+                                       std::function<void(const QList<OutboxData> &)> onRows, ErrorHandler onError)
+{
+    return watchOfKind(QStringLiteral("failed"), kind, storeId, context, std::move(onRows), std::move(onError));
+}
+
+DbWatch AppDatabase::watchOfKind(const QString &status, const QString &kind, const QString &storeId, QObject *context,
+                                 std::function<void(const QList<OutboxData> &)> onRows, ErrorHandler onError)
+{
     return subscribe(
-        context, [kind, storeId](SqliteConnection &db) { return std::any(queryPendingOfKind(db, kind, storeId)); },
+        context,
+        [status, kind, storeId](SqliteConnection &db) { return std::any(queryOfKind(db, status, kind, storeId)); },
         [onRows = std::move(onRows)](const std::any &value) {
             onRows(std::any_cast<const QList<OutboxData> &>(value));
         },

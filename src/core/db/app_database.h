@@ -109,8 +109,12 @@ public:
     };
     QCoro::Task<void> markSyncedAll(const QList<SyncedMark> &marks);
     // A failed attempt of a pending row whose current count is retryCount: count + 1, last
-    // attempt now, "failed" from the tenth attempt.
-    QCoro::Task<void> markAttemptFailed(qint64 id, qint64 retryCount);
+    // attempt now, "failed" from the tenth attempt. Answers true when this attempt turned the
+    // row "failed".
+    QCoro::Task<bool> markAttemptFailed(qint64 id, qint64 retryCount);
+    // Puts the store's "failed" rows back to pending with no attempt counted (last attempt
+    // kept), in one transaction; answers how many.
+    QCoro::Task<int> retryFailed(const QString &storeId);
     // Deletes delivered rows last attempted before the time.
     QCoro::Task<void> pruneSyncedBefore(const DateTime &time);
     // Empties the product cache, the list cache and the outbox; answers the outbox rows deleted.
@@ -127,10 +131,17 @@ public:
                                        ErrorHandler onError = {});
     [[nodiscard]] DbWatch watchPendingCount(QObject *context, std::function<void(int)> onCount,
                                             ErrorHandler onError = {});
+    // The number of the store's "failed" rows (every kind).
+    [[nodiscard]] DbWatch watchFailedCount(const QString &storeId, QObject *context, std::function<void(int)> onCount,
+                                           ErrorHandler onError = {});
     // Pending rows of the kind and store, newest first.
     [[nodiscard]] DbWatch watchPendingOfKind(const QString &kind, const QString &storeId, QObject *context,
                                              std::function<void(const QList<OutboxData> &)> onRows,
                                              ErrorHandler onError = {});
+    // "failed" rows of the kind and store, newest first.
+    [[nodiscard]] DbWatch watchFailedOfKind(const QString &kind, const QString &storeId, QObject *context,
+                                            std::function<void(const QList<OutboxData> &)> onRows,
+                                            ErrorHandler onError = {});
     // Pending sales of the store created at or after the time, oldest first. A null time
     // throws std::invalid_argument.
     [[nodiscard]] DbWatch watchPendingSalesSince(const QString &storeId, const DateTime &since, QObject *context,
@@ -210,6 +221,8 @@ private:
               Watched initialQueries = {});
     void finishJob(const Outcome &outcome);
 
+    DbWatch watchOfKind(const QString &status, const QString &kind, const QString &storeId, QObject *context,
+                        std::function<void(const QList<OutboxData> &)> onRows, ErrorHandler onError);
     DbWatch subscribe(QObject *context, std::function<std::any(SqliteConnection &)> query,
                       std::function<void(const std::any &)> deliver, ErrorHandler onError);
     void unsubscribe(quint64 id);

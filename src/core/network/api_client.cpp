@@ -133,8 +133,12 @@ QCoro::Task<ErrorOutcome> ApiGlobalInterceptor::onError(HttpClientError error)
     const int status = error.statusCode();
     if (status == 401) {
         // Only a session can expire: a refused sign-in carried no token and logs nobody out.
-        if (m_onUnauthorized && error.requestOptions().headers.contains(kAuthorizationHeader))
+        // Requests of one session refused side by side end it once.
+        const std::optional<QByteArray> carried = error.requestOptions().headers.value(kAuthorizationHeader);
+        if (m_onUnauthorized && carried && *carried != m_expiredAuthorization) {
+            m_expiredAuthorization = *carried;
             callHook(QStringLiteral("ApiClient.onUnauthorized"), m_onUnauthorized);
+        }
         co_return ErrorOutcome(std::move(error));
     }
 

@@ -91,6 +91,8 @@ private:
 
     HttpClient &m_client;
     std::function<void()> m_onUnauthorized;
+    // The credentials whose 401 already ran the hook.
+    QByteArray m_expiredAuthorization;
     std::shared_ptr<PromptSlot> m_prompt;
 };
 

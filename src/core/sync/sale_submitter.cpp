@@ -24,7 +24,7 @@ QCoro::Task<void> pushRow(QPointer<SyncEngine> engine, qint64 rowId)
         co_return;
     co_await engine->pushImmediately(rowId);
     if (engine)
-        engine->sendNow();
+        engine->requestDrain();
 }
 
 QCoro::Task<bool> isSynced(QPointer<AppDatabase> database, qint64 rowId)

@@ -4,6 +4,7 @@
 #include "core/network/api_cache_manager.h"
 #include "core/network/http_client.h"
 #include "core/observability/error_reporter.h"
+#include "core/utils/detached_task.h"
 #include "domain/json_reader.h"
 #include "platform/app_lifecycle.h"
 
@@ -54,15 +55,20 @@ void invalidateStoreCache(const QString &storeId)
     ApiCacheManager::instance().invalidateStore(storeId);
 }
 
-// A failed attempt counted without holding up the drain; a failure to count it is reported.
-QCoro::Task<void> markAttemptFailedDetached(QPointer<AppDatabase> database, qint64 rowId, qint64 retryCount)
+const QByteArray kAuthorizationHeader = "Authorization";
+
+bool isMaintenance(const HttpClientError &error)
 {
-    try {
-        if (database)
-            co_await database->markAttemptFailed(rowId, retryCount);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("SyncEngine.markAttemptFailed"));
-    }
+    return error.statusCode() == 503 && ApiErrorBody::from(error).code == QLatin1String("MAINTENANCE_MODE");
+}
+
+// What the cashier's books miss when a write is given up on: which row, never its payload.
+QString givenUpText(const OutboxData &row, int statusCode)
+{
+    return QStringLiteral("an outbox write was refused 10 times and is kept as failed until someone sends it "
+                          "again: row %1, kind %2, endpoint %3, last status %4")
+        .arg(row.id)
+        .arg(row.kind, row.endpoint, statusCode > 0 ? QString::number(statusCode) : QStringLiteral("none"));
 }
 
 QCoro::Task<void> drainDetached(QPointer<SyncEngine> engine)
@@ -161,11 +167,30 @@ QDateTime SyncEngine::now() const
     return m_clock.now();
 }
 
+bool SyncEngine::isPaused() const
+{
+    const QDateTime at = now();
+    return (m_backoffUntil && at < *m_backoffUntil) || (m_serverWaitUntil && at < *m_serverWaitUntil);
+}
+
 bool SyncEngine::mayDeliver() const
 {
     if (m_draining || m_authPaused)
         return false;
-    return !(m_pausedUntil && now() < *m_pausedUntil);
+    return !isPaused();
+}
+
+std::optional<QDateTime> SyncEngine::pausedUntil() const
+{
+    if (m_backoffUntil && m_serverWaitUntil)
+        return std::max(*m_backoffUntil, *m_serverWaitUntil);
+    return m_backoffUntil ? m_backoffUntil : m_serverWaitUntil;
+}
+
+void SyncEngine::clearConnectionBackoff()
+{
+    m_connectionFailures = 0;
+    m_backoffUntil.reset();
 }
 
 bool SyncEngine::isHeartbeatActive() const
@@ -177,8 +202,15 @@ void SyncEngine::start()
 {
     if (!m_subscribedConnectivity) {
         m_subscribedConnectivity = true;
+        m_online = hasConnection(m_connectivity.current());
         connect(&m_connectivity, &ConnectivityMonitor::changed, this, [this](const ConnectivityResults &results) {
-            if (hasConnection(results))
+            const bool online = hasConnection(results);
+            // The back-off grew while there was no network at all; it says nothing about the
+            // network that is back. A server's own wait still holds.
+            if (online && !m_online)
+                clearConnectionBackoff();
+            m_online = online;
+            if (online)
                 startDrain();
         });
     }
@@ -197,9 +229,54 @@ void SyncEngine::startDrain()
 void SyncEngine::resumeAfterLogin()
 {
     m_authPaused = false;
-    m_connectionFailures = 0;
-    m_pausedUntil.reset();
-    startDrain();
+    clearConnectionBackoff();
+    m_serverWaitUntil.reset();
+    // A drain still finishing (begun before the sign-out) may not have seen the rows written
+    // since: one more after it.
+    runDetached(drainAfterCurrent(), QStringLiteral("SyncEngine.resumeAfterLogin"));
+}
+
+void SyncEngine::pauseUntilLogin()
+{
+    m_authPaused = true;
+    ++m_pauseEpoch;
+    m_heartbeat.reset();
+}
+
+void SyncEngine::sendNow(const QString &storeId)
+{
+    runDetached(sendNowTask(storeId), QStringLiteral("SyncEngine.sendNow"));
+}
+
+QCoro::Task<void> SyncEngine::sendNowTask(QString storeId)
+{
+    QPointer<SyncEngine> self(this);
+    // Someone at the counter sees the network up and asks: the back-off of the connection
+    // failures is not a reason to keep them waiting. The server's wait and a sign-in are.
+    clearConnectionBackoff();
+    QPointer<AppDatabase> database = m_database;
+    if (!storeId.isEmpty() && database) {
+        QCoro::Task<int> retry = database->retryFailed(storeId);
+        co_await std::move(retry);
+        if (!self)
+            co_return;
+    }
+    // A drain under way read its rows before the failed ones came back: one more after it.
+    QCoro::Task<void> run = drainAfterCurrent();
+    co_await std::move(run);
+}
+
+QCoro::Task<void> SyncEngine::drainAfterCurrent()
+{
+    QPointer<SyncEngine> self(this);
+    while (m_draining && m_drainEnded) {
+        const Completer<bool> ended = *m_drainEnded;
+        const bool alive = co_await ended;
+        if (!self || !alive)
+            co_return;
+    }
+    QCoro::Task<void> run = drain();
+    co_await std::move(run);
 }
 
 void SyncEngine::publishRecorded(std::optional<StockDelta> delta)
@@ -253,6 +330,9 @@ QCoro::Task<void> SyncEngine::drain()
             }
         };
         for (const OutboxData &row : rows) {
+            // Signed out meanwhile: the rest waits for the next session.
+            if (m_authPaused)
+                break;
             if (inBackoff(row, drainNow) || pushing.contains(row.id))
                 continue;
             writeIfIdle();
@@ -306,7 +386,7 @@ QCoro::Task<void> SyncEngine::pushImmediately(qint64 rowId)
     // its rows before this one was written, and it must not post a row beside this push), and
     // the guards are checked again after it: it may have ended in a pause.
     while (true) {
-        if (m_authPaused || (m_pausedUntil && now() < *m_pausedUntil) || !m_database)
+        if (m_authPaused || isPaused() || !m_database)
             co_return;
         if (!hasConnection(m_connectivity.current()))
             co_return;
@@ -373,12 +453,17 @@ QCoro::Task<SyncEngine::Sent> SyncEngine::send(OutboxData row)
         options.path = row.endpoint;
         options.body = row.payloadJson.toUtf8();
         options.headers.set("x-store-id", row.storeId.toUtf8());
+        const quint64 epoch = m_pauseEpoch;
         QCoro::Task<ApiResponse> request = m_client.request(std::move(options));
         const ApiResponse response = co_await std::move(request);
         if (!self || !database)
             co_return Sent{Outcome::Stop, std::nullopt};
-        m_connectionFailures = 0;
-        m_pausedUntil.reset();
+        // A pause another delivery set while this one was on its way stands: its failure is
+        // newer news about the server than this success.
+        if (epoch == m_pauseEpoch) {
+            clearConnectionBackoff();
+            m_serverWaitUntil.reset();
+        }
         co_return Sent{Outcome::Next, readAnswer(response.data)};
     } catch (const HttpClientError &error) {
         httpFailure = error;
@@ -392,7 +477,8 @@ QCoro::Task<SyncEngine::Sent> SyncEngine::send(OutboxData row)
     if (httpFailure)
         co_return Sent{classify(*httpFailure, row), std::nullopt};
     ErrorReporter::report(otherFailure, QStringLiteral("SyncEngine.drain row=") + row.endpoint);
-    co_await database->markAttemptFailed(row.id, row.retryCount);
+    QCoro::Task<void> counting = noteFailedAttempt(database, row, 0);
+    co_await std::move(counting);
     co_return Sent{Outcome::Next, std::nullopt};
 }
 
@@ -417,7 +503,8 @@ QCoro::Task<void> SyncEngine::record(QList<Delivered> delivered)
     if (failure) {
         for (const Delivered &d : delivered) {
             ErrorReporter::report(failure, QStringLiteral("SyncEngine.drain row=") + d.row.endpoint);
-            co_await database->markAttemptFailed(d.row.id, d.row.retryCount);
+            QCoro::Task<void> counting = noteFailedAttempt(database, d.row, 0);
+            co_await std::move(counting);
             if (!self || !database)
                 co_return;
         }
@@ -434,7 +521,15 @@ SyncEngine::Outcome SyncEngine::classify(const HttpClientError &error, const Out
 {
     const int status = error.statusCode();
     if (status == 401) {
+        // Only a session can expire. A request that went out without a token (the session was
+        // not restored yet, or ended while the row was on its way) says nothing about the
+        // next session: the row counts an attempt, delivery is not held up.
+        if (!error.requestOptions().headers.contains(kAuthorizationHeader)) {
+            countFailedAttempt(row, status);
+            return Outcome::Next;
+        }
         m_authPaused = true;
+        ++m_pauseEpoch;
         return Outcome::Stop;
     }
     if (status == 403) {
@@ -442,23 +537,28 @@ SyncEngine::Outcome SyncEngine::classify(const HttpClientError &error, const Out
         return Outcome::Stop;
     }
     if (status == 429) {
-        const qint64 wait = retryAfterSeconds(error).value_or(kMaxBackoff.count());
-        m_pausedUntil = now().addSecs(wait);
+        waitForServer(retryAfterSeconds(error).value_or(kMaxBackoff.count()));
         return Outcome::Stop;
     }
     switch (error.kind()) {
     case HttpErrorKind::BadResponse:
+        if (isMaintenance(error)) {
+            // The server's own wait, growing like the back-off while it lasts.
+            ++m_connectionFailures;
+            waitForServer(backoffFor(m_connectionFailures).count());
+            return Outcome::Stop;
+        }
         if (status >= 500) {
             pauseConnection();
             return Outcome::Stop;
         }
-        countFailedAttempt(row);
+        countFailedAttempt(row, status);
         return Outcome::Next;
     case HttpErrorKind::BadCertificate:
-    case HttpErrorKind::Cancelled: countFailedAttempt(row); return Outcome::Next;
+    case HttpErrorKind::Cancelled: countFailedAttempt(row, status); return Outcome::Next;
     case HttpErrorKind::Unknown:
         if (error.hasResponse()) {
-            countFailedAttempt(row);
+            countFailedAttempt(row, status);
             return Outcome::Next;
         }
         pauseConnection();
@@ -472,15 +572,37 @@ SyncEngine::Outcome SyncEngine::classify(const HttpClientError &error, const Out
     return Outcome::Stop;
 }
 
-void SyncEngine::countFailedAttempt(const OutboxData &row)
+QCoro::Task<void> SyncEngine::noteFailedAttempt(QPointer<AppDatabase> database, OutboxData row, int statusCode)
 {
-    markAttemptFailedDetached(m_database, row.id, row.retryCount);
+    if (!database)
+        co_return;
+    QCoro::Task<bool> marking = database->markAttemptFailed(row.id, row.retryCount);
+    const bool givenUp = co_await std::move(marking);
+    // Once, when the row turns "failed": a sale the customer holds a receipt for is not in the
+    // books, and someone has to know.
+    if (givenUp)
+        ErrorReporter::report(givenUpText(row, statusCode), QStringLiteral("SyncEngine.failed"));
+}
+
+void SyncEngine::countFailedAttempt(const OutboxData &row, int statusCode)
+{
+    // Not awaited: the drain goes on with the next row meanwhile.
+    runDetached(noteFailedAttempt(m_database, row, statusCode), QStringLiteral("SyncEngine.markAttemptFailed"));
 }
 
 void SyncEngine::pauseConnection()
 {
     ++m_connectionFailures;
-    m_pausedUntil = now().addSecs(backoffFor(m_connectionFailures).count());
+    ++m_pauseEpoch;
+    m_backoffUntil = now().addSecs(backoffFor(m_connectionFailures).count());
+}
+
+void SyncEngine::waitForServer(qint64 seconds)
+{
+    ++m_pauseEpoch;
+    const QDateTime until = now().addSecs(seconds);
+    if (!m_serverWaitUntil || *m_serverWaitUntil < until)
+        m_serverWaitUntil = until;
 }
 
 QCoro::Task<void> SyncEngine::rearmHeartbeat()

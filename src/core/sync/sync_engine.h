@@ -42,7 +42,12 @@ class HttpClientError;
 // still pending), and a drain leaves alone the rows an immediate push is posting.
 //
 // Back-off works on whole seconds and is measured against the clock; no timer is armed for
-// the end of a pause: the next trigger after it drains. Everything runs on the UI thread.
+// the end of a pause: the next trigger after it drains. Two pauses are kept apart: the
+// connection back-off (no connection, time-outs, 403, server errors), which a person pressing
+// send-now and the network coming back clear, and the server's own wait (429 with its
+// "retry-after", maintenance), which holds until it ends. The auth pause holds until a
+// sign-in. A success clears a pause only when no other delivery set one while it was on its
+// way. Everything runs on the UI thread.
 //
 // Also carries the process-wide notifications: delivered rows (syncedCount), recorded writes
 // (recordedCount) and the stock change of the last recorded write (lastRecorded).
@@ -81,14 +86,22 @@ public:
     // a drain runs, the row goes right after it (the drain read its rows before this one was
     // written); the task completes once the row was sent or given up on.
     QCoro::Task<void> pushImmediately(qint64 rowId);
-    // After a sign-in: clears every pause, then starts a drain.
+    // After a sign-in (or a session restored at start): clears every pause, then starts a
+    // drain.
     void resumeAfterLogin();
+    // Signed out, or the session not known yet: nothing goes out until resumeAfterLogin. A
+    // drain under way stops before its next row.
+    void pauseUntilLogin();
     // The stock change of a write just recorded; bumps recordedCount.
     void publishRecorded(std::optional<StockDelta> delta);
 
-    // The send-now button and other callers that do not wait: starts a drain, reports its
-    // failure.
-    Q_INVOKABLE void sendNow() { startDrain(); }
+    // Callers that do not wait: starts a drain, reports its failure.
+    void requestDrain() { startDrain(); }
+    // A person pressed send-now: drops the connection back-off (the server's own wait and the
+    // auth pause hold), puts the store's "failed" rows back to pending (none when storeId is
+    // empty), then drains, after the drain under way if one is. Never throws; failures are
+    // reported.
+    Q_INVOKABLE void sendNow(const QString &storeId);
 
     int syncedCount() const { return m_syncedCount; }
     int recordedCount() const { return m_recordedCount; }
@@ -97,7 +110,8 @@ public:
     bool isDraining() const { return m_draining; }
     bool isAuthPaused() const { return m_authPaused; }
     int connectionFailures() const { return m_connectionFailures; }
-    const std::optional<QDateTime> &pausedUntil() const { return m_pausedUntil; }
+    // The later of the connection back-off and the server's own wait; none when neither is set.
+    std::optional<QDateTime> pausedUntil() const;
     bool isHeartbeatActive() const;
 
 signals:
@@ -119,7 +133,13 @@ private:
 
     // Fire and forget: a failure is reported, never thrown into the event loop.
     void startDrain();
+    QCoro::Task<void> sendNowTask(QString storeId);
+    // A drain once the one under way (if any) has ended.
+    QCoro::Task<void> drainAfterCurrent();
+    bool isPaused() const;
     bool mayDeliver() const;
+    // The connection back-off alone: connection failures to 0, its pause gone.
+    void clearConnectionBackoff();
     // Not draining any more: wakes the immediate pushes that waited for the drain.
     void endDrain();
     // Delivers one row and records the answer before returning.
@@ -138,8 +158,11 @@ private:
     static Completer<std::exception_ptr> recordDetached(SyncEngine *engine, QList<Delivered> delivered);
     static Answer readAnswer(const QJsonValue &body);
     Outcome classify(const HttpClientError &error, const OutboxData &row);
-    void countFailedAttempt(const OutboxData &row);
+    // Counts a failed attempt of the row (not awaited); a row it turns "failed" is reported.
+    void countFailedAttempt(const OutboxData &row, int statusCode);
+    static QCoro::Task<void> noteFailedAttempt(QPointer<AppDatabase> database, OutboxData row, int statusCode);
     void pauseConnection();
+    void waitForServer(qint64 seconds);
     QCoro::Task<void> rearmHeartbeat();
     QDateTime now() const;
     QVariant lastRecordedValue() const;
@@ -161,8 +184,15 @@ private:
     // Rows an immediate push is posting; a drain skips them.
     QSet<qint64> m_pushing;
     int m_connectionFailures = 0;
-    std::optional<QDateTime> m_pausedUntil;
+    // The connection back-off, and the server's own wait.
+    std::optional<QDateTime> m_backoffUntil;
+    std::optional<QDateTime> m_serverWaitUntil;
     bool m_authPaused = false;
+    // Moves whenever a pause is set, so a success knows whether one was set while it was on
+    // its way (two immediate pushes run side by side).
+    quint64 m_pauseEpoch = 0;
+    // The last connectivity heard of: a change from none to a connection clears the back-off.
+    bool m_online = true;
 
     int m_syncedCount = 0;
     int m_recordedCount = 0;

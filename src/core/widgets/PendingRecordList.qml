@@ -13,6 +13,8 @@ Item {
 
     // "sale", "expense" or "purchase".
     property alias kind: records.kind
+    // The rows the server refused for good instead of the waiting ones.
+    property alias failed: records.failed
     // The card of one row; it should take the list's width (PendingCard does).
     property Component delegate
     property Component emptyView

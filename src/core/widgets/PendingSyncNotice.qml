@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tillora
 
-// A card above a list of records telling how many writes still wait for delivery, with an
-// action that starts a delivery run. It takes no room while nothing waits.
+// A card above a list of records telling how many writes still wait for delivery and how many
+// the server refused for good, with an action that sends them now. It takes no room while
+// nothing waits and nothing failed.
 Item {
     id: notice
     objectName: "pendingSyncNotice"
@@ -53,6 +54,7 @@ Item {
                 Text {
                     objectName: "pendingSyncTitle"
                     Layout.fillWidth: true
+                    visible: noticeState.count > 0
                     text: noticeState.title
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -60,9 +62,22 @@ Item {
                     font.weight: 700
                     color: "#92400E"
                 }
+                // Writes the server kept refusing: they stay until someone sends them again.
+                Text {
+                    objectName: "pendingSyncFailed"
+                    Layout.fillWidth: true
+                    visible: noticeState.failedCount > 0
+                    text: noticeState.failedTitle
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 13
+                    font.weight: 700
+                    color: "#B91C1C"
+                }
                 Text {
                     objectName: "pendingSyncDesc"
                     Layout.fillWidth: true
+                    visible: noticeState.count > 0
                     text: qsTr("sync.pendingDesc")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap

@@ -37,6 +37,15 @@ void PendingRecordModel::setKind(const QString &kind)
     follow();
 }
 
+void PendingRecordModel::setFailed(bool failed)
+{
+    if (m_failed == failed)
+        return;
+    m_failed = failed;
+    emit failedChanged();
+    follow();
+}
+
 void PendingRecordModel::start()
 {
     if (m_started)
@@ -57,8 +66,9 @@ void PendingRecordModel::follow()
         return;
     }
     // A failing query is reported by the database; the rows shown stay.
-    m_watch = m_database->watchPendingOfKind(m_kind, *m_storeId, this,
-                                             [this](const QList<OutboxData> &rows) { setRows(rows); });
+    auto onRows = [this](const QList<OutboxData> &rows) { setRows(rows); };
+    m_watch = m_failed ? m_database->watchFailedOfKind(m_kind, *m_storeId, this, onRows)
+                       : m_database->watchPendingOfKind(m_kind, *m_storeId, this, onRows);
 }
 
 void PendingRecordModel::setRows(const QList<OutboxData> &rows)

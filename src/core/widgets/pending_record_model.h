@@ -16,7 +16,8 @@ namespace tillora {
 
 // The outbox rows of one kind ("sale", "expense", "purchase") that wait for delivery in the
 // active store, newest first, followed live: a row shows as soon as it is stored and goes when
-// it is delivered or fails for good. Behind PendingRecordList.
+// it is delivered or fails for good. With `failed` set, the rows the server refused for good
+// instead (until send-now puts them back). Behind PendingRecordList.
 //
 // The active store is read once, when the model is complete; until it is known, and without a
 // database, the model is empty. Roles: "row" (the OutboxData), "payload" (its body as an
@@ -26,6 +27,7 @@ class PendingRecordModel : public QAbstractListModel, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged)
+    Q_PROPERTY(bool failed READ failed WRITE setFailed NOTIFY failedChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -38,6 +40,8 @@ public:
 
     const QString &kind() const { return m_kind; }
     void setKind(const QString &kind);
+    bool failed() const { return m_failed; }
+    void setFailed(bool failed);
     int count() const { return static_cast<int>(m_rows.size()); }
     const QList<OutboxData> &rows() const { return m_rows; }
     // The store the rows belong to, once read.
@@ -56,6 +60,7 @@ public:
 
 signals:
     void kindChanged();
+    void failedChanged();
     void countChanged();
 
 private:
@@ -64,6 +69,7 @@ private:
 
     QPointer<AppDatabase> m_database;
     QString m_kind;
+    bool m_failed = false;
     std::optional<QString> m_storeId;
     bool m_started = false;
     DbWatch m_watch;

@@ -445,7 +445,7 @@ private slots:
 
         // Started without a waiting caller, the failure is reported.
         ReportedErrors reported;
-        rig.engine->sendNow();
+        rig.engine->requestDrain();
         QTRY_VERIFY(reported.anyContext(QStringLiteral("SyncEngine.drain")));
         QVERIFY(!rig.engine->isDraining());
     }
@@ -513,7 +513,7 @@ private slots:
         QVERIFY(rig.engine->isDraining());
         rig.connectivity.set({ConnectivityResult::Ethernet});
         rig.lifecycle.resume();
-        rig.engine->sendNow();
+        rig.engine->requestDrain();
         rig.engine->resumeAfterLogin();
         rig.tick(60);
         QTRY_COMPARE(rig.pending(), 0);
@@ -578,7 +578,7 @@ private slots:
             return rig.writes->handle(request, kSync).after(200);
         });
         const qint64 old = rig.addRow();
-        rig.engine->sendNow();
+        rig.engine->requestDrain();
         QTRY_COMPARE(rig.posts(), 1); // the drain has its rows and waits for the answer
         const qint64 fresh = rig.addRow();
         QCoro::Task<void> push = rig.engine->pushImmediately(fresh);
@@ -618,6 +618,196 @@ private slots:
         QCOMPARE(rig.row(other).status, QStringLiteral("synced"));
         QCOMPARE(rig.posts(), 2);
         QCOMPARE(rig.writes->deliveries(), 2);
+    }
+
+    // A 401 to a request that carried no token (the session not restored yet) is the row's
+    // failed attempt, not a reason to hold every sale until the next sign-in.
+    void unauthorizedWithoutATokenIsNoAuthPause()
+    {
+        SyncRig &rig = *m_rig;
+        ApiClient::setSessionToken(std::nullopt);
+        const qint64 first = rig.addRow();
+        const qint64 second = rig.addRow();
+        rig.drain();
+        QVERIFY(!rig.engine->isAuthPaused());
+        QCOMPARE(rig.unauthorized, 0);
+        QCOMPARE(rig.row(first).retryCount, qint64(1));
+        QCOMPARE(rig.row(second).retryCount, qint64(1));
+
+        ApiClient::setSessionToken(DemoShop::token());
+        rig.advance(1);
+        rig.drain();
+        QCOMPARE(rig.row(first).status, QStringLiteral("synced"));
+        QCOMPARE(rig.row(second).status, QStringLiteral("synced"));
+    }
+
+    // Two immediate pushes side by side: the success that arrives after the other's failure
+    // leaves the pause that failure set.
+    void aSuccessKeepsAPauseSetWhileItWasOnItsWay_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("pauseSeconds"); // -1: auth pause
+        QTest::newRow("429 Retry-After 7") << "429" << 7;
+        QTest::newRow("server error") << "500" << 1;
+        QTest::newRow("401") << "401" << -1;
+    }
+    void aSuccessKeepsAPauseSetWhileItWasOnItsWay()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, pauseSeconds);
+        SyncRig &rig = *m_rig;
+        rig.client->setReceiveTimeout(5s);
+        const qint64 slow = rig.addRow();
+        const qint64 refused = rig.addRow();
+        const QString refusedId = rig.row(refused).offlineSyncId;
+        FakeResponse failure = FakeResponse::error(fault.toInt(), QStringLiteral("NO"), QStringLiteral("no"));
+        failure.withHeader("Retry-After", "7");
+        rig.backend.on(QStringLiteral("POST"), kSync, [&rig, refusedId, failure](const RecordedRequest &request) {
+            if (request.json().toObject().value(QStringLiteral("offlineSyncId")).toString() == refusedId)
+                return failure;
+            return rig.writes->handle(request, kSync).after(300);
+        });
+        const QDateTime start = rig.clock.now();
+        QCoro::Task<void> first = rig.engine->pushImmediately(slow);
+        QCoro::Task<void> second = rig.engine->pushImmediately(refused);
+        awaitTask(std::move(second));
+        awaitTask(std::move(first));
+        QCOMPARE(rig.row(slow).status, QStringLiteral("synced"));
+        QCOMPARE(rig.posts(), 2);
+
+        if (pauseSeconds < 0) {
+            QVERIFY(rig.engine->isAuthPaused());
+            return;
+        }
+        QCOMPARE(rig.engine->pausedUntil(), std::optional<QDateTime>(start.addSecs(pauseSeconds)));
+        rig.advance(pauseSeconds - 1);
+        rig.drain();
+        awaitTask(rig.engine->pushImmediately(refused));
+        QCOMPARE(rig.posts(), 2);
+        rig.advance(1);
+        rig.backend.on(QStringLiteral("POST"), kSync,
+                       [&rig](const RecordedRequest &request) { return rig.writes->handle(request, kSync); });
+        rig.drain();
+        QCOMPARE(rig.posts(), 3);
+        QCOMPARE(rig.row(refused).status, QStringLiteral("synced"));
+    }
+
+    // Two requests of one session refused side by side sign out once.
+    void twoUnauthorizedAnswersSignOutOnce()
+    {
+        SyncRig &rig = *m_rig;
+        rig.backend.on(QStringLiteral("POST"), kSync,
+                       FakeResponse::error(401, QStringLiteral("UNAUTHORIZED"), {}).after(50));
+        const qint64 first = rig.addRow();
+        const qint64 second = rig.addRow();
+        QCoro::Task<void> a = rig.engine->pushImmediately(first);
+        QCoro::Task<void> b = rig.engine->pushImmediately(second);
+        awaitTask(std::move(a));
+        awaitTask(std::move(b));
+        QCOMPARE(rig.posts(), 2);
+        QVERIFY(rig.engine->isAuthPaused());
+        QCOMPARE(rig.unauthorized, 1);
+    }
+
+    // A person pressing send-now, or the network coming back from none, drops the connection
+    // back-off and sends at once; the server's own wait holds, and so does the back-off when
+    // one network replaces another.
+    void sendNowAndTheNetworkBackClearTheConnectionBackoff_data()
+    {
+        QTest::addColumn<QString>("pause");   // "connection" (6 failures), "retry-after", "maintenance"
+        QTest::addColumn<QString>("trigger"); // "send-now", "online", "other-network"
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("6 connection failures, send-now") << "connection" << "send-now" << true;
+        QTest::newRow("6 connection failures, network back") << "connection" << "online" << true;
+        QTest::newRow("6 connection failures, another network") << "connection" << "other-network" << false;
+        QTest::newRow("Retry-After 60, send-now") << "retry-after" << "send-now" << false;
+        QTest::newRow("Retry-After 60, network back") << "retry-after" << "online" << false;
+        QTest::newRow("maintenance, send-now") << "maintenance" << "send-now" << false;
+    }
+    void sendNowAndTheNetworkBackClearTheConnectionBackoff()
+    {
+        QFETCH(QString, pause);
+        QFETCH(QString, trigger);
+        QFETCH(bool, sent);
+        SyncRig &rig = *m_rig;
+        rig.engine->start();
+        QTRY_VERIFY(!rig.engine->isDraining());
+        const qint64 id = rig.addRow();
+        if (pause == QLatin1String("connection")) {
+            rig.backend.on(QStringLiteral("POST"), kSync, FakeResponse::dropped());
+            for (int failures = 1; failures <= 6; ++failures) {
+                if (failures > 1)
+                    rig.advance(SyncEngine::backoffFor(failures - 1).count());
+                rig.drain();
+            }
+            QCOMPARE(rig.engine->connectionFailures(), 6);
+        } else if (pause == QLatin1String("retry-after")) {
+            rig.backend.on(QStringLiteral("POST"), kSync,
+                           FakeResponse::error(429, QStringLiteral("SLOW_DOWN"), {}).withHeader("Retry-After", "60"));
+            rig.drain();
+        } else {
+            rig.backend.on(QStringLiteral("POST"), kSync,
+                           FakeResponse::error(503, QStringLiteral("MAINTENANCE_MODE"), QStringLiteral("Back soon")));
+            rig.drain();
+        }
+        QVERIFY(rig.engine->pausedUntil() > rig.clock.now());
+        rig.backend.on(QStringLiteral("POST"), kSync,
+                       [&rig](const RecordedRequest &request) { return rig.writes->handle(request, kSync); });
+        const int posts = rig.posts();
+
+        if (trigger == QLatin1String("send-now")) {
+            rig.engine->sendNow(kStore);
+        } else if (trigger == QLatin1String("online")) {
+            rig.connectivity.set({ConnectivityResult::None});
+            rig.connectivity.set({ConnectivityResult::Wifi});
+        } else {
+            rig.connectivity.set({ConnectivityResult::Ethernet});
+        }
+        if (sent) {
+            QTRY_COMPARE(rig.row(id).status, QStringLiteral("synced"));
+            QCOMPARE(rig.posts(), posts + 1);
+            QCOMPARE(rig.engine->connectionFailures(), 0);
+        } else {
+            QTest::qWait(100);
+            QCOMPARE(rig.posts(), posts);
+            QCOMPARE(rig.row(id).status, QStringLiteral("pending"));
+        }
+    }
+
+    // The tenth refusal gives the row up: it is reported once, naming the row, never its
+    // payload; send-now with the store puts it back and it goes once.
+    void aGivenUpRowIsReportedOnceAndSentAgainOnRequest()
+    {
+        SyncRig &rig = *m_rig;
+        ReportedErrors reported;
+        rig.backend.on(QStringLiteral("POST"), kSync, FakeResponse::error(400, QStringLiteral("BAD"), {}));
+        const qint64 id = rig.addRow(kStore, kSync,
+                                     OrderedJson::object({{QStringLiteral("items"), OrderedJson::array()},
+                                                          {QStringLiteral("customerPhone"), QStringLiteral("01711000000")}}));
+        const qint64 otherStore = rig.addRow(QStringLiteral("st-other"));
+        for (qint64 attempts = 0; attempts < 10; ++attempts) {
+            rig.drain();
+            rig.advance(SyncEngine::backoffFor(attempts + 1).count());
+        }
+        QTRY_COMPARE(rig.row(id).status, QStringLiteral("failed"));
+        QTRY_COMPARE(rig.row(otherStore).status, QStringLiteral("failed"));
+        rig.drain();
+        QTest::qWait(50);
+        const QStringList given = reported.errors.filter(QStringLiteral("kept as failed"));
+        QCOMPARE(given.size(), 2);
+        QCOMPARE(reported.contexts.filter(QStringLiteral("SyncEngine.failed")).size(), 2);
+        const QString text = given.filter(QStringLiteral("row %1,").arg(id)).value(0);
+        QVERIFY2(text.contains(QStringLiteral("kind sale, endpoint /sync, last status 400")), qPrintable(text));
+        QVERIFY(!text.contains(QStringLiteral("01711000000")));
+        QVERIFY(!text.contains(rig.row(id).offlineSyncId));
+
+        rig.backend.on(QStringLiteral("POST"), kSync,
+                       [&rig](const RecordedRequest &request) { return rig.writes->handle(request, kSync); });
+        rig.engine->sendNow(kStore);
+        QTRY_COMPARE(rig.row(id).status, QStringLiteral("synced"));
+        QCOMPARE(rig.writes->deliveries(), 1);
+        // Only the store asked for: the other store's row stays given up.
+        QCOMPARE(rig.row(otherStore).status, QStringLiteral("failed"));
     }
 
     // Listeners of the counter read the new delta; the same delta again notifies the counter

@@ -6,6 +6,7 @@
 
 #include "core/services/translations.h"
 #include "core/sync/offline_services.h"
+#include "core/widgets/pending_record_model.h"
 #include "core/widgets/pending_sync_notice_state.h"
 #include "platform/preferences.h"
 
@@ -61,16 +62,22 @@ private slots:
     }
     void cleanup()
     {
+        Preferences::setShared(nullptr);
         OfflineServices::clear();
         m_rig.reset();
     }
 
-    // One waiting row shows the notice with its count; it goes when the last row is delivered
-    // or fails for good.
+    // One waiting row shows the notice with its count; it goes when the last row is delivered.
+    // A row of the active store that fails for good keeps it up with its own line.
     void followsThePendingCount()
     {
         SyncRig &rig = *m_rig;
+        Preferences preferences;
+        preferences.setString(QStringLiteral("active_store_id"), kStore);
+        Preferences::setShared(&preferences);
         PendingSyncNoticeState state(rig.db.get(), rig.engine.get());
+        Preferences::setShared(nullptr);
+        QTRY_COMPARE(state.storeId(), std::optional<QString>(kStore));
         QVERIFY(!state.isShown());
         QCOMPARE(state.count(), 0);
 
@@ -84,11 +91,26 @@ private slots:
         awaitTask(rig.db->markSynced(first, std::nullopt, QStringLiteral("R-1")));
         QTRY_COMPARE(state.count(), 1);
         QVERIFY(state.isShown());
-        // The tenth refused attempt leaves the row "failed": nothing is pending any more.
-        awaitTask(rig.db->markAttemptFailed(second, 9));
+        // The tenth refused attempt leaves the row "failed": nothing is pending any more, but
+        // the sale is not in the books either.
+        QVERIFY(awaitTask(rig.db->markAttemptFailed(second, 9)));
         QCOMPARE(rig.row(second).status, QStringLiteral("failed"));
-        QTRY_VERIFY(!state.isShown());
-        QCOMPARE(state.count(), 0);
+        QTRY_COMPARE(state.count(), 0);
+        QCOMPARE(state.failedCount(), 1);
+        QVERIFY(state.isShown());
+        QCOMPARE(state.failedTitle(), m_translator.text(QStringLiteral("sync.failedTitle"))
+                                          .replace(QStringLiteral("{{count}}"), QStringLiteral("1")));
+        // Another store's failed row is that store's business.
+        const qint64 other = rig.addRow(QStringLiteral("st-other"));
+        awaitTask(rig.db->markAttemptFailed(other, 9));
+        QTRY_COMPARE(state.count(), 0);
+        QCOMPARE(state.failedCount(), 1);
+
+        awaitTask(rig.db->retryFailed(kStore));
+        QTRY_COMPARE(state.count(), 1);
+        QCOMPARE(state.failedCount(), 0);
+        QCOMPARE(rig.row(second).retryCount, qint64(0));
+        QCOMPARE(rig.row(other).status, QStringLiteral("failed"));
     }
 
     // Rows of every kind and store count.
@@ -128,7 +150,7 @@ private slots:
         QTRY_VERIFY(registered.isShown());
     }
 
-    // Send-now while a run is going, or during a pause, sends nothing more.
+    // Send-now while a run is going, or during the server's own wait, sends nothing more.
     void sendNowDuringARunOrAPauseChangesNothing()
     {
         SyncRig &rig = *m_rig;
@@ -144,18 +166,61 @@ private slots:
         QTRY_VERIFY(!state.isShown());
         QCOMPARE(rig.posts(), 1);
 
-        scriptDeliveries();
-        m_connected = false;
+        rig.backend.on(QStringLiteral("POST"), kSync,
+                       FakeResponse::error(429, QStringLiteral("SLOW_DOWN"), {}).withHeader("Retry-After", "60"));
         rig.addRow();
         QTRY_VERIFY(state.isShown());
         rig.drain();
         QVERIFY(rig.engine->pausedUntil());
         const int posts = rig.posts();
-        m_connected = true;
+        scriptDeliveries();
         state.sendNow();
         QTest::qWait(50);
         QCOMPARE(rig.posts(), posts);
         QCOMPARE(state.count(), 1);
+    }
+
+    // A sale the server refused ten times stays in sight as failed, listed with its kind,
+    // reported once; "Send now" with the server fixed delivers it once and the notice goes.
+    void aRefusedSaleStaysVisibleUntilSentAgain()
+    {
+        SyncRig &rig = *m_rig;
+        ReportedErrors reported;
+        Preferences preferences;
+        preferences.setString(QStringLiteral("active_store_id"), kStore);
+        Preferences::setShared(&preferences);
+        PendingSyncNoticeState state(rig.db.get(), rig.engine.get());
+        PendingRecordModel failedSales(rig.db.get());
+        failedSales.setKind(QStringLiteral("sale"));
+        failedSales.setFailed(true);
+        failedSales.start();
+        QTRY_COMPARE(state.storeId(), std::optional<QString>(kStore));
+        QTRY_COMPARE(failedSales.storeId(), std::optional<QString>(kStore));
+
+        rig.backend.on(QStringLiteral("POST"), kSync, FakeResponse::error(400, QStringLiteral("BAD"), {}));
+        const qint64 id = rig.addRow();
+        for (qint64 attempts = 0; attempts < 10; ++attempts) {
+            rig.drain();
+            rig.advance(SyncEngine::backoffFor(attempts + 1).count());
+        }
+        QTRY_COMPARE(rig.row(id).status, QStringLiteral("failed"));
+        QTRY_COMPARE(state.failedCount(), 1);
+        QCOMPARE(state.count(), 0);
+        QVERIFY(state.isShown());
+        QTRY_COMPARE(failedSales.count(), 1);
+        QCOMPARE(failedSales.rows().first().id, id);
+        rig.drain();
+        QCOMPARE(rig.posts(), 10);
+        QCOMPARE(reported.contexts.filter(QStringLiteral("SyncEngine.failed")).size(), 1);
+
+        scriptDeliveries();
+        state.sendNow();
+        QTRY_COMPARE(rig.row(id).status, QStringLiteral("synced"));
+        QTRY_VERIFY(!state.isShown());
+        QCOMPARE(rig.writes->deliveries(), 1);
+        QCOMPARE(rig.posts(), 11);
+        QTRY_COMPARE(failedSales.count(), 0);
+        Preferences::setShared(nullptr);
     }
 
     // The title is computed in C++: it is re-read when the interface language changes.

@@ -505,7 +505,7 @@ private slots:
         QVERIFY(flow->isPending());
         // The engine delivers it later: the server's number replaces it, the mark goes.
         m_clock->advance(10 * 60 * 1000);
-        m_engine->sendNow();
+        m_engine->requestDrain();
         QTRY_COMPARE(flow->receiptNumber(), QStringLiteral("S-1001"));
         QVERIFY(!flow->isPending());
         QVERIFY(!flow->isSavedOffline());
@@ -532,7 +532,7 @@ private slots:
         QCOMPARE(m_writes->count(), 1); // recorded although the answer was lost
 
         m_clock->advance(10 * 60 * 1000); // past the pause after a lost connection
-        m_engine->sendNow();
+        m_engine->requestDrain();
         QTRY_COMPARE_WITH_TIMEOUT(flow->receiptNumber(), QStringLiteral("S-1001"), 5000);
         QVERIFY(!flow->isSavedOffline());
         const QList<RecordedRequest> posts = m_backend->requestsTo("POST", "/sync");
