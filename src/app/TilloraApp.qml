@@ -97,4 +97,12 @@ Item {
             }
         }
     }
+
+    // The one toast stack, in the window's overlay above every popup, so a toast shown from a dialog is seen over
+    // it. It takes no input beside its cards.
+    ToastStack {
+        parent: Overlay.overlay
+        anchors.fill: parent
+        z: 1000000
+    }
 }

@@ -11,6 +11,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/providers/maintenance_provider.h"
 #include "core/providers/update_provider.h"
+#include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
 #include "core/services/day_summary_prefs.h"
 #include "core/sync/offline_services.h"
@@ -76,12 +77,16 @@ AppRuntime::~AppRuntime()
     Translations::setShared(nullptr);
     if (MarketRebuildScope::shared() == m_marketScope.get())
         MarketRebuildScope::setShared(nullptr);
+    if (AuthProvider::shared() == m_authProvider.get())
+        AuthProvider::setShared(nullptr);
     if (AppStateProvider::shared() == m_appState.get())
         AppStateProvider::setShared(nullptr);
     if (PosLayoutPrefs::shared() == m_posLayoutPrefs.get())
         PosLayoutPrefs::setShared(nullptr);
     if (DaySummaryPrefs::shared() == m_daySummaryPrefs.get())
         DaySummaryPrefs::setShared(nullptr);
+    if (PrintService::shared() == m_printService.get())
+        PrintService::setShared(nullptr);
     if (PrinterPrefs::shared() == m_printerPrefs.get())
         PrinterPrefs::setShared(nullptr);
     if (MaintenanceProvider::shared() == m_maintenance.get())
@@ -149,6 +154,9 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         DaySummaryPrefs::setShared(runtime->m_daySummaryPrefs.get());
         runtime->m_printerPrefs = std::make_unique<PrinterPrefs>(*runtime->m_preferences);
         PrinterPrefs::setShared(runtime->m_printerPrefs.get());
+        runtime->m_printService =
+            std::make_unique<PrintService>(runtime->m_printerPrefs.get(), host.systemPrint, host.channels);
+        PrintService::setShared(runtime->m_printService.get());
         runtime->m_updateService = std::make_unique<UpdateService>();
         runtime->m_updateProvider = std::make_unique<UpdateProvider>(*runtime->m_updateService);
         UpdateProvider::setShared(runtime->m_updateProvider.get());
@@ -166,6 +174,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_authProvider =
             std::make_unique<AuthProvider>(*secureStore, *runtime->m_preferences, Clock::shared(), ApiClient::client());
         AuthProvider *auth = runtime->m_authProvider.get();
+        AuthProvider::setShared(auth);
         bindSessionHooks(*auth, *runtime->m_appState, *runtime->m_database, *runtime->m_syncEngine,
                          *runtime->m_daySummaryPrefs);
         // Texts computed from the market (money, shop time) are re-read when it changes.

@@ -23,6 +23,7 @@ class LocaleRebuildScope;
 class AppStateProvider;
 class DaySummaryPrefs;
 class PrinterPrefs;
+class PrintService;
 class MaintenanceProvider;
 class MarketRebuildScope;
 class PosLayoutPrefs;
@@ -75,6 +76,7 @@ private:
     std::unique_ptr<PosLayoutPrefs> m_posLayoutPrefs;
     std::unique_ptr<DaySummaryPrefs> m_daySummaryPrefs;
     std::unique_ptr<PrinterPrefs> m_printerPrefs;
+    std::unique_ptr<PrintService> m_printService;
     std::unique_ptr<UpdateService> m_updateService;
     std::unique_ptr<UpdateProvider> m_updateProvider;
     std::unique_ptr<ReviewService> m_reviewService;

@@ -8,6 +8,7 @@ class AudioPlayer;
 class ChannelRegistry;
 class MotionSettings;
 class SecureStore;
+class SystemPrintService;
 class UrlLauncher;
 
 // What the runner hands the app at start: the platform's services, as interfaces. Not owned;
@@ -23,6 +24,9 @@ struct PlatformHost {
     ChannelRegistry *channels = nullptr;
     // The desktop's reduced-motion setting; null means animations stay on.
     MotionSettings *motion = nullptr;
+    // The operating system's printers and print dialog; null: system printing fails
+    // "unavailable".
+    SystemPrintService *systemPrint = nullptr;
 };
 
 // The app data folder of this user (created, mode 0700).

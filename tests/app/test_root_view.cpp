@@ -68,8 +68,8 @@ private slots:
                  QFileDevice::Permissions());
         // The splash while the stored session is read, then the signed-out start page.
         QVERIFY(findItem(view.rootObject(), QStringLiteral("splashScreen")));
-        QTRY_VERIFY(findItem(view.rootObject(), QStringLiteral("placeholderTitle")));
-        QCOMPARE(findItem(view.rootObject(), QStringLiteral("placeholderTitle"))->property("text").toString(),
+        QTRY_VERIFY(findItem(view.rootObject(), QStringLiteral("onboardingTitle")));
+        QCOMPARE(findItem(view.rootObject(), QStringLiteral("onboardingTitle"))->property("text").toString(),
                  QStringLiteral("Welcome to Tillora"));
         QCOMPARE(runtime->router()->currentLocation(), QStringLiteral("/onboarding"));
     }

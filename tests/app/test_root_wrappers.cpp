@@ -76,7 +76,7 @@ private slots:
         auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
         QQuickItem *root = view->rootObject();
-        QTRY_VERIFY(findItem(root, QStringLiteral("placeholderTitle")));
+        QTRY_VERIFY(findItem(root, QStringLiteral("onboardingScreen")));
         // The routed pages sit inside every wrapper.
         QVERIFY(isInside(findItem(root, QStringLiteral("rootHost")), findItem(root, QStringLiteral("tapClearsFocus"))));
 
@@ -93,14 +93,14 @@ private slots:
         }
         // Navigation goes on underneath without bringing a page back.
         router.go(QStringLiteral("/login"));
-        QVERIFY(!findItem(root, QStringLiteral("placeholderTitle")));
+        QVERIFY(!findItem(root, QStringLiteral("loginScreen")));
 
         updates.answer = UpdateStatus::UpToDate;
         awaitTask(gate.checkForUpdate());
         QTRY_VERIFY(!findItem(root, QStringLiteral("updateRequiredPage")));
         QVERIFY(findItem(root, QStringLiteral("rootHost")));
         QCOMPARE(router.currentLocation(), QStringLiteral("/login"));
-        QTRY_VERIFY(findItem(root, QStringLiteral("placeholderTitle")));
+        QTRY_VERIFY(findItem(root, QStringLiteral("loginScreen")));
     }
 
     void aTapEndsEditingAndStillReachesThePage_data()

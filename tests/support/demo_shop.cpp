@@ -1,5 +1,6 @@
 #include "demo_shop.h"
 
+#include "demo_purchases.h"
 #include "fake_backend.h"
 
 #include <QJsonDocument>
@@ -53,7 +54,7 @@ QJsonObject product(const QString &id, const QString &name, const QString &sku, 
 
 bool authorised(const RecordedRequest &request)
 {
-    return request.header("authorization") == "Bearer " + DemoShop::token().toUtf8();
+    return !DemoShop::roleOf(request).isEmpty();
 }
 
 FakeResponse unauthorised()
@@ -207,6 +208,11 @@ QString DemoShop::email()
     return QStringLiteral("owner@demo.tillora.test");
 }
 
+QString DemoShop::emailCode()
+{
+    return QStringLiteral("123456");
+}
+
 QString DemoShop::password()
 {
     return QStringLiteral("demo-shop-1");
@@ -214,13 +220,29 @@ QString DemoShop::password()
 
 QString DemoShop::token()
 {
+    return tokenFor(QStringLiteral("OWNER"));
+}
+
+QString DemoShop::tokenFor(const QString &role)
+{
     const QByteArray header =
         base64Url({{QStringLiteral("alg"), QStringLiteral("none")}, {QStringLiteral("typ"), QStringLiteral("JWT")}});
-    const QByteArray payload = base64Url({{QStringLiteral("sub"), QStringLiteral("u-demo-owner")},
-                                          {QStringLiteral("role"), QStringLiteral("OWNER")},
-                                          {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
+    const QByteArray payload = base64Url({{QStringLiteral("sub"), QStringLiteral("u-demo-") + role.toLower()},
+                                          {QStringLiteral("role"), role},
+                                          {QStringLiteral("roles"), QJsonArray{role}},
                                           {QStringLiteral("exp"), qint64(4102444800)}}); // 2100-01-01
     return QString::fromLatin1(header + '.' + payload + ".demo");
+}
+
+QString DemoShop::roleOf(const RecordedRequest &request)
+{
+    const QByteArray given = request.header("authorization");
+    for (const QString &role : {QStringLiteral("OWNER"), QStringLiteral("ADMIN"), QStringLiteral("STOCK_MANAGER"),
+                                QStringLiteral("CASHIER")}) {
+        if (given == "Bearer " + tokenFor(role).toUtf8())
+            return role;
+    }
+    return {};
 }
 
 QJsonObject DemoShop::user()
@@ -278,7 +300,9 @@ FakeResponse DemoWrites::handle(const RecordedRequest &request, const QString &e
         return unauthorised();
     const QJsonValue json = request.json();
     const QJsonObject body = json.toObject();
-    const QJsonValue id = body.value(QStringLiteral("offlineSyncId"));
+    QJsonValue id = body.value(QStringLiteral("offlineSyncId"));
+    if (json.isObject() && id.isUndefined() && endpoint == QLatin1String("/stock-purchases"))
+        id = QStringLiteral("direct-%1").arg(m_nextDirect++);
     if (!json.isObject() || !id.isString() || id.toString().isEmpty())
         return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"),
                                    QStringLiteral("offlineSyncId is required"));
@@ -324,7 +348,7 @@ std::shared_ptr<DemoWrites> seedDemoWrites(FakeBackend &backend)
 
 void seedDemoShop(FakeBackend &backend)
 {
-    seedDemoWrites(backend);
+    seedDemoPurchases(backend, seedDemoWrites(backend));
     backend.on(QStringLiteral("POST"), QStringLiteral("/auth/login"), [](const RecordedRequest &request) {
         const QJsonObject body = request.json().toObject();
         if (body.value(QStringLiteral("email")).toString().compare(DemoShop::email(), Qt::CaseInsensitive) != 0 ||
@@ -334,6 +358,47 @@ void seedDemoShop(FakeBackend &backend)
         return FakeResponse::json(QJsonObject{{QStringLiteral("token"), DemoShop::token()},
                                               {QStringLiteral("user"), DemoShop::user()},
                                               {QStringLiteral("stores"), DemoShop::stores()}});
+    });
+    // Registration and password reset. The demo e-mails nothing: its one-time code is DemoShop::emailCode(), and a
+    // correct code signs in to the demo shop. The demo password never changes, so the printed details keep working.
+    backend.on(QStringLiteral("POST"), QStringLiteral("/auth/register"), [](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        for (const char *key : {"name", "email", "password", "organizationName", "storeName", "country"})
+            if (body.value(QLatin1String(key)).toString().trimmed().isEmpty())
+                return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"),
+                                           QStringLiteral("Please fill in every field"));
+        if (body.value(QStringLiteral("email")).toString().trimmed().compare(DemoShop::email(), Qt::CaseInsensitive) == 0)
+            return FakeResponse::error(409, QStringLiteral("EMAIL_IN_USE"),
+                                       QStringLiteral("An account with this email already exists"));
+        return FakeResponse::json(201, QJsonObject{{QStringLiteral("verificationRequired"), true},
+                                                   {QStringLiteral("message"), QStringLiteral("Verification code sent")}});
+    });
+    backend.on(QStringLiteral("POST"), QStringLiteral("/auth/verify-otp"), [](const RecordedRequest &request) {
+        if (request.json().toObject().value(QStringLiteral("code")).toString() != DemoShop::emailCode())
+            return FakeResponse::error(400, QStringLiteral("INVALID_OTP"), QStringLiteral("Invalid or expired code"));
+        return FakeResponse::json(QJsonObject{{QStringLiteral("token"), DemoShop::token()},
+                                              {QStringLiteral("user"), DemoShop::user()},
+                                              {QStringLiteral("stores"), DemoShop::stores()}});
+    });
+    backend.on(QStringLiteral("POST"), QStringLiteral("/auth/resend-otp"), [](const RecordedRequest &) {
+        return FakeResponse::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Verification code sent")}});
+    });
+    backend.on(QStringLiteral("POST"), QStringLiteral("/auth/forgot-password"), [](const RecordedRequest &request) {
+        const QString email = request.json().toObject().value(QStringLiteral("email")).toString();
+        if (email.isEmpty())
+            return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"), QStringLiteral("Email is required"));
+        // The same answer for every address, so the form does not tell who has an account.
+        return FakeResponse::json(
+            QJsonObject{{QStringLiteral("message"), QStringLiteral("If the account exists, a code was sent")}});
+    });
+    backend.on(QStringLiteral("POST"), QStringLiteral("/auth/reset-password"), [](const RecordedRequest &request) {
+        const QJsonObject body = request.json().toObject();
+        if (body.value(QStringLiteral("code")).toString() != DemoShop::emailCode())
+            return FakeResponse::error(400, QStringLiteral("INVALID_OTP"), QStringLiteral("Invalid or expired code"));
+        if (body.value(QStringLiteral("password")).toString().size() < 6)
+            return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"),
+                                       QStringLiteral("Password must be at least 6 characters"));
+        return FakeResponse::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Password updated")}});
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"), [](const RecordedRequest &request) {
         return authorised(request) ? FakeResponse::json(QJsonObject{{QStringLiteral("user"), DemoShop::user()},

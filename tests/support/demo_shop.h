@@ -20,9 +20,16 @@ struct RecordedRequest;
 struct DemoShop {
     static QString email();
     static QString password();
+    // The one-time code the demo "e-mails" for registration and password reset.
+    static QString emailCode();
     // A JSON Web Token whose claims name the owner (unsigned: the demo back-end checks it by
     // equality, and the client never trusts claims for access).
     static QString token();
+    // The same kind of token for a user of another role ("ADMIN", "STOCK_MANAGER",
+    // "CASHIER"); the owner's is token().
+    static QString tokenFor(const QString &role);
+    // The role whose demo token the request carries; empty without one.
+    static QString roleOf(const RecordedRequest &request);
     static QJsonObject user();
     static QJsonArray stores();
     static QJsonArray products();
@@ -44,9 +51,10 @@ public:
         QString receiptNumber; // sales only
     };
 
-    // Answers one delivery to the endpoint: 401 without the demo token, 400 for a body that is
+    // Answers one delivery to the endpoint: 401 without a demo token, 400 for a body that is
     // not an object with a non-empty text "offlineSyncId" (or a sale without an "items"
-    // array), else 201 with the recorded write.
+    // array), else 201 with the recorded write. A purchase posted without "offlineSyncId" is
+    // a direct create (the form saving online) and is recorded each time.
     FakeResponse handle(const RecordedRequest &request, const QString &endpoint);
 
     // Distinct writes recorded, in order.
@@ -61,6 +69,7 @@ private:
     QHash<QString, qsizetype> m_byId; // offlineSyncId → index in m_writes
     int m_deliveries = 0;
     int m_nextReceipt = 1001;
+    int m_nextDirect = 1;
 };
 
 // Registers POST "/sync", "/stock-purchases" and "/expenses" (replacing earlier routes of

@@ -1,5 +1,7 @@
 #include "auth_provider.h"
 
+#include <QJSEngine>
+
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
@@ -12,6 +14,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJSEngine>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -96,6 +99,10 @@ struct AuthProvider::TokenClaims {
     std::optional<QList<Role>> roles;
 };
 
+namespace {
+AuthProvider *sharedSession = nullptr;
+} // namespace
+
 AuthProvider::AuthProvider(SecureStore &secureStore, Preferences &preferences, const Clock &clock, HttpClient &http,
                            QObject *parent)
     : QObject(parent), m_secureStore(secureStore), m_preferences(preferences), m_clock(clock), m_http(http)
@@ -106,7 +113,28 @@ AuthProvider::AuthProvider(SecureStore &secureStore, Preferences &preferences, c
         this, [this] { loadStoredSession(); }, Qt::QueuedConnection);
 }
 
-AuthProvider::~AuthProvider() = default;
+AuthProvider::~AuthProvider()
+{
+    if (sharedSession == this)
+        sharedSession = nullptr;
+}
+
+AuthProvider *AuthProvider::shared()
+{
+    return sharedSession;
+}
+
+void AuthProvider::setShared(AuthProvider *provider)
+{
+    sharedSession = provider;
+}
+
+AuthProvider *AuthProvider::create(QQmlEngine *, QJSEngine *)
+{
+    if (sharedSession)
+        QJSEngine::setObjectOwnership(sharedSession, QJSEngine::CppOwnership);
+    return sharedSession;
+}
 
 // --- token claims ---------------------------------------------------------------------------
 

@@ -13,9 +13,15 @@
 
 #include <QCoroTask>
 
+class QJSEngine;
+class QQmlEngine;
+
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QJSEngine;
+class QQmlEngine;
 
 namespace tillora {
 
@@ -38,7 +44,7 @@ class SecureStore;
 class AuthProvider : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The session is created by the start-up sequence.")
+    QML_SINGLETON
     Q_PROPERTY(bool isLoaded READ isLoaded NOTIFY changed)
     // Re-read on every notification; a token that expires meanwhile counts at the next read.
     Q_PROPERTY(bool isAuthenticated READ isAuthenticated NOTIFY changed)
@@ -65,6 +71,11 @@ public:
     AuthProvider(SecureStore &secureStore, Preferences &preferences, const Clock &clock, HttpClient &http,
                  QObject *parent = nullptr);
     ~AuthProvider() override;
+
+    // The session the start-up made, which QML reaches as the singleton "AuthProvider".
+    static AuthProvider *shared();
+    static void setShared(AuthProvider *provider);
+    static AuthProvider *create(QQmlEngine *, QJSEngine *);
 
     bool isLoaded() const { return m_loaded; }
     // A token is held and its "exp" (when it has one) is not reached by the clock.

@@ -31,6 +31,7 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor cardShadow MEMBER m_cardShadow CONSTANT)
     Q_PROPERTY(QString bodyFont MEMBER m_bodyFont CONSTANT)
     Q_PROPERTY(QString displayFont MEMBER m_displayFont CONSTANT)
+    Q_PROPERTY(QString iconFont MEMBER m_iconFont CONSTANT)
     Q_PROPERTY(int displayWeight MEMBER m_displayWeight CONSTANT)
     Q_PROPERTY(int appBarTitleSize MEMBER m_appBarTitleSize CONSTANT)
     Q_PROPERTY(int cardRadius MEMBER m_cardRadius CONSTANT)
@@ -62,6 +63,8 @@ public:
     static constexpr int kDisplayWeight = 600;
     static constexpr int kAppBarTitleSize = 20;
     static constexpr int kThemeChangeMs = 200;
+    // The family of the shipped icon font (assets/fonts/lucide); glyphs are in app_icons.h.
+    static constexpr const char *kIconFontFamily = "lucide";
 
     // Width thresholds in logical pixels.
     static constexpr int kShellWideFrom = 1024;
@@ -90,6 +93,7 @@ private:
     QColor m_cardShadow{QColor(0, 0, 0, 13)}; // black at 5 %
     QString m_bodyFont{QStringLiteral("Open Sans")};
     QString m_displayFont{QStringLiteral("Poppins")};
+    QString m_iconFont{QString::fromLatin1(kIconFontFamily)};
     int m_displayWeight = kDisplayWeight;
     int m_appBarTitleSize = kAppBarTitleSize;
     int m_cardRadius = kCardRadius;

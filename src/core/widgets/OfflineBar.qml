@@ -32,7 +32,8 @@ Item {
             width: Math.min(implicitWidth, parent.width - 32)
             spacing: 6
 
-            OfflineIcon {
+            AppIcon {
+                codePoint: 0xE08D // cloud-off
                 size: 13
                 color: "#B45309"
             }

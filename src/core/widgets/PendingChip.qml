@@ -21,7 +21,8 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 4
 
-        OfflineIcon {
+        AppIcon {
+            codePoint: 0xE08D // cloud-off
             anchors.verticalCenter: parent.verticalCenter
             size: 11
             color: chip.failed ? "#B91C1C" : "#B45309"

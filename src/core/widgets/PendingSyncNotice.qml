@@ -43,7 +43,8 @@ Item {
             anchors.bottomMargin: 14
             spacing: 12
 
-            OfflineIcon {
+            AppIcon {
+                codePoint: 0xE08D // cloud-off
                 size: 18
                 color: "#B45309"
             }

@@ -38,7 +38,7 @@ Column {
             out.push(columns[i].flex || 1)
         return out
     }
-    readonly property var _widths: ListPresentation.columnWidths(_flexes(), width - 48)
+    readonly property var _widths: ListPresentation.columnWidthsOf(_flexes(), width - 48)
 
     spacing: showsTable ? 0 : cardGap
 

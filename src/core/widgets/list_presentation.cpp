@@ -28,6 +28,17 @@ QList<double> ListPresentation::columnWidths(const QList<int> &flexes, double wi
     return out;
 }
 
+QVariantList ListPresentation::columnWidthsOf(const QVariantList &flexes, double width)
+{
+    QList<int> shares;
+    for (const QVariant &flex : flexes)
+        shares.append(flex.toInt());
+    QVariantList out;
+    for (double w : columnWidths(shares, width))
+        out.append(w);
+    return out;
+}
+
 double ListPresentation::centredContentY(double itemTop, double itemHeight, double viewHeight,
                                          double contentHeight, double originY)
 {

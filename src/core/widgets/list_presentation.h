@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -41,7 +42,9 @@ public:
         return activeIndex >= 0 && activeIndex < count && index == activeIndex;
     }
     // Column widths from their flex shares; a share below 1 counts as 1.
-    Q_INVOKABLE static QList<double> columnWidths(const QList<int> &flexes, double width);
+    static QList<double> columnWidths(const QList<int> &flexes, double width);
+    // The same for a view's array of shares.
+    Q_INVOKABLE static QVariantList columnWidthsOf(const QVariantList &flexes, double width);
     // Where a scroll view's content must start so that an item is centred in it, within the
     // content's bounds.
     Q_INVOKABLE static double centredContentY(double itemTop, double itemHeight, double viewHeight,

@@ -542,9 +542,9 @@ private slots:
         QVERIFY(findItem(root, QStringLiteral("splashScreen")));
         QCOMPARE(findItem(root, QStringLiteral("splashBlock"))->opacity(), 1.0);
 
-        QTRY_VERIFY(findItem(root, QStringLiteral("placeholderTitle")));
+        QTRY_VERIFY(findItem(root, QStringLiteral("onboardingTitle")));
         QVERIFY(!findItem(root, QStringLiteral("splashScreen")));
-        QCOMPARE(findItem(root, QStringLiteral("placeholderTitle"))->property("text").toString(),
+        QCOMPARE(findItem(root, QStringLiteral("onboardingTitle"))->property("text").toString(),
                  QStringLiteral("Welcome to Tillora"));
 
         session.signIn({QStringLiteral("CASHIER")});

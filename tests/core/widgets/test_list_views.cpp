@@ -112,6 +112,7 @@ private slots:
         QVERIFY(!ListPresentation::isActiveIndex(0, -1, 3)); // no cursor
         QCOMPARE(ListPresentation::columnWidths({3, 1}, 400), (QList<double>{300, 100}));
         QCOMPARE(ListPresentation::columnWidths({0, 1}, 100), (QList<double>{50, 50}));
+        QCOMPARE(ListPresentation::columnWidthsOf({3, 1}, 400), (QVariantList{300.0, 100.0}));
         // Centred where there is room; never past either end of the content.
         QCOMPARE(ListPresentation::centredContentY(1000, 50, 400, 3000, 0), 825.0);
         QCOMPARE(ListPresentation::centredContentY(20, 50, 400, 3000, 0), 0.0);

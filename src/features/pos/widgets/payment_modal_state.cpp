@@ -1,5 +1,7 @@
 #include "payment_modal_state.h"
 
+#include "core/printing/printer_prefs.h"
+
 #include "core/network/error_text.h"
 #include "core/network/http_types.h"
 #include "core/observability/error_reporter.h"
@@ -123,6 +125,12 @@ PaymentModalState::PaymentModalState(CartProvider &cart, AuthProvider *auth, Sal
         m_hooks.recordSold = [](const std::optional<QString> &storeId, const QStringList &ids) {
             ProductScores::recordSold(storeId, ids);
         };
+    if (!m_hooks.hasDefaultReceiptPrinter && PrinterPrefs::shared()) {
+        m_hooks.hasDefaultReceiptPrinter = []() -> QCoro::Task<bool> {
+            PrinterPrefs *prefs = PrinterPrefs::shared();
+            co_return !prefs || prefs->defaultPrinter(PrinterRole::receipt).has_value();
+        };
+    }
     if (!m_hooks.playSound)
         m_hooks.playSound = [](const QString &name) { AppAudio::play(name); };
     if (!m_hooks.isTextInputFocused)

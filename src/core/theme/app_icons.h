@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Code points of the glyphs the app draws from its shipped icon font (family AppTheme::kIconFontFamily).
+// Views draw them with AppIcon { codePoint: ... }; the numbers stay here so a test can check that the shipped
+// font really holds every glyph the app uses. Add a glyph here when a view starts using it.
+namespace tillora::icons {
+
+inline constexpr char32_t kCircleCheck = 0xE226;       // success toast
+inline constexpr char32_t kCircleAlert = 0xE077;       // error toast
+inline constexpr char32_t kInfo = 0xE0F9;              // information toast
+inline constexpr char32_t kClose = 0xE1B2;             // close buttons
+inline constexpr char32_t kCloudOff = 0xE08D;          // offline bar, waiting chip
+inline constexpr char32_t kTrash = 0xE18E;             // discard-changes dialog
+inline constexpr char32_t kTriangleAlert = 0xE193;     // destructive confirmation
+inline constexpr char32_t kCircleHelp = 0xE082;        // normal confirmation
+
+// The signed-out screens.
+inline constexpr char32_t kMail = 0xE10F;
+inline constexpr char32_t kLock = 0xE10B;
+inline constexpr char32_t kEye = 0xE0BA;
+inline constexpr char32_t kEyeOff = 0xE0BB;
+inline constexpr char32_t kArrowRight = 0xE049;
+inline constexpr char32_t kArrowLeft = 0xE048;
+inline constexpr char32_t kUser = 0xE19F;
+inline constexpr char32_t kStore = 0xE3E4;
+inline constexpr char32_t kBuilding = 0xE290;
+inline constexpr char32_t kGlobe = 0xE0E8;
+inline constexpr char32_t kChevronDown = 0xE06D;
+inline constexpr char32_t kShieldCheck = 0xE1FF;
+inline constexpr char32_t kRefresh = 0xE145;
+inline constexpr char32_t kKey = 0xE4A3;
+inline constexpr char32_t kReceipt = 0xE3D3;
+inline constexpr char32_t kPackage = 0xE129;
+inline constexpr char32_t kChart = 0xE2A3;
+
+// Every glyph above, for the coverage test.
+inline constexpr char32_t kUsed[] = {
+    kCircleCheck, kCircleAlert, kInfo,        kClose,      kCloudOff, kTrash,   kTriangleAlert, kCircleHelp,
+    kMail,        kLock,        kEye,         kEyeOff,     kArrowRight, kArrowLeft, kUser,       kStore,
+    kBuilding,    kGlobe,       kChevronDown, kShieldCheck, kRefresh, kKey,     kReceipt,       kPackage,
+    kChart,
+};
+
+} // namespace tillora::icons

@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tillora
+
+// "/login": e-mail and password sign-in. Every rule is LoginScreenState's.
+AuthLayout {
+    id: screen
+    objectName: "loginScreen"
+
+    LoginScreenState { id: form }
+
+    belowCard: Component {
+        RowLayout {
+            objectName: "trustLine"
+            spacing: 6
+            AppIcon { codePoint: 0xE1FF; size: 14; color: "#16A34A" } // shield-check
+            Label {
+                text: qsTr("trust.loginLine")
+                font.pixelSize: 12
+                color: "#64748B"
+            }
+        }
+    }
+
+    AuthHeading {
+        title: qsTr("auth.welcomeBack")
+        subtitle: qsTr("auth.secureDashboard")
+    }
+    AuthErrorBanner {
+        visible: form.errorText !== ""
+        message: form.errorText
+    }
+    AuthField {
+        id: email
+        objectName: "loginEmail"
+        label: qsTr("auth.email")
+        icon: 0xE10F // mail
+        placeholder: qsTr("auth.emailPlaceholder")
+        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+        errorText: form.emailError
+        onEdited: form.email = text
+        onAccepted: password.input.forceActiveFocus()
+        Component.onCompleted: input.forceActiveFocus()
+    }
+    AuthField {
+        id: password
+        objectName: "loginPassword"
+        label: qsTr("auth.password")
+        icon: 0xE10B // lock
+        placeholder: "••••••••"
+        password: true
+        passwordShown: form.passwordVisible
+        errorText: form.passwordError
+        onEdited: form.password = text
+        onEyeToggled: form.passwordVisible = !form.passwordVisible
+        onAccepted: form.submit()
+    }
+    AuthLink {
+        objectName: "forgotPasswordLink"
+        Layout.alignment: Qt.AlignRight
+        text: qsTr("auth.forgotPassword")
+        font.weight: Font.DemiBold
+        font.pixelSize: 13
+        linkColor: "#2563EB"
+        onActivated: AppRouter.go("/forgot-password")
+    }
+    AuthGradientButton {
+        objectName: "loginButton"
+        text: qsTr("auth.loginButton")
+        arrow: true
+        busy: form.busy
+        enabled: !form.busy
+        onClicked: form.submit()
+    }
+    AuthSwitchPrompt {
+        objectName: "registerPrompt"
+        promptText: qsTr("auth.noAccount")
+        actionText: qsTr("auth.register")
+        onActivated: AppRouter.go("/register")
+    }
+}

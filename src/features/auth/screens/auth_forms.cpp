@@ -1,0 +1,104 @@
+#include "auth_forms.h"
+
+#include "app/build_info.h"
+#include "app/router/app_router.h"
+#include "core/network/api_client.h"
+#include "core/network/error_text.h"
+#include "core/network/http_types.h"
+#include "core/providers/auth_provider.h"
+#include "core/router/route_access.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QDesktopServices>
+#include <QRegularExpression>
+#include <QUrl>
+
+namespace tillora {
+
+AuthScreenServices AuthScreenServices::shared()
+{
+    return {&ApiClient::client(), AuthProvider::shared(), AppRouter::shared()};
+}
+
+bool matchesEmailPattern(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
+    return pattern.match(text.trimmed()).hasMatch();
+}
+
+QString emailFieldError(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return QCoreApplication::translate("", "validation.required");
+    if (!matchesEmailPattern(text))
+        return QCoreApplication::translate("", "auth.invalidEmail");
+    return {};
+}
+
+SignInAnswer SignInAnswer::from(const QJsonValue &data)
+{
+    const QJsonObject body = data.toObject();
+    const QJsonValue token = body.value(QStringLiteral("token"));
+    const QJsonValue user = body.value(QStringLiteral("user"));
+    const QJsonValue stores = body.value(QStringLiteral("stores"));
+    if (!data.isObject() || !token.isString() || !user.isObject() || !stores.isArray())
+        throw AuthAnswerError();
+    SignInAnswer answer;
+    answer.token = token.toString();
+    answer.user = UserInfo::fromJson(user.toObject());
+    for (const QJsonValue &store : stores.toArray()) {
+        if (!store.isObject())
+            throw AuthAnswerError();
+        answer.stores.append(StoreInfo::fromJson(store.toObject()));
+    }
+    return answer;
+}
+
+QString authFailureText(std::exception_ptr error, const char *httpFallbackKey)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpClientError &http) {
+        return writeErrorMessage(http, QCoreApplication::translate("", httpFallbackKey));
+    } catch (const std::exception &other) {
+        return writeErrorMessage(other, QCoreApplication::translate("", "common.error"));
+    } catch (...) {
+    }
+    return QCoreApplication::translate("", "common.error");
+}
+
+QCoro::Task<void> completeSignIn(SignInAnswer answer, AuthScreenServices services, QPointer<QObject> screen)
+{
+    if (!screen)
+        co_return;
+    QStringList roles;
+    for (Role role : answer.user.roles)
+        roles.append(roleWire(role));
+    QCoro::Task<void> stored = services.session->setAuth(answer.token, answer.user, answer.stores);
+    co_await stored;
+    if (!screen)
+        co_return;
+    services.navigator->go(landingPathForRole(roles));
+}
+
+} // namespace tillora
+
+namespace tillora {
+
+qreal AuthFrame::cardWidth(qreal available, bool wide)
+{
+    if (compact(available))
+        return qMax<qreal>(0, available - 2 * kCompactMargin);
+    return qMin<qreal>(wide ? kWideCardWidth : kCardWidth, available - 2 * kMargin);
+}
+
+void AuthFrame::openLegalPage(const QString &page)
+{
+    const QString path = page == QStringLiteral("privacy") ? QStringLiteral("/privacy-policy")
+                                                           : QStringLiteral("/terms-of-service");
+    QDesktopServices::openUrl(QUrl(configuredWebSite() + path));
+}
+
+} // namespace tillora

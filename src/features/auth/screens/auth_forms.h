@@ -1,0 +1,95 @@
+#pragma once
+
+#include "domain/store_info.h"
+#include "domain/user_info.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+#include <exception>
+
+namespace tillora {
+
+class AuthProvider;
+class HttpClient;
+class LocationNavigator;
+
+// What the signed-out screens need of the app: the shared client, the session and the router. The app's own by
+// default; tests hand in theirs.
+struct AuthScreenServices {
+    HttpClient *http = nullptr;
+    AuthProvider *session = nullptr;
+    LocationNavigator *navigator = nullptr;
+
+    static AuthScreenServices shared();
+    bool complete() const { return http && session && navigator; }
+};
+
+// The e-mail rule of the sign-in and registration forms: one "@", no white space, and a dot with text on both sides
+// after the "@", checked on the trimmed text.
+bool matchesEmailPattern(const QString &text);
+// The e-mail field's own check: "validation.required" when blank, "auth.invalidEmail" when it does not match, else
+// empty (texts translated).
+QString emailFieldError(const QString &text);
+
+// A successful sign-in or code-check answer: "token" a text, "user" an object, "stores" an array of objects.
+struct SignInAnswer {
+    QString token;
+    UserInfo user;
+    QList<StoreInfo> stores;
+
+    // A missing or ill-typed key throws AuthAnswerError; a user or store lacking a required key throws
+    // MalformedResponseException.
+    static SignInAnswer from(const QJsonValue &data);
+};
+
+// An answer of a shape the screens cannot use (shown as "common.error").
+class AuthAnswerError : public std::exception {
+public:
+    const char *what() const noexcept override { return "unexpected sign-in answer"; }
+};
+
+// The text a signed-out screen shows for a failure: the server's message or `httpFallbackKey` for an error of the
+// shared client, "errors.serverUnreachable" for a malformed user or store, "common.error" for anything else.
+QString authFailureText(std::exception_ptr error, const char *httpFallbackKey);
+
+// Stores the session and goes to the landing page of the user's roles (replacing the location). Stops, storing
+// nothing more, as soon as `screen` is gone. Throws what storing the session throws.
+QCoro::Task<void> completeSignIn(SignInAnswer answer, AuthScreenServices services, QPointer<QObject> screen);
+
+} // namespace tillora
+
+namespace tillora {
+
+// The frame's measures, for the views: the card's width against the width available to the frame, and the
+// addresses of the terms and privacy pages behind the footer links.
+class AuthFrame : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static constexpr int kCompactBelow = 600;
+    static constexpr int kCardWidth = 440;
+    static constexpr int kWideCardWidth = 780;
+    static constexpr int kCompactMargin = 16;
+    static constexpr int kMargin = 32;
+
+    explicit AuthFrame(QObject *parent = nullptr) : QObject(parent) {}
+
+    Q_INVOKABLE static bool compact(qreal available) { return available < kCompactBelow; }
+    // Full width (less the margins) when compact; else at most 440, or 780 for a wide layout.
+    Q_INVOKABLE static qreal cardWidth(qreal available, bool wide);
+    // "terms" or "privacy": the page on the product's web site, opened in the external browser. A failure shows
+    // nothing.
+    Q_INVOKABLE static void openLegalPage(const QString &page);
+};
+
+} // namespace tillora

@@ -1,0 +1,240 @@
+// The shared yes/no dialog: what each way out answers, the busy state around a confirmed action (success, slow,
+// failing), its labels and accents, and the dialog as a user meets it in a window.
+#include "fixtures.h"
+
+#include "core/services/translations.h"
+#include "core/theme/app_icons.h"
+#include "core/theme/app_motion.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "platform/motion_settings.h"
+
+#include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <stdexcept>
+
+using namespace tillora;
+using namespace tillora::testing;
+
+namespace {
+
+using Options = ConfirmationDialogState::Options;
+using Variant = ConfirmationDialogState::Variant;
+
+// The confirmed action: waits for the gate, then fails when told to.
+QCoro::Task<void> actionGatedBy(Completer<bool> gate, int *runs)
+{
+    ++*runs;
+    const bool fail = co_await gate;
+    if (fail)
+        throw std::runtime_error("could not delete");
+}
+
+Options question()
+{
+    Options options;
+    options.title = QStringLiteral("Delete product?");
+    options.message = QStringLiteral("This cannot be undone.");
+    options.confirmText = QStringLiteral("Delete");
+    return options;
+}
+
+QQuickItem *findInWindow(QQuickView &view, const QString &name)
+{
+    QList<QQuickItem *> pending{view.contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TestConfirmationDialog : public QObject {
+    Q_OBJECT
+
+    JsonTranslator m_translator;
+    MotionSettings m_motion;
+
+private slots:
+    void initTestCase()
+    {
+        m_translator.loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
+        QCoreApplication::installTranslator(&m_translator);
+        m_motion.setReducedMotion(true); // dialogs open and close at once
+        AppMotion::instance().attach(&m_motion);
+    }
+
+    void waysOut_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("confirm") << "confirm" << true;
+        QTest::newRow("cancel") << "cancel" << false;
+        QTest::newRow("dismissed") << "dismiss" << false;
+        QTest::newRow("view gone") << "gone" << false;
+    }
+
+    void waysOut()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, answer);
+        ConfirmationDialogState state(question());
+        QSignalSpy finished(&state, &ConfirmationDialogState::finished);
+        if (action == "confirm")
+            state.confirm();
+        else if (action == "cancel")
+            state.cancel();
+        else if (action == "dismiss")
+            QVERIFY(state.dismiss());
+        else
+            state.viewGone();
+        QVERIFY(state.result().isCompleted());
+        QCOMPARE(*state.result().value(), answer);
+        // Answered once: what follows changes nothing.
+        state.confirm();
+        state.cancel();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(*state.result().value(), answer);
+    }
+
+    // With an action the answer waits for it; meanwhile the dialog is busy and nothing closes it.
+    void aSlowActionKeepsTheDialogBusy()
+    {
+        Completer<bool> gate;
+        int runs = 0;
+        Options options = question();
+        options.onConfirm = [gate, &runs] { return actionGatedBy(gate, &runs); };
+        ConfirmationDialogState state(std::move(options));
+        state.confirm();
+        QVERIFY(state.busy());
+        state.confirm();
+        state.cancel();
+        QVERIFY(!state.dismiss());
+        QCOMPARE(runs, 1);
+        QVERIFY(!state.isFinished());
+        gate.complete(false);
+        QTRY_VERIFY(state.isFinished());
+        QCOMPARE(*state.result().value(), true);
+    }
+
+    // A failing action is reported; the dialog stays, usable again, and a later cancel answers false.
+    void aFailingActionLeavesTheDialogOpen()
+    {
+        ReportedErrors reported;
+        Completer<bool> gate;
+        int runs = 0;
+        Options options = question();
+        options.onConfirm = [gate, &runs] { return actionGatedBy(gate, &runs); };
+        ConfirmationDialogState state(std::move(options));
+        state.confirm();
+        gate.complete(true);
+        QTRY_VERIFY(!state.busy());
+        QVERIFY(!state.isFinished());
+        QCOMPARE(reported.count(), 1);
+        QVERIFY(reported.errors.first().contains(QStringLiteral("could not delete")));
+        state.cancel();
+        QCOMPARE(*state.result().value(), false);
+    }
+
+    void looks_data()
+    {
+        QTest::addColumn<int>("variant");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("cancelText");
+        QTest::addColumn<QColor>("accent");
+        QTest::addColumn<int>("shownIcon");
+        QTest::addColumn<QString>("cancelLabel");
+        QTest::newRow("normal") << 0 << 0 << QString() << QColor(0x2563EB) << int(icons::kCircleHelp) << "CANCEL";
+        QTest::newRow("destructive") << 1 << 0 << QString() << QColor(0xEF4444) << int(icons::kTriangleAlert)
+                                     << "CANCEL";
+        QTest::newRow("destructive, own icon, own cancel")
+            << 1 << int(icons::kTrash) << "Keep editing" << QColor(0xEF4444) << int(icons::kTrash) << "KEEP EDITING";
+    }
+
+    void looks()
+    {
+        QFETCH(int, variant);
+        QFETCH(int, icon);
+        QFETCH(QString, cancelText);
+        Options options = question();
+        options.variant = Variant(variant);
+        options.icon = char32_t(icon);
+        options.cancelText = cancelText;
+        ConfirmationDialogState state(std::move(options));
+        QTEST(state.accent(), "accent");
+        QTEST(state.icon(), "shownIcon");
+        QTEST(state.cancelLabel(), "cancelLabel");
+        QCOMPARE(state.confirmLabel(), QStringLiteral("DELETE"));
+    }
+
+    // As a user meets it: the dialog over the page, a long confirm label cut on one line, Escape while busy does
+    // nothing, and each way out answers the caller.
+    void inAWindow()
+    {
+        TempDataDir dir;
+        QFile file(dir.file(QStringLiteral("Page.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nItem { width: 600; height: 500 }\n");
+        file.close();
+        QQuickView view;
+        view.engine()->addImportPath(qmlImportDir());
+        view.setSource(QUrl::fromLocalFile(file.fileName()));
+        QQuickItem *root = view.rootObject();
+        QVERIFY(root);
+        view.resize(600, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        Options options = question();
+        options.confirmText = QStringLiteral("Delete this product and every barcode linked to it for good");
+        std::optional<bool> answer;
+        auto ask = [&](Options o) -> QCoro::Task<void> {
+            QCoro::Task<bool> shown = showConfirmationDialog(root, std::move(o));
+            answer = co_await shown;
+        };
+        QCoro::Task<void> first = ask(options);
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("confirmationConfirm")));
+        QQuickItem *label = findInWindow(view, QStringLiteral("confirmationConfirmLabel"));
+        QTRY_VERIFY(label->property("truncated").toBool());
+        QCOMPARE(label->property("lineCount").toInt(), 1);
+        QCOMPARE(findInWindow(view, QStringLiteral("confirmationCancel"))->property("text").toString(), "CANCEL");
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, false);
+        QTRY_VERIFY(!findInWindow(view, QStringLiteral("confirmationConfirm")));
+
+        // Busy: Escape is refused; the action's success closes it with true.
+        Completer<bool> gate;
+        int runs = 0;
+        options.onConfirm = [gate, &runs] { return actionGatedBy(gate, &runs); };
+        answer.reset();
+        QCoro::Task<void> second = ask(options);
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("confirmationConfirm")));
+        QQuickItem *confirm = findInWindow(view, QStringLiteral("confirmationConfirm"));
+        QTRY_VERIFY(confirm->isVisible() && confirm->width() > 0);
+        QTest::mouseClick(&view, Qt::LeftButton, {},
+                          confirm->mapToScene(QPointF(confirm->width() / 2, confirm->height() / 2)).toPoint());
+        QTRY_COMPARE(runs, 1);
+        QVERIFY(findInWindow(view, QStringLiteral("confirmationSpinner"))->isVisible());
+        QVERIFY(!confirm->isEnabled());
+        QVERIFY(!findInWindow(view, QStringLiteral("confirmationCancel"))->isEnabled());
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QTest::qWait(20);
+        QVERIFY(!answer.has_value());
+        QVERIFY(findInWindow(view, QStringLiteral("confirmationConfirm")));
+        gate.complete(false);
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, true);
+    }
+};
+
+QTEST_MAIN(TestConfirmationDialog)
+#include "test_confirmation_dialog.moc"
