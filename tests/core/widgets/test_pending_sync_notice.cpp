@@ -171,7 +171,8 @@ private slots:
         rig.addRow();
         QTRY_VERIFY(state.isShown());
         rig.drain();
-        QVERIFY(rig.engine->pausedUntil());
+        // A drain the new row started may still be waiting for its answer.
+        QTRY_VERIFY(rig.engine->pausedUntil());
         const int posts = rig.posts();
         scriptDeliveries();
         state.sendNow();
