@@ -34,6 +34,12 @@ inline constexpr char32_t kKey = 0xE4A3;
 inline constexpr char32_t kReceipt = 0xE3D3;
 inline constexpr char32_t kPackage = 0xE129;
 inline constexpr char32_t kChart = 0xE2A3;
+// Tender tiles, one per tone.
+inline constexpr char32_t kBanknote = 0xE052;
+inline constexpr char32_t kWallet = 0xE204;
+inline constexpr char32_t kCreditCard = 0xE0AA;
+inline constexpr char32_t kHandCoins = 0xE5B8;
+inline constexpr char32_t kSplit = 0xE440;
 
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
@@ -41,6 +47,7 @@ inline constexpr char32_t kUsed[] = {
     kMail,        kLock,        kEye,         kEyeOff,     kArrowRight, kArrowLeft, kUser,       kStore,
     kBuilding,    kGlobe,       kChevronDown, kShieldCheck, kRefresh, kKey,     kReceipt,       kPackage,
     kChart,
+    kBanknote,    kWallet,      kCreditCard,  kHandCoins,  kSplit,
 };
 
 } // namespace tillora::icons
