@@ -8,6 +8,7 @@
 #include "core/providers/update_provider.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/services/translations.h"
+#include "core/widgets/app_toast.h"
 #include "fixtures.h"
 #include "platform/platform_host.h"
 #include "platform/preferences.h"
@@ -24,6 +25,23 @@
 
 using namespace tillora;
 using namespace tillora::testing;
+
+namespace {
+
+// Along the drawn items (a toast's card hangs in the window's overlay, not below the view's root object).
+QQuickItem *findDrawn(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findDrawn(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
 
 class TestRootView : public QObject {
     Q_OBJECT
@@ -72,6 +90,30 @@ private slots:
         QCOMPARE(findItem(view.rootObject(), QStringLiteral("onboardingTitle"))->property("text").toString(),
                  QStringLiteral("Welcome to Tillora"));
         QCOMPARE(runtime->router()->currentLocation(), QStringLiteral("/onboarding"));
+    }
+
+    // A toast raised by a screen is drawn in the window, over the page (the stack lives in the window's overlay).
+    void aToastShowsInTheWindow()
+    {
+        TempDataDir dir;
+        MemorySecureStore secrets;
+        PlatformHost host;
+        host.dataDir = dir.file(QStringLiteral("data"));
+        host.secureStore = &secrets;
+        QQuickView view;
+        const auto runtime = startApp(host, view);
+        QVERIFY2(!runtime->failed(), qPrintable(runtime->failure()));
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(findItem(view.rootObject(), QStringLiteral("onboardingTitle")));
+        AppToast::instance().success(QStringLiteral("Code sent"));
+        QTRY_VERIFY(findDrawn(view.contentItem(), QStringLiteral("toastMessage")));
+        QQuickItem *message = findDrawn(view.contentItem(), QStringLiteral("toastMessage"));
+        QCOMPARE(message->window(), &view);
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->property("text").toString(), QStringLiteral("Code sent"));
+        AppToast::instance().resetForTests();
     }
 
     void anUnreadablePreferenceFileShowsTheFallbackAndStays()
