@@ -20,6 +20,8 @@ packages=(
   # barcodes drawn into receipts and labels (and read back by the tests); the tests check the
   # receipt PDF with poppler's tools
   libzxing-dev poppler-utils
+  # WebP and other picture formats for Qt's image loading (tender logos)
+  qt6-image-formats-plugins
   # makes the throw-away certificate of the TLS test
   openssl
   # a display for screenshots and for running the window without a desktop

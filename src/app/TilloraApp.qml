@@ -101,9 +101,11 @@ Item {
     }
 
     // The one toast stack, in the window's overlay above every popup, so a toast shown from a dialog is seen over
-    // it. It takes no input beside its cards.
+    // it. It takes no input beside its cards. The view has no window while this file is built, and the overlay
+    // read then is null: the stack would hang nowhere and no toast would ever show. So it waits in the root until
+    // the window is there.
     ToastStack {
-        parent: Overlay.overlay
+        parent: root.Window.window ? root.Overlay.overlay : root
         anchors.fill: parent
         z: 1000000
     }

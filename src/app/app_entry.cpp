@@ -33,6 +33,7 @@
 #include "platform/app_lifecycle.h"
 #include "platform/connectivity_monitor.h"
 #include "platform/platform_host.h"
+#include "platform/url_launcher.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 
@@ -97,6 +98,7 @@ AppRuntime::~AppRuntime()
         UpdateProvider::setShared(nullptr);
     if (OfflineServices::database() == m_database.get())
         OfflineServices::clear();
+    UrlLauncher::setShared(nullptr);
 }
 
 QString moduleUrl(const QString &relativePath)
@@ -116,6 +118,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         AppTheme::applyTo(*qGuiApp);
     }
     AppMotion::instance().attach(host.motion);
+    // Links (messaging, the terms and privacy pages) open through the platform's launcher, when it has one.
+    UrlLauncher::setShared(host.urlLauncher);
     reportQmlWarnings(view.engine());
     // Qt.quit() of a view is the app's one close request too.
     QObject::connect(view.engine(), &QQmlEngine::quit, view.engine(), [] { AppExit::requestExit(); });

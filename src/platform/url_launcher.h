@@ -18,6 +18,11 @@ public:
     virtual bool canLaunch(const QUrl &url) const = 0;
     // Answers false when nothing could open the address; never throws.
     virtual QCoro::Task<bool> launch(const QUrl &url, Mode mode = Mode::PlatformDefault) = 0;
+
+    // The launcher start-up keeps from the runner (the desktop's handlers, through QDesktopServices), or null when
+    // the platform has none: links then do not open. Not owned.
+    static UrlLauncher *shared();
+    static void setShared(UrlLauncher *launcher);
 };
 
 } // namespace tillora

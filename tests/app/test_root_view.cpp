@@ -8,6 +8,7 @@
 #include "core/providers/update_provider.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/services/translations.h"
+#include "core/widgets/app_toast.h"
 #include "fixtures.h"
 #include "platform/platform_host.h"
 #include "platform_fakes.h"
@@ -138,6 +139,30 @@ private slots:
         QTRY_COMPARE(appExit.requests, exits);
         QTest::qWait(50);
         QCOMPARE(appExit.requests, exits);
+    }
+
+    // A toast raised by a screen is drawn in the window, over the page (the stack lives in the window's overlay).
+    void aToastShowsInTheWindow()
+    {
+        TempDataDir dir;
+        MemorySecureStore secrets;
+        PlatformHost host;
+        host.dataDir = dir.file(QStringLiteral("data"));
+        host.secureStore = &secrets;
+        QQuickView view;
+        const auto runtime = startApp(host, view);
+        QVERIFY2(!runtime->failed(), qPrintable(runtime->failure()));
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(findItem(view.rootObject(), QStringLiteral("onboardingTitle")));
+        AppToast::instance().success(QStringLiteral("Code sent"));
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("toastMessage")));
+        QQuickItem *message = findInWindow(view, QStringLiteral("toastMessage"));
+        QCOMPARE(message->window(), &view);
+        QVERIFY(message->isVisible());
+        QCOMPARE(message->property("text").toString(), QStringLiteral("Code sent"));
+        AppToast::instance().resetForTests();
     }
 
     void anUnreadablePreferenceFileShowsTheFallbackAndStays()

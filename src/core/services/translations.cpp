@@ -1,6 +1,7 @@
 #include "translations.h"
 
 #include "core/observability/error_reporter.h"
+#include "core/utils/rtl_language.h"
 #include "platform/preferences.h"
 
 #include <QCoreApplication>
@@ -92,6 +93,8 @@ void Translations::initialize(const QString &startLocale)
 }
 
 void Translations::attachEngine(QQmlEngine *engine) { m_engine = engine; }
+
+bool Translations::rightToLeft() const { return isRtlLanguage(locale()); }
 
 bool Translations::setLocale(const QString &language)
 {

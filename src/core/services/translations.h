@@ -57,6 +57,8 @@ private:
 class Translations final : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
+    // Whether the interface language writes right to left (isRtlLanguage): what the root view mirrors by.
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY localeChanged)
     QML_ELEMENT
     QML_SINGLETON
 public:
@@ -77,6 +79,7 @@ public:
     void attachEngine(QQmlEngine *engine);
 
     QString locale() const { return m_translator.language(); }
+    bool rightToLeft() const;
     // Switches the language and remembers the choice; unsupported codes are ignored.
     Q_INVOKABLE bool setLocale(const QString &language);
 

@@ -34,6 +34,12 @@ inline constexpr char32_t kKey = 0xE4A3;
 inline constexpr char32_t kReceipt = 0xE3D3;
 inline constexpr char32_t kPackage = 0xE129;
 inline constexpr char32_t kChart = 0xE2A3;
+// Tender tiles, one per tone.
+inline constexpr char32_t kBanknote = 0xE052;
+inline constexpr char32_t kWallet = 0xE204;
+inline constexpr char32_t kCreditCard = 0xE0AA;
+inline constexpr char32_t kHandCoins = 0xE5B8;
+inline constexpr char32_t kSplit = 0xE440;
 
 // The shared pickers and sheets.
 inline constexpr char32_t kSearch = 0xE151;
@@ -60,6 +66,7 @@ inline constexpr char32_t kUsed[] = {
     kBuilding,    kGlobe,       kChevronDown, kShieldCheck, kRefresh, kKey,     kReceipt,       kPackage,
     kChart,       kSearch,      kCheck,       kEarth,      kSearchX,  kMapPin,  kClock,         kPlus,
     kChevronLeft, kChevronRight, kMenu,       kMore,       kLogout,   kLanguages, kMenuChevron,
+    kBanknote,    kWallet,      kCreditCard,  kHandCoins,  kSplit,
 };
 
 } // namespace tillora::icons

@@ -6,6 +6,7 @@
 #include "fixtures.h"
 #include "manual_timers.h"
 
+#include "core/layout/back_chain.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
 #include "core/providers/auth_provider.h"
@@ -496,24 +497,23 @@ private slots:
         QCOMPARE(RegisterScreenState::sideBySide(601), true);
     }
 
-    // The welcome page's back request: only a yes closes the app, through the exit request.
+    // The welcome page's back request asks the back chain's exit question: only a yes closes the app.
     void welcomeBackAsksBeforeClosing()
     {
-        std::optional<bool> reply;
         int exits = 0;
-        int asked = 0;
+        QList<ConfirmationRequest> asked;
         Completer<bool> answer;
-        OnboardingScreenState::setExitHooks(
-            [&](QObject *) -> QCoro::Task<bool> {
-                ++asked;
-                const Completer<bool> waiting = answer;
-                co_return co_await waiting;
-            },
-            [&] { ++exits; });
+        setConfirmationPresenter([&](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
+            asked.append(request);
+            const Completer<bool> waiting = answer;
+            co_return co_await waiting;
+        });
+        setAppExitAction([&] { ++exits; });
         OnboardingScreenState page;
         page.requestBack(&page);
         page.requestBack(&page); // one question at a time
-        QCOMPARE(asked, 1);
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first(), exitConfirmRequest());
         answer.complete(false);
         QTRY_VERIFY(!page.asking());
         QCOMPARE(exits, 0);
@@ -521,8 +521,8 @@ private slots:
         page.requestBack(&page);
         answer.complete(true);
         QTRY_COMPARE(exits, 1);
-        OnboardingScreenState::setExitHooks({}, {});
-        Q_UNUSED(reply);
+        setConfirmationPresenter({});
+        setAppExitAction({});
     }
 };
 

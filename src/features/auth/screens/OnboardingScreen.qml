@@ -174,15 +174,27 @@ Item {
         }
     }
 
-    component FeatureRow: RowLayout {
+    // In the top-right corner, without an entrance.
+    LanguagePicker {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: 16
+    }
+
+    // A blue-tinted icon tile and its text, placed by anchors (as a row layout, the first rows' tiles were drawn far
+    // below the card, next to the buttons).
+    component FeatureRow: Item {
         id: row
         property int icon
         property string text
         Layout.fillWidth: true
-        spacing: 14
+        implicitHeight: Math.max(tile.height, label.implicitHeight)
         Rectangle {
-            Layout.preferredWidth: 40
-            Layout.preferredHeight: 40
+            id: tile
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: 40
+            height: 40
             radius: 12
             color: "#EFF6FF"
             AppIcon {
@@ -193,7 +205,11 @@ Item {
             }
         }
         Label {
-            Layout.fillWidth: true
+            id: label
+            anchors.left: tile.right
+            anchors.leftMargin: 14
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
             wrapMode: Text.Wrap
             text: row.text
             font.pixelSize: 14

@@ -4,14 +4,16 @@
 #include "app/router/app_router.h"
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
+#include "core/network/http_client.h"
 #include "core/network/http_types.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/route_access.h"
+#include "core/utils/detached_task.h"
+#include "platform/url_launcher.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QDesktopServices>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -69,6 +71,59 @@ QString authFailureText(std::exception_ptr error, const char *httpFallbackKey)
     return QCoreApplication::translate("", "common.error");
 }
 
+bool AuthOutcome::httpError() const
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpClientError &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+QCoro::Task<AuthOutcome> postFromScreen(HttpClient *http, QString path, OrderedJson body, QPointer<QObject> screen,
+                                        AuthAnswerStep onAnswer)
+{
+    AuthOutcome outcome;
+    try {
+        QCoro::Task<ApiResponse> request = http->post(std::move(path), std::move(body));
+        const ApiResponse response = co_await request;
+        if (screen && onAnswer) {
+            QCoro::Task<void> handled = onAnswer(response);
+            co_await handled;
+        }
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    outcome.screenGone = !screen;
+    co_return outcome;
+}
+
+QCoro::Task<AuthOutcome> postFromScreen(HttpClient *http, QString path, OrderedJson body, QPointer<QObject> screen)
+{
+    QCoro::Task<AuthOutcome> run = postFromScreen(http, std::move(path), std::move(body), std::move(screen), {});
+    co_return co_await run;
+}
+
+bool beginAuthRequest(bool &busy, QString &errorText)
+{
+    if (busy)
+        return false;
+    errorText.clear();
+    busy = true;
+    return true;
+}
+
+void endAuthRequest(bool &busy, QString &errorText, const AuthOutcome &outcome, const char *httpFallbackKey)
+{
+    busy = false;
+    if (outcome.failed())
+        errorText = outcome.failureText(httpFallbackKey);
+}
+
 QCoro::Task<void> completeSignIn(SignInAnswer answer, AuthScreenServices services, QPointer<QObject> screen)
 {
     if (!screen)
@@ -87,6 +142,16 @@ QCoro::Task<void> completeSignIn(SignInAnswer answer, AuthScreenServices service
 
 namespace tillora {
 
+namespace {
+
+QCoro::Task<void> openPage(UrlLauncher *launcher, QUrl page)
+{
+    QCoro::Task<bool> opened = launcher->launch(page, UrlLauncher::Mode::ExternalApplication);
+    co_await opened; // the answer is not shown
+}
+
+} // namespace
+
 qreal AuthFrame::cardWidth(qreal available, bool wide)
 {
     if (compact(available))
@@ -98,7 +163,10 @@ void AuthFrame::openLegalPage(const QString &page)
 {
     const QString path = page == QStringLiteral("privacy") ? QStringLiteral("/privacy-policy")
                                                            : QStringLiteral("/terms-of-service");
-    QDesktopServices::openUrl(QUrl(configuredWebSite() + path));
+    UrlLauncher *launcher = UrlLauncher::shared();
+    if (!launcher)
+        return; // nothing on this platform opens pages; a failure shows nothing
+    runDetached(openPage(launcher, QUrl(configuredWebSite() + path)), QStringLiteral("AuthFrame.openLegalPage"));
 }
 
 } // namespace tillora

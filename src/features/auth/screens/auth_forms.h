@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/network/http_types.h"
+#include "domain/json_writer.h"
 #include "domain/store_info.h"
 #include "domain/user_info.h"
 
@@ -14,6 +16,7 @@
 #include <QCoroTask>
 
 #include <exception>
+#include <functional>
 
 namespace tillora {
 
@@ -59,6 +62,34 @@ public:
 // The text a signed-out screen shows for a failure: the server's message or `httpFallbackKey` for an error of the
 // shared client, "errors.serverUnreachable" for a malformed user or store, "common.error" for anything else.
 QString authFailureText(std::exception_ptr error, const char *httpFallbackKey);
+
+// What became of one request of a signed-out screen.
+struct AuthOutcome {
+    // The screen closed while the request ran: its late answer and error are dropped.
+    bool screenGone = false;
+    // Null when the request and the screen's handling of its answer went through.
+    std::exception_ptr error;
+
+    bool failed() const { return bool(error); }
+    bool httpError() const;
+    // The banner text of the failure (see authFailureText).
+    QString failureText(const char *httpFallbackKey) const { return authFailureText(error, httpFallbackKey); }
+};
+
+// The screen's handling of a successful answer; it may await (storing the session) and may throw.
+using AuthAnswerStep = std::function<QCoro::Task<void>(const ApiResponse &answer)>;
+
+// Posts `body` to `path` through the shared client and, unless `screen` has gone meanwhile, hands the answer to
+// `onAnswer` (none: the answer is not read). Never throws: a failure of either step is in the outcome.
+QCoro::Task<AuthOutcome> postFromScreen(HttpClient *http, QString path, OrderedJson body, QPointer<QObject> screen,
+                                        AuthAnswerStep onAnswer);
+QCoro::Task<AuthOutcome> postFromScreen(HttpClient *http, QString path, OrderedJson body, QPointer<QObject> screen);
+
+// The press of a request button: false while `busy` is set (the press does nothing); else the banner goes and
+// `busy` is set.
+bool beginAuthRequest(bool &busy, QString &errorText);
+// The end of a request the screen outlived: idle again and, after a failure, its text in the banner.
+void endAuthRequest(bool &busy, QString &errorText, const AuthOutcome &outcome, const char *httpFallbackKey);
 
 // Stores the session and goes to the landing page of the user's roles (replacing the location). Stops, storing
 // nothing more, as soon as `screen` is gone. Throws what storing the session throws.

@@ -1,6 +1,5 @@
 #include "forgot_password_screen_state.h"
 
-#include "core/network/http_client.h"
 #include "core/router/return_to.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
@@ -77,10 +76,8 @@ QString ForgotPasswordScreenState::subtitle() const
 
 void ForgotPasswordScreenState::sendCode()
 {
-    if (m_busy)
+    if (!beginAuthRequest(m_busy, m_errorText))
         return;
-    m_errorText.clear();
-    m_busy = true;
     emit changed();
     runDetached(requestCode(), QStringLiteral("ForgotPasswordScreen.sendCode"));
 }
@@ -88,32 +85,26 @@ void ForgotPasswordScreenState::sendCode()
 QCoro::Task<void> ForgotPasswordScreenState::requestCode()
 {
     QPointer<QObject> self(this);
-    QString failure;
-    try {
-        OrderedJson body = OrderedJson::object({{QStringLiteral("email"), m_email.trimmed()}});
-        QCoro::Task<ApiResponse> request = m_services.http->post(QStringLiteral("/auth/forgot-password"), std::move(body));
-        co_await request;
-        if (!self)
-            co_return;
+    // Trimmed but not checked: the server decides about an empty or malformed address.
+    OrderedJson body = OrderedJson::object({{QStringLiteral("email"), m_email.trimmed()}});
+    AuthAnswerStep toCodeStep = [this](const ApiResponse &) -> QCoro::Task<void> {
         m_step = QStringLiteral("code");
         AppToast::instance().success(QCoreApplication::translate("", "auth.resetCodeSent"));
-    } catch (...) {
-        failure = authFailureText(std::current_exception(), "auth.resetFailed");
-    }
-    if (!self)
         co_return;
-    m_busy = false;
-    if (!failure.isEmpty())
-        m_errorText = failure;
+    };
+    QCoro::Task<AuthOutcome> request = postFromScreen(m_services.http, QStringLiteral("/auth/forgot-password"),
+                                                      std::move(body), self, std::move(toCodeStep));
+    const AuthOutcome outcome = co_await request;
+    if (outcome.screenGone)
+        co_return;
+    endAuthRequest(m_busy, m_errorText, outcome, "auth.resetFailed");
     emit changed();
 }
 
 void ForgotPasswordScreenState::reset()
 {
-    if (m_busy || !canReset())
+    if (!canReset() || !beginAuthRequest(m_busy, m_errorText))
         return;
-    m_errorText.clear();
-    m_busy = true;
     emit changed();
     runDetached(sendReset(), QStringLiteral("ForgotPasswordScreen.reset"));
 }
@@ -121,27 +112,21 @@ void ForgotPasswordScreenState::reset()
 QCoro::Task<void> ForgotPasswordScreenState::sendReset()
 {
     QPointer<QObject> self(this);
-    QString failure;
-    try {
-        OrderedJson body = OrderedJson::object({{QStringLiteral("email"), m_email.trimmed()},
-                                                {QStringLiteral("code"), m_code},
-                                                {QStringLiteral("password"), m_newPassword}});
-        QCoro::Task<ApiResponse> request = m_services.http->post(QStringLiteral("/auth/reset-password"), std::move(body));
-        co_await request;
-        if (!self)
-            co_return;
+    OrderedJson body = OrderedJson::object({{QStringLiteral("email"), m_email.trimmed()},
+                                            {QStringLiteral("code"), m_code},
+                                            {QStringLiteral("password"), m_newPassword}});
+    LocationNavigator *navigator = m_services.navigator;
+    AuthAnswerStep toSignIn = [navigator](const ApiResponse &) -> QCoro::Task<void> {
         AppToast::instance().success(QCoreApplication::translate("", "auth.resetDone"));
-        m_busy = false;
-        emit changed();
-        m_services.navigator->go(QStringLiteral("/login"));
+        navigator->go(QStringLiteral("/login"));
         co_return;
-    } catch (...) {
-        failure = authFailureText(std::current_exception(), "auth.resetFailed");
-    }
-    if (!self)
+    };
+    QCoro::Task<AuthOutcome> request = postFromScreen(m_services.http, QStringLiteral("/auth/reset-password"),
+                                                      std::move(body), self, std::move(toSignIn));
+    const AuthOutcome outcome = co_await request;
+    if (outcome.screenGone)
         co_return;
-    m_busy = false;
-    m_errorText = failure;
+    endAuthRequest(m_busy, m_errorText, outcome, "auth.resetFailed");
     emit changed();
 }
 

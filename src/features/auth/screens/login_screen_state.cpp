@@ -1,6 +1,5 @@
 #include "login_screen_state.h"
 
-#include "core/network/http_client.h"
 #include "core/providers/auth_provider.h"
 #include "core/utils/detached_task.h"
 #include "domain/json_writer.h"
@@ -65,8 +64,7 @@ void LoginScreenState::submit()
         emit changed();
         return;
     }
-    m_errorText.clear();
-    m_busy = true;
+    beginAuthRequest(m_busy, m_errorText);
     emit changed();
     runDetached(signIn(), QStringLiteral("LoginScreen.signIn"));
 }
@@ -75,25 +73,17 @@ QCoro::Task<void> LoginScreenState::signIn()
 {
     QPointer<QObject> self(this);
     const AuthScreenServices services = m_services;
-    QString failure;
-    try {
-        // Sent as typed, untrimmed.
-        OrderedJson body = OrderedJson::object({{QStringLiteral("email"), m_email}, {QStringLiteral("password"), m_password}});
-        QCoro::Task<ApiResponse> request = services.http->post(QStringLiteral("/auth/login"), std::move(body));
-        const ApiResponse response = co_await request;
-        if (!self)
-            co_return;
-        SignInAnswer answer = SignInAnswer::from(response.data);
-        QCoro::Task<void> signedIn = completeSignIn(std::move(answer), services, self);
-        co_await signedIn;
-    } catch (...) {
-        failure = authFailureText(std::current_exception(), "auth.loginFailed");
-    }
-    if (!self)
-        co_return; // late answers and errors of a closed screen are dropped
-    m_busy = false;
-    if (!failure.isEmpty())
-        m_errorText = failure;
+    // Sent as typed, untrimmed.
+    OrderedJson body = OrderedJson::object({{QStringLiteral("email"), m_email}, {QStringLiteral("password"), m_password}});
+    AuthAnswerStep signInWith = [services, self](const ApiResponse &response) {
+        return completeSignIn(SignInAnswer::from(response.data), services, self);
+    };
+    QCoro::Task<AuthOutcome> request =
+        postFromScreen(services.http, QStringLiteral("/auth/login"), std::move(body), self, std::move(signInWith));
+    const AuthOutcome outcome = co_await request;
+    if (outcome.screenGone)
+        co_return;
+    endAuthRequest(m_busy, m_errorText, outcome, "auth.loginFailed");
     emit changed();
 }
 

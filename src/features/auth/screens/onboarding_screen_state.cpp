@@ -1,35 +1,13 @@
 #include "onboarding_screen_state.h"
 
+#include "core/layout/back_chain.h"
 #include "core/utils/detached_task.h"
-#include "platform/app_exit.h"
 
 namespace tillora {
 
-namespace {
-
-OnboardingScreenState::ExitConfirmation &confirmation()
-{
-    static OnboardingScreenState::ExitConfirmation hook;
-    return hook;
-}
-
-OnboardingScreenState::ExitRequest &exitRequest()
-{
-    static OnboardingScreenState::ExitRequest hook = [] { AppExit::requestExit(); };
-    return hook;
-}
-
-} // namespace
-
-void OnboardingScreenState::setExitHooks(ExitConfirmation confirm, ExitRequest exit)
-{
-    confirmation() = std::move(confirm);
-    exitRequest() = exit ? std::move(exit) : ExitRequest([] { AppExit::requestExit(); });
-}
-
 void OnboardingScreenState::requestBack(QObject *context)
 {
-    if (m_asking || !confirmation())
+    if (m_asking)
         return;
     m_asking = true;
     runDetached(askToExit(QPointer<QObject>(context)), QStringLiteral("OnboardingScreen.back"));
@@ -40,7 +18,7 @@ QCoro::Task<void> OnboardingScreenState::askToExit(QPointer<QObject> context)
     QPointer<OnboardingScreenState> self(this);
     bool leave = false;
     try {
-        QCoro::Task<bool> asked = confirmation()(context.data());
+        QCoro::Task<bool> asked = showExitConfirmDialog(context);
         leave = co_await asked;
     } catch (...) {
         if (self)
@@ -49,8 +27,8 @@ QCoro::Task<void> OnboardingScreenState::askToExit(QPointer<QObject> context)
     }
     if (self)
         self->m_asking = false;
-    if (leave && exitRequest())
-        exitRequest()(); // only a yes closes the app
+    if (leave)
+        exitApplication(); // only a yes closes the app
 }
 
 } // namespace tillora

@@ -1,10 +1,8 @@
 #include "register_screen_state.h"
 
-#include "core/network/http_client.h"
 #include "core/router/return_to.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
-#include "core/utils/markets.h"
 #include "domain/json_writer.h"
 
 #include <QCoreApplication>
@@ -32,14 +30,6 @@ void RegisterScreenState::set(QString &field, const QString &value)
         return;
     field = value;
     emit changed();
-}
-
-QStringList RegisterScreenState::countries()
-{
-    QStringList names;
-    for (const Market &market : kMarketsInDisplayOrder())
-        names.append(market.name);
-    return names;
 }
 
 void RegisterScreenState::setPasswordVisible(bool visible)
@@ -79,8 +69,7 @@ void RegisterScreenState::submit()
         emit changed();
         return;
     }
-    m_errorText.clear();
-    m_busy = true;
+    beginAuthRequest(m_busy, m_errorText);
     emit changed();
     runDetached(registerAccount(), QStringLiteral("RegisterScreen.register"));
 }
@@ -88,39 +77,32 @@ void RegisterScreenState::submit()
 QCoro::Task<void> RegisterScreenState::registerAccount()
 {
     QPointer<QObject> self(this);
-    QString failure;
-    try {
-        // Nothing trimmed; the confirmation is not sent.
-        OrderedJson body = OrderedJson::object({{QStringLiteral("name"), m_name},
-                                                {QStringLiteral("email"), m_email},
-                                                {QStringLiteral("password"), m_password},
-                                                {QStringLiteral("organizationName"), m_businessName},
-                                                {QStringLiteral("storeName"), m_storeName},
-                                                {QStringLiteral("country"), m_country}});
-        QCoro::Task<ApiResponse> request = m_services.http->post(QStringLiteral("/auth/register"), std::move(body));
-        const ApiResponse response = co_await request;
-        if (!self)
-            co_return;
+    // Nothing trimmed; the confirmation is not sent.
+    OrderedJson body = OrderedJson::object({{QStringLiteral("name"), m_name},
+                                            {QStringLiteral("email"), m_email},
+                                            {QStringLiteral("password"), m_password},
+                                            {QStringLiteral("organizationName"), m_businessName},
+                                            {QStringLiteral("storeName"), m_storeName},
+                                            {QStringLiteral("country"), m_country}});
+    AuthAnswerStep onAnswer = [this](const ApiResponse &response) -> QCoro::Task<void> {
         if (!response.data.isObject())
             throw AuthAnswerError();
+        // Only a boolean true asks for the code; anything else means the account is ready.
         const QJsonValue verification = response.data.toObject().value(QStringLiteral("verificationRequired"));
         if (verification.isBool() && verification.toBool()) {
             m_codeStep = true;
             startCountdown();
         } else {
-            m_busy = false;
-            emit changed();
             m_services.navigator->go(QStringLiteral("/login"));
-            co_return;
         }
-    } catch (...) {
-        failure = authFailureText(std::current_exception(), "auth.registrationFailed");
-    }
-    if (!self)
         co_return;
-    m_busy = false;
-    if (!failure.isEmpty())
-        m_errorText = failure;
+    };
+    QCoro::Task<AuthOutcome> request =
+        postFromScreen(m_services.http, QStringLiteral("/auth/register"), std::move(body), self, std::move(onAnswer));
+    const AuthOutcome outcome = co_await request;
+    if (outcome.screenGone)
+        co_return;
+    endAuthRequest(m_busy, m_errorText, outcome, "auth.registrationFailed");
     emit changed();
 }
 
@@ -153,10 +135,8 @@ void RegisterScreenState::setCode(const QString &code)
 
 void RegisterScreenState::verify()
 {
-    if (m_code.size() < kCodeLength || m_verifying)
+    if (m_code.size() < kCodeLength || !beginAuthRequest(m_verifying, m_errorText))
         return;
-    m_verifying = true;
-    m_errorText.clear();
     emit changed();
     runDetached(checkCode(), QStringLiteral("RegisterScreen.verify"));
 }
@@ -165,24 +145,17 @@ QCoro::Task<void> RegisterScreenState::checkCode()
 {
     QPointer<QObject> self(this);
     const AuthScreenServices services = m_services;
-    QString failure;
-    try {
-        OrderedJson body = OrderedJson::object({{QStringLiteral("email"), m_email}, {QStringLiteral("code"), m_code}});
-        QCoro::Task<ApiResponse> request = services.http->post(QStringLiteral("/auth/verify-otp"), std::move(body));
-        const ApiResponse response = co_await request;
-        if (!self)
-            co_return;
-        SignInAnswer answer = SignInAnswer::from(response.data);
-        QCoro::Task<void> signedIn = completeSignIn(std::move(answer), services, self);
-        co_await signedIn;
-    } catch (...) {
-        failure = authFailureText(std::current_exception(), "auth.verificationFailed");
-    }
-    if (!self)
+    OrderedJson body = OrderedJson::object({{QStringLiteral("email"), m_email}, {QStringLiteral("code"), m_code}});
+    AuthAnswerStep signInWith = [services, self](const ApiResponse &response) {
+        return completeSignIn(SignInAnswer::from(response.data), services, self);
+    };
+    QCoro::Task<AuthOutcome> request =
+        postFromScreen(services.http, QStringLiteral("/auth/verify-otp"), std::move(body), self, std::move(signInWith));
+    const AuthOutcome outcome = co_await request;
+    if (outcome.screenGone)
         co_return;
-    m_verifying = false;
-    if (!failure.isEmpty())
-        m_errorText = failure;
+    // The boxes keep their digits.
+    endAuthRequest(m_verifying, m_errorText, outcome, "auth.verificationFailed");
     emit changed();
 }
 
@@ -197,22 +170,25 @@ void RegisterScreenState::resend()
 
 QCoro::Task<void> RegisterScreenState::requestNewCode()
 {
+    // No busy flag: the button stays usable while this runs.
     QPointer<QObject> self(this);
-    try {
-        OrderedJson body = OrderedJson::object({{QStringLiteral("email"), m_email}});
-        QCoro::Task<ApiResponse> request = m_services.http->post(QStringLiteral("/auth/resend-otp"), std::move(body));
-        co_await request;
-        if (!self)
-            co_return;
+    OrderedJson body = OrderedJson::object({{QStringLiteral("email"), m_email}});
+    AuthAnswerStep restart = [this](const ApiResponse &) -> QCoro::Task<void> {
         m_code.clear();
         emit codeCleared();
         startCountdown();
-    } catch (const HttpClientError &) {
-        if (self) {
-            m_errorText = authFailureText(std::current_exception(), "auth.resendFailed");
-            emit changed();
-        }
-    }
+        co_return;
+    };
+    QCoro::Task<AuthOutcome> request =
+        postFromScreen(m_services.http, QStringLiteral("/auth/resend-otp"), std::move(body), self, std::move(restart));
+    const AuthOutcome outcome = co_await request;
+    if (outcome.screenGone || !outcome.failed())
+        co_return;
+    // Only a refusal or a lost connection reaches the banner; anything else is reported.
+    if (!outcome.httpError())
+        std::rethrow_exception(outcome.error);
+    m_errorText = outcome.failureText("auth.resendFailed");
+    emit changed();
 }
 
 void RegisterScreenState::editEmail()

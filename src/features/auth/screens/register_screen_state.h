@@ -33,7 +33,6 @@ class RegisterScreenState : public QObject {
     Q_PROPERTY(int countdown READ countdown NOTIFY changed)
     Q_PROPERTY(QString resendLabel READ resendLabel NOTIFY changed)
     Q_PROPERTY(QString code READ code NOTIFY changed)
-    Q_PROPERTY(QStringList countries READ countries CONSTANT)
 
 public:
     static constexpr int kCodeLength = 6;
@@ -72,8 +71,6 @@ public:
     // "auth.resendCodeWait" with the seconds left, or "auth.resendCode" once a new code may be asked for.
     QString resendLabel() const;
     QString code() const { return m_code; }
-    // The country names of the markets, in display order.
-    static QStringList countries();
 
     // The register button.
     Q_INVOKABLE void submit();

@@ -96,32 +96,44 @@ Item {
             }
 
             // Footer: the product's name between two short rules, then the terms and privacy links.
-            ColumnLayout {
+            FadeInUp {
                 objectName: "authFooter"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.bottomMargin: 8
-                spacing: 8
-                RowLayout {
-                    Layout.alignment: Qt.AlignHCenter
-                    spacing: 10
-                    Rectangle { implicitWidth: 24; implicitHeight: 1; color: "#CBD5E1" }
-                    Label {
-                        text: "TILLORA"
-                        font.pixelSize: 11
-                        font.weight: Font.Bold
-                        font.letterSpacing: 3
-                        color: "#94A3B8"
-                    }
-                    Rectangle { implicitWidth: 24; implicitHeight: 1; color: "#CBD5E1" }
-                }
-                RowLayout {
-                    Layout.alignment: Qt.AlignHCenter
+                delay: 500
+                ColumnLayout {
                     spacing: 8
-                    AuthLink { text: "Terms of Service"; onActivated: AuthFrame.openLegalPage("terms") }
-                    Label { text: "•"; color: "#94A3B8"; font.pixelSize: 12 }
-                    AuthLink { text: "Privacy Policy"; onActivated: AuthFrame.openLegalPage("privacy") }
+                    RowLayout {
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: 10
+                        Rectangle { implicitWidth: 24; implicitHeight: 1; color: "#CBD5E1" }
+                        Label {
+                            text: "TILLORA"
+                            font.pixelSize: 11
+                            font.weight: Font.Bold
+                            font.letterSpacing: 3
+                            color: "#94A3B8"
+                        }
+                        Rectangle { implicitWidth: 24; implicitHeight: 1; color: "#CBD5E1" }
+                    }
+                    RowLayout {
+                        Layout.alignment: Qt.AlignHCenter
+                        spacing: 8
+                        AuthLink { text: "Terms of Service"; onActivated: AuthFrame.openLegalPage("terms") }
+                        Label { text: "•"; color: "#94A3B8"; font.pixelSize: 12 }
+                        AuthLink { text: "Privacy Policy"; onActivated: AuthFrame.openLegalPage("privacy") }
+                    }
                 }
             }
         }
+    }
+
+    // Over the content, in the top-right corner.
+    FadeInUp {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: layout.compact ? 12 : 20
+        delay: 200
+        LanguagePicker {}
     }
 }
