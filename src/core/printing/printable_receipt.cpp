@@ -129,7 +129,10 @@ private:
         option.setTextDirection(m_layout.direction);
         option.setUseDesignMetrics(true);
         layout->setTextOption(option);
-        layout->setFormats(formats);
+        // Script fonts first, so a struck list price keeps its strike over them.
+        QList<QTextLayout::FormatRange> all = printScriptFormats(text);
+        all.append(formats);
+        layout->setFormats(all);
         return layout;
     }
 
