@@ -20,6 +20,8 @@ packages=(
   # barcodes drawn into receipts and labels (and read back by the tests); the tests check the
   # receipt PDF with poppler's tools
   libzxing-dev poppler-utils
+  # the runner: the print dialog and CUPS spooling, and Bluetooth printing over BlueZ
+  libcups2-dev qt6-connectivity-dev
   # makes the throw-away certificate of the TLS test
   openssl
   # a display for screenshots and for running the window without a desktop
