@@ -71,12 +71,18 @@ private slots:
 
         QList<double> receiptMs;
         QList<double> bareMs;
+        QList<double> layoutMs;
         for (int round = 0; round < kRounds; ++round) {
             QElapsedTimer timer;
             timer.start();
             const ReceiptRaster raster = renderReceiptRaster(receipt, QStringLiteral("en"), kDots);
             receiptMs.append(timer.nsecsElapsed() / 1e6);
             QCOMPARE(raster.height, warm.height);
+
+            timer.restart();
+            const ReceiptLayout laidOut = composeReceipt(receipt, QStringLiteral("en"));
+            layoutMs.append(timer.nsecsElapsed() / 1e6);
+            QVERIFY(laidOut.height > 0);
 
             timer.restart();
             QImage image = printCanvas(kDots, warm.height, QImage::Format_RGBA8888);
@@ -92,11 +98,11 @@ private slots:
         }
         const double receipt50 = median(receiptMs);
         const double bare50 = median(bareMs);
-        qInfo("%lld rows, %dx%d dots: receipt raster median %.2f ms (max %.2f); bare drawText of the same lines "
-              "%.2f ms; ratio %.1f; target %.0f ms",
+        qInfo("%lld rows, %dx%d dots: receipt raster median %.2f ms (max %.2f; of which laying out %.2f ms); bare "
+              "drawText of the same lines %.2f ms; ratio %.1f; target %.0f ms",
               qlonglong(lines.size()), kDots, warm.height, receipt50,
-              *std::max_element(receiptMs.begin(), receiptMs.end()), bare50, bare50 > 0 ? receipt50 / bare50 : 0,
-              kTargetMs);
+              *std::max_element(receiptMs.begin(), receiptMs.end()), median(layoutMs), bare50,
+              bare50 > 0 ? receipt50 / bare50 : 0, kTargetMs);
         QVERIFY2(receipt50 <= kTargetMs, "a 30-line receipt takes longer than 30 ms to rasterise");
     }
 };
