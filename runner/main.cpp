@@ -1,13 +1,22 @@
 #include "app/app_entry.h"
+#include "app/app_menu_bar.h"
 #include "app/build_info.h"
+#include "bluez_bt_host.h"
 #include "desktop_url_launcher.h"
+#include "platform/app_exit.h"
 #include "platform/keychain_secure_store.h"
 #include "platform/message_channel.h"
 #include "platform/motion_settings.h"
 #include "platform/platform_host.h"
+#include "platform/timers.h"
+#include "printer_bt_channel.h"
+#include "qt_system_print_service.h"
+#include "runner_window.h"
+#include "updater.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QQuickView>
+#include <QScreen>
 
 #include <cstdio>
 #include <cstring>
@@ -21,16 +30,31 @@ int main(int argc, char *argv[])
         }
     }
 
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("tillora"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tillora"));
-    QGuiApplication::setApplicationVersion(tillora::appVersion());
+    // A widget application, because the print dialog is a widget; the window stays Qt Quick.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tillora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tillora"));
+    QApplication::setApplicationVersion(tillora::appVersion());
+    QApplication::setQuitOnLastWindowClosed(true);
 
     // Platform services live for the whole process.
     const QString dataDir = tillora::defaultDataDir();
     const auto secureStore = tillora::makePlatformSecureStore(dataDir);
     tillora::DesktopUrlLauncher urlLauncher;
     tillora::DesktopMotionSettings motion;
+    tillora::QtSystemPrintService systemPrint;
+
+    // The native end of Bluetooth printing. USB printing has no native end here: its calls
+    // answer ChannelError::kNoHandler, which printing reports as unavailable "no channel".
+    tillora::BluezBtHost bluetooth;
+    tillora::PrinterBtChannel printerBt(bluetooth, tillora::TimerFactory::system());
+    tillora::registerPrinterBtChannel(tillora::ChannelRegistry::shared(), printerBt);
+
+    const auto showMessage = [](const QString &title, const QString &text) {
+        tillora::AppMenuBar::instance().showMessage(title, text);
+    };
+    tillora::PackageManagedUpdater updater(showMessage);
+    const tillora::AppMenu menu = tillora::makeRunnerMenu(updater, showMessage, [] { tillora::AppExit::requestExit(); });
 
     tillora::PlatformHost host;
     host.dataDir = dataDir;
@@ -38,13 +62,15 @@ int main(int argc, char *argv[])
     host.urlLauncher = &urlLauncher;
     host.channels = &tillora::ChannelRegistry::shared();
     host.motion = &motion;
-    // No native end is registered for "tillora/printer_bt" or "tillora/printer_usb" yet:
-    // calls on them answer ChannelError::kNoHandler, which printing reports as unavailable.
+    host.systemPrint = &systemPrint;
+    host.appMenu = &menu;
 
     QQuickView window;
-    window.setMinimumSize(QSize(360, 560));
-    window.resize(1280, 800);
+    window.setMinimumSize(tillora::kWindowMinimumSize);
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    window.setGeometry(tillora::initialWindowGeometry(screen ? screen->availableGeometry() : QRect()));
     const auto runtime = tillora::startApp(host, window);
+    updater.start();
     window.show();
     return app.exec();
 }

@@ -22,6 +22,8 @@ packages=(
   libzxing-dev poppler-utils
   # WebP and other picture formats for Qt's image loading (tender logos)
   qt6-image-formats-plugins
+  # the runner: the print dialog and CUPS spooling, and Bluetooth printing over BlueZ
+  libcups2-dev qt6-connectivity-dev
   # makes the throw-away certificate of the TLS test
   openssl
   # a display for screenshots and for running the window without a desktop

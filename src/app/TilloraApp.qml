@@ -1,3 +1,4 @@
+import QtQml.Models
 import QtQuick
 import QtQuick.Controls
 import Tillora
@@ -16,11 +17,92 @@ Item {
     // opens again.
     readonly property bool updateRequired: UpdateProvider ? UpdateProvider.updateRequired : false
 
+    // The application menu the runner hands in, above everything else; the pages start below
+    // it. It lives in the window itself, so focus and the app-wide key filter are unchanged.
+    MenuBar {
+        id: appMenuBar
+        objectName: "appMenuBar"
+        visible: AppMenuBar.shown
+        height: visible ? implicitHeight : 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+
+        Menu {
+            id: appMenu
+            objectName: "appMenu"
+            title: AppMenuBar.title
+
+            Instantiator {
+                model: AppMenuBar.items
+                delegate: MenuItem {
+                    objectName: "appMenuItem" + index
+                    text: modelData
+                    onTriggered: AppMenuBar.trigger(index)
+                }
+                onObjectAdded: (index, object) => appMenu.insertItem(index, object)
+                onObjectRemoved: (index, object) => appMenu.removeItem(object)
+            }
+        }
+    }
+
+    // What a menu item has to say (about, updates): one message and OK.
+    AppPopup {
+        id: menuMessage
+        objectName: "appMenuMessage"
+        property string title: ""
+        property string text: ""
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: Math.min(parent ? parent.width - 32 : 400, 400)
+        padding: 24
+
+        Connections {
+            target: AppMenuBar
+            function onMessageRequested(title, text) {
+                menuMessage.title = title
+                menuMessage.text = text
+                menuMessage.open()
+            }
+        }
+
+        contentItem: Column {
+            spacing: 16
+
+            Label {
+                width: parent.width
+                text: menuMessage.title
+                textFormat: Text.PlainText
+                font.pixelSize: 18
+                font.weight: Font.Bold
+                color: "#0F172A"
+                wrapMode: Text.WordWrap
+            }
+            Label {
+                objectName: "appMenuMessageText"
+                width: parent.width
+                text: menuMessage.text
+                textFormat: Text.PlainText
+                font.pixelSize: 14
+                color: "#475569"
+                wrapMode: Text.WordWrap
+            }
+            Button {
+                anchors.right: parent.right
+                text: qsTr("common.ok")
+                onClicked: menuMessage.close()
+            }
+        }
+    }
+
     // Text scale. Qt passes no text-size factor of the platform to the app, so text has the
     // size the views give it, which stays within the 1.3 limit; a factor would be clamped here.
     Item {
         objectName: "textScaling"
-        anchors.fill: parent
+        anchors.top: appMenuBar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
 
         // The store-switch splash goes over everything below, once it is built.
         Item {

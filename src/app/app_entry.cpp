@@ -1,6 +1,7 @@
 #include "app_entry.h"
 
 #include "app/app_hooks.h"
+#include "app/app_menu_bar.h"
 #include "app/router/app_router.h"
 #include "core/db/app_database.h"
 #include "core/network/api_cache_manager.h"
@@ -120,6 +121,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
     AppMotion::instance().attach(host.motion);
     // Links (messaging, the terms and privacy pages) open through the platform's launcher, when it has one.
     UrlLauncher::setShared(host.urlLauncher);
+    AppMenuBar::instance().setMenu(host.appMenu);
     reportQmlWarnings(view.engine());
     // Qt.quit() of a view is the app's one close request too.
     QObject::connect(view.engine(), &QQmlEngine::quit, view.engine(), [] { AppExit::requestExit(); });

@@ -4,6 +4,7 @@
 
 namespace tillora {
 
+struct AppMenu;
 class AudioPlayer;
 class ChannelRegistry;
 class MotionSettings;
@@ -27,6 +28,8 @@ struct PlatformHost {
     // The operating system's printers and print dialog; null: system printing fails
     // "unavailable".
     SystemPrintService *systemPrint = nullptr;
+    // The window's application menu, drawn as a menu bar above the pages; null: no menu bar.
+    const AppMenu *appMenu = nullptr;
 };
 
 // The app data folder of this user (created, mode 0700).

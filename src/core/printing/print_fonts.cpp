@@ -18,6 +18,59 @@ QFont printFont(qreal size, bool bold)
     return font;
 }
 
+QString printScriptFamily(char32_t c)
+{
+    // Arabic, Arabic Supplement, Arabic Extended-A, and the two presentation-form blocks.
+    if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
+        (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
+        return kPrintArabicFamily;
+    if (c >= 0x0980 && c <= 0x09FF) // the taka sign is in this block
+        return kPrintBengaliFamily;
+    if ((c >= 0x0900 && c <= 0x097F) || (c >= 0xA8E0 && c <= 0xA8FF))
+        return kPrintDevanagariFamily;
+    if (c == 0x20C1)
+        return kPrintRiyalFamily;
+    return {};
+}
+
+QList<QTextLayout::FormatRange> printScriptFormats(const QString &text)
+{
+    QList<QTextLayout::FormatRange> ranges;
+    const auto close = [&](qsizetype start, qsizetype end, const QString &family) {
+        if (family.isEmpty() || end <= start)
+            return;
+        QTextCharFormat format;
+        format.setFontFamilies({family, kPrintFontFamily});
+        ranges.append({int(start), int(end - start), format});
+    };
+    QString current;
+    qsizetype runStart = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        char32_t c = text.at(i).unicode();
+        qsizetype width = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            width = 2;
+        }
+        QString family = printScriptFamily(c);
+        // Marks, joiners and spaces inside a run stay with it, so a word is shaped in one font.
+        const QChar::Category category = QChar::category(c);
+        const bool neutral = c == 0x200C || c == 0x200D || category == QChar::Mark_NonSpacing ||
+                             category == QChar::Mark_SpacingCombining;
+        if (neutral && !current.isEmpty())
+            family = current;
+        if (family != current) {
+            close(runStart, i, current);
+            current = family;
+            runStart = i;
+        }
+        i += width;
+    }
+    close(runStart, text.size(), current);
+    return ranges;
+}
+
 QPaintDevice *printMeasuringDevice()
 {
     static QImage device = printCanvas(1, 1, QImage::Format_RGBA8888);

@@ -156,6 +156,15 @@ QCoro::Task<void> PrintService::printTestTo(PrinterProfile profile, QString lang
     co_await std::move(printing);
 }
 
+QCoro::Task<QList<SystemPrintService::Printer>> PrintService::systemPrinters()
+{
+    if (!m_system)
+        throw PrintFailure(PrintFailureCode::unavailable, QStringLiteral("no print service"));
+    QCoro::Task<QList<SystemPrintService::Printer>> listing = m_system->printers();
+    QList<SystemPrintService::Printer> printers = co_await std::move(listing);
+    co_return printers;
+}
+
 QCoro::Task<void> PrintService::printReceipt(ReceiptData receipt, QString language)
 {
     if (!m_system)

@@ -5,6 +5,9 @@
 #include "printer_profile.h"
 #include "raw_printer_transport.h"
 #include "receipt_data.h"
+#include "receipt_printing.h"
+
+#include "platform/system_print_service.h"
 
 #include <QString>
 
@@ -19,20 +22,11 @@ namespace tillora {
 class ChannelRegistry;
 class MonoBitmap;
 class PrinterPrefs;
-class SystemPrintService;
-
-enum class ReceiptPrintRoute { direct, directFailed, systemDialog };
-
-struct ReceiptPrintResult {
-    ReceiptPrintRoute route = ReceiptPrintRoute::systemDialog;
-    std::optional<PrinterProfile> profile;
-    std::optional<PrintFailure> failure; // directFailed only
-};
 
 // Turns a print request for a profile into a job and sends it: receipts as ESC/POS around a
 // 1-bit picture, labels as TSPL, system printers as a PDF through the print service. Holds no
 // job state; calls are independent.
-class PrintService {
+class PrintService final : public ReceiptPrinting {
 public:
     using TransportFactory = std::function<std::unique_ptr<RawPrinterTransport>(const PrinterProfile &)>;
     using Rasteriser = std::function<ReceiptRaster(const ReceiptData &, const QString &language, int dots)>;
@@ -59,10 +53,15 @@ public:
     // The test page's receipt, at the clock's now.
     static ReceiptData testReceipt();
 
+    // The operating system's printers, in its order, for the set-up wizard's system picker
+    // (fails unavailable without a print service).
+    QCoro::Task<QList<SystemPrintService::Printer>> systemPrinters();
+
     // Opens the print dialog for a receipt (fails unavailable without a print service).
-    QCoro::Task<void> printReceipt(ReceiptData receipt, QString language);
+    QCoro::Task<void> printReceipt(ReceiptData receipt, QString language) override;
     // Default printer when there is one, else the dialog. Never throws.
-    QCoro::Task<ReceiptPrintResult> printReceiptSmart(ReceiptData receipt, QString language, bool openDrawer);
+    QCoro::Task<ReceiptPrintResult> printReceiptSmart(ReceiptData receipt, QString language,
+                                                      bool openDrawer) override;
     QCoro::Task<ReceiptPrintResult> printReceiptSmart(ReceiptData receipt, QString language);
 
     // The transport a profile's jobs go through (fails invalidProfile for a bad address or

@@ -129,8 +129,22 @@ private:
         option.setTextDirection(m_layout.direction);
         option.setUseDesignMetrics(true);
         layout->setTextOption(option);
-        layout->setFormats(formats);
+        // Script fonts first, so a struck list price keeps its strike over them.
+        QList<QTextLayout::FormatRange> all = printScriptFormats(text);
+        all.append(formats);
+        layout->setFormats(all);
         return layout;
+    }
+
+    // Where a line goes so its baseline is the style font's own within the row: a run in a
+    // script font with a taller ascent (a taka sign, Bengali) then sits on the same baseline as
+    // the monospaced text beside it instead of being centred on its own height.
+    static qreal baselineTop(const QTextLine &line, const Style &style, qreal rowTop)
+    {
+        const QFontMetricsF metrics(style.font, printMeasuringDevice());
+        const qreal lineHeight = style.size * kReceiptLineHeight;
+        const qreal baseline = rowTop + (lineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+        return baseline - line.ascent();
     }
 
     // One line, no wrapping; answers its natural width.
@@ -146,7 +160,7 @@ private:
             line.setLineWidth(maxWidth >= 0 ? maxWidth : 1e6);
             width = line.naturalTextWidth();
             line.setLineWidth(width);
-            line.setPosition(QPointF(0, (style.size * kReceiptLineHeight - line.height()) / 2));
+            line.setPosition(QPointF(0, baselineTop(line, style, 0)));
         }
         layout.endLayout();
         return width;
@@ -167,7 +181,7 @@ private:
         int lines = 0;
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(lineWidth);
-            line.setPosition(QPointF(0, y + (lineHeight - line.height()) / 2));
+            line.setPosition(QPointF(0, baselineTop(line, style, y)));
             y += lineHeight;
             ++lines;
         }

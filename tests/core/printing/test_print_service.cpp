@@ -217,6 +217,10 @@ private slots:
         PrintService noSystem(nullptr, nullptr, nullptr);
         QCOMPARE(failureOf(noSystem.printReceiptTo(p, receipt(), QStringLiteral("en"))).code(),
                  PrintFailureCode::unavailable);
+        // The wizard's system picker lists the queues; without a print service it says why.
+        const QList<SystemPrintService::Printer> listed = awaitTask(service.systemPrinters());
+        QCOMPARE(listed, (QList<SystemPrintService::Printer>{{"Front_Desk", "Front desk laser"}}));
+        QCOMPARE(failureOf(noSystem.systemPrinters()).code(), PrintFailureCode::unavailable);
     }
 
     void testPages()

@@ -7,6 +7,8 @@
 
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -241,6 +243,55 @@ private slots:
         ReceiptData withBarcode = sample();
         QCOMPARE(composeReceipt(withBarcode, QStringLiteral("en")).height - layout.height, 46.0);
         QCOMPARE(receiptJobName(receipt), number.isEmpty() ? QStringLiteral("receipt") : number);
+    }
+
+    // Shop and item names in other scripts, and the market's currency sign, are shaped with the
+    // shipped fonts (never the system's fallback, never a box), while rules keep their columns.
+    void otherScriptsUseTheShippedFonts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("arabic") << "ar" << QStringLiteral("بقالة الزاوية") << kPrintArabicFamily;
+        QTest::newRow("urdu") << "ur" << QStringLiteral("کریانہ اسٹور") << kPrintArabicFamily;
+        QTest::newRow("bengali") << "bn" << QStringLiteral("মুদি দোকান") << kPrintBengaliFamily;
+        QTest::newRow("taka") << "bn" << QStringLiteral("\u09F3") << kPrintBengaliFamily;
+        QTest::newRow("hindi") << "hi" << QStringLiteral("किराना दुकान") << kPrintDevanagariFamily;
+        QTest::newRow("nepali") << "ne" << QStringLiteral("किराना पसल") << kPrintDevanagariFamily;
+        QTest::newRow("riyal") << "ar" << QStringLiteral("\u20C1") << kPrintRiyalFamily;
+    }
+
+    void otherScriptsUseTheShippedFonts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        const QString mixed = QStringLiteral("12 ") + text + QStringLiteral(" x");
+        QTextLayout layout(mixed, printFont(12, false), printMeasuringDevice());
+        layout.setFormats(printScriptFormats(mixed));
+        layout.beginLayout();
+        layout.createLine().setLineWidth(1e6);
+        layout.endLayout();
+        QSet<QString> families;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            families.insert(run.rawFont().familyName());
+            for (quint32 glyph : run.glyphIndexes())
+                QVERIFY2(glyph != 0, qPrintable(run.rawFont().familyName())); // 0: the missing-glyph box
+        }
+        QCOMPARE(families, (QSet<QString>{kPrintFontFamily, family}));
+
+        // The same text as the shop's name on a whole receipt: drawn once for a look, and the
+        // rules still fit one line each.
+        ReceiptData receipt = sample();
+        receipt.shopName = text;
+        receipt.items[1].name = text;
+        const ReceiptLayout composed = composeReceipt(receipt, language);
+        for (const auto &row : composed.rows) {
+            if (row.text == QString(32, '=') || row.text == QString(32, '-'))
+                QCOMPARE(row.lines, 1);
+        }
+        keepPicture(rasterImage(renderReceiptRaster(receipt, language, 576)),
+                    QStringLiteral("receipt-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
     }
 
     void thePdfHoldsOneImageOnARollOrAtTheTopOfAPage()

@@ -1,0 +1,36 @@
+#include "runner_window.h"
+
+#include "app/build_info.h"
+#include "updater.h"
+
+namespace tillora {
+
+QRect initialWindowGeometry(const QRect &available)
+{
+    QSize size = kWindowStartSize;
+    if (available.isValid())
+        size = size.boundedTo(available.size()).expandedTo(kWindowMinimumSize.boundedTo(available.size()));
+    QRect frame(QPoint(0, 0), size);
+    if (available.isValid())
+        frame.moveCenter(available.center());
+    return frame;
+}
+
+AppMenu makeRunnerMenu(Updater &updater, std::function<void(const QString &title, const QString &text)> showMessage,
+                       std::function<void()> quit)
+{
+    AppMenu menu;
+    menu.title = QStringLiteral("Tillora");
+    menu.items = {
+        {QStringLiteral("About Tillora"),
+         [showMessage] {
+             if (showMessage)
+                 showMessage(QStringLiteral("About Tillora"), QStringLiteral("Tillora ") + appVersion());
+         }},
+        {QStringLiteral("Check for Updates\u2026"), [&updater] { updater.checkForUpdates(); }},
+        {QStringLiteral("Quit"), std::move(quit)},
+    };
+    return menu;
+}
+
+} // namespace tillora
