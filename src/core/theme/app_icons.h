@@ -35,12 +35,19 @@ inline constexpr char32_t kReceipt = 0xE3D3;
 inline constexpr char32_t kPackage = 0xE129;
 inline constexpr char32_t kChart = 0xE2A3;
 
+// The receive-payment sheet.
+inline constexpr char32_t kHandCoins = 0xE5B8;
+inline constexpr char32_t kSearch = 0xE151;
+inline constexpr char32_t kChevronRight = 0xE06F;
+inline constexpr char32_t kDelete = 0xE0AE; // backspace key
+
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
     kCircleCheck, kCircleAlert, kInfo,        kClose,      kCloudOff, kTrash,   kTriangleAlert, kCircleHelp,
     kMail,        kLock,        kEye,         kEyeOff,     kArrowRight, kArrowLeft, kUser,       kStore,
     kBuilding,    kGlobe,       kChevronDown, kShieldCheck, kRefresh, kKey,     kReceipt,       kPackage,
     kChart,
+    kHandCoins,   kSearch,      kChevronRight, kDelete,
 };
 
 } // namespace tillora::icons
