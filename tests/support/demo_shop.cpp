@@ -1,5 +1,6 @@
 #include "demo_shop.h"
 
+#include "demo_accounts.h"
 #include "demo_purchases.h"
 #include "fake_backend.h"
 
@@ -88,8 +89,6 @@ std::optional<QJsonObject> findProduct(const QString &key, const QString &field)
 
 // What the counter's requests change on the demo back-end while it runs.
 struct CounterState {
-    QJsonArray customers = DemoShop::customers();
-    int nextCustomer = 1;
     int nextBarcode = 1;
 };
 
@@ -160,36 +159,6 @@ void seedCounter(FakeBackend &backend)
                                  {QStringLiteral("isPrimary"), body.value(QStringLiteral("isPrimary"))},
                                  {QStringLiteral("label"), body.value(QStringLiteral("label"))}});
         });
-    backend.on(QStringLiteral("GET"), QStringLiteral("/customers"), [state](const RecordedRequest &request) {
-        if (!authorised(request))
-            return unauthorised();
-        const QString search = request.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded);
-        const int limit = request.query.queryItemValue(QStringLiteral("limit")).toInt();
-        QJsonArray found;
-        for (const QJsonValue &value : std::as_const(state->customers)) {
-            const QJsonObject c = value.toObject();
-            if (!search.isEmpty() &&
-                !c.value(QStringLiteral("name")).toString().contains(search, Qt::CaseInsensitive) &&
-                !c.value(QStringLiteral("phone")).toString().contains(search))
-                continue;
-            if (limit > 0 && found.size() >= limit)
-                break;
-            found.append(c);
-        }
-        return FakeResponse::json(found);
-    });
-    backend.on(QStringLiteral("POST"), QStringLiteral("/customers"), [state](const RecordedRequest &request) {
-        if (!authorised(request))
-            return unauthorised();
-        const QJsonObject body = request.json().toObject();
-        const QString name = body.value(QStringLiteral("name")).toString().trimmed();
-        if (name.isEmpty())
-            return FakeResponse::json(400, QJsonObject{{QStringLiteral("error"), QStringLiteral("Name is required")}});
-        const QJsonObject created = customer(QStringLiteral("c-new-%1").arg(state->nextCustomer++), name,
-                                             body.value(QStringLiteral("phone")).toString().trimmed(), 0);
-        state->customers.prepend(created);
-        return FakeResponse::json(201, created);
-    });
 }
 
 } // namespace
@@ -301,7 +270,9 @@ FakeResponse DemoWrites::handle(const RecordedRequest &request, const QString &e
     const QJsonValue json = request.json();
     const QJsonObject body = json.toObject();
     QJsonValue id = body.value(QStringLiteral("offlineSyncId"));
-    if (json.isObject() && id.isUndefined() && endpoint == QLatin1String("/stock-purchases"))
+    // A purchase or an expense posted without "offlineSyncId" is a direct create (saved online).
+    if (json.isObject() && id.isUndefined() &&
+        (endpoint == QLatin1String("/stock-purchases") || endpoint == QLatin1String("/expenses")))
         id = QStringLiteral("direct-%1").arg(m_nextDirect++);
     if (!json.isObject() || !id.isString() || id.toString().isEmpty())
         return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"),
@@ -348,7 +319,9 @@ std::shared_ptr<DemoWrites> seedDemoWrites(FakeBackend &backend)
 
 void seedDemoShop(FakeBackend &backend)
 {
-    seedDemoPurchases(backend, seedDemoWrites(backend));
+    const std::shared_ptr<DemoWrites> writes = seedDemoWrites(backend);
+    seedDemoPurchases(backend, writes);
+    seedDemoAccounts(backend, writes);
     backend.on(QStringLiteral("POST"), QStringLiteral("/auth/login"), [](const RecordedRequest &request) {
         const QJsonObject body = request.json().toObject();
         if (body.value(QStringLiteral("email")).toString().compare(DemoShop::email(), Qt::CaseInsensitive) != 0 ||

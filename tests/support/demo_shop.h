@@ -53,7 +53,7 @@ public:
 
     // Answers one delivery to the endpoint: 401 without a demo token, 400 for a body that is
     // not an object with a non-empty text "offlineSyncId" (or a sale without an "items"
-    // array), else 201 with the recorded write. A purchase posted without "offlineSyncId" is
+    // array), else 201 with the recorded write. A purchase or an expense posted without "offlineSyncId" is
     // a direct create (the form saving online) and is recorded each time.
     FakeResponse handle(const RecordedRequest &request, const QString &endpoint);
 

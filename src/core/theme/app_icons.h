@@ -59,6 +59,9 @@ inline constexpr char32_t kLogout = 0xE10E;
 inline constexpr char32_t kLanguages = 0xE28E;     // language picker
 inline constexpr char32_t kMenuChevron = 0xE211;   // store switcher and language picker triggers
 
+// The receive-payment sheet's backspace key.
+inline constexpr char32_t kDelete = 0xE0AE;
+
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
     kCircleCheck, kCircleAlert, kInfo,        kClose,      kCloudOff, kTrash,   kTriangleAlert, kCircleHelp,
@@ -67,6 +70,7 @@ inline constexpr char32_t kUsed[] = {
     kChart,       kSearch,      kCheck,       kEarth,      kSearchX,  kMapPin,  kClock,         kPlus,
     kChevronLeft, kChevronRight, kMenu,       kMore,       kLogout,   kLanguages, kMenuChevron,
     kBanknote,    kWallet,      kCreditCard,  kHandCoins,  kSplit,
+    kDelete,
 };
 
 } // namespace tillora::icons

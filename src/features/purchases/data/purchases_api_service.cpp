@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 #include "domain/json_reader.h"
 #include "domain/json_writer.h"
@@ -17,26 +18,6 @@ namespace {
 
 const QString kPurchases = QStringLiteral("/stock-purchases");
 const QString kSuppliers = QStringLiteral("/suppliers");
-
-// An object answer; an empty body reads as {} so the record's defaults apply.
-QJsonObject objectBody(const ApiResponse &response, const char *what)
-{
-    if (response.data.isNull() || response.data.isUndefined())
-        return {};
-    if (!response.data.isObject())
-        throw MalformedResponseException(QStringLiteral("%1: the answer is not an object").arg(QLatin1String(what)));
-    return response.data.toObject();
-}
-
-// A list answer; an empty body reads as [].
-QJsonArray arrayBody(const ApiResponse &response, const char *what)
-{
-    if (response.data.isNull() || response.data.isUndefined())
-        return {};
-    if (!response.data.isArray())
-        throw MalformedResponseException(QStringLiteral("%1: the answer is not a list").arg(QLatin1String(what)));
-    return response.data.toArray();
-}
 
 template <typename T> QList<T> objectsOf(const QJsonArray &array)
 {

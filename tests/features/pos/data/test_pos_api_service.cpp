@@ -1,6 +1,7 @@
 // The sale screen's REST client against the fake back-end: what goes on the wire, how answers
 // are read, and which failures reach the caller.
 #include "../pos_test_util.h"
+#include "api_fixture.h"
 #include "await_task.h"
 #include "demo_shop.h"
 #include "fake_backend.h"
@@ -21,50 +22,33 @@ using namespace tillora::testing;
 
 Q_DECLARE_METATYPE(tillora::testing::FakeResponse)
 
-namespace {
-
-QString queryText(const RecordedRequest &request)
-{
-    return request.query.toString(QUrl::FullyDecoded);
-}
-
-} // namespace
-
 class TestPosApiService : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<HttpClient> m_client;
+    ApiFixture m_server;
     std::unique_ptr<PosApiService> m_api;
 
 private slots:
     void init()
     {
-        ApiClient::resetForTests();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
-        // With the response cache in the chain, so that bypassing it shows.
-        ApiClient::initialize(*m_client, [] {});
-        m_api = std::make_unique<PosApiService>(*m_client);
+        QVERIFY(m_server.start());
+        m_api = std::make_unique<PosApiService>(m_server.client());
     }
 
     void cleanup()
     {
         m_api.reset();
-        m_client.reset();
-        m_backend.reset();
-        ApiClient::resetForTests();
+        m_server.stop();
     }
 
     void syncPageRequestAndAnswer()
     {
-        m_backend->on("GET", "/products/sync",
-                      FakeResponse::json(
-                          QJsonObject{{"changed", QJsonArray{productJson("p1")}},
-                                      {"deletedIds", QJsonArray{"p9"}},
-                                      {"cursor", QJsonObject{{"updatedAt", "2025-06-01T08:00:00.000Z"}, {"id", "p1"}}},
-                                      {"hasMore", true}}));
+        m_server.backend().on("GET", "/products/sync",
+                              FakeResponse::json(QJsonObject{
+                                  {"changed", QJsonArray{productJson("p1")}},
+                                  {"deletedIds", QJsonArray{"p9"}},
+                                  {"cursor", QJsonObject{{"updatedAt", "2025-06-01T08:00:00.000Z"}, {"id", "p1"}}},
+                                  {"hasMore", true}}));
         const ProductSyncPage first = awaitTask(m_api->syncProductsPage(std::nullopt));
         QCOMPARE(first.changed.size(), 1);
         QCOMPARE(first.deletedIds, QStringList{"p9"});
@@ -74,7 +58,7 @@ private slots:
         QVERIFY(first.hasMore);
 
         awaitTask(m_api->syncProductsPage(ProductSyncCursor{"a&b", "2025-06-01T08:00:00.000Z"}));
-        const QList<RecordedRequest> sent = m_backend->requestsTo("GET", "/products/sync");
+        const QList<RecordedRequest> sent = m_server.backend().requestsTo("GET", "/products/sync");
         // Both reached the server: the response cache is bypassed.
         QCOMPARE(sent.size(), 2);
         QVERIFY(sent[0].query.isEmpty());
@@ -84,14 +68,14 @@ private slots:
 
     void syncPageDefaults()
     {
-        m_backend->on("GET", "/products/sync", FakeResponse::json(QJsonObject{{"cursor", QJsonValue()}}));
+        m_server.backend().on("GET", "/products/sync", FakeResponse::json(QJsonObject{{"cursor", QJsonValue()}}));
         const ProductSyncPage page = awaitTask(m_api->syncProductsPage(std::nullopt));
         QVERIFY(page.changed.isEmpty());
         QVERIFY(page.deletedIds.isEmpty());
         QVERIFY(!page.cursor);
         QVERIFY(!page.hasMore);
 
-        m_backend->on("GET", "/products/sync", FakeResponse::json(QJsonArray{}));
+        m_server.backend().on("GET", "/products/sync", FakeResponse::json(QJsonArray{}));
         QVERIFY_THROWS_EXCEPTION(MalformedResponseException, awaitTask(m_api->syncProductsPage(std::nullopt)));
     }
 
@@ -115,15 +99,17 @@ private slots:
         QFETCH(QVariant, loose);
         QFETCH(QString, search);
         QFETCH(QString, query);
-        m_backend->on("GET", "/products",
-                      FakeResponse::json(QJsonObject{{"data", QJsonArray{productJson("p1"), productJson("p2")}}}));
+        m_server.backend().on(
+            "GET", "/products",
+            FakeResponse::json(QJsonObject{{"data", QJsonArray{productJson("p1"), productJson("p2")}}}));
         const std::optional<bool> looseFlag = loose.isValid() ? std::optional<bool>(loose.toBool()) : std::nullopt;
         const QList<Product> products = awaitTask(m_api->getProducts(looseFlag, search));
         QCOMPARE(products.size(), 2);
         QCOMPARE(products[1].id, QStringLiteral("p2"));
-        QCOMPARE(queryText(m_backend->requestsTo("GET", "/products").last()), query);
+        QCOMPARE(queryText(m_server.backend().requestsTo("GET", "/products").last()), query);
         if (search.contains('+'))
-            QVERIFY(m_backend->requestsTo("GET", "/products")
+            QVERIFY(m_server.backend()
+                        .requestsTo("GET", "/products")
                         .last()
                         .query.toString(QUrl::FullyEncoded)
                         .contains("C%2B%2B"));
@@ -131,11 +117,11 @@ private slots:
 
     void failuresReachTheCaller()
     {
-        m_backend->on("GET", "/products", FakeResponse::error(500, "BOOM", "down"));
+        m_server.backend().on("GET", "/products", FakeResponse::error(500, "BOOM", "down"));
         QVERIFY_THROWS_EXCEPTION(HttpClientError, awaitTask(m_api->getProducts(std::nullopt, "x")));
-        m_backend->on("GET", "/customers", FakeResponse::error(403, "NOPE", "no"));
+        m_server.backend().on("GET", "/customers", FakeResponse::error(403, "NOPE", "no"));
         QVERIFY_THROWS_EXCEPTION(HttpClientError, awaitTask(m_api->searchCustomers("")));
-        m_backend->on("POST", "/customers", FakeResponse::error(400, "BAD", "bad"));
+        m_server.backend().on("POST", "/customers", FakeResponse::error(400, "BAD", "bad"));
         QVERIFY_THROWS_EXCEPTION(HttpClientError,
                                  awaitTask(m_api->createCustomer(OrderedJson::object({{"name", "A"}}))));
     }
@@ -170,66 +156,66 @@ private slots:
         QFETCH(QString, rawPath);
         QFETCH(bool, found);
         QFETCH(int, reported);
-        m_backend->on("GET", "/products/*", answer);
+        m_server.backend().on("GET", "/products/*", answer);
         ReportedErrors errors;
         const std::optional<Product> product =
             awaitTask(byBarcode ? m_api->getProductByBarcode(key) : m_api->getProductById(key));
         QCOMPARE(product.has_value(), found);
         QCOMPARE(errors.count(), reported);
         if (rawPath.isEmpty()) {
-            QVERIFY(m_backend->requests().isEmpty());
+            QVERIFY(m_server.backend().requests().isEmpty());
         } else {
-            QCOMPARE(m_backend->requests().size(), 1);
-            QCOMPARE(m_backend->requests()[0].rawPath, rawPath);
+            QCOMPARE(m_server.backend().requests().size(), 1);
+            QCOMPARE(m_server.backend().requests()[0].rawPath, rawPath);
         }
     }
 
     void customers()
     {
-        m_backend->on("GET", "/customers", FakeResponse::json(QJsonArray{customerJson("c1", "Rahim", "017")}));
+        m_server.backend().on("GET", "/customers", FakeResponse::json(QJsonArray{customerJson("c1", "Rahim", "017")}));
         const QList<Customer> all = awaitTask(m_api->searchCustomers(""));
         QCOMPARE(all.size(), 1);
         QCOMPARE(all[0].name, QStringLiteral("Rahim"));
         awaitTask(m_api->searchCustomers("Ra him"));
-        const QList<RecordedRequest> sent = m_backend->requestsTo("GET", "/customers");
+        const QList<RecordedRequest> sent = m_server.backend().requestsTo("GET", "/customers");
         QCOMPARE(queryText(sent[0]), QStringLiteral("limit=40"));
         QCOMPARE(queryText(sent[1]), QStringLiteral("search=Ra him&limit=40"));
 
-        m_backend->on("POST", "/customers", FakeResponse::json(201, customerJson("c2", "Karim", "")));
+        m_server.backend().on("POST", "/customers", FakeResponse::json(201, customerJson("c2", "Karim", "")));
         const Customer created =
             awaitTask(m_api->createCustomer(OrderedJson::object({{"name", "Karim"}, {"phone", ""}})));
         QCOMPARE(created.id, QStringLiteral("c2"));
-        QCOMPARE(m_backend->requestsTo("POST", "/customers")[0].body,
+        QCOMPARE(m_server.backend().requestsTo("POST", "/customers")[0].body,
                  QByteArray("{\"name\":\"Karim\",\"phone\":\"\"}"));
     }
 
     void smartSuggestions()
     {
-        m_backend->on("GET", "/products/smart-suggestions",
-                      FakeResponse::json(QJsonArray{QJsonObject{{"id", "p1"}, {"name", "Tea"}, {"stock", 4}}}));
+        m_server.backend().on("GET", "/products/smart-suggestions",
+                              FakeResponse::json(QJsonArray{QJsonObject{{"id", "p1"}, {"name", "Tea"}, {"stock", 4}}}));
         const QList<SmartSuggestion> found = awaitTask(m_api->getSmartSuggestions("89 01"));
         QCOMPARE(found.size(), 1);
         QCOMPARE(found[0].stock, 4.0);
-        QCOMPARE(queryText(m_backend->requests()[0]), QStringLiteral("barcode=89 01"));
+        QCOMPARE(queryText(m_server.backend().requests()[0]), QStringLiteral("barcode=89 01"));
     }
 
     void linkBarcode()
     {
         ManualClock clock(QDateTime(QDate(2026, 3, 9), QTime(12, 0), Qt::LocalTime));
-        m_backend->on("POST", "/products/:id/barcodes", FakeResponse::json(201, QJsonObject{{"id", "b1"}}));
+        m_server.backend().on("POST", "/products/:id/barcodes", FakeResponse::json(201, QJsonObject{{"id", "b1"}}));
         awaitTask(m_api->linkBarcode("8901", "p/7"));
-        const RecordedRequest sent = m_backend->requests().value(0);
+        const RecordedRequest sent = m_server.backend().requests().value(0);
         QCOMPARE(sent.rawPath, QStringLiteral("/api/products/p%2F7/barcodes"));
         QCOMPARE(sent.body, QByteArray("{\"barcode\":\"8901\",\"isPrimary\":true,\"label\":\"Lot Mar 2026\"}"));
 
         QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(m_api->linkBarcode("8901", ".")));
-        QCOMPARE(m_backend->requests().size(), 1);
+        QCOMPARE(m_server.backend().requests().size(), 1);
     }
 
     // The demo back-end answers every request of the counter in a shape the client reads.
     void demoShopAnswers()
     {
-        seedDemoShop(*m_backend);
+        seedDemoShop(m_server.backend());
         ApiClient::setSessionToken(DemoShop::token());
         // The demo shop pages its catalogue: follow the cursor to the end.
         ProductSyncPage page = awaitTask(m_api->syncProductsPage(std::nullopt));

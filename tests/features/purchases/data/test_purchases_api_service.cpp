@@ -1,5 +1,6 @@
 // The purchases REST client against the fake back-end: what goes on the wire (query keys and
 // raw bodies in their order), how answers are read, and the demo shop's purchase routes.
+#include "api_fixture.h"
 #include "await_task.h"
 #include "demo_shop.h"
 #include "fake_backend.h"
@@ -49,36 +50,23 @@ Q_DECLARE_METATYPE(Call)
 class TestPurchasesApiService : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<HttpClient> m_client;
+    ApiFixture m_server;
     std::unique_ptr<PurchasesApiService> m_api;
 
-    QString lastQuery(const QString &method, const QString &path) const
-    {
-        const QList<RecordedRequest> sent = m_backend->requestsTo(method, path);
-        return sent.isEmpty() ? QStringLiteral("<none>") : sent.last().query.toString(QUrl::FullyDecoded);
-    }
-
-    void signInAs(const QString &role) { ApiClient::setSessionToken(DemoShop::tokenFor(role)); }
+    QString lastQuery(const QString &method, const QString &path) const { return m_server.lastQuery(method, path); }
+    static void signInAs(const QString &role) { ApiFixture::signInAs(role); }
 
 private slots:
     void init()
     {
-        ApiClient::resetForTests();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
-        // With the response cache in the chain, as in the app.
-        ApiClient::initialize(*m_client, [] {});
-        m_api = std::make_unique<PurchasesApiService>(*m_client);
+        QVERIFY(m_server.start());
+        m_api = std::make_unique<PurchasesApiService>(m_server.client());
     }
 
     void cleanup()
     {
         m_api.reset();
-        m_client.reset();
-        m_backend.reset();
-        ApiClient::resetForTests();
+        m_server.stop();
     }
 
     void listQuery_data()
@@ -112,22 +100,22 @@ private slots:
     {
         QFETCH(PurchaseListQuery, query);
         QFETCH(QString, sent);
-        m_backend->on("GET", "/stock-purchases",
-                      FakeResponse::json(
-                          QJsonObject{{"data", QJsonArray{purchaseJson("pur-1")}}, {"total", 1}, {"totalPages", 1}}));
+        m_server.backend().on("GET", "/stock-purchases",
+                              FakeResponse::json(QJsonObject{
+                                  {"data", QJsonArray{purchaseJson("pur-1")}}, {"total", 1}, {"totalPages", 1}}));
         const Paginated<StockPurchase> page = awaitTask(m_api->getPurchases(query));
         QCOMPARE(page.data.size(), 1);
         QCOMPARE(page.data[0].id, QStringLiteral("pur-1"));
         QCOMPARE(lastQuery("GET", "/stock-purchases"), sent);
         if (query.search && query.search->contains('&'))
-            QCOMPARE(m_backend->requests().last().query.queryItemValue("search", QUrl::FullyDecoded),
+            QCOMPARE(m_server.backend().requests().last().query.queryItemValue("search", QUrl::FullyDecoded),
                      QStringLiteral("C++ & tea"));
     }
 
     void summaryAndDuplicateQueries()
     {
-        m_backend->on("GET", "/stock-purchases/summary",
-                      FakeResponse::json(QJsonObject{{"total", 900}, {"outstandingTotal", 200}, {"count", 3}}));
+        m_server.backend().on("GET", "/stock-purchases/summary",
+                              FakeResponse::json(QJsonObject{{"total", 900}, {"outstandingTotal", 200}, {"count", 3}}));
         awaitTask(m_api->getSummary(PurchaseSummaryQuery{}));
         QCOMPARE(lastQuery("GET", "/stock-purchases/summary"), QString());
         const StockPurchaseSummary summary = awaitTask(
@@ -136,7 +124,7 @@ private slots:
         QCOMPARE(summary.count, 3);
         QCOMPARE(summary.outstandingTotal, 200.0);
 
-        m_backend->on("GET", "/stock-purchases/duplicate-invoice", FakeResponse::json(QJsonValue()));
+        m_server.backend().on("GET", "/stock-purchases/duplicate-invoice", FakeResponse::json(QJsonValue()));
         awaitTask(m_api->findDuplicateInvoice("INV-7", ""));
         QCOMPARE(lastQuery("GET", "/stock-purchases/duplicate-invoice"), QStringLiteral("invoiceNumber=INV-7"));
         awaitTask(m_api->findDuplicateInvoice("INV-7", "Rahman"));
@@ -163,7 +151,7 @@ private slots:
     {
         QFETCH(FakeResponse, answer);
         QFETCH(bool, found);
-        m_backend->on("GET", "/stock-purchases/duplicate-invoice", answer);
+        m_server.backend().on("GET", "/stock-purchases/duplicate-invoice", answer);
         const std::optional<DuplicateInvoice> duplicate = awaitTask(m_api->findDuplicateInvoice("INV-7", ""));
         QCOMPARE(duplicate.has_value(), found);
         if (found)
@@ -230,9 +218,9 @@ private slots:
         QFETCH(QString, method);
         QFETCH(QString, path);
         QFETCH(QByteArray, body);
-        m_backend->on(method, path, FakeResponse::json(201, QJsonObject{{"id", "sup-1"}, {"name", "Rahman"}}));
+        m_server.backend().on(method, path, FakeResponse::json(201, QJsonObject{{"id", "sup-1"}, {"name", "Rahman"}}));
         call(*m_api);
-        const QList<RecordedRequest> sent = m_backend->requestsTo(method, path);
+        const QList<RecordedRequest> sent = m_server.backend().requestsTo(method, path);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent[0].body, body);
     }
@@ -257,7 +245,7 @@ private slots:
         QFETCH(bool, throws);
         QFETCH(qint64, paidCount);
         QFETCH(double, totalPaid);
-        m_backend->on("POST", "/stock-purchases/payments/bulk", FakeResponse::json(answer));
+        m_server.backend().on("POST", "/stock-purchases/payments/bulk", FakeResponse::json(answer));
         if (throws) {
             QVERIFY_THROWS_EXCEPTION(MalformedResponseException, awaitTask(m_api->bulkPay({"pur-1"}, "CASH")));
             return;
@@ -267,46 +255,47 @@ private slots:
 
     void listsAndEmptyBodies()
     {
-        m_backend->on("GET", "/suppliers",
-                      FakeResponse::json(QJsonArray{supplierJson("a"), 7, QJsonValue(), supplierJson("b")}));
+        m_server.backend().on("GET", "/suppliers",
+                              FakeResponse::json(QJsonArray{supplierJson("a"), 7, QJsonValue(), supplierJson("b")}));
         const QList<Supplier> suppliers = awaitTask(m_api->getSuppliers());
         QCOMPARE(suppliers.size(), 2);
         QCOMPARE(suppliers[1].id, QStringLiteral("b"));
 
-        m_backend->on("GET", "/stock-purchases/vendors",
-                      FakeResponse::json(QJsonArray{"Rahman", 42, 1.5, true, "Green"}));
+        m_server.backend().on("GET", "/stock-purchases/vendors",
+                              FakeResponse::json(QJsonArray{"Rahman", 42, 1.5, true, "Green"}));
         QCOMPARE(awaitTask(m_api->getVendorNames()), (QStringList{"Rahman", "42", "1.5", "true", "Green"}));
 
         FakeResponse empty;
-        m_backend->on("GET", "/suppliers/:id/products", empty);
+        m_server.backend().on("GET", "/suppliers/:id/products", empty);
         QVERIFY(awaitTask(m_api->getSupplierProducts("a")).isEmpty());
-        m_backend->on("GET", "/stock-purchases/summary", empty);
+        m_server.backend().on("GET", "/stock-purchases/summary", empty);
         QCOMPARE(awaitTask(m_api->getSummary(PurchaseSummaryQuery{})), StockPurchaseSummary{});
         // {} lacks the detail's required fields.
-        m_backend->on("GET", "/stock-purchases/:id", empty);
+        m_server.backend().on("GET", "/stock-purchases/:id", empty);
         QVERIFY_THROWS_EXCEPTION(MalformedResponseException, awaitTask(m_api->getPurchaseDetail("pur-1")));
         // A list endpoint answering an object is malformed.
-        m_backend->on("GET", "/suppliers/:id/products", FakeResponse::json(QJsonObject{{"data", QJsonArray{}}}));
+        m_server.backend().on("GET", "/suppliers/:id/products",
+                              FakeResponse::json(QJsonObject{{"data", QJsonArray{}}}));
         QVERIFY_THROWS_EXCEPTION(MalformedResponseException, awaitTask(m_api->getSupplierProducts("b")));
     }
 
     void idsAreOnePathSegment()
     {
-        m_backend->on("GET", "/stock-purchases/:id", FakeResponse::json(purchaseJson("a/b")));
+        m_server.backend().on("GET", "/stock-purchases/:id", FakeResponse::json(purchaseJson("a/b")));
         awaitTask(m_api->getPurchaseDetail("a/b"));
-        QCOMPARE(m_backend->requests().last().rawPath, QStringLiteral("/api/stock-purchases/a%2Fb"));
+        QCOMPARE(m_server.backend().requests().last().rawPath, QStringLiteral("/api/stock-purchases/a%2Fb"));
 
-        m_backend->clearRequests();
+        m_server.backend().clearRequests();
         QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(m_api->getPurchaseDetail("..")));
         QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(m_api->deletePayment("pur-1", "")));
         QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(m_api->updateSupplier(".", {"X", "", ""})));
-        QVERIFY(m_backend->requests().isEmpty());
+        QVERIFY(m_server.backend().requests().isEmpty());
     }
 
     void failuresReachTheCaller()
     {
-        m_backend->on("POST", "/suppliers",
-                      FakeResponse::error(409, "SUPPLIER_EXISTS", "A supplier with this name already exists."));
+        m_server.backend().on("POST", "/suppliers",
+                              FakeResponse::error(409, "SUPPLIER_EXISTS", "A supplier with this name already exists."));
         try {
             awaitTask(m_api->createSupplier({"Rahman", "", ""}));
             QFAIL("a refused write must reach the caller");
@@ -318,19 +307,19 @@ private slots:
     // A read after a write reaches the server again.
     void writesDropCachedReads()
     {
-        m_backend->on("GET", "/stock-purchases",
-                      FakeResponse::json(QJsonObject{{"data", QJsonArray{}}, {"total", 0}, {"totalPages", 0}}));
-        m_backend->on("DELETE", "/stock-purchases/:id", FakeResponse::json(QJsonObject{}));
+        m_server.backend().on("GET", "/stock-purchases",
+                              FakeResponse::json(QJsonObject{{"data", QJsonArray{}}, {"total", 0}, {"totalPages", 0}}));
+        m_server.backend().on("DELETE", "/stock-purchases/:id", FakeResponse::json(QJsonObject{}));
         awaitTask(m_api->getPurchases(PurchaseListQuery{}));
         awaitTask(m_api->deletePurchase("pur-1"));
         awaitTask(m_api->getPurchases(PurchaseListQuery{}));
-        QCOMPARE(m_backend->count("GET", "/stock-purchases"), 2);
+        QCOMPARE(m_server.backend().count("GET", "/stock-purchases"), 2);
     }
 
     // The demo back-end: every operation reads back, figures follow the writes, roles hold.
     void demoShopPurchases()
     {
-        seedDemoShop(*m_backend);
+        seedDemoShop(m_server.backend());
         signInAs("OWNER");
 
         const Paginated<StockPurchase> all = awaitTask(m_api->getPurchases(PurchaseListQuery{}));
@@ -342,7 +331,7 @@ private slots:
         // "summary" is its own route, not a purchase id.
         const StockPurchaseSummary before = awaitTask(m_api->getSummary(PurchaseSummaryQuery{}));
         QCOMPARE(before.count, 4);
-        QCOMPARE(m_backend->requestsTo("GET", "/stock-purchases/:id").size(), 0);
+        QCOMPARE(m_server.backend().requestsTo("GET", "/stock-purchases/:id").size(), 0);
 
         const QList<Supplier> suppliers = awaitTask(m_api->getSuppliers());
         QCOMPARE(suppliers.size(), 3);
@@ -427,7 +416,7 @@ private slots:
         QFETCH(QString, role);
         QFETCH(Call, call);
         QFETCH(int, status);
-        seedDemoShop(*m_backend);
+        seedDemoShop(m_server.backend());
         if (!role.isEmpty())
             signInAs(role);
         int seen = 200;

@@ -1,0 +1,68 @@
+#include "sales_api_service.h"
+
+#include "core/network/api_client.h"
+#include "core/network/http_client.h"
+#include "core/network/response_body.h"
+#include "core/network/url_encoding.h"
+
+namespace tillora {
+
+namespace {
+
+const QString kSales = QStringLiteral("/sales");
+
+QString salePath(const QString &id)
+{
+    return kSales + QLatin1Char('/') + pathSegment(id);
+}
+
+} // namespace
+
+SalesApiService::SalesApiService() : m_client(ApiClient::client()) {}
+
+SalesApiService::SalesApiService(HttpClient &client) : m_client(client) {}
+
+QCoro::Task<Paginated<Sale>> SalesApiService::getSales(int limit)
+{
+    return getSales(limit, 1, QString(), QString(), std::nullopt, std::nullopt);
+}
+
+QCoro::Task<Paginated<Sale>> SalesApiService::getSales(int limit, int page)
+{
+    return getSales(limit, page, QString(), QString(), std::nullopt, std::nullopt);
+}
+
+QCoro::Task<Paginated<Sale>> SalesApiService::getSales(int limit, int page, QString search, QString status,
+                                                       std::optional<QString> from, std::optional<QString> to)
+{
+    QueryParams params{{QStringLiteral("page"), QString::number(page)},
+                       {QStringLiteral("limit"), QString::number(limit)}};
+    if (!search.isEmpty())
+        params.append({QStringLiteral("search"), search});
+    if (status == QLatin1String("COMPLETED") || status == QLatin1String("VOIDED"))
+        params.append({QStringLiteral("status"), status});
+    if (from)
+        params.append({QStringLiteral("from"), *from});
+    if (to)
+        params.append({QStringLiteral("to"), *to});
+    QCoro::Task<ApiResponse> call = m_client.get(kSales, params);
+    const ApiResponse response = co_await std::move(call);
+    co_return Paginated<Sale>::fromJson(objectBody(response, "sales"), &Sale::fromJson);
+}
+
+QCoro::Task<Sale> SalesApiService::getSale(QString id)
+{
+    const QString path = salePath(id);
+    QCoro::Task<ApiResponse> call = m_client.get(path);
+    const ApiResponse response = co_await std::move(call);
+    co_return Sale::fromJson(objectBody(response, "sales/:id"));
+}
+
+QCoro::Task<void> SalesApiService::voidSale(QString id)
+{
+    const QString path = salePath(id) + QStringLiteral("/void");
+    QCoro::Task<ApiResponse> call = m_client.patch(path);
+    co_await std::move(call);
+}
+
+} // namespace tillora
