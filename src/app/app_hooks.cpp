@@ -10,7 +10,6 @@
 #include "core/layout/back_chain.h"
 #include "core/utils/detached_task.h"
 #include "core/widgets/confirmation_dialog.h"
-#include "features/auth/screens/onboarding_screen_state.h"
 
 #include <QCoreApplication>
 
@@ -120,16 +119,13 @@ void removeClientHooks(HttpClient &client)
 
 void installConfirmationHooks()
 {
+    // The welcome page's Back asks through the back chain, so this one presenter serves it too.
     setConfirmationPresenter(&askWithDialog);
-    // An empty exit keeps AppExit, the back chain's way out too.
-    OnboardingScreenState::setExitHooks([](QObject *context) { return showExitConfirmDialog(QPointer<QObject>(context)); },
-                                        {});
 }
 
 void removeConfirmationHooks()
 {
     setConfirmationPresenter({});
-    OnboardingScreenState::setExitHooks({}, {});
 }
 
 } // namespace tillora
