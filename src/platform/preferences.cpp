@@ -10,6 +10,9 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace tillora {
 
@@ -25,9 +28,74 @@ Preferences &standIn()
 
 } // namespace
 
+namespace {
+
+// Writes the whole store to the file atomically; the error text, empty on success.
+QString writeFile(const QString &filePath, const QJsonObject &values)
+{
+    const QFileInfo info(filePath);
+    QDir().mkpath(info.absolutePath());
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    file.write(QJsonDocument(values).toJson(QJsonDocument::Compact));
+    if (!file.commit())
+        return file.errorString();
+    QFile::setPermissions(filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return {};
+}
+
+} // namespace
+
+// Every write of the file, from the caller's thread or the writer's, carries the number of the
+// change it holds; the file only ever moves forward, so a slow background write can never
+// overwrite what a later write put there.
+struct Preferences::Writer {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::optional<std::pair<quint64, QJsonObject>> pending; // the newest change not yet written
+    bool writing = false;
+    bool stopping = false;
+    bool lastOk = true;
+    quint64 changes = 0; // numbered on the owner's thread
+    quint64 written = 0; // the change the file holds
+    std::mutex file;     // one write of the file at a time
+    std::thread thread;
+
+    // Writes values, the store as of change number `change`, unless a later one is there.
+    bool write(const QString &path, quint64 change, const QJsonObject &values, QString &error)
+    {
+        const std::lock_guard lock(file);
+        if (written >= change)
+            return true;
+        error = writeFile(path, values);
+        if (!error.isEmpty())
+            return false;
+        written = change;
+        return true;
+    }
+};
+
 Preferences::Preferences(QObject *parent) : QObject(parent), m_loaded(true) {}
 
-Preferences::Preferences(QString filePath, QObject *parent) : QObject(parent), m_filePath(std::move(filePath)) {}
+Preferences::Preferences(QString filePath, QObject *parent)
+    : QObject(parent), m_filePath(std::move(filePath)), m_writer(std::make_unique<Writer>())
+{
+}
+
+Preferences::~Preferences()
+{
+    if (!m_writer || !m_writer->thread.joinable())
+        return;
+    flush();
+    {
+        const std::lock_guard lock(m_writer->mutex);
+        m_writer->stopping = true;
+    }
+    m_writer->wake.notify_all();
+    m_writer->thread.join();
+}
 
 void Preferences::load()
 {
@@ -213,22 +281,98 @@ bool Preferences::persist()
 {
     if (m_filePath.isEmpty())
         return true;
-    const QFileInfo info(m_filePath);
-    QDir().mkpath(info.absolutePath());
-    QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ErrorReporter::report(QStringLiteral("cannot write preferences: %1").arg(file.errorString()),
+    quint64 change = 0;
+    {
+        const std::lock_guard lock(m_writer->mutex);
+        change = ++m_writer->changes;
+        m_writer->pending.reset(); // this write holds every change before it
+    }
+    QString error;
+    if (!m_writer->write(m_filePath, change, m_values, error)) {
+        ErrorReporter::report(QStringLiteral("cannot write preferences: %1").arg(error),
                               QStringLiteral("Preferences.persist"));
         return false;
     }
-    file.write(QJsonDocument(m_values).toJson(QJsonDocument::Compact));
-    if (!file.commit()) {
-        ErrorReporter::report(QStringLiteral("cannot write preferences: %1").arg(file.errorString()),
-                              QStringLiteral("Preferences.persist"));
-        return false;
-    }
-    QFile::setPermissions(m_filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
+}
+
+void Preferences::persistInBackground()
+{
+    if (m_filePath.isEmpty())
+        return;
+    Writer &writer = *m_writer;
+    {
+        const std::lock_guard lock(writer.mutex);
+        // A copy shares the values' data: the owner's next change copies, never this thread.
+        writer.pending.emplace(++writer.changes, m_values);
+    }
+    if (!writer.thread.joinable()) {
+        writer.thread = std::thread([this, &writer, path = m_filePath] {
+            std::unique_lock lock(writer.mutex);
+            for (;;) {
+                writer.wake.wait(lock, [&] { return writer.pending || writer.stopping; });
+                if (!writer.pending)
+                    return; // stopping, nothing left
+                const auto [change, values] = std::move(*writer.pending);
+                writer.pending.reset();
+                writer.writing = true;
+                lock.unlock();
+                QString error;
+                const bool ok = writer.write(path, change, values, error);
+                if (!ok) {
+                    // Reported on the owner's thread (the reporter is not for other threads).
+                    QMetaObject::invokeMethod(
+                        this,
+                        [error] {
+                            ErrorReporter::report(QStringLiteral("cannot write preferences: %1").arg(error),
+                                                  QStringLiteral("Preferences.persist"));
+                        },
+                        Qt::QueuedConnection);
+                }
+                lock.lock();
+                writer.lastOk = ok;
+                writer.writing = false;
+                writer.idle.notify_all();
+            }
+        });
+    }
+    writer.wake.notify_one();
+}
+
+void Preferences::setValueInBackground(const QString &key, const QJsonValue &value)
+{
+    if (value.isUndefined()) {
+        removeInBackground(key);
+        return;
+    }
+    if (!ensureLoaded()) {
+        ErrorReporter::report(QStringLiteral("preferences not loaded; change to \"%1\" refused").arg(key),
+                              QStringLiteral("Preferences.setValue"));
+        return;
+    }
+    if (m_values.value(key) == value && m_values.contains(key))
+        return;
+    m_values.insert(key, value);
+    persistInBackground();
+    emit changed(key);
+}
+
+void Preferences::removeInBackground(const QString &key)
+{
+    if (!ensureLoaded() || !m_values.contains(key))
+        return;
+    m_values.remove(key);
+    persistInBackground();
+    emit changed(key);
+}
+
+bool Preferences::flush()
+{
+    if (!m_writer)
+        return true;
+    std::unique_lock lock(m_writer->mutex);
+    m_writer->idle.wait(lock, [this] { return !m_writer->pending && !m_writer->writing; });
+    return m_writer->lastOk;
 }
 
 Preferences &Preferences::shared() { return sharedPreferences ? *sharedPreferences : standIn(); }
