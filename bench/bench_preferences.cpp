@@ -64,30 +64,57 @@ private slots:
         Preferences prefs(dir.filePath(QStringLiteral("preferences.json")));
         prefs.load();
         fillStore(prefs);
-        CartProvider cart(prefs);
-        QCoreApplication::sendPostedEvents(); // the restore
         QList<double> scans;
+        QString draft;
+        {
+            CartProvider cart(prefs);
+            QCoreApplication::sendPostedEvents(); // the restore
+            for (int i = 0; i < 200; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                cart.addItem(QStringLiteral("p-%1").arg(i % 60), QStringLiteral("Product %1").arg(i), std::nullopt, 10,
+                             std::nullopt, 5, 1, 100, QStringLiteral("pcs"), false, 0);
+                QCoreApplication::sendPostedEvents(&cart);
+                scans.append(double(timer.nsecsElapsed()) / 1e6);
+                QTest::qWait(2); // scans come apart, as a cashier's do
+            }
+            QVERIFY(prefs.flush());
+            draft = prefs.getString(CartProvider::kDraftKey).value_or(QString());
+        }
+        // The floor: the same scans with preferences that never touch a file.
+        QList<double> floor;
+        {
+            Preferences memory;
+            fillStore(memory);
+            CartProvider cart(memory);
+            QCoreApplication::sendPostedEvents();
+            for (int i = 0; i < 200; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                cart.addItem(QStringLiteral("p-%1").arg(i % 60), QStringLiteral("Product %1").arg(i), std::nullopt, 10,
+                             std::nullopt, 5, 1, 100, QStringLiteral("pcs"), false, 0);
+                QCoreApplication::sendPostedEvents(&cart);
+                floor.append(double(timer.nsecsElapsed()) / 1e6);
+                QTest::qWait(2);
+            }
+        }
         QList<double> direct;
         for (int i = 0; i < 200; ++i) {
             QElapsedTimer timer;
             timer.start();
-            cart.addItem(QStringLiteral("p-%1").arg(i % 60), QStringLiteral("Product %1").arg(i), std::nullopt, 10,
-                         std::nullopt, 5, 1, 100, QStringLiteral("pcs"), false, 0);
-            QCoreApplication::sendPostedEvents(&cart);
-            scans.append(double(timer.nsecsElapsed()) / 1e6);
-            const QString draft = prefs.getString(CartProvider::kDraftKey).value_or(QString());
-            timer.restart();
-            prefs.setString(QStringLiteral("draft_copy"), draft + QString::number(i));
+            prefs.setString(CartProvider::kDraftKey, draft + QString::number(i));
             direct.append(double(timer.nsecsElapsed()) / 1e6);
+            QTest::qWait(2);
         }
-        QVERIFY(prefs.flush());
         const QFileInfo file(prefs.filePath());
         const Figures scan = figuresOf(scans);
         const Figures bare = figuresOf(direct);
+        const Figures none = figuresOf(floor);
         qInfo("preferences file %.0f KB; scan with the draft handed over: p50 %.3f ms, p99 %.3f ms, max %.3f ms; "
-              "the same draft written at once: p50 %.3f ms, p99 %.3f ms, max %.3f ms (p99 ratio %.3f)",
+              "the same draft written at once: p50 %.3f ms, p99 %.3f ms, max %.3f ms (ratio p50 %.3f, p99 %.3f); "
+              "scans with no file at all: p50 %.3f ms, p99 %.3f ms, max %.3f ms",
               double(file.size()) / 1024, scan.p50, scan.p99, scan.max, bare.p50, bare.p99, bare.max,
-              scan.p99 / bare.p99);
+              scan.p50 / bare.p50, scan.p99 / bare.p99, none.p50, none.p99, none.max);
     }
 };
 

@@ -9,10 +9,16 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+#ifdef __linux__
+#include <pthread.h>
+#include <sched.h>
+#endif
 
 namespace tillora {
 
@@ -51,12 +57,18 @@ QString writeFile(const QString &filePath, const QJsonObject &values)
 // change it holds; the file only ever moves forward, so a slow background write can never
 // overwrite what a later write put there.
 struct Preferences::Writer {
+    static constexpr std::chrono::milliseconds kSettle{250};
+
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable idle;
-    std::optional<std::pair<quint64, QJsonObject>> pending; // the newest change not yet written
+    // The newest change not yet written. The writer copies the values only when it writes, so
+    // a change never copies the whole store.
+    std::optional<quint64> pending;
+    std::mutex values; // held by the owner while it changes the values, by the writer to copy them
     bool writing = false;
     bool stopping = false;
+    bool urgent = false; // someone waits in flush()
     bool lastOk = true;
     quint64 changes = 0; // numbered on the owner's thread
     quint64 written = 0; // the change the file holds
@@ -105,7 +117,10 @@ void Preferences::load()
     }
     QFile file(m_filePath);
     if (!file.exists()) {
-        m_values = {};
+        {
+            const auto changing = lockValues();
+            m_values = {};
+        }
         m_loaded = true;
         m_blocked = false;
         return;
@@ -129,14 +144,20 @@ void Preferences::load()
                                          .arg(m_filePath, parseError.errorString())
                                          .toStdString());
     }
-    m_values = doc.object();
+    {
+        const auto changing = lockValues();
+        m_values = doc.object();
+    }
     m_loaded = true;
     m_blocked = false;
 }
 
 QString Preferences::setAsideCorruptFile()
 {
-    m_values = {};
+    {
+        const auto changing = lockValues();
+        m_values = {};
+    }
     m_loaded = true;
     m_blocked = false;
     if (m_filePath.isEmpty() || !QFile::exists(m_filePath))
@@ -249,7 +270,10 @@ bool Preferences::setValue(const QString &key, const QJsonValue &value)
     }
     if (m_values.value(key) == value && m_values.contains(key))
         return true;
-    m_values.insert(key, value);
+    {
+        const auto changing = lockValues();
+        m_values.insert(key, value);
+    }
     const bool written = persist();
     emit changed(key);
     return written;
@@ -261,7 +285,10 @@ bool Preferences::remove(const QString &key)
         return false;
     if (!m_values.contains(key))
         return true;
-    m_values.remove(key);
+    {
+        const auto changing = lockValues();
+        m_values.remove(key);
+    }
     const bool written = persist();
     emit changed(key);
     return written;
@@ -271,7 +298,10 @@ bool Preferences::clear()
 {
     if (!ensureLoaded())
         return false;
-    m_values = {};
+    {
+        const auto changing = lockValues();
+        m_values = {};
+    }
     const bool written = persist();
     emit changed(QString());
     return written;
@@ -296,6 +326,11 @@ bool Preferences::persist()
     return true;
 }
 
+std::unique_lock<std::mutex> Preferences::lockValues()
+{
+    return m_writer ? std::unique_lock<std::mutex>(m_writer->values) : std::unique_lock<std::mutex>();
+}
+
 void Preferences::persistInBackground()
 {
     if (m_filePath.isEmpty())
@@ -303,19 +338,42 @@ void Preferences::persistInBackground()
     Writer &writer = *m_writer;
     {
         const std::lock_guard lock(writer.mutex);
-        // A copy shares the values' data: the owner's next change copies, never this thread.
-        writer.pending.emplace(++writer.changes, m_values);
+        writer.pending = ++writer.changes;
     }
     if (!writer.thread.joinable()) {
         writer.thread = std::thread([this, &writer, path = m_filePath] {
+#ifdef __linux__
+            // A batch thread never takes the processor from the UI thread when it wakes up: on a
+            // busy machine the write would otherwise run in the middle of the next scan.
+            const sched_param normal{};
+            pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
+#endif
             std::unique_lock lock(writer.mutex);
             for (;;) {
                 writer.wake.wait(lock, [&] { return writer.pending || writer.stopping; });
                 if (!writer.pending)
                     return; // stopping, nothing left
-                const auto [change, values] = std::move(*writer.pending);
+                // A burst of changes (one per scan) is written once it pauses: the file is not
+                // rewritten while the next scans are coming in. flush() and the end go at once.
+                while (writer.pending && !writer.urgent && !writer.stopping) {
+                    const quint64 seen = *writer.pending;
+                    const bool moved = writer.wake.wait_for(lock, Writer::kSettle, [&] {
+                        return !writer.pending || *writer.pending != seen || writer.urgent || writer.stopping;
+                    });
+                    if (!moved)
+                        break; // quiet for a while: write now
+                }
+                if (!writer.pending)
+                    continue; // a plain write took it along
+                const quint64 change = *writer.pending;
                 writer.pending.reset();
                 writer.writing = true;
+                QJsonObject values;
+                {
+                    // At least change number `change` (it was made before it was numbered).
+                    const std::lock_guard copying(writer.values);
+                    values = m_values;
+                }
                 lock.unlock();
                 QString error;
                 const bool ok = writer.write(path, change, values, error);
@@ -352,7 +410,10 @@ void Preferences::setValueInBackground(const QString &key, const QJsonValue &val
     }
     if (m_values.value(key) == value && m_values.contains(key))
         return;
-    m_values.insert(key, value);
+    {
+        const auto changing = lockValues();
+        m_values.insert(key, value);
+    }
     persistInBackground();
     emit changed(key);
 }
@@ -361,7 +422,10 @@ void Preferences::removeInBackground(const QString &key)
 {
     if (!ensureLoaded() || !m_values.contains(key))
         return;
-    m_values.remove(key);
+    {
+        const auto changing = lockValues();
+        m_values.remove(key);
+    }
     persistInBackground();
     emit changed(key);
 }
@@ -371,7 +435,10 @@ bool Preferences::flush()
     if (!m_writer)
         return true;
     std::unique_lock lock(m_writer->mutex);
+    m_writer->urgent = true;
+    m_writer->wake.notify_all();
     m_writer->idle.wait(lock, [this] { return !m_writer->pending && !m_writer->writing; });
+    m_writer->urgent = false;
     return m_writer->lastOk;
 }
 

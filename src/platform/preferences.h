@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -73,9 +74,10 @@ public:
     bool clear();
 
     // For a value rewritten at every keystroke or scan (the counter's draft): in memory at once,
-    // on disk a moment later, written on a thread of its own so the caller never waits for
-    // the file. A burst writes once; no later write of either kind can bring back an older
-    // value; a failed write is reported, and the next write retries.
+    // on disk once the changes pause for a quarter of a second, written on a thread of its own
+    // so the caller never waits for the file. A burst writes once; no later write of either
+    // kind can bring back an older value; a failed write is reported, and the next write
+    // retries.
     void setValueInBackground(const QString &key, const QJsonValue &value);
     void removeInBackground(const QString &key);
     // Waits until every change is on disk; answers whether the last write succeeded. Also done
@@ -96,6 +98,8 @@ private:
     bool ensureLoaded() const;
     bool persist();
     void persistInBackground();
+    // Held while the values change (the writer thread copies them under it); empty in memory.
+    std::unique_lock<std::mutex> lockValues();
 
     QString m_filePath;
     QJsonObject m_values;

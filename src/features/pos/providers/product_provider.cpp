@@ -282,8 +282,8 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
     if (!m_database)
         co_return std::nullopt;
     try {
-        // The store's one decoded catalogue, shared with every other reader of the cache: its
-        // list of products is shared here too, never decoded or copied a second time.
+        // The store's one decoded catalogue, shared with every other reader of the cache:
+        // never decoded a second time.
         CachedProducts catalog(m_database, &m_client);
         QCoro::Task<std::shared_ptr<const CatalogPool>> reading = catalog.pool(storeId);
         const std::shared_ptr<const CatalogPool> pool = co_await std::move(reading);
@@ -295,9 +295,14 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
             throw MalformedResponseException(QStringLiteral("%1 cached product(s) do not read").arg(pool->unreadable()));
         QCoro::Task<std::optional<ProductCursor>> readCursor = m_database->loadProductCursor(storeId);
         const std::optional<ProductCursor> cursor = co_await std::move(readCursor);
-        // The search keys of a large catalogue take a while: off the UI thread.
-        QCoro::Task<IndexedCatalog> indexing =
-            onWorkerThread<IndexedCatalog>([products = pool->products()] { return indexCatalog(products); });
+        // Off the UI thread: the search keys of a large catalogue take a while, and so does
+        // giving this screen its own list of the records (their texts stay shared with the
+        // pool). A sale changes that list in place, so it must not share the pool's: the
+        // first change would copy all of it on the UI thread.
+        QCoro::Task<IndexedCatalog> indexing = onWorkerThread<IndexedCatalog>([products = pool->products()]() mutable {
+            products.detach();
+            return indexCatalog(std::move(products));
+        });
         IndexedCatalog indexed = co_await std::move(indexing);
         CachedCatalog cached;
         cached.catalog = std::move(indexed);
