@@ -185,8 +185,17 @@ private slots:
             QCOMPARE(decoder->finish().products.size(), kProducts);
             finishing.append(double(timer.nsecsElapsed()) / 1e6);
         }
-        qInfo("rows stepped and handed to the decoders p50 %.1f ms, then the last batches and joining p50 %.1f ms",
-              figuresOf(stepping).p50, figuresOf(finishing).p50);
+        QList<double> counting;
+        for (int run = 0; run < 5; ++run) {
+            auto bytes = std::make_shared<qint64>(0);
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY(awaitTask(db.readProductRows(kStore, [bytes](QByteArrayView row) { *bytes += row.size(); }), 30000));
+            counting.append(double(timer.nsecsElapsed()) / 1e6);
+        }
+        qInfo("rows stepped and handed to the decoders p50 %.1f ms, then the last batches and joining p50 %.1f ms; "
+              "the same rows stepped through the database's job with nothing done to them p50 %.1f ms",
+              figuresOf(stepping).p50, figuresOf(finishing).p50, figuresOf(counting).p50);
         // The bare floors in the same run: SQLite stepping over the same rows on its own
         // connection, and QJsonDocument parsing the same bytes.
         qint64 bytes = 0;
