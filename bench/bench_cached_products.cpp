@@ -6,6 +6,7 @@
 #include "core/db/app_database.h"
 #include "core/db/sqlite_connection.h"
 #include "core/offline/cached_products.h"
+#include "core/offline/catalog_pool.h"
 #include "core/offline/stored_product_reader.h"
 #include "fixtures.h"
 #include "platform/preferences.h"
@@ -170,6 +171,31 @@ private slots:
         qInfo("%.1f MB of JSON; whole list as text p50 %.1f ms; catalogue bytes only %.1f ms, split %.1f ms, "
               "decode on 1 thread %.1f ms, on %d threads %.1f ms, index %.1f ms",
               double(text->size()) / 1e6, row.p50, load.p50, split.p50, one.p50, threads, many.p50, index.p50);
+        // What the first read does now: the rows decoded while the database thread steps
+        // through them (the read ends when the last row is handed over), then what is left.
+        QList<double> stepping;
+        QList<double> finishing;
+        for (int run = 0; run < 5; ++run) {
+            auto decoder = std::make_shared<ProductStreamDecoder>(threads);
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY(awaitTask(db.readProductRows(kStore, [decoder](QByteArrayView row) { decoder->add(row); }), 30000));
+            stepping.append(double(timer.nsecsElapsed()) / 1e6);
+            timer.restart();
+            QCOMPARE(decoder->finish().products.size(), kProducts);
+            finishing.append(double(timer.nsecsElapsed()) / 1e6);
+        }
+        QList<double> counting;
+        for (int run = 0; run < 5; ++run) {
+            auto bytes = std::make_shared<qint64>(0);
+            QElapsedTimer timer;
+            timer.start();
+            QVERIFY(awaitTask(db.readProductRows(kStore, [bytes](QByteArrayView row) { *bytes += row.size(); }), 30000));
+            counting.append(double(timer.nsecsElapsed()) / 1e6);
+        }
+        qInfo("rows stepped and handed to the decoders p50 %.1f ms, then the last batches and joining p50 %.1f ms; "
+              "the same rows stepped through the database's job with nothing done to them p50 %.1f ms",
+              figuresOf(stepping).p50, figuresOf(finishing).p50, figuresOf(counting).p50);
         // The bare floors in the same run: SQLite stepping over the same rows on its own
         // connection, and QJsonDocument parsing the same bytes.
         qint64 bytes = 0;

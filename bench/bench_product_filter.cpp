@@ -8,15 +8,21 @@
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/offline/cached_products.h"
+#include "core/offline/catalog_pool.h"
 #include "core/sync/stock_delta.h"
 #include "features/pos/data/product_scores.h"
 #include "features/pos/providers/product_provider.h"
+#include "features/products/providers/products_provider.h"
 #include "platform/preferences.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonObject>
 #include <QTest>
 #include <QTimer>
+
+#include <malloc.h>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -50,6 +56,17 @@ OrderedJson product(int i, const QDateTime &now)
         {QStringLiteral("isCustomBarcode"), false},
         {QStringLiteral("isLooseGood"), i % 13 == 0},
     });
+}
+
+// The process's resident memory, after handing freed memory back to the system.
+double residentMb()
+{
+    malloc_trim(0);
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096 / 1e6 : 0;
 }
 
 } // namespace
@@ -157,24 +174,97 @@ private slots:
         }
     }
 
-    // Opening the sale screen: the cached catalogue read, decoded and indexed until it shows;
-    // the longest time the UI thread could not turn its event loop meanwhile is printed.
+    // Opening the sale screen on a freshly opened database (nothing decoded yet): the cached
+    // catalogue read, decoded and indexed until the grid has it, with the longest time the UI
+    // thread could not turn its event loop meanwhile. Baseline in the same run: the shared pool
+    // read alone. Memory: the resident growth with the pool alone, then with the sale screen's
+    // state on top of it (target: at most 2x the pool's own).
     void openingWithTheCache()
     {
-        QElapsedTimer sinceTick;
+        const QString file = m_dir->file("bench.sqlite");
+        QList<double> poolMillis;
+        QList<double> openMillis;
+        QList<double> poolMb;
+        QList<double> totalMb;
         qint64 longestStall = 0;
-        QTimer ticker;
-        ticker.setInterval(1);
-        connect(&ticker, &QTimer::timeout, this, [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
-        QBENCHMARK_ONCE
-        {
+        for (int run = 0; run < 3; ++run) {
+            {
+                AppDatabase db(file);
+                awaitTask(db.loadProductCursor(QStringLiteral("st-1")), 30000); // opens the file
+                const double before = residentMb();
+                QElapsedTimer timer;
+                timer.start();
+                std::shared_ptr<const CatalogPool> pool =
+                    awaitTask(CachedProducts(&db, m_client.get()).pool(QStringLiteral("st-1")), 120000);
+                poolMillis.append(double(timer.nsecsElapsed()) / 1e6);
+                QCOMPARE(pool->size(), kProducts);
+                poolMb.append(residentMb() - before);
+            }
+            AppDatabase db(file);
+            awaitTask(db.loadProductCursor(QStringLiteral("st-1")), 30000);
+            const double before = residentMb();
+            QElapsedTimer sinceTick;
+            qint64 stall = 0;
+            QTimer ticker;
+            ticker.setInterval(1);
+            connect(&ticker, &QTimer::timeout, this, [&] { stall = std::max(stall, sinceTick.restart()); });
+            QElapsedTimer timer;
+            timer.start();
             sinceTick.start();
             ticker.start();
-            ProductProvider provider(m_db.get(), *m_client, Preferences::shared());
+            ProductProvider provider(&db, *m_client, Preferences::shared());
             QTRY_COMPARE_WITH_TIMEOUT(provider.allProductCount(), kProducts, 120000);
+            openMillis.append(double(timer.nsecsElapsed()) / 1e6);
             ticker.stop();
+            // One sale on top: the screen's list then stops sharing the pool's.
+            provider.applyStockDelta(StockDelta{QStringLiteral("st-1"), {{QStringLiteral("p-000010"), -1}}},
+                                     QStringLiteral("st-1"));
+            QTest::qWait(50);
+            totalMb.append(residentMb() - before);
+            longestStall = std::max(longestStall, stall);
         }
-        qInfo("longest UI-thread stall while opening: %lld ms", longestStall);
+        const auto median = [](QList<double> values) {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        qInfo("opening the sale screen from the cache: p50 %.0f ms (the shared pool alone %.0f ms, ratio %.2f), "
+              "longest UI-thread stall %lld ms; resident growth: pool alone %.0f MB, pool with the sale screen's "
+              "state after a sale %.0f MB (ratio %.2f)",
+              median(openMillis), median(poolMillis), median(openMillis) / median(poolMillis), longestStall,
+              median(poolMb), median(totalMb), median(totalMb) / median(poolMb));
+    }
+
+    // The products screen's list with the pool held: a one-letter search matched, sorted and
+    // paged from the cache (target: at most 100 ms), beside the bare pool query of the same page.
+    void productsListSearch()
+    {
+        m_backend->on("GET", "/products",
+                      FakeResponse::json(QJsonObject{{"data", QJsonArray{}}, {"total", 0}, {"totalPages", 1}}));
+        ProductsProvider list(QStringLiteral("all"), CachedProducts(m_db.get(), m_client.get()), *m_client,
+                              TimerFactory::system());
+        QTRY_VERIFY_WITH_TIMEOUT(!list.isLoading(), 120000);
+        list.setSearch(QStringLiteral("r"));
+        QTRY_VERIFY_WITH_TIMEOUT(list.localPage().has_value(), 120000);
+        const std::shared_ptr<const CatalogPool> pool = list.pool();
+        QList<double> loads;
+        QList<double> bare;
+        for (int i = 0; i < 15; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            awaitTask(list.load(), 30000);
+            loads.append(double(timer.nsecsElapsed()) / 1e6);
+            timer.restart();
+            const CatalogPage page = pool->query(20, QStringLiteral("r"));
+            bare.append(double(timer.nsecsElapsed()) / 1e6);
+            QCOMPARE(page.products.size(), 20);
+        }
+        std::sort(loads.begin(), loads.end());
+        std::sort(bare.begin(), bare.end());
+        QCOMPARE(list.totalCount(), int(pool->matches(QStringLiteral("r")).size()));
+        qInfo("products list, one-letter search over %d cached products (%d matches): load p50 %.1f ms, max %.1f ms; "
+              "bare pool query p50 %.1f ms (ratio %.2f)",
+              kProducts, list.totalCount(), loads[loads.size() / 2], loads.last(), bare[bare.size() / 2],
+              loads[loads.size() / 2] / bare[bare.size() / 2]);
     }
 
     // A sale moves stock (target: at most 2 ms on the UI thread), both while browsing and while

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -36,6 +38,7 @@ public:
     explicit Preferences(QObject *parent = nullptr);
     // Backed by the file at filePath; nothing is read until load().
     explicit Preferences(QString filePath, QObject *parent = nullptr);
+    ~Preferences() override;
 
     // Reads the file once. A missing file is an empty store. Throws PreferencesFormatError
     // when the file is not a JSON object, PreferencesIoError when it cannot be read; the file
@@ -70,6 +73,17 @@ public:
     bool remove(const QString &key);
     bool clear();
 
+    // For a value rewritten at every keystroke or scan (the counter's draft): in memory at once,
+    // on disk once the changes pause for a quarter of a second, written on a thread of its own
+    // so the caller never waits for the file. A burst writes once; no later write of either
+    // kind can bring back an older value; a failed write is reported, and the next write
+    // retries.
+    void setValueInBackground(const QString &key, const QJsonValue &value);
+    void removeInBackground(const QString &key);
+    // Waits until every change is on disk; answers whether the last write succeeded. Also done
+    // at destruction, so quitting loses nothing.
+    bool flush();
+
     // The process-wide store; before start-up installs one, an in-memory store.
     static Preferences &shared();
     // Installs the process-wide store (not owned); nullptr restores the in-memory stand-in.
@@ -80,13 +94,18 @@ signals:
     void changed(const QString &key);
 
 private:
+    struct Writer;
     bool ensureLoaded() const;
     bool persist();
+    void persistInBackground();
+    // Held while the values change (the writer thread copies them under it); empty in memory.
+    std::unique_lock<std::mutex> lockValues();
 
     QString m_filePath;
     QJsonObject m_values;
     bool m_loaded = false;
     bool m_blocked = false; // the file exists but could not be read: never overwrite it
+    std::unique_ptr<Writer> m_writer;
 };
 
 } // namespace tillora

@@ -135,6 +135,58 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("not json"));
     }
 
+    // Values written in the background are in memory at once and on disk by flush() or the
+    // end of the store; a write of either kind never lets an older value come back.
+    void backgroundWritesReachTheDiskInOrder()
+    {
+        TempDataDir dir;
+        const QString path = dir.file(QStringLiteral("preferences.json"));
+        const auto onDisk = [&](const QString &key) {
+            Preferences reader(path);
+            reader.load();
+            return reader.getString(key);
+        };
+        {
+            Preferences prefs(path);
+            prefs.load();
+            QSignalSpy changed(&prefs, &Preferences::changed);
+            for (int i = 0; i < 200; ++i) {
+                prefs.setValueInBackground(QStringLiteral("pos_cart_draft"), QStringLiteral("draft %1").arg(i));
+                if (i % 50 == 0) // a plain write in the middle of the burst
+                    QVERIFY(prefs.setString(QStringLiteral("locale"), QStringLiteral("l%1").arg(i)));
+            }
+            QCOMPARE(prefs.getString(QStringLiteral("pos_cart_draft")), QStringLiteral("draft 199"));
+            QCOMPARE(changed.count(), 204);
+            QVERIFY(prefs.flush());
+            QCOMPARE(onDisk(QStringLiteral("pos_cart_draft")), QStringLiteral("draft 199"));
+            QCOMPARE(onDisk(QStringLiteral("locale")), QStringLiteral("l150"));
+
+            prefs.removeInBackground(QStringLiteral("locale"));
+            prefs.setValueInBackground(QStringLiteral("pos_cart_draft"), QStringLiteral("last"));
+        } // quitting: the last change is written before the store goes
+        QCOMPARE(onDisk(QStringLiteral("pos_cart_draft")), QStringLiteral("last"));
+        QCOMPARE(onDisk(QStringLiteral("locale")), std::nullopt);
+
+        Preferences memory;
+        memory.setValueInBackground(QStringLiteral("a"), 1);
+        QCOMPARE(memory.getInt(QStringLiteral("a")), 1);
+        QVERIFY(memory.flush());
+    }
+
+    void aFailedBackgroundWriteIsReported()
+    {
+        TempDataDir dir;
+        const QString blocker = dir.file(QStringLiteral("not-a-folder"));
+        writeFile(blocker, "x");
+        Preferences prefs(blocker + QStringLiteral("/preferences.json"));
+        prefs.load();
+        ReportedErrors reported;
+        prefs.setValueInBackground(QStringLiteral("pos_cart_draft"), QStringLiteral("d"));
+        QVERIFY(!prefs.flush());
+        QTRY_COMPARE(reported.count(), 1); // on this thread, once the event loop runs
+        QCOMPARE(prefs.getString(QStringLiteral("pos_cart_draft")), QStringLiteral("d")); // kept in memory
+    }
+
     void inMemoryStoreNeedsNoFile()
     {
         Preferences prefs;

@@ -1,6 +1,7 @@
 #include "demo_shop.h"
 
 #include "demo_accounts.h"
+#include "demo_products.h"
 #include "demo_purchases.h"
 #include "fake_backend.h"
 
@@ -461,6 +462,8 @@ void seedDemoShop(FakeBackend &backend)
                FakeResponse::json(QJsonObject{{QStringLiteral("maintenance"), false},
                                               {QStringLiteral("message"), QString()},
                                               {QStringLiteral("custom"), false}}));
+    // Last: the product list and editing routes replace the plain ones above.
+    seedDemoProducts(backend);
 }
 
 } // namespace tillora::testing

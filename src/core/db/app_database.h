@@ -6,6 +6,7 @@
 #include "domain/json_writer.h"
 #include "domain/product.h"
 
+#include <QByteArrayView>
 #include <QCoroTask>
 #include <QHash>
 #include <QJsonArray>
@@ -168,6 +169,12 @@ public:
     // straight into one buffer (no text conversion: a large catalogue is tens of megabytes);
     // none without a row.
     QCoro::Task<std::optional<QByteArray>> loadProductCachePayload(const QString &storeId);
+    // Steps through the store's products in list order on the database thread and hands each
+    // one's stored UTF-8 text to onRow there, as it is read (the bytes live only during the
+    // call): a large catalogue is decoded while it is read, never gathered into one text.
+    // Answers false, having called nothing, when the store has no cache. onRow must be safe to
+    // run on that thread; what it throws fails the task.
+    QCoro::Task<bool> readProductRows(const QString &storeId, std::function<void(QByteArrayView)> onRow);
     // Only the store's delta cursor (both halves set), without reading the catalogue text;
     // none without a row or a cursor.
     QCoro::Task<std::optional<ProductCursor>> loadProductCursor(const QString &storeId);

@@ -272,6 +272,21 @@ QCoro::Task<std::optional<QByteArray>> AppDatabase::loadProductCachePayload(cons
     co_return co_await job;
 }
 
+QCoro::Task<bool> AppDatabase::readProductRows(const QString &storeId, std::function<void(QByteArrayView)> onRow)
+{
+    auto job = run<bool>([storeId, onRow = std::move(onRow)](JobScope &scope) {
+        if (!hasStoreRow(scope.db, storeId))
+            return false;
+        SqliteStatement rows =
+            scope.db.prepare("SELECT payload_json FROM product_cache_items WHERE store_id = ?1 ORDER BY position");
+        rows.bindAll(storeId);
+        while (rows.step())
+            onRow(rows.utf8View(0));
+        return true;
+    });
+    co_return co_await job;
+}
+
 QCoro::Task<std::optional<ProductCursor>> AppDatabase::loadProductCursor(const QString &storeId)
 {
     auto job = run<std::optional<ProductCursor>>([storeId](JobScope &scope) -> std::optional<ProductCursor> {

@@ -319,9 +319,16 @@ bool CachedProducts::isRefreshing()
 
 QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool()
 {
-    const QPointer<AppDatabase> database = m_database;
     QCoro::Task<std::optional<QString>> storeRead = currentStore();
     const std::optional<QString> store = co_await std::move(storeRead);
+    QCoro::Task<PoolPtr> reading = pool(store.value_or(QString()));
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool(QString storeId)
+{
+    const QPointer<AppDatabase> database = m_database;
+    const std::optional<QString> store = storeId.isEmpty() ? std::nullopt : std::optional<QString>(storeId);
     if (!database || !store)
         co_return emptyPool();
 
@@ -339,15 +346,19 @@ QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool()
     MutablePool loaded;
     bool keep = true;
     try {
-        QCoro::Task<std::optional<QByteArray>> reading = database->loadProductCachePayload(*store);
-        std::optional<QByteArray> payload = co_await std::move(reading);
-        if (payload) {
-            // Decoding a large catalogue takes a while: off the UI thread, on several cores.
-            QCoro::Task<BuiltPool> building = onWorkerThread<BuiltPool>([text = std::move(*payload)] {
-                const int threads = QThread::idealThreadCount();
-                DecodedProducts decoded = decodeProductList(text, threads);
+        // A large catalogue is decoded on several cores while the database thread reads its
+        // rows, then indexed off the UI thread.
+        const int threads = QThread::idealThreadCount();
+        auto decoder = std::make_shared<ProductStreamDecoder>(threads);
+        QCoro::Task<bool> reading =
+            database->readProductRows(*store, [decoder](QByteArrayView text) { decoder->add(text); });
+        const bool cached = co_await std::move(reading);
+        if (cached) {
+            QCoro::Task<BuiltPool> building = onWorkerThread<BuiltPool>([decoder, threads] {
+                DecodedProducts decoded = decoder->finish();
                 BuiltPool built{std::make_shared<CatalogPool>(std::move(decoded.products), threads),
                                 std::move(decoded)};
+                built.pool->setUnreadable(built.problems.skipped);
                 return built;
             });
             const BuiltPool built = co_await std::move(building);

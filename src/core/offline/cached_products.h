@@ -123,6 +123,8 @@ public:
     // the one copy of the process, kept current in place on this thread after every cache
     // edit: read it here, and do not hand it to another thread.
     QCoro::Task<std::shared_ptr<const CatalogPool>> pool();
+    // The same for the given store (empty: none), whichever store is active.
+    QCoro::Task<std::shared_ptr<const CatalogPool>> pool(QString storeId);
 
     // Whether a refresh runs in the process (tests).
     static bool isRefreshing();

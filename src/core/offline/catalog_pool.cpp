@@ -9,6 +9,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -361,6 +363,30 @@ CatalogPage CatalogPool::query(int limit, const QString &search, const CatalogFi
     return page;
 }
 
+QList<qsizetype> CatalogPool::matches(const QString &search) const
+{
+    const QString q = search.trimmed().toLower();
+    QList<qsizetype> found;
+    if (q.isEmpty() || q.contains(QChar(0))) {
+        for (qsizetype i = 0; i < m_products.size(); ++i) {
+            if (q.isEmpty() || matchesSearch(m_products.at(i), q))
+                found.append(i);
+        }
+        return found;
+    }
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = m_searchText.indexOf(q, from);
+        if (at < 0)
+            break;
+        const qsizetype rank = std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin() - 1;
+        found.append(m_sorted.at(rank));
+        from = m_starts.at(rank + 1); // each product once
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 std::optional<Product> CatalogPool::byBarcode(const QString &code) const
 {
     const QString c = code.trimmed().toLower();
@@ -448,6 +474,157 @@ void decodeSlice(const QList<StoredElement> &elements, qsizetype from, qsizetype
 }
 
 } // namespace
+
+// --- decoding rows as they are read --------------------------------------------------------------
+
+namespace {
+
+// Rows per batch: enough that handing one over costs nothing beside decoding it, few enough
+// that the last batch, decoded after the read ends, is quick.
+constexpr qsizetype kRowsPerBatch = 1024;
+
+// One stored product text as a full read decodes it, with the thread's reader.
+std::optional<Product> decodeRow(StoredProductReader &reader, QByteArrayView text, QString &problem)
+{
+    if (std::optional<Product> product = reader.read(text))
+        return product;
+    const std::optional<OrderedJson> value = StoredJson::parse(text);
+    if (!value) {
+        problem = QStringLiteral("the element is not JSON");
+        return std::nullopt;
+    }
+    return decodeGenerally(text, value->kind() == OrderedJson::Kind::Object, problem);
+}
+
+} // namespace
+
+struct ProductStreamDecoder::Batch {
+    qsizetype first = 0; // the number of rows added before this batch
+    QByteArray bytes;    // the texts, one after the other
+    QList<qsizetype> ends;
+    QList<Product> products;
+    Slice problems;
+
+    void decode(StoredProductReader &reader)
+    {
+        products.reserve(ends.size());
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < ends.size(); ++i) {
+            const QByteArrayView text(bytes.constData() + start, ends.at(i) - start);
+            start = ends.at(i);
+            QString problem;
+            if (std::optional<Product> product = decodeRow(reader, text, problem)) {
+                products.append(std::move(*product));
+            } else if (problems.skipped++ == 0) {
+                problems.firstSkipped = first + i;
+                problems.firstProblem = problem;
+            }
+        }
+    }
+};
+
+// What the helpers share with the reading thread.
+struct ProductStreamDecoder::Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<std::unique_ptr<Batch>> batches; // every batch, in the order added
+    size_t next = 0;                             // the first batch nobody took yet
+    bool closed = false;
+    std::vector<std::thread> helpers;
+
+    // Takes batches and decodes them until none is left and no more will come (or, with
+    // waitForMore false, until none is left now).
+    void work(bool waitForMore)
+    {
+        StoredProductReader reader; // keeps views into the batches, which outlive it
+        std::unique_lock lock(mutex);
+        for (;;) {
+            if (next < batches.size()) {
+                Batch *batch = batches[next++].get();
+                lock.unlock();
+                batch->decode(reader);
+                lock.lock();
+                continue;
+            }
+            if (closed || !waitForMore)
+                return;
+            wake.wait(lock);
+        }
+    }
+
+    void close()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            closed = true;
+        }
+        wake.notify_all();
+        for (std::thread &helper : helpers)
+            helper.join();
+        helpers.clear();
+    }
+};
+
+ProductStreamDecoder::ProductStreamDecoder(int threads)
+    : m_shared(std::make_shared<Shared>()), m_filling(std::make_unique<Batch>())
+{
+    for (int i = 1; i < threads; ++i)
+        m_shared->helpers.emplace_back([shared = m_shared.get()] { shared->work(true); });
+}
+
+ProductStreamDecoder::~ProductStreamDecoder()
+{
+    m_shared->close();
+}
+
+void ProductStreamDecoder::add(QByteArrayView text)
+{
+    if (m_filling->ends.isEmpty()) {
+        m_filling->bytes.reserve(text.size() * kRowsPerBatch * 5 / 4);
+        m_filling->ends.reserve(kRowsPerBatch);
+    }
+    m_filling->bytes.append(text.data(), text.size());
+    m_filling->ends.append(m_filling->bytes.size());
+    if (m_filling->ends.size() >= kRowsPerBatch)
+        submit();
+}
+
+void ProductStreamDecoder::submit()
+{
+    const qsizetype rows = m_filling->ends.size();
+    auto next = std::make_unique<Batch>();
+    next->first = m_filling->first + rows;
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->batches.push_back(std::move(m_filling));
+    }
+    m_shared->wake.notify_one();
+    m_filling = std::move(next);
+}
+
+DecodedProducts ProductStreamDecoder::finish()
+{
+    if (!m_filling->ends.isEmpty())
+        submit();
+    m_shared->work(false); // this thread helps with what is left
+    m_shared->close();
+
+    DecodedProducts result;
+    qsizetype total = 0;
+    for (const std::unique_ptr<Batch> &batch : m_shared->batches)
+        total += batch->products.size();
+    result.products.reserve(total);
+    for (const std::unique_ptr<Batch> &batch : m_shared->batches) {
+        if (batch->problems.skipped > 0 && result.skipped == 0)
+            result.firstProblem =
+                QStringLiteral("element %1: %2").arg(batch->problems.firstSkipped).arg(batch->problems.firstProblem);
+        result.skipped += batch->problems.skipped;
+        for (Product &product : batch->products)
+            result.products.append(std::move(product));
+    }
+    m_shared->batches.clear();
+    return result;
+}
 
 DecodedProducts decodeProductList(QByteArrayView payloadJson, int threads)
 {

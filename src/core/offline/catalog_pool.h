@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace tillora {
@@ -36,9 +37,16 @@ public:
     bool isEmpty() const { return m_products.isEmpty(); }
     qsizetype size() const { return m_products.size(); }
 
+    // How many stored products could not be read when the pool was built (they are not in it).
+    int unreadable() const { return m_unreadable; }
+    void setUnreadable(int count) { m_unreadable = count; }
+
     // queryCatalog(products(), limit, search, filter); limit below 1 throws
     // std::invalid_argument.
     CatalogPage query(int limit, const QString &search, const CatalogFilter &filter = {}) const;
+    // The places in products(), ascending, of the products that match the search
+    // (matchesSearch with it trimmed and lower-cased; an empty search matches every product).
+    QList<qsizetype> matches(const QString &search) const;
     // findByBarcode(products(), code).
     std::optional<Product> byBarcode(const QString &code) const;
     // The first product with the id.
@@ -72,6 +80,7 @@ private:
     QList<qsizetype> m_starts;
     QHash<QString, qsizetype> m_firstById;
     QHash<QString, qsizetype> m_firstByBarcode;
+    int m_unreadable = 0;
 };
 
 // What decoding a cached catalogue text gave, before anything is reported.
@@ -83,6 +92,34 @@ struct DecodedProducts {
 
     // Hands the problems to ErrorReporter, once per decode. UI thread.
     void report() const;
+};
+
+// Decodes stored product texts as they are handed over: the texts are gathered in batches, and
+// each full batch is decoded on a helper thread while the next one is read, so a catalogue read
+// row by row is decoded almost as soon as its last row arrives, and never joined into one text.
+// A text that is not a readable product is skipped (counted, the first problem kept), as
+// decodeProductList skips an element. add() from one thread at a time; finish() once, on any
+// thread (it waits for the helpers and decodes what is left itself).
+class ProductStreamDecoder {
+public:
+    // threads: how many threads may decode at once, the one calling finish() included.
+    explicit ProductStreamDecoder(int threads = 1);
+    ~ProductStreamDecoder();
+    ProductStreamDecoder(const ProductStreamDecoder &) = delete;
+    ProductStreamDecoder &operator=(const ProductStreamDecoder &) = delete;
+
+    // The text is copied; the view may go once this returns.
+    void add(QByteArrayView text);
+    // The products in the order added.
+    DecodedProducts finish();
+
+private:
+    struct Batch;
+    struct Shared;
+    void submit();
+
+    std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<Batch> m_filling;
 };
 
 // Decodes a JSON list of product objects (the product cache's text), element by element, on up

@@ -877,6 +877,21 @@ private slots:
         QCOMPARE(four.skipped, 4);
         QCOMPARE(four.firstProblem, one.firstProblem);
 
+        // Row by row, as the database hands them over (a damaged row among them, and the last
+        // batch only partly filled): the same products in the same order, the bad rows skipped.
+        for (const int threads : {1, 4}) {
+            ProductStreamDecoder streaming(threads);
+            for (const QJsonValue &element : std::as_const(stored))
+                streaming.add(element.isObject() ? QJsonDocument(element.toObject()).toJson(QJsonDocument::Compact)
+                                                 : QByteArray("{\"id\":\"cut"));
+            const DecodedProducts rows = streaming.finish();
+            QCOMPARE(rows.products, list);
+            QCOMPARE(rows.skipped, 4);
+            QCOMPARE(rows.firstProblem, QStringLiteral("element 18: the element is not JSON"));
+        }
+        ProductStreamDecoder abandoned(4); // gone before finish: its helpers end with it
+        abandoned.add(QJsonDocument(json(list.first())).toJson());
+
         const CatalogPool pool(list, 4);
         for (const QString &search :
              {QString(), QStringLiteral("item 1"), QStringLiteral("b4"), QStringLiteral("s19")}) {

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/preferences.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -105,6 +106,14 @@ CartProvider::CartProvider(Preferences &preferences, QObject *parent) : QObject(
     // before then is seen by the restore (and cancels it).
     QMetaObject::invokeMethod(
         this, [this] { restoreDraft(); }, Qt::QueuedConnection);
+    // A change made just before the app quits is written while the preferences still exist
+    // (they go before the screens do).
+    if (QCoreApplication *app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            if (m_pendingDraft)
+                flushDraft();
+        });
+    }
 }
 
 CartProvider::~CartProvider()
@@ -537,8 +546,10 @@ void CartProvider::flushDraft()
     if (!m_preferences)
         return;
     try {
+        // Written on the preferences' own thread: the whole file is rewritten, and the next
+        // scan must not wait for that.
         if (!snapshot.anyLines) {
-            m_preferences->remove(kDraftKey);
+            m_preferences->removeInBackground(kDraftKey);
             return;
         }
         const OrderedJson draft = OrderedJson::object({
@@ -547,7 +558,7 @@ void CartProvider::flushDraft()
             {QStringLiteral("activeCartId"), snapshot.activeCartId},
             {QStringLiteral("carts"), OrderedJson::array(snapshot.carts)},
         });
-        m_preferences->setString(kDraftKey, draft.toJsonString());
+        m_preferences->setValueInBackground(kDraftKey, draft.toJsonString());
     } catch (...) {
         // The previous draft stays in place; the next commit tries again.
         ErrorReporter::report(std::current_exception(), QStringLiteral("CartProvider.saveDraft"));

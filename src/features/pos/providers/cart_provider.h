@@ -69,8 +69,9 @@ double cartItemCount(const QList<CartItem> &lines);
 //
 // Every change notifies (changed) and then saves the whole counter as the draft
 // "pos_cart_draft". Draft writes are coalesced onto the event loop: a burst of changes writes
-// once, and the last change's draft is always the one that stands. A pending write is done at
-// destruction too, so leaving the screen right after a change loses nothing.
+// once, and the last change's draft is always the one that stands. The file itself is written
+// on the preferences' own thread, off the path of the next scan. A pending write is done when
+// the app quits and at destruction too, so leaving right after a change loses nothing.
 //
 // The draft of an earlier run is restored once, on the first turn of the event loop after
 // construction; draftRestored turns true (and draftRestoredChanged fires once) when that

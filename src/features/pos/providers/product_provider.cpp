@@ -6,6 +6,7 @@
 #include "core/network/worker_thread.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/catalog_events.h"
+#include "core/offline/cached_products.h"
 #include "core/offline/catalog_pool.h"
 #include "core/utils/active_store.h"
 #include "domain/malformed_response.h"
@@ -281,27 +282,30 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
     if (!m_database)
         co_return std::nullopt;
     try {
-        QCoro::Task<std::optional<QByteArray>> load = m_database->loadProductCachePayload(storeId);
-        std::optional<QByteArray> payload = co_await std::move(load);
-        if (!payload)
+        // The store's one decoded catalogue, shared with every other reader of the cache:
+        // never decoded a second time.
+        CachedProducts catalog(m_database, &m_client);
+        QCoro::Task<std::shared_ptr<const CatalogPool>> reading = catalog.pool(storeId);
+        const std::shared_ptr<const CatalogPool> pool = co_await std::move(reading);
+        if (pool->isEmpty())
             co_return std::nullopt;
+        // A catalogue that does not read whole counts as no cache, so the full sync that
+        // follows restores every product (keeping its cursor would lose the unreadable ones).
+        if (pool->unreadable() > 0)
+            throw MalformedResponseException(QStringLiteral("%1 cached product(s) do not read").arg(pool->unreadable()));
         QCoro::Task<std::optional<ProductCursor>> readCursor = m_database->loadProductCursor(storeId);
         const std::optional<ProductCursor> cursor = co_await std::move(readCursor);
-        // A large catalogue takes a while to decode and index: off the UI thread, on several cores. A catalogue that
-        // does not read whole counts as no cache, so the full sync that follows restores every product (keeping its
-        // cursor would lose the unreadable ones).
-        QCoro::Task<IndexedCatalog> decoding = onWorkerThread<IndexedCatalog>([text = std::move(*payload)] {
-            DecodedProducts decoded = decodeProductList(text, QThread::idealThreadCount());
-            if (decoded.undecodable)
-                throw MalformedResponseException(QStringLiteral("the cached catalogue is not a JSON list"));
-            if (decoded.skipped > 0)
-                throw MalformedResponseException(QStringLiteral("a cached product does not read: ") +
-                                                 decoded.firstProblem);
-            return indexCatalog(std::move(decoded.products));
+        // Off the UI thread: the search keys of a large catalogue take a while, and so does
+        // giving this screen its own list of the records (their texts stay shared with the
+        // pool). A sale changes that list in place, so it must not share the pool's: the
+        // first change would copy all of it on the UI thread.
+        QCoro::Task<IndexedCatalog> indexing = onWorkerThread<IndexedCatalog>([products = pool->products()]() mutable {
+            products.detach();
+            return indexCatalog(std::move(products));
         });
-        IndexedCatalog catalog = co_await std::move(decoding);
+        IndexedCatalog indexed = co_await std::move(indexing);
         CachedCatalog cached;
-        cached.catalog = std::move(catalog);
+        cached.catalog = std::move(indexed);
         cached.cursor = cursor;
         co_return cached;
     } catch (const std::exception &error) {

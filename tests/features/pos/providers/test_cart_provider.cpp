@@ -593,6 +593,31 @@ private slots:
         QVERIFY(storedDraft(counter.prefs));
     }
 
+    // The app quits right after a scan: the draft still reaches the file, although the
+    // preferences go before the screen does.
+    void aChangeJustBeforeQuitReachesTheFile()
+    {
+        TempDataDir dir;
+        const QString path = dir.file(QStringLiteral("preferences.json"));
+        auto prefs = std::make_unique<Preferences>(path);
+        prefs->load();
+        auto cart = std::make_unique<CartProvider>(*prefs);
+        settle();
+        addProduct(*cart, "p1", 2);
+        // aboutToQuit, as QCoreApplication::exec() sends it before it returns.
+        QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+        prefs.reset();
+        cart.reset();
+
+        Preferences again(path);
+        again.load();
+        const auto draft = storedDraft(again);
+        QVERIFY(draft);
+        const QJsonArray items = draft->value("carts").toArray().first().toObject().value("items").toArray();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().toObject().value("quantity").toDouble(), 2.0);
+    }
+
     void restore_data()
     {
         QTest::addColumn<QByteArray>("stored");   // empty: nothing stored
