@@ -22,9 +22,8 @@ Item {
         objectName: "textScaling"
         anchors.fill: parent
 
-        // The store-switch splash goes over everything below, once it is built.
-        Item {
-            objectName: "shopSplash"
+        // The store-switch splash: its card lies over every page and every open dialog.
+        ShopSplash {
             anchors.fill: parent
 
             TapClearsFocus {

@@ -35,12 +35,17 @@ inline constexpr char32_t kReceipt = 0xE3D3;
 inline constexpr char32_t kPackage = 0xE129;
 inline constexpr char32_t kChart = 0xE2A3;
 
+// Error states, refresh, the store splash, the PIN dialog and the server states (the alert,
+// offline, refresh, store, shield and circle-alert glyphs above are shared with them).
+inline constexpr char32_t kRotateCcw = 0xE148;   // retry
+
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
     kCircleCheck, kCircleAlert, kInfo,        kClose,      kCloudOff, kTrash,   kTriangleAlert, kCircleHelp,
     kMail,        kLock,        kEye,         kEyeOff,     kArrowRight, kArrowLeft, kUser,       kStore,
     kBuilding,    kGlobe,       kChevronDown, kShieldCheck, kRefresh, kKey,     kReceipt,       kPackage,
     kChart,
+    kRotateCcw,
 };
 
 } // namespace tillora::icons
