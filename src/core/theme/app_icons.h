@@ -38,6 +38,9 @@ inline constexpr char32_t kChart = 0xE2A3;
 // Error states, refresh, the store splash, the PIN dialog and the server states (the alert,
 // offline, refresh, store, shield and circle-alert glyphs above are shared with them).
 inline constexpr char32_t kRotateCcw = 0xE148;   // retry
+inline constexpr char32_t kHardHat = 0xE0EE;     // maintenance bar and notice
+inline constexpr char32_t kMonitorDown = 0xE421; // update-required screen
+inline constexpr char32_t kLockKeyhole = 0xE531; // PIN asked for
 
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
@@ -45,7 +48,7 @@ inline constexpr char32_t kUsed[] = {
     kMail,        kLock,        kEye,         kEyeOff,     kArrowRight, kArrowLeft, kUser,       kStore,
     kBuilding,    kGlobe,       kChevronDown, kShieldCheck, kRefresh, kKey,     kReceipt,       kPackage,
     kChart,
-    kRotateCcw,
+    kRotateCcw,   kHardHat,     kMonitorDown, kLockKeyhole,
 };
 
 } // namespace tillora::icons
