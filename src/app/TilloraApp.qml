@@ -104,9 +104,8 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
 
-        // The store-switch splash goes over everything below, once it is built.
-        Item {
-            objectName: "shopSplash"
+        // The store-switch splash: its card lies over every page and every open dialog.
+        ShopSplash {
             anchors.fill: parent
 
             TapClearsFocus {
@@ -140,46 +139,10 @@ Item {
         }
     }
 
-    // Stands in for the full update-required screen: it says why the app cannot be used and
-    // offers the way out. Its texts are fixed English ones.
     Component {
         id: updateRequiredPage
 
-        Rectangle {
-            objectName: "updateRequiredPage"
-            color: "#F8FAFC"
-
-            Column {
-                anchors.centerIn: parent
-                width: Math.min(parent.width - 64, 440)
-                spacing: 16
-
-                Label {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: "Update Required"
-                    font.pixelSize: 24
-                    font.weight: Font.Bold
-                    color: "#0F172A"
-                }
-                Label {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.WordWrap
-                    lineHeight: 1.5
-                    text: "A new version of Tillora is required to continue. Please update to gain access to new features and security enhancements."
-                    font.pixelSize: 15
-                    color: "#64748B"
-                }
-                Button {
-                    objectName: "updateRequiredExit"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    flat: true
-                    text: "Exit App"
-                    onClicked: AppExit.request()
-                }
-            }
-        }
+        UpdateRequiredScreen {}
     }
 
     // The one toast stack, in the window's overlay above every popup, so a toast shown from a dialog is seen over

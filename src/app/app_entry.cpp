@@ -39,8 +39,10 @@
 #include "platform/secure_store.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickView>
 
 namespace tillora {
@@ -194,7 +196,11 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         });
 
         // The shared client's answers that concern the whole app.
-        installClientHooks(ApiClient::client(), *auth, *runtime->m_maintenance);
+        // A refusal for want of the security PIN asks over the root view, once it is built.
+        installClientHooks(ApiClient::client(), *auth, *runtime->m_maintenance,
+                           [shown = QPointer<QQuickView>(&view)]() -> QObject * {
+                               return shown ? shown->rootObject() : nullptr;
+                           });
         // Leaving a form or the app asks first, in the app's own dialog.
         installConfirmationHooks();
         runtime->m_confirmationHooks = true;

@@ -10,9 +10,12 @@
 #include "core/layout/back_chain.h"
 #include "core/utils/detached_task.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/security_pin_modal.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace tillora {
@@ -89,14 +92,38 @@ void startDeliveryWithSession(AuthProvider &auth, SyncEngine &syncEngine)
     begin();
 }
 
+namespace {
+
+// Asks for the PIN over the root view; without one (not built yet, or gone) nothing is opened and there is no PIN.
+// A plain coroutine of its own, not the hook's lambda: the hook may be replaced while the dialog is open.
+QCoro::Task<std::optional<QString>> askOverRootView(std::function<QObject *()> rootView, SecurityPinReason reason,
+                                                   HttpClient *client, QPointer<AuthProvider> session)
+{
+    QObject *context = rootView ? rootView() : nullptr;
+    if (!context)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<QString>> asking = showSecurityPinModal(context, reason, *client, session.data());
+    std::optional<QString> pin = co_await std::move(asking);
+    co_return pin;
+}
+
+} // namespace
+
 void installClientHooks(HttpClient &client, AuthProvider &auth, MaintenanceProvider &maintenance)
+{
+    installClientHooks(client, auth, maintenance, {});
+}
+
+void installClientHooks(HttpClient &client, AuthProvider &auth, MaintenanceProvider &maintenance,
+                        std::function<QObject *()> rootView)
 {
     AuthProvider *session = &auth;
     ApiClient::initialize(client, [session] {
         runDetached(session->logout(QStringLiteral("auth.sessionExpired")), QStringLiteral("ApiClient.onUnauthorized"));
     });
-    ApiClient::onSecurityPinPrompt = [](SecurityPinReason) -> QCoro::Task<std::optional<QString>> {
-        co_return std::nullopt;
+    ApiClient::onSecurityPinPrompt = [rootView = std::move(rootView), http = &client,
+                                      session](SecurityPinReason reason) {
+        return askOverRootView(rootView, reason, http, QPointer<AuthProvider>(session));
     };
     ApiClient::onOrganizationDeactivated = [session](const QString &message) {
         runDetached(session->logout(message), QStringLiteral("ApiClient.onOrganizationDeactivated"));

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QObject;
+
 namespace tillora {
 
 class AppDatabase;
@@ -27,9 +31,13 @@ void startDeliveryWithSession(AuthProvider &auth, SyncEngine &syncEngine);
 // The hooks of the shared client's global step, installed on `client` (ApiClient::client() in
 // the app): an expired session (401) signs out with "auth.sessionExpired"; a deactivated
 // organisation signs out with the back-end's message; maintenance reaches the maintenance
-// holder; the organisation's country is checked against the session's. The security-PIN
-// prompt answers nothing until a view can ask for the PIN, so the refusal stands.
+// holder; the organisation's country is checked against the session's. A refusal for want of
+// the security PIN opens the PIN dialog over the view `rootView` answers (a set-up goes through
+// `client` and updates `auth`); while it answers null, or without it, there is no PIN and the
+// refusal stands.
 void installClientHooks(HttpClient &client, AuthProvider &auth, MaintenanceProvider &maintenance);
+void installClientHooks(HttpClient &client, AuthProvider &auth, MaintenanceProvider &maintenance,
+                        std::function<QObject *()> rootView);
 
 // Unsets every hook installClientHooks set on `client`.
 void removeClientHooks(HttpClient &client);

@@ -21,14 +21,38 @@
 
 #include <QCoroTimer>
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QTest>
 
 using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
+
+// The item of the window named `name`, popups included (they are drawn in the window's overlay).
+QQuickItem *findInWindow(QQuickView &view, const QString &name)
+{
+    QList<QQuickItem *> pending{view.contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+// Types `text` into the window's focused item, key by key, as a keyboard would.
+void typeInto(QQuickView &view, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(&view, c.toLatin1());
+}
 
 // A credential store that answers reads after a delay, as a desktop keyring over D-Bus can
 // (tens of milliseconds); 0 answers at once.
@@ -328,6 +352,70 @@ private slots:
         }
         QTRY_COMPARE(rig.backend.count(QStringLiteral("GET"), QStringLiteral("/users/me")), userReloads);
         QCOMPARE(rig.backend.count(QStringLiteral("GET"), QStringLiteral("/probe")), 1);
+    }
+
+    // A refusal for want of the PIN opens the PIN dialog over the root view. Asked for, the PIN typed there goes out
+    // with the request once more; set up, the user is marked and the refusal itself stands.
+    void aPinRefusalAsksOverTheRootView_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("setUp");
+        QTest::addColumn<int>("probes");
+        QTest::addColumn<bool>("succeeded");
+        QTest::newRow("PIN required") << "SECURITY_PIN_REQUIRED" << false << 2 << true;
+        QTest::newRow("no PIN yet") << "SECURITY_PIN_NOT_SETUP" << true << 1 << false;
+    }
+
+    void aPinRefusalAsksOverTheRootView()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, setUp);
+        HookRig rig;
+        QVERIFY(rig.signIn());
+        QFile page(rig.dir.file(QStringLiteral("Page.qml")));
+        QVERIFY(page.open(QIODevice::WriteOnly) && page.write("import QtQuick\nItem { width: 600; height: 700 }\n") > 0);
+        page.close();
+        QQuickView view;
+        view.engine()->addImportPath(qmlImportDir());
+        view.setSource(QUrl::fromLocalFile(page.fileName()));
+        QVERIFY(view.rootObject());
+        view.resize(600, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        installClientHooks(*rig.client, *rig.auth, *rig.maintenance, [&view] { return view.rootObject(); });
+        rig.backend.on(QStringLiteral("GET"), QStringLiteral("/probe"), [code](const RecordedRequest &request) {
+            return request.header("x-security-pin") == "2468"
+                       ? FakeResponse::json(QJsonObject{{"ok", true}})
+                       : FakeResponse::error(403, code, QStringLiteral("PIN needed"));
+        });
+
+        std::optional<bool> succeeded;
+        auto probe = [&]() -> QCoro::Task<void> {
+            try {
+                QCoro::Task<ApiResponse> asking = rig.client->get(QStringLiteral("/probe"));
+                co_await std::move(asking);
+                succeeded = true;
+            } catch (const HttpClientError &) {
+                succeeded = false;
+            }
+        };
+        QCoro::Task<void> running = probe();
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("securityPinField")));
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("securityPinField"))->hasActiveFocus());
+        typeInto(view, QStringLiteral("2468"));
+        if (setUp) {
+            QQuickItem *password = findInWindow(view, QStringLiteral("securityPinPassword"));
+            QVERIFY(password && password->isVisible());
+            password->forceActiveFocus();
+            typeInto(view, DemoShop::password());
+        }
+        QTest::keyClick(&view, Qt::Key_Return);
+        QTRY_VERIFY(succeeded.has_value());
+        QTEST(*succeeded, "succeeded");
+        QTEST(rig.backend.count(QStringLiteral("GET"), QStringLiteral("/probe")), "probes");
+        QCOMPARE(rig.backend.count(QStringLiteral("POST"), QStringLiteral("/users/me/security-pin")), setUp ? 1 : 0);
+        QCOMPARE(rig.auth->user()->hasSecurityPin, std::optional<bool>(setUp));
+        QTRY_VERIFY(!findInWindow(view, QStringLiteral("securityPinField")));
     }
 };
 

@@ -79,6 +79,7 @@ private slots:
         QTRY_VERIFY(findItem(root, QStringLiteral("onboardingScreen")));
         // The routed pages sit inside every wrapper.
         QVERIFY(isInside(findItem(root, QStringLiteral("rootHost")), findItem(root, QStringLiteral("tapClearsFocus"))));
+        QVERIFY(isInside(findItem(root, QStringLiteral("tapClearsFocus")), findItem(root, QStringLiteral("shopSplash"))));
 
         updates.answer = UpdateStatus::UpdateRequired;
         awaitTask(gate.checkForUpdate());

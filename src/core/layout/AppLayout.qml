@@ -103,6 +103,9 @@ Item {
             OfflineBar {
                 width: header.width
             }
+            MaintenanceBar {
+                width: header.width
+            }
         }
     }
 

@@ -21,6 +21,7 @@ public:
     explicit UpdateProvider(UpdateService &service, QObject *parent = nullptr);
 
     UpdateStatus status() const { return m_status; }
+    UpdateService &service() const { return m_service; }
     bool updateRequired() const { return m_status == UpdateStatus::UpdateRequired; }
 
     // Asks the service and holds a different answer. A failing check leaves the status as it

@@ -7,4 +7,9 @@ QCoro::Task<UpdateStatus> UpdateService::checkUpdateStatus()
     co_return UpdateStatus::UpToDate;
 }
 
+QCoro::Task<void> UpdateService::update()
+{
+    co_return;
+}
+
 } // namespace tillora

@@ -12,6 +12,10 @@ class UpdateService {
 public:
     virtual ~UpdateService() = default;
     virtual QCoro::Task<UpdateStatus> checkUpdateStatus();
+    // "Update Now" of the update-required screen. Application updates are offered by the
+    // runner's own updater, so this completes at once and does nothing; a store hand-off
+    // would override it.
+    virtual QCoro::Task<void> update();
 };
 
 } // namespace tillora

@@ -61,6 +61,12 @@ inline constexpr char32_t kMenuChevron = 0xE211;   // store switcher and languag
 
 // The receive-payment sheet's backspace key.
 inline constexpr char32_t kDelete = 0xE0AE;
+// Error states, refresh, the store splash, the PIN dialog and the server states (the alert,
+// offline, refresh, store, shield and circle-alert glyphs above are shared with them).
+inline constexpr char32_t kRotateCcw = 0xE148;   // retry
+inline constexpr char32_t kHardHat = 0xE0EE;     // maintenance bar and notice
+inline constexpr char32_t kMonitorDown = 0xE421; // update-required screen
+inline constexpr char32_t kLockKeyhole = 0xE531; // PIN asked for
 
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
@@ -71,6 +77,7 @@ inline constexpr char32_t kUsed[] = {
     kChevronLeft, kChevronRight, kMenu,       kMore,       kLogout,   kLanguages, kMenuChevron,
     kBanknote,    kWallet,      kCreditCard,  kHandCoins,  kSplit,
     kDelete,
+    kRotateCcw,   kHardHat,     kMonitorDown, kLockKeyhole,
 };
 
 } // namespace tillora::icons

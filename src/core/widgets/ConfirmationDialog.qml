@@ -4,15 +4,14 @@ import QtQuick.Layouts
 import Tillora
 
 // The yes/no dialog opened by showConfirmationDialog. Every decision is its ConfirmationDialogState's; this view
-// shows it and hands the presses back. While the confirmed action runs it cannot be closed in any way.
-Popup {
+// shows it and hands the presses back. While the confirmed action runs it cannot be closed in any way. Built on the
+// shared popup base, so the global shortcuts stay quiet while it is shown.
+AppPopup {
     id: dialog
     objectName: "confirmationDialog"
 
     required property ConfirmationDialogState state
 
-    modal: true
-    focus: true
     closePolicy: state.busy ? Popup.NoAutoClose : (Popup.CloseOnEscape | Popup.CloseOnPressOutside)
     anchors.centerIn: Overlay.overlay
     width: Math.min(400, (parent ? parent.width : 400) - 32)

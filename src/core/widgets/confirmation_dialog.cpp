@@ -3,12 +3,9 @@
 #include "core/observability/error_reporter.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/detached_task.h"
+#include "core/widgets/dialog_host.h"
 
 #include <QCoreApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 
 namespace tillora {
 
@@ -107,50 +104,15 @@ void ConfirmationDialogState::setBusy(bool busy)
     emit busyChanged();
 }
 
-namespace {
-
-QQuickWindow *windowOf(QObject *context)
-{
-    for (QObject *at = context; at; at = at->parent()) {
-        if (auto *item = qobject_cast<QQuickItem *>(at); item && item->window())
-            return item->window();
-        if (auto *window = qobject_cast<QQuickWindow *>(at))
-            return window;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 QCoro::Task<bool> showConfirmationDialog(QObject *context, ConfirmationDialogState::Options options)
 {
-    QQuickWindow *window = windowOf(context);
-    QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
-    if (!window || !engine) {
-        ErrorReporter::report(QStringLiteral("No window to ask in"), QStringLiteral("showConfirmationDialog"));
-        co_return false;
-    }
-
     auto *state = new ConfirmationDialogState(std::move(options));
-    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
-    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Tillora/core/widgets/ConfirmationDialog.qml")));
-    QObject *dialog = component.createWithInitialProperties(
-        {{QStringLiteral("state"), QVariant::fromValue(state)},
-         {QStringLiteral("parent"), QVariant::fromValue(window->contentItem())}});
-    if (!dialog) {
-        ErrorReporter::report(component.errorString(), QStringLiteral("showConfirmationDialog"));
-        delete state;
-        co_return false;
-    }
-    state->setParent(dialog);
-    dialog->setParent(window); // goes with the window at the latest
-    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
-    // The view closes itself once answered; it is deleted when its exit has run.
-    QObject::connect(dialog, SIGNAL(closed()), dialog, SLOT(deleteLater()));
-    QObject::connect(dialog, &QObject::destroyed, state, [state] { state->viewGone(); });
-    QMetaObject::invokeMethod(dialog, "open");
-
     const Completer<bool> answer = state->result();
+    QObject *dialog = openDialogView(context, QStringLiteral("core/widgets/ConfirmationDialog.qml"), state,
+                                     QStringLiteral("showConfirmationDialog"));
+    if (!dialog)
+        co_return false;
+    QObject::connect(dialog, &QObject::destroyed, state, [state] { state->viewGone(); });
     const bool confirmed = co_await answer;
     co_return confirmed;
 }

@@ -2,6 +2,7 @@
 // failing), its labels and accents, and the dialog as a user meets it in a window.
 #include "fixtures.h"
 
+#include "core/keyboard/modal_tracker.h"
 #include "core/services/translations.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_motion.h"
@@ -175,8 +176,8 @@ private slots:
         QCOMPARE(state.confirmLabel(), QStringLiteral("DELETE"));
     }
 
-    // As a user meets it: the dialog over the page, a long confirm label cut on one line, Escape while busy does
-    // nothing, and each way out answers the caller.
+    // As a user meets it: the dialog over the page, counted as an open popup (so the global shortcuts stay quiet),
+    // a long confirm label cut on one line, Escape while busy does nothing, and each way out answers the caller.
     void inAWindow()
     {
         TempDataDir dir;
@@ -200,8 +201,10 @@ private slots:
             QCoro::Task<bool> shown = showConfirmationDialog(root, std::move(o));
             answer = co_await shown;
         };
+        const int openBefore = ModalTracker::instance().openCount();
         QCoro::Task<void> first = ask(options);
         QTRY_VERIFY(findInWindow(view, QStringLiteral("confirmationConfirm")));
+        QCOMPARE(ModalTracker::instance().openCount(), openBefore + 1);
         QQuickItem *label = findInWindow(view, QStringLiteral("confirmationConfirmLabel"));
         QTRY_VERIFY(label->property("truncated").toBool());
         QCOMPARE(label->property("lineCount").toInt(), 1);
@@ -210,6 +213,7 @@ private slots:
         QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, false);
         QTRY_VERIFY(!findInWindow(view, QStringLiteral("confirmationConfirm")));
+        QCOMPARE(ModalTracker::instance().openCount(), openBefore);
 
         // Busy: Escape is refused; the action's success closes it with true.
         Completer<bool> gate;
@@ -230,9 +234,11 @@ private slots:
         QTest::qWait(20);
         QVERIFY(!answer.has_value());
         QVERIFY(findInWindow(view, QStringLiteral("confirmationConfirm")));
+        QCOMPARE(ModalTracker::instance().openCount(), openBefore + 1);
         gate.complete(false);
         QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, true);
+        QTRY_COMPARE(ModalTracker::instance().openCount(), openBefore);
     }
 };
 

@@ -83,6 +83,66 @@ private slots:
         QCOMPARE(info.networkFailure(), network);
     }
 
+    void theBannerTellsAnOfflineFailureInAmber()
+    {
+        QStringList errors;
+        auto view = loadModuleView(QStringLiteral("core/widgets/QueryErrorState.qml"), &errors,
+                                   {{QStringLiteral("variant"), QStringLiteral("banner")},
+                                    {QStringLiteral("error"), QueryError::wrap(httpFailure(HttpErrorKind::ConnectionError))}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        QQuickItem *root = view->rootObject();
+        QVERIFY(root->property("networkFailure").toBool());
+        QCOMPARE(findItem(root, QStringLiteral("queryErrorBannerTitle"))->property("text").toString(),
+                 QStringLiteral("connection.offlineTitle"));
+        QVERIFY(findItem(root, QStringLiteral("queryErrorBannerSubtitle"))->isVisible());
+        QCOMPARE(findItem(root, QStringLiteral("queryErrorBanner"))->property("color").value<QColor>(), QColor("#FFFBEB"));
+
+        // Any other failure: the text itself, in rose.
+        root->setProperty("error", QueryError::wrap(httpFailure(HttpErrorKind::BadResponse, 500, QStringLiteral("Down"))));
+        QVERIFY(!root->property("networkFailure").toBool());
+        QCOMPARE(findItem(root, QStringLiteral("queryErrorBannerTitle"))->property("text").toString(), QStringLiteral("Down"));
+        QVERIFY(!findItem(root, QStringLiteral("queryErrorBannerSubtitle"))->isVisible());
+        QCOMPARE(findItem(root, QStringLiteral("queryErrorBanner"))->property("color").value<QColor>(), QColor("#FFF1F2"));
+    }
+
+    // While retrying the banner's pill spins and ignores taps; the page's button does not.
+    void retryingStopsOnlyThePill_data()
+    {
+        QTest::addColumn<QString>("variant");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("retriesWhileRetrying");
+        QTest::newRow("banner pill") << "banner" << "queryErrorRetryPill" << 0;
+        QTest::newRow("page button") << "page" << "queryErrorRetryButton" << 1;
+    }
+    void retryingStopsOnlyThePill()
+    {
+        QFETCH(QString, variant);
+        QFETCH(QString, control);
+        QFETCH(int, retriesWhileRetrying);
+        QStringList errors;
+        auto view = loadModuleView(QStringLiteral("core/widgets/QueryErrorState.qml"), &errors,
+                                   {{QStringLiteral("variant"), variant}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        view->resize(480, 320);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QQuickItem *root = view->rootObject();
+        QSignalSpy retried(root, SIGNAL(retry()));
+        QQuickItem *target = findItem(root, control);
+        QVERIFY(target);
+        const auto press = [&] {
+            const QPoint centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+            QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre);
+        };
+        press();
+        QTRY_COMPARE(retried.count(), 1);
+        root->setProperty("retrying", true);
+        if (variant == QLatin1String("banner"))
+            QVERIFY(findItem(root, QStringLiteral("queryErrorRetrySpinner"))->isVisible());
+        press();
+        QTest::qWait(50);
+        QCOMPARE(retried.count(), 1 + retriesWhileRetrying);
+    }
 };
 
 QTEST_MAIN(TestQueryErrorState)

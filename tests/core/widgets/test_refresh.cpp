@@ -117,6 +117,41 @@ private slots:
         QVERIFY(!runner.busy());
     }
 
+    void theButtonShowsFrom1024_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("1023") << 1023 << false;
+        QTest::newRow("1024") << 1024 << true;
+    }
+    void theButtonShowsFrom1024()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, shown);
+        FakeHolder holder;
+        QStringList errors;
+        auto view = loadModuleView(QStringLiteral("core/widgets/RefreshIconButton.qml"), &errors,
+                                   {{QStringLiteral("target"), QVariant::fromValue<QObject *>(&holder)}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        view->resize(width, 600);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QQuickItem *button = view->rootObject();
+        QTRY_COMPARE(button->property("shown").toBool(), shown);
+        QCOMPARE(button->isVisible(), shown);
+        QCOMPARE(button->implicitWidth() > 0, shown);
+        if (!shown)
+            return;
+        // Two quick presses run one refresh; the spinner shows while it runs.
+        const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(button->property("busy").toBool());
+        QCOMPARE(holder.runs, 1);
+        QVERIFY(findItem(button, QStringLiteral("appRefreshSpinner"))->isVisible());
+        holder.release.complete(true);
+        QTRY_VERIFY(!button->property("busy").toBool());
+    }
 };
 
 QTEST_MAIN(TestRefresh)

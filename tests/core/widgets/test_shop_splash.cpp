@@ -205,6 +205,54 @@ private slots:
         QVERIFY(!late.showing());
     }
 
+    // The view: in the root view, above an open dialog, taking every tap until it is gone.
+    void theCardCoversDialogsAndTakesTheTaps()
+    {
+        Session session;
+        AuthProvider::setShared(&session.auth);
+        const auto unshare = qScopeGuard([] { AuthProvider::setShared(nullptr); });
+        QStringList errors;
+        const QByteArray page = "import QtQuick\nimport QtQuick.Controls\nimport Tillora\n"
+                                "ShopSplash {\n"
+                                "  width: 400; height: 400\n"
+                                "  property int pageTaps: 0\n"
+                                "  property int dialogTaps: 0\n"
+                                "  MouseArea { anchors.fill: parent; onClicked: parent.pageTaps++ }\n"
+                                "  Popup { objectName: 'dialog'; visible: true; x: 100; y: 100; width: 200; height: 200\n"
+                                "    modal: true; closePolicy: Popup.NoAutoClose\n"
+                                "    MouseArea { anchors.fill: parent; onClicked: dialogTaps++ } }\n"
+                                "}\n";
+        TempDataDir dir;
+        QFile file(dir.file(QStringLiteral("SplashPage.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(page) > 0);
+        file.close();
+        QQuickView view;
+        view.engine()->addImportPath(qmlImportDir());
+        view.setSource(QUrl::fromLocalFile(file.fileName()));
+        QQuickItem *root = view.rootObject();
+        QVERIFY2(root, qPrintable(view.errors().isEmpty() ? QString() : view.errors().constFirst().toString()));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 200));
+        QTRY_COMPARE(root->property("dialogTaps").toInt(), 1);
+
+        session.signIn({store("a"), store("b")});
+        QTRY_VERIFY(root->property("showing").toBool());
+        QObject *layer = root->findChild<QObject *>(QStringLiteral("shopSplashLayer"));
+        QVERIFY(layer);
+        QTRY_VERIFY(layer->property("opened").toBool());
+        QCOMPARE(layer->findChild<QObject *>(QStringLiteral("shopSplashName"))->property("text").toString(),
+                 QStringLiteral("Store a"));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 200));
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(root->property("dialogTaps").toInt(), 1);
+        QCOMPARE(root->property("pageTaps").toInt(), 0);
+        // The first tap started the fade; once it ends the dialog gets its taps again.
+        QTRY_VERIFY(!root->property("showing").toBool());
+        QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 200));
+        QTRY_COMPARE(root->property("dialogTaps").toInt(), 2);
+    }
 };
 
 QTEST_MAIN(TestShopSplash)

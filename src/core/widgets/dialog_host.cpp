@@ -1,0 +1,53 @@
+#include "core/widgets/dialog_host.h"
+
+#include "core/observability/error_reporter.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QUrl>
+
+namespace tillora {
+
+QQuickWindow *windowOf(QObject *context)
+{
+    for (QObject *at = context; at; at = at->parent()) {
+        if (auto *item = qobject_cast<QQuickItem *>(at); item && item->window())
+            return item->window();
+        if (auto *window = qobject_cast<QQuickWindow *>(at))
+            return window;
+    }
+    return nullptr;
+}
+
+QObject *openDialogView(QObject *context, const QString &relativePath, QObject *state, const QString &reportContext)
+{
+    QQuickWindow *window = windowOf(context);
+    QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
+    if (!window || !engine) {
+        ErrorReporter::report(QStringLiteral("No window to ask in"), reportContext);
+        delete state;
+        return nullptr;
+    }
+
+    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Tillora/") + relativePath));
+    QObject *dialog = component.createWithInitialProperties(
+        {{QStringLiteral("state"), QVariant::fromValue(state)},
+         {QStringLiteral("parent"), QVariant::fromValue(window->contentItem())}});
+    if (!dialog) {
+        ErrorReporter::report(component.errorString(), reportContext);
+        delete state;
+        return nullptr;
+    }
+    state->setParent(dialog);
+    dialog->setParent(window); // goes with the window at the latest
+    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
+    // The view closes itself once answered; it is deleted when its exit has run.
+    QObject::connect(dialog, SIGNAL(closed()), dialog, SLOT(deleteLater()));
+    QMetaObject::invokeMethod(dialog, "open");
+    return dialog;
+}
+
+} // namespace tillora
