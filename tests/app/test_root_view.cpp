@@ -11,6 +11,7 @@
 #include "core/widgets/app_toast.h"
 #include "fixtures.h"
 #include "platform/platform_host.h"
+#include "platform_fakes.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 
@@ -28,16 +29,16 @@ using namespace tillora::testing;
 
 namespace {
 
-// Along the drawn items (a toast's card hangs in the window's overlay, not below the view's root object).
-QQuickItem *findDrawn(QQuickItem *root, const QString &name)
+// Popups live in the window's overlay, which only the visual tree reaches.
+QQuickItem *findInWindow(QQuickView &view, const QString &name)
 {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findDrawn(child, name))
-            return found;
+    QList<QQuickItem *> pending{view.contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
     return nullptr;
 }
 
@@ -92,6 +93,54 @@ private slots:
         QCOMPARE(runtime->router()->currentLocation(), QStringLiteral("/onboarding"));
     }
 
+    void backOnTheWelcomePageAsksBeforeClosing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("exits");
+        QTest::newRow("exit") << "confirmationConfirm" << 1;
+        QTest::newRow("stay") << "confirmationCancel" << 0;
+    }
+
+    // Start-up gives the back chain and the welcome page the app's own dialog: Back asks, in
+    // English texts, and only a yes closes the app.
+    void backOnTheWelcomePageAsksBeforeClosing()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, exits);
+        TempDataDir dir;
+        MemorySecureStore secrets;
+        FakeAppExit appExit;
+        PlatformHost host;
+        host.dataDir = dir.path();
+        host.secureStore = &secrets;
+        QQuickView view;
+        const auto runtime = startApp(host, view);
+        QVERIFY2(!runtime->failed(), qPrintable(runtime->failure()));
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("onboardingScreen")));
+        QQuickItem *welcome = findInWindow(view, QStringLiteral("onboardingScreen"));
+        QTRY_VERIFY(welcome->hasActiveFocus());
+
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY((title = findInWindow(view, QStringLiteral("confirmationTitle"))));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Exit Tillora?"));
+        QCOMPARE(findInWindow(view, QStringLiteral("confirmationMessage"))->property("text").toString(),
+                 QStringLiteral("Do you want to close Tillora?"));
+        QCOMPARE(appExit.requests, 0);
+
+        QQuickItem *choice = findInWindow(view, button);
+        QTRY_VERIFY(choice->isVisible() && choice->width() > 0 && choice->opacity() == 1);
+        QTest::mouseClick(&view, Qt::LeftButton, {},
+                          choice->mapToScene(QPointF(choice->width() / 2, choice->height() / 2)).toPoint());
+        QTRY_VERIFY(!findInWindow(view, QStringLiteral("confirmationTitle")));
+        QTRY_COMPARE(appExit.requests, exits);
+        QTest::qWait(50);
+        QCOMPARE(appExit.requests, exits);
+    }
+
     // A toast raised by a screen is drawn in the window, over the page (the stack lives in the window's overlay).
     void aToastShowsInTheWindow()
     {
@@ -106,11 +155,10 @@ private slots:
         view.resize(800, 600);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QTRY_VERIFY(findItem(view.rootObject(), QStringLiteral("onboardingTitle")));
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("onboardingTitle")));
         AppToast::instance().success(QStringLiteral("Code sent"));
-        QTRY_VERIFY(findDrawn(view.contentItem(), QStringLiteral("toastMessage")));
-        QQuickItem *message = findDrawn(view.contentItem(), QStringLiteral("toastMessage"));
-        QCOMPARE(message->window(), &view);
+        QQuickItem *message = nullptr;
+        QTRY_VERIFY((message = findInWindow(view, QStringLiteral("toastMessage"))));
         QVERIFY(message->isVisible());
         QCOMPARE(message->property("text").toString(), QStringLiteral("Code sent"));
         AppToast::instance().resetForTests();
