@@ -10,7 +10,6 @@
 #include "core/layout/back_chain.h"
 #include "core/utils/detached_task.h"
 #include "core/widgets/confirmation_dialog.h"
-#include "features/auth/screens/onboarding_screen_state.h"
 
 #include <QCoreApplication>
 
@@ -120,16 +119,13 @@ void removeClientHooks(HttpClient &client)
 
 void installConfirmationHooks()
 {
+    // The back chain and the welcome page ask through it; both close through the back chain's exit (AppExit).
     setConfirmationPresenter(&askWithDialog);
-    // An empty exit keeps AppExit, the back chain's way out too.
-    OnboardingScreenState::setExitHooks([](QObject *context) { return showExitConfirmDialog(QPointer<QObject>(context)); },
-                                        {});
 }
 
 void removeConfirmationHooks()
 {
     setConfirmationPresenter({});
-    OnboardingScreenState::setExitHooks({}, {});
 }
 
 } // namespace tillora
