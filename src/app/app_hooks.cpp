@@ -146,7 +146,7 @@ void removeClientHooks(HttpClient &client)
 
 void installConfirmationHooks()
 {
-    // The welcome page's Back asks through the back chain, so this one presenter serves it too.
+    // The back chain and the welcome page ask through it; both close through the back chain's exit (AppExit).
     setConfirmationPresenter(&askWithDialog);
 }
 

@@ -155,11 +155,10 @@ private slots:
         view.resize(800, 600);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QTRY_VERIFY(findItem(view.rootObject(), QStringLiteral("onboardingTitle")));
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("onboardingTitle")));
         AppToast::instance().success(QStringLiteral("Code sent"));
-        QTRY_VERIFY(findInWindow(view, QStringLiteral("toastMessage")));
-        QQuickItem *message = findInWindow(view, QStringLiteral("toastMessage"));
-        QCOMPARE(message->window(), &view);
+        QQuickItem *message = nullptr;
+        QTRY_VERIFY((message = findInWindow(view, QStringLiteral("toastMessage"))));
         QVERIFY(message->isVisible());
         QCOMPARE(message->property("text").toString(), QStringLiteral("Code sent"));
         AppToast::instance().resetForTests();
