@@ -7,6 +7,7 @@
 #include "platform/platform_host.h"
 #include "stored_json.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -350,6 +351,16 @@ AppDatabase::~AppDatabase()
     // The connection is closed on its own thread, after every queued job.
     m_worker->post([impl = m_impl] { impl->connection.reset(); });
     m_worker->stop();
+    m_closed = true;
+    // Every job that ran left its answer in this thread's event queue, where it would die with
+    // this object: its coroutine would then never resume, so its caller would never learn whether
+    // the write was stored, and its frame would leak. Deliver them now, in order.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+std::exception_ptr AppDatabase::closedError()
+{
+    return std::make_exception_ptr(DatabaseError(QStringLiteral("the local database is closed")));
 }
 
 QString AppDatabase::filePathIn(const QString &dataDir)
@@ -365,6 +376,15 @@ QString AppDatabase::legacyDocumentsDir()
 void AppDatabase::post(std::function<std::any(JobScope &)> work, std::function<void(const Outcome &)> done, int tables,
                        Watched initialQueries)
 {
+    if (m_closed) {
+        // Nothing runs any more; a watch's first query delivers nothing.
+        if (done) {
+            Outcome closed;
+            closed.error = closedError();
+            done(closed);
+        }
+        return;
+    }
     // The watches to run again if this job writes the outbox: those subscribed by now. Later
     // subscribers run their first query after this job, so they see its effect anyway.
     Watched queries = std::move(initialQueries);
@@ -423,6 +443,8 @@ void AppDatabase::finishJob(const Outcome &outcome)
         emit productCacheChanged();
     }
     for (const Outcome::WatchResult &result : outcome.watchResults) {
+        if (m_closed)
+            break; // the answers left at close go to their tasks only
         auto it = m_subscribers.find(result.id);
         if (it == m_subscribers.end())
             continue;
