@@ -17,11 +17,17 @@ std::optional<QString> &chosenBase()
     return base;
 }
 
-// The refused value as the user typed it, without a password it may carry.
+// The refused value as the user typed it, without a password it may carry, and on one line:
+// a control character (a pasted line break, a terminal escape) shows as "?".
 QString shown(const QString &value)
 {
     const QUrl url(value);
-    return url.password().isEmpty() ? value : url.toString(QUrl::RemovePassword);
+    QString text = url.password().isEmpty() ? value : url.toString(QUrl::RemovePassword);
+    for (QChar &c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char('?');
+    }
+    return text;
 }
 
 } // namespace

@@ -29,6 +29,7 @@ private slots:
                                        << "http://127.0.0.1:5000/api";
         QTest::newRow("the flag wins over a bad variable")
             << text("https://shop.example/api") << text("ftp://x/api") << "https://shop.example/api";
+        QTest::newRow("http on ::1") << text("http://[::1]:8080/api") << none << "http://[::1]:8080/api";
         QTest::newRow("trailing slash") << text("https://shop.example/api/") << none << "";
         QTest::newRow("ftp") << text("ftp://shop.example/api") << none << "";
         QTest::newRow("http on the shop network") << text("http://10.0.0.5/api") << none << "";
@@ -110,6 +111,7 @@ private slots:
         QTest::newRow("bad flag") << QStringList{"--api", "http://10.0.0.5/api"} << "" << 2;
         QTest::newRow("bad variable") << QStringList{} << "ftp://shop.example/api" << 2;
         QTest::newRow("--api without a value") << QStringList{"--api"} << "" << 2;
+        QTest::newRow("a line break in the value") << QStringList{"--api", "https://shop.example\n/api"} << "" << 2;
         QTest::newRow("--help") << QStringList{"--help"} << "" << 0;
     }
     void theRunnerRefusesBeforeAnyWindow()
@@ -122,8 +124,9 @@ private slots:
         env.remove(QStringLiteral("TILLORA_API_BASE"));
         if (!environment.isEmpty())
             env.insert(QStringLiteral("TILLORA_API_BASE"), environment);
-        // No display: a window would fail to open, so reaching one shows as another exit.
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("minimal"));
+        // A platform that does not exist: a runner that went on to create its application would
+        // stop there with Qt's own fatal error (a crash), never with exit code 2 or 0.
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
         runner.setProcessEnvironment(env);
         runner.start(QStringLiteral(TILLORA_RUNNER), arguments);
         QVERIFY(runner.waitForFinished(20000));
