@@ -596,17 +596,25 @@ QCoro::Task<qint64> AppDatabase::enqueue(const DateTime &createdAt, const QStrin
         throw std::invalid_argument("an outbox payload must be a JSON object");
     if (!std::isfinite(totalAmount))
         throw std::invalid_argument("an outbox total must be a finite number");
-    const QByteArray payloadText = payload.toJson();
-    const qint64 created = dbtime::floorSeconds(createdAt);
+    OutboxCompanion row;
+    row.kind = kind;
+    row.endpoint = endpoint;
+    row.offlineSyncId = offlineSyncId;
+    row.storeId = storeId;
+    row.payloadJson = QString::fromUtf8(payload.toJson());
+    row.totalAmount = totalAmount;
+    row.createdAt = createdAt;
+    row.status = QStringLiteral("pending");
+    row.retryCount = 0;
+    row.requireInsertable();
+    const QList<ColumnValue> values = row.values();
+    const QByteArray sql = insertSql(OutboxCompanion::kTable, values, "");
     auto job = run<qint64>(
         [=](JobScope &scope) {
             SqliteTransaction transaction(scope.db);
-            scope.db
-                .prepare("INSERT INTO sales_outbox (kind, endpoint, offline_sync_id, store_id, payload_json, "
-                         "total_amount, created_at, status, retry_count) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 'pending', 0)")
-                .bindAll(kind, endpoint, offlineSyncId, storeId, payloadText, totalAmount, created)
-                .run();
+            SqliteStatement insert = scope.db.prepare(sql.constData());
+            bindValues(insert, values);
+            insert.run();
             const qint64 id = scope.db.lastInsertRowId();
             transaction.commit();
             scope.written |= int(Table::Outbox);

@@ -4,6 +4,7 @@
 
 #include "app_database.h"
 #include "sqlite_connection.h"
+#include "table_companions.h"
 
 #include <coroutine>
 #include <memory>

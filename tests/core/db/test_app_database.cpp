@@ -614,6 +614,13 @@ private slots:
                                 "status: pending, retryCount: 0, lastAttemptAt: null, receiptNumber: null, "
                                 "conflictsJson: null)"));
         QVERIFY_THROWS_EXCEPTION(MalformedResponseException, row.payload());
+        row.payloadJson = QStringLiteral("{\"note\":\"%1 off\"}");
+        row.receiptNumber = QStringLiteral("R-9");
+        QVERIFY2(row.toString().contains(QStringLiteral("payloadJson: {\"note\":\"%1 off\"}, ")) &&
+                     row.toString().endsWith(QStringLiteral("receiptNumber: R-9, conflictsJson: null)")),
+                 qPrintable(row.toString()));
+        row.payloadJson = QStringLiteral("[1]");
+        row.receiptNumber.reset();
 
         OutboxData same = row;
         QVERIFY(same == row);
