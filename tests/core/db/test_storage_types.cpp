@@ -96,8 +96,8 @@ private slots:
                                                 "[{\"id\":\"s1\"}], cachedAt: %1)")
                                      .arg(kNoon.toIsoString()));
         QCOMPARE(QJsonDocument(row.toJson()).toJson(QJsonDocument::Compact),
-                 QByteArray(R"({"cachedAt":1765886400000,"key":"suppliers","payloadJson":"[{\"id\":\"s1\"}]",)"
-                            R"("storeId":"st-1"})"));
+                 QByteArray("{\"cachedAt\":1765886400000,\"key\":\"suppliers\",\"payloadJson\":"
+                            "\"[{\\\"id\\\":\\\"s1\\\"}]\",\"storeId\":\"st-1\"}"));
     }
 
     // Only present values are written, in column order; a nullable column can be written null.
