@@ -1,6 +1,7 @@
 #include "app/app_entry.h"
 #include "app/app_menu_bar.h"
 #include "app/build_info.h"
+#include "app/run_options.h"
 #include "bluez_bt_host.h"
 #include "desktop_url_launcher.h"
 #include "platform/app_exit.h"
@@ -19,16 +20,43 @@
 #include <QScreen>
 
 #include <cstdio>
-#include <cstring>
+#include <optional>
+
+namespace {
+
+// One line on stderr and exit code 2: a run that cannot start as asked opens no window.
+int refuse(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::printf("tillora %s\n", qPrintable(tillora::appVersion()));
-            return 0;
-        }
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const tillora::RunOptions options = tillora::parseRunOptions(arguments);
+    if (!options.error.isEmpty())
+        return refuse(options.error);
+    if (options.help) {
+        std::printf("%s", qPrintable(tillora::runHelpText()));
+        return 0;
     }
+    if (options.version) {
+        std::printf("tillora %s\n", qPrintable(tillora::appVersion()));
+        return 0;
+    }
+    // The back-end is chosen once, before anything can talk to it; nothing of it is stored.
+    const std::optional<QString> environment = qEnvironmentVariableIsSet("TILLORA_API_BASE")
+                                                   ? std::optional<QString>(qEnvironmentVariable("TILLORA_API_BASE"))
+                                                   : std::nullopt;
+    const tillora::ApiBaseChoice base = tillora::chooseApiBase(options.api, environment);
+    if (!base.error.isEmpty())
+        return refuse(base.error);
+    tillora::setApiBase(base.base);
 
     // A widget application, because the print dialog is a widget; the window stays Qt Quick.
     QApplication app(argc, argv);

@@ -23,5 +23,8 @@ find "$build" -path '*_autogen.dir/AutogenInfo.json' 2>/dev/null | while read -r
   stamp="$target_dir/$name/timestamp"
   if [ -f "$stamp" ] && [ "$info" -nt "$stamp" ]; then rm -f "$stamp"; fi
 done
-# TILLORA_JOBS caps the compile jobs (several builds side by side on one machine).
-cmake --build "$build" --parallel "${TILLORA_JOBS:-$(nproc)}"
+# TILLORA_JOBS caps the compile jobs (several builds side by side on one machine);
+# TILLORA_TARGETS (names separated by spaces) builds only those targets.
+targets=()
+for target in ${TILLORA_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build "$build" --parallel "${TILLORA_JOBS:-$(nproc)}" "${targets[@]}"

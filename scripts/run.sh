@@ -2,7 +2,8 @@
 # Builds and starts Tillora.
 #   scripts/run.sh               starts the demo back-end on a free loopback port and the app on it
 #   scripts/run.sh --api URL     the app against another back-end (https, or http on loopback)
-# Ctrl+C stops both.
+# Ctrl+C stops both. The back-end is the app's run-time --api flag: nothing is reconfigured, so
+# a second run rebuilds nothing.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${TILLORA_BUILD_DIR:-$root/build}"
@@ -12,12 +13,13 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --api) api="${2:?--api needs an address}"; shift 2 ;;
     --api=*) api="${1#--api=}"; shift ;;
-    -h|--help) sed -n '2,6p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
 
 "$root/scripts/setup.sh"
+"$root/scripts/build.sh"
 
 backend_pid=""
 cleanup() {
@@ -26,7 +28,6 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 if [ -z "$api" ]; then
-  "$root/scripts/build.sh" >/dev/null
   out="$(mktemp)"
   "$build/tests/support/tillora-demo-backend" >"$out" &
   backend_pid=$!
@@ -40,6 +41,4 @@ if [ -z "$api" ]; then
   echo "Demo back-end: $api"
 fi
 
-# The base is a build-time setting: reconfigure with it (only one generated file changes).
-"$root/scripts/build.sh" -DTILLORA_API_BASE="$api"
-"$build/runner/tillora"
+"$build/runner/tillora" --api "$api"

@@ -3,14 +3,22 @@
 #   scripts/test.sh               the plain build in build/
 #   scripts/test.sh --sanitize    a second build in build-asan/ with AddressSanitizer and
 #                                 UndefinedBehaviorSanitizer; any report fails its test
+#   scripts/test.sh --sanitize --ci-subset
+#                                 the same, building and running only the tests listed in
+#                                 tests/sanitized-in-ci.txt (what CI runs sanitized)
 # Further arguments go to ctest (e.g. -R test_http_client).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 sanitize=0
+subset=()
 if [ "${1:-}" = "--sanitize" ]; then
   sanitize=1
   shift
+  if [ "${1:-}" = "--ci-subset" ]; then
+    shift
+    mapfile -t subset < <(grep -v -e '^#' -e '^[[:space:]]*$' "$root/tests/sanitized-in-ci.txt")
+  fi
 fi
 
 "$root/scripts/setup.sh"
@@ -35,7 +43,13 @@ else
   build="${TILLORA_BUILD_DIR:-$root/build}"
 fi
 
-TILLORA_BUILD_DIR="$build" "$root/scripts/build.sh" "${configure[@]}"
-
 export QT_QPA_PLATFORM=offscreen
+if [ ${#subset[@]} -gt 0 ]; then
+  TILLORA_BUILD_DIR="$build" TILLORA_TARGETS="${subset[*]}" "$root/scripts/build.sh" "${configure[@]}"
+  pattern="^($(IFS='|'; echo "${subset[*]}"))\$"
+  ctest --test-dir "$build" --output-on-failure --parallel "${TILLORA_JOBS:-$(nproc)}" -R "$pattern" "$@"
+  exit
+fi
+
+TILLORA_BUILD_DIR="$build" "$root/scripts/build.sh" "${configure[@]}"
 ctest --test-dir "$build" --output-on-failure --parallel "${TILLORA_JOBS:-$(nproc)}" "$@"

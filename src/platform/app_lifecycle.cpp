@@ -31,13 +31,24 @@ AppLifecycle::State AppLifecycle::stateFor(Qt::ApplicationState state)
     return State::Inactive;
 }
 
-GuiAppLifecycle::GuiAppLifecycle(QObject *parent)
-    : AppLifecycle(parent), m_state(qGuiApp ? QGuiApplication::applicationState() : Qt::ApplicationActive)
+namespace {
+
+// The application, when it is a GUI one. qGuiApp casts whatever instance there is, and a plain
+// QCoreApplication (a tool, a test) is no QGuiApplication: it has no states to follow.
+QGuiApplication *guiApplication()
 {
-    if (qGuiApp) {
-        connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &GuiAppLifecycle::handleState);
-        connect(qGuiApp, &QCoreApplication::aboutToQuit, this, [this] { emit stateChanged(State::Detached); });
-    }
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+}
+
+} // namespace
+
+GuiAppLifecycle::GuiAppLifecycle(QObject *parent)
+    : AppLifecycle(parent), m_state(guiApplication() ? QGuiApplication::applicationState() : Qt::ApplicationActive)
+{
+    if (QGuiApplication *app = guiApplication())
+        connect(app, &QGuiApplication::applicationStateChanged, this, &GuiAppLifecycle::handleState);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { emit stateChanged(State::Detached); });
 }
 
 void GuiAppLifecycle::handleState(Qt::ApplicationState state)

@@ -7,6 +7,7 @@
 #include "platform/platform_host.h"
 #include "stored_json.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -350,6 +351,16 @@ AppDatabase::~AppDatabase()
     // The connection is closed on its own thread, after every queued job.
     m_worker->post([impl = m_impl] { impl->connection.reset(); });
     m_worker->stop();
+    m_closed = true;
+    // Every job that ran left its answer in this thread's event queue, where it would die with
+    // this object: its coroutine would then never resume, so its caller would never learn whether
+    // the write was stored, and its frame would leak. Deliver them now, in order.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+std::exception_ptr AppDatabase::closedError()
+{
+    return std::make_exception_ptr(DatabaseError(QStringLiteral("the local database is closed")));
 }
 
 QString AppDatabase::filePathIn(const QString &dataDir)
@@ -365,6 +376,15 @@ QString AppDatabase::legacyDocumentsDir()
 void AppDatabase::post(std::function<std::any(JobScope &)> work, std::function<void(const Outcome &)> done, int tables,
                        Watched initialQueries)
 {
+    if (m_closed) {
+        // Nothing runs any more; a watch's first query delivers nothing.
+        if (done) {
+            Outcome closed;
+            closed.error = closedError();
+            done(closed);
+        }
+        return;
+    }
     // The watches to run again if this job writes the outbox: those subscribed by now. Later
     // subscribers run their first query after this job, so they see its effect anyway.
     Watched queries = std::move(initialQueries);
@@ -423,6 +443,8 @@ void AppDatabase::finishJob(const Outcome &outcome)
         emit productCacheChanged();
     }
     for (const Outcome::WatchResult &result : outcome.watchResults) {
+        if (m_closed)
+            break; // the answers left at close go to their tasks only
         auto it = m_subscribers.find(result.id);
         if (it == m_subscribers.end())
             continue;
@@ -574,17 +596,25 @@ QCoro::Task<qint64> AppDatabase::enqueue(const DateTime &createdAt, const QStrin
         throw std::invalid_argument("an outbox payload must be a JSON object");
     if (!std::isfinite(totalAmount))
         throw std::invalid_argument("an outbox total must be a finite number");
-    const QByteArray payloadText = payload.toJson();
-    const qint64 created = dbtime::floorSeconds(createdAt);
+    OutboxCompanion row;
+    row.kind = kind;
+    row.endpoint = endpoint;
+    row.offlineSyncId = offlineSyncId;
+    row.storeId = storeId;
+    row.payloadJson = QString::fromUtf8(payload.toJson());
+    row.totalAmount = totalAmount;
+    row.createdAt = createdAt;
+    row.status = QStringLiteral("pending");
+    row.retryCount = 0;
+    row.requireInsertable();
+    const QList<ColumnValue> values = row.values();
+    const QByteArray sql = insertSql(OutboxCompanion::kTable, values, "");
     auto job = run<qint64>(
         [=](JobScope &scope) {
             SqliteTransaction transaction(scope.db);
-            scope.db
-                .prepare("INSERT INTO sales_outbox (kind, endpoint, offline_sync_id, store_id, payload_json, "
-                         "total_amount, created_at, status, retry_count) "
-                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, 'pending', 0)")
-                .bindAll(kind, endpoint, offlineSyncId, storeId, payloadText, totalAmount, created)
-                .run();
+            SqliteStatement insert = scope.db.prepare(sql.constData());
+            bindValues(insert, values);
+            insert.run();
             const qint64 id = scope.db.lastInsertRowId();
             transaction.commit();
             scope.written |= int(Table::Outbox);

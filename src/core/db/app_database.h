@@ -73,8 +73,10 @@ public:
     // (the Documents folder); when the file is missing at filePath but present there, it is
     // moved over once, with its "-wal" and "-shm" files, before the first open.
     explicit AppDatabase(const QString &filePath, const QString &legacyDir = {}, QObject *parent = nullptr);
-    // Lets the queued jobs finish (a handed-over write is never dropped), then closes. Tasks
-    // still waiting for an answer then never resume: it lives only until the process ends.
+    // Lets the queued jobs finish (a handed-over write is never dropped), closes, then answers
+    // every task still waiting, here and before returning, with its job's outcome. What those
+    // answers go on to ask fails with DatabaseError "the local database is closed"; watches
+    // deliver nothing more.
     ~AppDatabase() override;
 
     // The file in the given app data folder.
@@ -227,6 +229,7 @@ private:
     void post(std::function<std::any(JobScope &)> work, std::function<void(const Outcome &)> done, int tables,
               Watched initialQueries = {});
     void finishJob(const Outcome &outcome);
+    static std::exception_ptr closedError();
 
     DbWatch watchOfKind(const QString &status, const QString &kind, const QString &storeId, QObject *context,
                         std::function<void(const QList<OutboxData> &)> onRows, ErrorHandler onError);
@@ -241,6 +244,7 @@ private:
     std::unique_ptr<DbWorker> m_worker;
     std::map<quint64, Subscriber> m_subscribers;
     quint64 m_nextWatchId = 1;
+    bool m_closed = false; // set by the destructor once the worker has stopped
 };
 
 } // namespace tillora

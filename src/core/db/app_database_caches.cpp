@@ -473,17 +473,22 @@ QCoro::Task<void> AppDatabase::saveList(const QString &storeId, const QString &k
 {
     if (list.kind() != OrderedJson::Kind::Array)
         throw std::invalid_argument("a cached list must be a JSON array");
-    const QByteArray text = list.toJson();
-    const qint64 now = dbtime::floorSeconds(dbtime::now());
+    ListCacheCompanion row;
+    row.storeId = storeId;
+    row.key = key;
+    row.payloadJson = QString::fromUtf8(list.toJson());
+    row.cachedAt = dbtime::now();
+    row.requireInsertable();
+    const QList<ColumnValue> values = row.values();
+    const QByteArray sql = insertSql(ListCacheCompanion::kTable, values,
+                                     "ON CONFLICT (store_id, key) DO UPDATE SET payload_json = excluded.payload_json, "
+                                     "cached_at = excluded.cached_at");
     auto job = run<bool>(
         [=](JobScope &scope) {
             SqliteTransaction transaction(scope.db);
-            scope.db
-                .prepare("INSERT INTO list_cache (store_id, key, payload_json, cached_at) VALUES (?1, ?2, ?3, ?4) "
-                         "ON CONFLICT (store_id, key) DO UPDATE SET payload_json = excluded.payload_json, "
-                         "cached_at = excluded.cached_at")
-                .bindAll(storeId, key, text, now)
-                .run();
+            SqliteStatement upsert = scope.db.prepare(sql.constData());
+            bindValues(upsert, values);
+            upsert.run();
             transaction.commit();
             scope.written |= int(Table::ListCache);
             return true;

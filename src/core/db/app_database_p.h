@@ -4,6 +4,7 @@
 
 #include "app_database.h"
 #include "sqlite_connection.h"
+#include "table_companions.h"
 
 #include <coroutine>
 #include <memory>
@@ -59,8 +60,14 @@ public:
 
     bool await_ready() const noexcept { return false; }
 
-    void await_suspend(std::coroutine_handle<> handle)
+    // A closed database answers at once: the awaiting coroutine goes on with the error instead
+    // of staying suspended on a job that will never run.
+    bool await_suspend(std::coroutine_handle<> handle)
     {
+        if (m_database->m_closed) {
+            m_state->error = AppDatabase::closedError();
+            return false;
+        }
         auto state = m_state;
         m_database->post([fn = std::move(m_fn)](JobScope &scope) -> std::any { return std::any(fn(scope)); },
                          [state, handle](const Outcome &outcome) {
@@ -70,6 +77,7 @@ public:
                              handle.resume();
                          },
                          m_tables);
+        return true;
     }
 
     R await_resume()

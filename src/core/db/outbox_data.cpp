@@ -71,14 +71,25 @@ QStringList OutboxData::conflicts() const
 
 QString OutboxData::toString() const
 {
+    // Joined, never substituted in two passes: a second QString::arg would also replace a "%1"
+    // that the first put in with the payload or a name.
     const auto same = [](const QString &s) { return s; };
-    return QStringLiteral("OutboxData(id: %1, kind: %2, endpoint: %3, offlineSyncId: %4, storeId: %5, "
-                          "payloadJson: %6, totalAmount: %7, createdAt: %8, status: %9, retryCount: %10, "
-                          "lastAttemptAt: %11, receiptNumber: %12, conflictsJson: %13)")
-        .arg(QString::number(id), kind, endpoint, offlineSyncId, storeId, payloadJson,
-             JsonReader::numberText(totalAmount), timeText(createdAt), status)
-        .arg(QString::number(retryCount), orNull(lastAttemptAt, timeText), orNull(receiptNumber, same),
-             orNull(conflictsJson, same));
+    const QStringList fields = {
+        QStringLiteral("id: ") + QString::number(id),
+        QStringLiteral("kind: ") + kind,
+        QStringLiteral("endpoint: ") + endpoint,
+        QStringLiteral("offlineSyncId: ") + offlineSyncId,
+        QStringLiteral("storeId: ") + storeId,
+        QStringLiteral("payloadJson: ") + payloadJson,
+        QStringLiteral("totalAmount: ") + JsonReader::numberText(totalAmount),
+        QStringLiteral("createdAt: ") + timeText(createdAt),
+        QStringLiteral("status: ") + status,
+        QStringLiteral("retryCount: ") + QString::number(retryCount),
+        QStringLiteral("lastAttemptAt: ") + orNull(lastAttemptAt, timeText),
+        QStringLiteral("receiptNumber: ") + orNull(receiptNumber, same),
+        QStringLiteral("conflictsJson: ") + orNull(conflictsJson, same),
+    };
+    return QStringLiteral("OutboxData(") + fields.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 size_t qHash(const OutboxData &row, size_t seed) noexcept

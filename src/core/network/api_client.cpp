@@ -3,7 +3,7 @@
 #include "api_cache_interceptor.h"
 #include "api_cache_manager.h"
 
-#include "app/build_info.h"
+#include "app/run_options.h"
 #include "core/observability/error_reporter.h"
 #include "platform/preferences.h"
 
@@ -45,7 +45,7 @@ using ErrorOutcome = std::variant<HttpClientError, ApiResponse>;
 HttpClient &ApiClient::client()
 {
     // Lives until exit: the client and its chain are built once.
-    static HttpClient *shared = new HttpClient(QUrl(configuredApiBase()));
+    static HttpClient *shared = new HttpClient(QUrl(apiBase()));
     return *shared;
 }
 

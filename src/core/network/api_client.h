@@ -30,7 +30,8 @@ public:
     // Answers the PIN, or nothing when the user cancelled (or no prompt can be shown).
     using SecurityPinPrompt = std::function<QCoro::Task<std::optional<QString>>(SecurityPinReason)>;
 
-    // The shared client, created on first use with the build-time base (configuredApiBase()),
+    // The shared client, created on first use with the base of this run (apiBase(): the
+    // runner's --api or TILLORA_API_BASE, else the build's),
     // 10 s connect and receive time-outs, no send time-out, "Content-Type: application/json".
     static HttpClient &client();
 

@@ -32,7 +32,9 @@ bool isTextInputObject(const QObject *object)
 
 bool isTextInputFocused()
 {
-    return qGuiApp && isTextInputObject(QGuiApplication::focusObject());
+    // qGuiApp would cast a plain QCoreApplication (a test, a tool) to a type it is not.
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
+           isTextInputObject(QGuiApplication::focusObject());
 }
 
 } // namespace tillora

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -511,16 +512,65 @@ private slots:
 
     void queuedWritesFinishWhenTheDatabaseCloses()
     {
-        // Writes handed over just before shutdown are not dropped.
-        for (int i = 0; i < 20; ++i) {
-            QCoro::Task<qint64> task =
-                m_db->enqueue(at(i), QStringLiteral("/sync"), QStringLiteral("sale"), QStringLiteral("q-%1").arg(i),
-                              salePayload(QStringLiteral("q")), 1.0, QStringLiteral("st-1"));
-            Q_UNUSED(task);
+        // Writes handed over just before shutdown are stored, and each caller hears so before the
+        // database is gone; a caller that goes on asking is told the database is closed.
+        struct Seen {
+            std::optional<qint64> id;
+            QString error;
+        };
+        std::vector<Seen> seen(20);
+        QString followUpError;
+        bool followUpDone = false;
+        auto write = [](AppDatabase *db, int i, Seen *out) -> QCoro::Task<void> {
+            try {
+                QCoro::Task<qint64> task =
+                    db->enqueue(at(i), QStringLiteral("/sync"), QStringLiteral("sale"), QStringLiteral("q-%1").arg(i),
+                                salePayload(QStringLiteral("q")), 1.0, QStringLiteral("st-1"));
+                out->id = co_await std::move(task);
+            } catch (const std::exception &e) {
+                out->error = QString::fromUtf8(e.what());
+            }
+        };
+        auto writeThenMore = [](AppDatabase *db, QString *error, bool *done) -> QCoro::Task<void> {
+            QCoro::Task<qint64> first = db->enqueue(at(30), QStringLiteral("/sync"), QStringLiteral("sale"),
+                                                    QStringLiteral("then-1"), salePayload(QStringLiteral("t")), 1.0,
+                                                    QStringLiteral("st-1"));
+            co_await std::move(first);
+            try {
+                QCoro::Task<qint64> second = db->enqueue(at(31), QStringLiteral("/sync"), QStringLiteral("sale"),
+                                                         QStringLiteral("then-2"), salePayload(QStringLiteral("t")),
+                                                         1.0, QStringLiteral("st-1"));
+                co_await std::move(second);
+            } catch (const DatabaseError &e) {
+                *error = QString::fromUtf8(e.what());
+            }
+            *done = true;
+        };
+        int watched = 0;
+        DbWatch watch = m_db->watchPendingCount(this, [&watched](int) { ++watched; });
+        std::vector<QCoro::Task<void>> running;
+        for (int i = 0; i < 20; ++i)
+            running.push_back(write(m_db.get(), i, &seen[i]));
+        running.push_back(writeThenMore(m_db.get(), &followUpError, &followUpDone));
+
+        m_db.reset(); // no event loop ran: every answer is still on its way
+
+        for (const QCoro::Task<void> &task : running)
+            QVERIFY(task.isReady());
+        QSet<qint64> ids;
+        for (const Seen &s : seen) {
+            QVERIFY2(s.id, qPrintable(s.error));
+            ids.insert(*s.id);
         }
-        m_db.reset();
+        QCOMPARE(ids.size(), 20);
+        QVERIFY(followUpDone);
+        QCOMPARE(followUpError, QStringLiteral("the local database is closed"));
+        QCOMPARE(watched, 0); // a closing database calls no watch back
+        QVERIFY(!watch.isActive());
+
         m_db = std::make_unique<AppDatabase>(path());
-        QCOMPARE(awaitTask(m_db->pendingCount()), 20);
+        QCOMPARE(awaitTask(m_db->pendingCount()), 21);
+        QCOMPARE(awaitTask(m_db->unsentRows()).last().offlineSyncId, QStringLiteral("then-1"));
     }
 
     void rowAccessors_data()
@@ -564,6 +614,13 @@ private slots:
                                 "status: pending, retryCount: 0, lastAttemptAt: null, receiptNumber: null, "
                                 "conflictsJson: null)"));
         QVERIFY_THROWS_EXCEPTION(MalformedResponseException, row.payload());
+        row.payloadJson = QStringLiteral("{\"note\":\"%1 off\"}");
+        row.receiptNumber = QStringLiteral("R-9");
+        QVERIFY2(row.toString().contains(QStringLiteral("payloadJson: {\"note\":\"%1 off\"}, ")) &&
+                     row.toString().endsWith(QStringLiteral("receiptNumber: R-9, conflictsJson: null)")),
+                 qPrintable(row.toString()));
+        row.payloadJson = QStringLiteral("[1]");
+        row.receiptNumber.reset();
 
         OutboxData same = row;
         QVERIFY(same == row);

@@ -188,6 +188,11 @@ private slots:
         m_clock.reset();
         ApiClient::resetForTests();
         Preferences::shared().clear();
+        // A sale's delivery still on its way when the client went ends through the event loop
+        // ("dropped with the network layer"): let it end here, so that no coroutine of this test
+        // is left suspended (the last test of the run has no event loop after it).
+        for (int round = 0; round < 20; ++round)
+            QCoreApplication::processEvents();
     }
 
     void opening_data()
