@@ -148,6 +148,8 @@ AppPopup {
                             objectName: "paletteRow" + modelData.index
                             width: group.width
                             height: 40
+                            leftPadding: 16
+                            rightPadding: 16
                             hoverEnabled: true
                             onHoveredChanged: if (hovered) paletteState.highlight(modelData.index)
                             onClicked: paletteState.pick(modelData.index)
