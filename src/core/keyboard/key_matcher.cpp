@@ -1,5 +1,7 @@
 #include "key_matcher.h"
 
+#include <QHash>
+
 #include "physical_keys.h"
 
 #include <QGuiApplication>
@@ -208,6 +210,59 @@ KeyDispatchScope::~KeyDispatchScope()
     g_currentDispatch = m_previousDispatch;
     g_inDispatch = m_hadModifiers;
     g_dispatchModifiers = m_previousModifiers;
+}
+
+namespace {
+
+QString capFor(const QString &part, bool mac)
+{
+    static const QHash<QString, QString> named{
+        {QStringLiteral("enter"), QStringLiteral("\u21B5")},     {QStringLiteral("escape"), QStringLiteral("Esc")},
+        {QStringLiteral("arrowup"), QStringLiteral("\u2191")},   {QStringLiteral("arrowdown"), QStringLiteral("\u2193")},
+        {QStringLiteral("arrowleft"), QStringLiteral("\u2190")}, {QStringLiteral("arrowright"), QStringLiteral("\u2192")},
+        {QStringLiteral("backspace"), QStringLiteral("\u232B")}, {QStringLiteral("delete"), QStringLiteral("Del")},
+        {QStringLiteral("tab"), QStringLiteral("Tab")},           {QStringLiteral("home"), QStringLiteral("Home")},
+        {QStringLiteral("end"), QStringLiteral("End")},           {QStringLiteral("space"), QStringLiteral("Space")},
+        {QStringLiteral("digits"), QStringLiteral("0\u20139")},
+    };
+    if (part == QLatin1String("mod"))
+        return mac ? QStringLiteral("\u2318") : QStringLiteral("Ctrl");
+    if (part == QLatin1String("alt"))
+        return mac ? QStringLiteral("\u2325") : QStringLiteral("Alt");
+    if (part == QLatin1String("shift"))
+        return mac ? QStringLiteral("\u21E7") : QStringLiteral("Shift");
+    if (const auto it = named.constFind(part); it != named.constEnd())
+        return *it;
+    return part.size() == 1 ? part : part.toUpper();
+}
+
+} // namespace
+
+QList<QStringList> keyCaps(const QString &keys, bool mac)
+{
+    QList<QStringList> alternatives;
+    for (const QString &alternative : keys.split(QLatin1Char('|'))) {
+        QStringList caps;
+        for (const QString &step : alternative.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("+")) {
+                caps.append(step);
+                continue;
+            }
+            for (const QString &part : step.split(QLatin1Char('+'), Qt::SkipEmptyParts))
+                caps.append(capFor(part, mac));
+        }
+        alternatives.append(caps);
+    }
+    return alternatives;
+}
+
+QList<QStringList> keyCaps(const QString &keys)
+{
+#ifdef Q_OS_MACOS
+    return keyCaps(keys, true);
+#else
+    return keyCaps(keys, false);
+#endif
 }
 
 } // namespace tillora

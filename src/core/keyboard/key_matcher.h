@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <Qt>
 
 #include <functional>
@@ -43,6 +45,15 @@ bool isChordModifierHeld();
 
 // No chord modifier held and keyOf(event) is exactly one digit "0".."9".
 bool isDigitKey(const QKeyEvent &event);
+
+// The texts of the keys a chord string shows, one list per alternative: alternatives split
+// on "|" and trimmed, steps of a sequence ("g h") on single spaces; a step that is exactly "+"
+// is the one cap "+", any other is split on "+" into caps. Modifiers read "⌘⌥⇧" on macOS
+// (`mac`), else "Ctrl", "Alt", "Shift"; named keys read "↵", "Esc", arrows, "⌫", "Del",
+// "Tab", "Home", "End", "Space", "digits" reads "0–9"; any other single character stays as
+// it is (letters lower-case), any other longer name is upper-cased ("f5" → "F5").
+QList<QStringList> keyCaps(const QString &keys, bool mac);
+QList<QStringList> keyCaps(const QString &keys); // for the platform the app runs on
 
 // An application-wide key handler: true means it acted on the key and claims it.
 using KeyHandler = std::function<bool(const QKeyEvent &)>;

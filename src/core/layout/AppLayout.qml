@@ -33,7 +33,17 @@ Item {
         id: shortcuts
         location: frame.location
         onBackRequested: chain.handleBack()
+        // Neither opens over another popup.
+        onPaletteRequested: if (ModalTracker.openCount === 0) commandPalette.open()
+        onHelpRequested: posVariant => {
+            if (ModalTracker.openCount > 0)
+                return
+            helpSheet.forPos = posVariant
+            helpSheet.open()
+        }
     }
+    CommandPalette { id: commandPalette }
+    ShortcutHelpSheet { id: helpSheet }
 
     SessionRefresh {}
 

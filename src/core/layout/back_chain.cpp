@@ -108,13 +108,12 @@ DirtyFormRegistry *DirtyFormScope::maybeOf(const QQuickItem *item)
     return scope ? scope->registry() : nullptr;
 }
 
-BackInterceptor::BackInterceptor(QQuickItem *parent) : QQuickItem(parent) {}
-
-BackInterceptor::~BackInterceptor()
+BackInterceptor::BackInterceptor(QQuickItem *parent)
+    : QQuickItem(parent), m_registration(this, [this] { return ask(); })
 {
-    if (m_held)
-        m_held->unregisterOwner(this);
 }
+
+BackInterceptor::~BackInterceptor() = default;
 
 void BackInterceptor::setHandler(const QJSValue &handler)
 {
@@ -129,47 +128,25 @@ bool BackInterceptor::ask()
     return callScript(m_handler, "a back interceptor");
 }
 
-void BackInterceptor::resolve()
-{
-    if (!isComponentComplete())
-        return;
-    BackInterceptorScope *scope = BackInterceptorScope::scopeOf(parentItem());
-    if (scope != m_scope) {
-        QObject::disconnect(m_scopeConnection);
-        m_scope = scope;
-        if (scope)
-            m_scopeConnection = connect(scope, &BackInterceptorScope::registryChanged, this, [this] { resolve(); });
-    }
-    BackInterceptorRegistry *registry = scope ? scope->registry() : nullptr;
-    if (registry == m_held)
-        return;
-    if (m_held)
-        m_held->unregisterOwner(this);
-    m_held = registry;
-    if (registry)
-        registry->registerOwner(this, [self = QPointer<BackInterceptor>(this)] { return self && self->ask(); });
-}
-
 void BackInterceptor::componentComplete()
 {
     QQuickItem::componentComplete();
-    resolve();
+    m_registration.resolve();
 }
 
 void BackInterceptor::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemParentHasChanged)
-        resolve();
+    if (change == ItemParentHasChanged && isComponentComplete())
+        m_registration.resolve();
 }
 
-DirtyFormGuard::DirtyFormGuard(QQuickItem *parent) : QQuickItem(parent) {}
-
-DirtyFormGuard::~DirtyFormGuard()
+DirtyFormGuard::DirtyFormGuard(QQuickItem *parent)
+    : QQuickItem(parent), m_registration(this, [this] { return ask(); })
 {
-    if (m_held)
-        m_held->unregisterOwner(this);
 }
+
+DirtyFormGuard::~DirtyFormGuard() = default;
 
 void DirtyFormGuard::setIsDirty(const QJSValue &isDirty)
 {
@@ -184,38 +161,17 @@ bool DirtyFormGuard::ask()
     return callScript(m_isDirty, "a dirty-form guard");
 }
 
-void DirtyFormGuard::resolve()
-{
-    if (!isComponentComplete())
-        return;
-    DirtyFormScope *scope = DirtyFormScope::scopeOf(parentItem());
-    if (scope != m_scope) {
-        QObject::disconnect(m_scopeConnection);
-        m_scope = scope;
-        if (scope)
-            m_scopeConnection = connect(scope, &DirtyFormScope::registryChanged, this, [this] { resolve(); });
-    }
-    DirtyFormRegistry *registry = scope ? scope->registry() : nullptr;
-    if (registry == m_held)
-        return;
-    if (m_held)
-        m_held->unregisterOwner(this);
-    m_held = registry;
-    if (registry)
-        registry->registerOwner(this, [self = QPointer<DirtyFormGuard>(this)] { return self && self->ask(); });
-}
-
 void DirtyFormGuard::componentComplete()
 {
     QQuickItem::componentComplete();
-    resolve();
+    m_registration.resolve();
 }
 
 void DirtyFormGuard::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
-    if (change == ItemParentHasChanged)
-        resolve();
+    if (change == ItemParentHasChanged && isComponentComplete())
+        m_registration.resolve();
 }
 
 void setConfirmationPresenter(ConfirmationPresenter p)

@@ -121,6 +121,57 @@ private:
     QPointer<DirtyFormRegistry> m_registry;
 };
 
+// Keeps one guard item's callback in the registry of the nearest scope around it: registers
+// when the item is complete, moves to the new registry when the scope hands out another or the
+// item moves under another scope, and unregisters when it goes. The registered callback asks
+// the item each time, so the item may change what it answers without registering again.
+template <typename Scope, typename Registry>
+class ScopedRegistration {
+public:
+    using Ask = std::function<bool()>;
+
+    ScopedRegistration(QQuickItem *owner, Ask ask) : m_owner(owner), m_ask(std::move(ask)) {}
+    ~ScopedRegistration()
+    {
+        QObject::disconnect(m_scopeConnection);
+        if (m_held)
+            m_held->unregisterOwner(m_owner);
+    }
+    ScopedRegistration(const ScopedRegistration &) = delete;
+    ScopedRegistration &operator=(const ScopedRegistration &) = delete;
+
+    Registry *held() const { return m_held; }
+
+    // Call once the owner is complete, and whenever its parent changes after that.
+    void resolve()
+    {
+        Scope *scope = Scope::scopeOf(m_owner->parentItem());
+        if (scope != m_scope) {
+            QObject::disconnect(m_scopeConnection);
+            m_scope = scope;
+            if (scope)
+                m_scopeConnection = QObject::connect(scope, &Scope::registryChanged, m_owner, [this] { resolve(); });
+        }
+        Registry *registry = scope ? scope->registry() : nullptr;
+        if (registry == m_held)
+            return;
+        if (m_held)
+            m_held->unregisterOwner(m_owner);
+        m_held = registry;
+        if (registry) {
+            registry->registerOwner(m_owner,
+                                    [owner = QPointer<QQuickItem>(m_owner), ask = m_ask] { return owner && ask(); });
+        }
+    }
+
+private:
+    QQuickItem *m_owner;
+    Ask m_ask;
+    QPointer<Registry> m_held;
+    QPointer<Scope> m_scope;
+    QMetaObject::Connection m_scopeConnection;
+};
+
 // A page's own back step while it is shown:
 //   BackInterceptor { handler: () => scanner.open ? (scanner.close(), true) : false }
 // The registered callback calls the current `handler` each time, so a new function needs no
@@ -136,7 +187,7 @@ public:
     void setHandler(const QJSValue &handler);
     // The same from C++ (tests, C++ views); replaces the script handler.
     void setCallback(std::function<bool()> callback) { m_callback = std::move(callback); }
-    BackInterceptorRegistry *heldRegistry() const { return m_held; }
+    BackInterceptorRegistry *heldRegistry() const { return m_registration.held(); }
 
 signals:
     void handlerChanged();
@@ -146,14 +197,11 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    void resolve();
     bool ask();
 
     QJSValue m_handler;
     std::function<bool()> m_callback;
-    QPointer<BackInterceptorRegistry> m_held;
-    QPointer<BackInterceptorScope> m_scope;
-    QMetaObject::Connection m_scopeConnection;
+    ScopedRegistration<BackInterceptorScope, BackInterceptorRegistry> m_registration;
 };
 
 // A form with unsaved changes:
@@ -168,7 +216,7 @@ public:
     QJSValue isDirty() const { return m_isDirty; }
     void setIsDirty(const QJSValue &isDirty);
     void setCallback(std::function<bool()> callback) { m_callback = std::move(callback); }
-    DirtyFormRegistry *heldRegistry() const { return m_held; }
+    DirtyFormRegistry *heldRegistry() const { return m_registration.held(); }
 
 signals:
     void isDirtyChanged();
@@ -178,14 +226,11 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    void resolve();
     bool ask();
 
     QJSValue m_isDirty;
     std::function<bool()> m_callback;
-    QPointer<DirtyFormRegistry> m_held;
-    QPointer<DirtyFormScope> m_scope;
-    QMetaObject::Connection m_scopeConnection;
+    ScopedRegistration<DirtyFormScope, DirtyFormRegistry> m_registration;
 };
 
 // What a confirmation dialog shows; the texts are translation keys. An empty cancel key is

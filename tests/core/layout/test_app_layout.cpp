@@ -148,6 +148,46 @@ private slots:
         QVERIFY(scope->registry()->hasDirtyForm());
         QVERIFY(qobject_cast<BackInterceptorScope *>(rig.find("backInterceptorScope"))->registry());
     }
+
+    // Mod+K opens the palette, never a second one nor over the help sheet; Enter picks a row
+    // and closes it. Mod+/ opens the help sheet.
+    void paletteAndHelpOpenAlone()
+    {
+        FrameRig rig(1280);
+        QVERIFY(rig.root);
+        auto *window = qobject_cast<QQuickWindow *>(rig.root.get());
+        auto visual = [window](const QString &name) -> QQuickItem * {
+            QList<QQuickItem *> pending{window->contentItem()};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeFirst();
+                if (item->objectName() == name)
+                    return item;
+                pending.append(item->childItems());
+            }
+            return nullptr;
+        };
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+        QTRY_COMPARE(ModalTracker::instance().openCount(), 1);
+        QTRY_VERIFY(visual(QStringLiteral("paletteField")) && visual(QStringLiteral("paletteField"))->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(ModalTracker::instance().openCount(), 1);
+        for (char c : QByteArray("cust"))
+            QTest::keyClick(window, c);
+        QTRY_VERIFY(visual(QStringLiteral("paletteRow0")));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(ModalTracker::instance().openCount(), 0);
+
+        QTest::keyClick(window, Qt::Key_Slash, Qt::ControlModifier);
+        QTRY_COMPARE(ModalTracker::instance().openCount(), 1);
+        QTRY_VERIFY(visual(QStringLiteral("shortcutSection_global")));
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+        QTest::qWait(20);
+        QCOMPARE(ModalTracker::instance().openCount(), 1);
+        QQuickItem *close = visual(QStringLiteral("shortcutHelpClose"));
+        QTRY_VERIFY(close->isVisible());
+        QMetaObject::invokeMethod(rig.root->findChild<QObject *>(QStringLiteral("shortcutHelpSheet")), "close");
+        QTRY_COMPARE(ModalTracker::instance().openCount(), 0);
+    }
 };
 
 QTEST_MAIN(TestAppLayout)
