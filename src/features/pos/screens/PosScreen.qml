@@ -153,7 +153,7 @@ Rectangle {
                                     Layout.fillWidth: true
                                 }
                                 Label {
-                                    text: pos.quantity(cell.modelData.stock) + " " + qsTr("unit." + cell.modelData.unit)
+                                    text: pos.quantity(cell.modelData.stock) + " " + pos.unitName(cell.modelData.unit)
                                     color: cell.modelData.stock <= 0 ? "#DC2626" : (cell.modelData.stock <= 10 ? "#D97706" : "#64748B")
                                     font.pixelSize: 12
                                 }

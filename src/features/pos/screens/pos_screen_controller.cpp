@@ -744,6 +744,11 @@ QString PosScreenController::quantity(double value) const
     return formatNumber(value, translations ? translations->locale() : QStringLiteral("en"));
 }
 
+QString PosScreenController::unitName(const QString &unit) const
+{
+    return QCoreApplication::translate("PosScreen", (QStringLiteral("unit.") + unit).toUtf8().constData());
+}
+
 // ---- helpers
 
 void PosScreenController::setFlag(bool &flag, bool value)

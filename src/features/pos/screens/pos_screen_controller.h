@@ -207,6 +207,8 @@ public:
     // An amount and a quantity as the screen writes them, in the interface language's digits.
     Q_INVOKABLE QString money(double amount) const;
     Q_INVOKABLE QString quantity(double value) const;
+    // The translated name of a unit code ("unit.kg").
+    Q_INVOKABLE QString unitName(const QString &unit) const;
 
     // The camera and "addBarcode" path: the product of the code goes into the cart.
     QCoro::Task<void> handleCameraScan(QString code);

@@ -20,6 +20,8 @@ Item {
     readonly property alias lines: lineModel
     // Rows built so far (each row is built once and then kept up to date).
     property int rowsBuilt: 0
+    // The discount block, shown between the subtotal and the tax rows when the host gives one.
+    property Component discountBlock: null
 
     signal pay()
     signal quickCash()
@@ -279,6 +281,13 @@ Item {
                     Layout.fillWidth: true
                     Label { text: qsTr("pos.subtotal"); color: "#64748B"; Layout.fillWidth: true }
                     Label { objectName: "subtotalText"; text: lineModel.subtotalText }
+                }
+                Loader {
+                    objectName: "discountSlot"
+                    active: panel.discountBlock !== null
+                    visible: active
+                    sourceComponent: panel.discountBlock
+                    Layout.fillWidth: true
                 }
                 RowLayout {
                     objectName: "exclusiveTaxRow"

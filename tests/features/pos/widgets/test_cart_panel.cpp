@@ -261,6 +261,32 @@ private slots:
         root->setProperty("canFixStock", true);
         QTRY_VERIFY(findVisual(findVisual(root, "cartRow_b"), "fixStockLink")->isVisible());
     }
+
+    void aSelectedLineScrollsIntoViewOnce()
+    {
+        PosKeyboard keyboard;
+        QStringList errors;
+        auto view = loadModuleView("features/pos/widgets/CartPanel.qml", &errors,
+                                   {{"cart", QVariant::fromValue(m_cart.get())},
+                                    {"keyboard", QVariant::fromValue(&keyboard)}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        view->resize(420, 500);
+        view->show();
+        for (int i = 0; i < 30; ++i)
+            addPiece(QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0')));
+        QQuickItem *list = findVisual(view->rootObject(), "cartLines");
+        QTRY_VERIFY(list->property("contentHeight").toDouble() > list->height());
+        QCOMPARE(list->property("contentY").toDouble(), 0.0);
+
+        keyboard.enterCart("p20");
+        QTRY_VERIFY(list->property("contentY").toDouble() > 0);
+        // Staying selected (a draft typed, the list scrolled away by hand) does not scroll again.
+        QTest::qWait(250);
+        list->setProperty("contentY", 0.0);
+        keyboard.setDraft(QStringLiteral("3"));
+        QTest::qWait(250);
+        QCOMPARE(list->property("contentY").toDouble(), 0.0);
+    }
 };
 
 QTEST_MAIN(TestCartPanel)
