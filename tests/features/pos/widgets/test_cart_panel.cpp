@@ -278,7 +278,7 @@ private slots:
         QTRY_VERIFY(list->property("contentHeight").toDouble() > list->height());
         QCOMPARE(list->property("contentY").toDouble(), 0.0);
 
-        keyboard.enterCart("p20");
+        keyboard.enterCart("p07"); // below the view, within the rows the list keeps built
         QTRY_VERIFY(list->property("contentY").toDouble() > 0);
         // Staying selected (a draft typed, the list scrolled away by hand) does not scroll again.
         QTest::qWait(250);
