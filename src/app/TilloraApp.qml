@@ -40,6 +40,8 @@ Item {
                     Loader {
                         objectName: "updateGate"
                         anchors.fill: parent
+                        // A focus scope: the keyboard reaches the routed page only through it.
+                        focus: true
                         sourceComponent: root.updateRequired ? updateRequiredPage : routedPages
                     }
                 }

@@ -70,6 +70,8 @@ AppRuntime::~AppRuntime()
     // The client's hooks point into this runtime.
     if (m_authProvider)
         removeClientHooks(ApiClient::client());
+    if (m_confirmationHooks)
+        removeConfirmationHooks();
     if (AppRouter::shared() == m_router.get())
         AppRouter::setShared(nullptr);
     if (&Preferences::shared() == m_preferences.get())
@@ -194,6 +196,9 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
 
         // The shared client's answers that concern the whole app.
         installClientHooks(ApiClient::client(), *auth, *runtime->m_maintenance);
+        // Leaving a form or the app asks first, in the app's own dialog.
+        installConfirmationHooks();
+        runtime->m_confirmationHooks = true;
 
         startDeliveryWithSession(*auth, *runtime->m_syncEngine);
         runtime->m_catalogLive = std::make_unique<CatalogLive>(runtime->m_database.get(), *runtime->m_appState, *auth,

@@ -88,6 +88,7 @@ private:
     // Last: it listens to the session and the application state.
     std::unique_ptr<AppRouter> m_router;
     bool m_failed = false;
+    bool m_confirmationHooks = false;
     QString m_failure;
 };
 

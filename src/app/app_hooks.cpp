@@ -7,11 +7,43 @@
 #include "core/services/day_summary_prefs.h"
 #include "core/sync/outbox_owner.h"
 #include "core/sync/sync_engine.h"
+#include "core/layout/back_chain.h"
 #include "core/utils/detached_task.h"
+#include "core/widgets/confirmation_dialog.h"
+#include "features/auth/screens/onboarding_screen_state.h"
+
+#include <QCoreApplication>
 
 #include <memory>
 
 namespace tillora {
+
+namespace {
+
+QString translated(const QString &key)
+{
+    return QCoreApplication::translate("", key.toUtf8().constData());
+}
+
+QCoro::Task<bool> askWithDialog(QPointer<QObject> context, ConfirmationRequest request)
+{
+    // The asking view is gone: there is nobody to answer, and leaving stays the exception.
+    if (!context)
+        co_return false;
+    ConfirmationDialogState::Options options;
+    options.title = translated(request.titleKey);
+    options.message = translated(request.messageKey);
+    options.confirmText = translated(request.confirmKey);
+    if (!request.cancelKey.isEmpty())
+        options.cancelText = translated(request.cancelKey);
+    options.variant = request.destructive ? ConfirmationDialogState::Variant::Destructive
+                                          : ConfirmationDialogState::Variant::Normal;
+    options.icon = char32_t(request.icon);
+    QCoro::Task<bool> shown = showConfirmationDialog(context.data(), std::move(options));
+    co_return co_await std::move(shown);
+}
+
+} // namespace
 
 void bindSessionHooks(AuthProvider &auth, AppStateProvider &appState, AppDatabase &database, SyncEngine &syncEngine,
                       DaySummaryPrefs &daySummary)
@@ -84,6 +116,20 @@ void removeClientHooks(HttpClient &client)
     ApiClient::onOrganizationDeactivated = nullptr;
     ApiClient::onMaintenance = nullptr;
     ApiClient::onOrganizationCountry = nullptr;
+}
+
+void installConfirmationHooks()
+{
+    setConfirmationPresenter(&askWithDialog);
+    // An empty exit keeps AppExit, the back chain's way out too.
+    OnboardingScreenState::setExitHooks([](QObject *context) { return showExitConfirmDialog(QPointer<QObject>(context)); },
+                                        {});
+}
+
+void removeConfirmationHooks()
+{
+    setConfirmationPresenter({});
+    OnboardingScreenState::setExitHooks({}, {});
 }
 
 } // namespace tillora

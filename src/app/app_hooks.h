@@ -34,4 +34,13 @@ void installClientHooks(HttpClient &client, AuthProvider &auth, MaintenanceProvi
 // Unsets every hook installClientHooks set on `client`.
 void removeClientHooks(HttpClient &client);
 
+// The questions asked before leaving (the back chain's discard and exit questions, and the
+// welcome page's exit question) are put to the user with the app's confirmation dialog, in the
+// window of the view that asks, with the texts in the current language. The welcome page
+// closes the app, through AppExit, only on a yes; so does the back chain.
+void installConfirmationHooks();
+
+// Unsets them: every question answers "no" again without asking.
+void removeConfirmationHooks();
+
 } // namespace tillora

@@ -10,6 +10,7 @@
 #include "core/services/translations.h"
 #include "fixtures.h"
 #include "platform/platform_host.h"
+#include "platform_fakes.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 
@@ -24,6 +25,23 @@
 
 using namespace tillora;
 using namespace tillora::testing;
+
+namespace {
+
+// Popups live in the window's overlay, which only the visual tree reaches.
+QQuickItem *findInWindow(QQuickView &view, const QString &name)
+{
+    QList<QQuickItem *> pending{view.contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+} // namespace
 
 class TestRootView : public QObject {
     Q_OBJECT
@@ -72,6 +90,54 @@ private slots:
         QCOMPARE(findItem(view.rootObject(), QStringLiteral("onboardingTitle"))->property("text").toString(),
                  QStringLiteral("Welcome to Tillora"));
         QCOMPARE(runtime->router()->currentLocation(), QStringLiteral("/onboarding"));
+    }
+
+    void backOnTheWelcomePageAsksBeforeClosing_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("exits");
+        QTest::newRow("exit") << "confirmationConfirm" << 1;
+        QTest::newRow("stay") << "confirmationCancel" << 0;
+    }
+
+    // Start-up gives the back chain and the welcome page the app's own dialog: Back asks, in
+    // English texts, and only a yes closes the app.
+    void backOnTheWelcomePageAsksBeforeClosing()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, exits);
+        TempDataDir dir;
+        MemorySecureStore secrets;
+        FakeAppExit appExit;
+        PlatformHost host;
+        host.dataDir = dir.path();
+        host.secureStore = &secrets;
+        QQuickView view;
+        const auto runtime = startApp(host, view);
+        QVERIFY2(!runtime->failed(), qPrintable(runtime->failure()));
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("onboardingScreen")));
+        QQuickItem *welcome = findInWindow(view, QStringLiteral("onboardingScreen"));
+        QTRY_VERIFY(welcome->hasActiveFocus());
+
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY((title = findInWindow(view, QStringLiteral("confirmationTitle"))));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Exit Tillora?"));
+        QCOMPARE(findInWindow(view, QStringLiteral("confirmationMessage"))->property("text").toString(),
+                 QStringLiteral("Do you want to close Tillora?"));
+        QCOMPARE(appExit.requests, 0);
+
+        QQuickItem *choice = findInWindow(view, button);
+        QTRY_VERIFY(choice->isVisible() && choice->width() > 0 && choice->opacity() == 1);
+        QTest::mouseClick(&view, Qt::LeftButton, {},
+                          choice->mapToScene(QPointF(choice->width() / 2, choice->height() / 2)).toPoint());
+        QTRY_VERIFY(!findInWindow(view, QStringLiteral("confirmationTitle")));
+        QTRY_COMPARE(appExit.requests, exits);
+        QTest::qWait(50);
+        QCOMPARE(appExit.requests, exits);
     }
 
     void anUnreadablePreferenceFileShowsTheFallbackAndStays()

@@ -32,9 +32,9 @@ Rectangle {
         contentItem: Column {
             topPadding: 8
             spacing: 2
-            NavIcon {
+            AppIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
-                glyph: entry.glyph
+                codePoint: entry.glyph
                 size: 20
                 color: entry.ink
                 scale: entry.active ? 1.1 : 1

@@ -40,7 +40,7 @@ Item {
                 height: 24
                 radius: 8
                 color: Qt.rgba(0.15, 0.39, 0.92, 0.1)
-                NavIcon { anchors.centerIn: parent; glyph: 57998; size: 14; color: AppTheme.primary }
+                AppIcon { anchors.centerIn: parent; codePoint: 57998; size: 14; color: AppTheme.primary }
             }
             Label {
                 objectName: "languageShortLabel"
@@ -50,9 +50,9 @@ Item {
                 color: AppTheme.onSurface
                 text: pickerState.shortLabel
             }
-            NavIcon {
+            AppIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                glyph: 57873
+                codePoint: 57873
                 size: 14
                 color: AppTheme.onSurface
                 rotation: pickerState.menuOpen ? 180 : 0
@@ -131,10 +131,10 @@ Item {
                                 text: modelData.englishName
                             }
                         }
-                        NavIcon {
+                        AppIcon {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: modelData.selected
-                            glyph: 57452
+                            codePoint: 57452
                             size: 16
                             color: AppTheme.primary
                         }

@@ -62,9 +62,9 @@ AppPopup {
                 height: 48
                 radius: 16
                 color: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, 0.1)
-                NavIcon {
+                AppIcon {
                     anchors.centerIn: parent
-                    glyph: tile.glyph
+                    codePoint: tile.glyph
                     size: 22
                     color: tile.tint
                 }
@@ -109,7 +109,7 @@ AppPopup {
                 anchors.verticalCenter: parent.verticalCenter
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("common.close")
-                contentItem: NavIcon { glyph: 57778; size: 18; color: AppTheme.onSurface }
+                contentItem: AppIcon { codePoint: 57778; size: 18; color: AppTheme.onSurface }
                 onClicked: sheet.close()
             }
         }

@@ -49,8 +49,8 @@ Item {
             radius: 8
             color: parent.hovered ? Qt.rgba(0.94, 0.27, 0.27, 0.18) : "transparent"
         }
-        contentItem: NavIcon {
-            glyph: 57614
+        contentItem: AppIcon {
+            codePoint: 57614
             size: 16
             color: parent.hovered ? "#FCA5A5" : Qt.rgba(1, 1, 1, 0.7)
             transform: Scale { xScale: row.LayoutMirroring.enabled ? -1 : 1; origin.x: 8 }

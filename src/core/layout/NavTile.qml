@@ -42,9 +42,10 @@ AbstractButton {
     }
 
     contentItem: Item {
-        NavIcon {
+        AppIcon {
             id: icon
-            glyph: tile.item ? tile.item.icon : 0
+            codePoint: tile.item ? tile.item.icon : 0
+            size: 18
             color: tile.ink
             x: tile.collapsed ? (parent.width - width) / 2 : 12
             width: 18

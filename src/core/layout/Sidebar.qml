@@ -106,11 +106,11 @@ Item {
             color: AppTheme.surface
             border.color: AppTheme.outline
         }
-        contentItem: NavIcon {
+        contentItem: AppIcon {
             size: 16
             color: AppTheme.onSurface
             // The way the panel will move.
-            glyph: (!sidebar.collapsed !== sidebar.rtl) ? 57454 : 57455
+            codePoint: (!sidebar.collapsed !== sidebar.rtl) ? 57454 : 57455
         }
     }
 }

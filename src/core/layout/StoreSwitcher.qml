@@ -32,12 +32,11 @@ Item {
         height: size
         radius: 8
         color: switcher.inDrawer ? Qt.rgba(1, 1, 1, 0.15) : Qt.rgba(0.15, 0.39, 0.92, 0.1)
-        Text {
+        AppIcon {
             anchors.centerIn: parent
-            font.family: "lucide"
-            font.pixelSize: parent.size * 0.55
+            size: parent.size * 0.55
             color: switcher.inDrawer ? "#FFFFFF" : AppTheme.primary
-            text: String.fromCodePoint(58340)
+            codePoint: 58340
         }
     }
 
@@ -94,14 +93,13 @@ Item {
                 color: switcher.ink
                 text: switcher.label
             }
-            Text {
+            AppIcon {
                 id: chevron
                 anchors.verticalCenter: parent.verticalCenter
                 visible: switcher.wide || switcher.inDrawer
-                font.family: "lucide"
-                font.pixelSize: 16
+                size: 16
                 color: switcher.ink
-                text: String.fromCodePoint(57873)
+                codePoint: 57873
             }
         }
     }
@@ -145,13 +143,12 @@ Item {
                             color: modelData.active ? AppTheme.primary : AppTheme.onSurface
                             text: modelData.name
                         }
-                        Text {
+                        AppIcon {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: modelData.active
-                            font.family: "lucide"
-                            font.pixelSize: 16
+                            size: 16
                             color: AppTheme.primary
-                            text: String.fromCodePoint(57452)
+                            codePoint: 57452
                         }
                     }
                 }

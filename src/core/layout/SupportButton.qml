@@ -32,9 +32,9 @@ AbstractButton {
             height: 24
             radius: 8
             color: Qt.rgba(0.15, 0.39, 0.92, 0.1)
-            NavIcon {
+            AppIcon {
                 anchors.centerIn: parent
-                glyph: 57474
+                codePoint: 57474
                 size: 14
                 color: AppTheme.primary
             }

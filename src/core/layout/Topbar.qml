@@ -39,7 +39,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
             ToolTip.visible: hovered
             ToolTip.text: qsTr("nav.more")
-            contentItem: NavIcon { glyph: 57621; size: 20; color: AppTheme.onSurface }
+            contentItem: AppIcon { codePoint: 57621; size: 20; color: AppTheme.onSurface }
             onClicked: bar.menuRequested()
         }
         Item { visible: bar.menu; width: 4; height: 1 }
@@ -71,9 +71,9 @@ Rectangle {
                 model: bar.crumbs
                 delegate: Row {
                     anchors.verticalCenter: parent.verticalCenter
-                    NavIcon {
+                    AppIcon {
                         width: 30
-                        glyph: 57455
+                        codePoint: 57455
                         size: 14
                         color: Qt.rgba(0, 0, 0, 0.38)
                         transform: Scale { xScale: bar.LayoutMirroring.enabled ? -1 : 1; origin.x: 15 }

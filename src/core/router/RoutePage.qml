@@ -96,6 +96,9 @@ Item {
             readonly property url fallback: Qt.resolvedUrl("../widgets/ErrorFallback.qml")
 
             anchors.fill: parent
+            // The newest page takes the keyboard (its Back and Escape handlers included); the
+            // Loader is a focus scope, so the page's own focus only counts inside it.
+            focus: !frame.leaving
             Component.onCompleted: setSource(frame.spec.source, frame.spec.properties || {})
             // A page that fails to build (its errors reach the error reporter as QML warnings)
             // is replaced by the last-resort view; the rest of the app goes on.

@@ -35,27 +35,42 @@ inline constexpr char32_t kReceipt = 0xE3D3;
 inline constexpr char32_t kPackage = 0xE129;
 inline constexpr char32_t kChart = 0xE2A3;
 
+// The shared pickers and sheets.
+inline constexpr char32_t kSearch = 0xE151;
+inline constexpr char32_t kCheck = 0xE06C;
+inline constexpr char32_t kEarth = 0xE1F3;
+inline constexpr char32_t kSearchX = 0xE4AD;
+inline constexpr char32_t kMapPin = 0xE111;
+inline constexpr char32_t kClock = 0xE250;
+inline constexpr char32_t kPlus = 0xE13D;
+inline constexpr char32_t kChevronLeft = 0xE06E;
+inline constexpr char32_t kChevronRight = 0xE06F;
+
+// The signed-in frame (the navigation rows' own glyphs are checked from their tables).
+inline constexpr char32_t kMenu = 0xE115;          // top bar's drawer button
+inline constexpr char32_t kMore = 0xE0FF;          // bottom bar's "More"
+inline constexpr char32_t kLogout = 0xE10E;
+inline constexpr char32_t kLanguages = 0xE28E;     // language picker
+inline constexpr char32_t kMenuChevron = 0xE211;   // store switcher and language picker triggers
+
 // The sale screen and its sheets.
 inline constexpr char32_t kZap = 0xE1B4;           // quick sale
 inline constexpr char32_t kHandCoins = 0xE5B8;     // receive a due payment
 inline constexpr char32_t kMinus = 0xE11C;
-inline constexpr char32_t kPlus = 0xE13D;
 inline constexpr char32_t kBin = 0xE18D;           // remove a line, clear the cart
 inline constexpr char32_t kBanknote = 0xE052;      // quick cash
 inline constexpr char32_t kShoppingCart = 0xE15C;  // empty cart
 inline constexpr char32_t kBackspace = 0xE0AE;     // numpad back key
-inline constexpr char32_t kCheck = 0xE06C;         // numpad confirm
 inline constexpr char32_t kScale = 0xE212;         // loose-good numpad
-inline constexpr char32_t kSearch = 0xE151;
 
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
     kCircleCheck, kCircleAlert, kInfo,        kClose,      kCloudOff, kTrash,   kTriangleAlert, kCircleHelp,
     kMail,        kLock,        kEye,         kEyeOff,     kArrowRight, kArrowLeft, kUser,       kStore,
     kBuilding,    kGlobe,       kChevronDown, kShieldCheck, kRefresh, kKey,     kReceipt,       kPackage,
-    kChart,
-    kZap,         kHandCoins,   kMinus,       kPlus,       kBin,      kBanknote, kShoppingCart, kBackspace,
-    kCheck,       kScale,       kSearch,
+    kChart,       kSearch,      kCheck,       kEarth,      kSearchX,  kMapPin,  kClock,         kPlus,
+    kChevronLeft, kChevronRight, kMenu,       kMore,       kLogout,   kLanguages, kMenuChevron,
+    kZap,         kHandCoins,   kMinus,       kBin,        kBanknote, kShoppingCart, kBackspace,  kScale,
 };
 
 } // namespace tillora::icons

@@ -17,9 +17,26 @@ Popup {
     // Shown as far as the tracker is concerned: from aboutToShow (the open request) to
     // aboutToHide (the close request); the exit motion no longer counts.
     property bool _counted: false
+    // Who had the keyboard before it opened. Qt hands the keyboard to the window's root once a
+    // popup has closed, where no page listens; the page below gets it back instead, so its own
+    // keys (Back, Escape, a scanner field) keep working after a dialog.
+    property Item _returnFocusTo: null
 
-    onAboutToShow: _counted = true
+    onAboutToShow: {
+        _counted = true
+        _returnFocusTo = parent ? parent.Window.activeFocusItem : null
+    }
     onAboutToHide: _counted = false
+    onClosed: {
+        const target = _returnFocusTo
+        _returnFocusTo = null
+        if (!target || !target.visible || !parent)
+            return
+        // Only where nothing else took the keyboard meanwhile (another popup, a tapped field).
+        const now = parent.Window.activeFocusItem
+        if (!now || now === parent.Window.contentItem)
+            target.forceActiveFocus()
+    }
     onVisibleChanged: {
         if (!visible)
             _counted = false

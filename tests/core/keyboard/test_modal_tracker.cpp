@@ -37,6 +37,12 @@ Window {
     property alias holderActive: holder.active
 
     AppPopup { id: dialog; width: 200; height: 100 }
+    // A page that keeps its keyboard in a focus scope, as routed pages do.
+    FocusScope {
+        focus: true
+        width: 400; height: 400
+        Item { objectName: "page"; focus: true; anchors.fill: parent }
+    }
     AppPopup {
         id: sheet
         contentItem: Rectangle { implicitWidth: 100; implicitHeight: 50 }
@@ -156,11 +162,16 @@ private slots:
         dialog->setProperty("visible", false);
         QCOMPARE(tracker().openCount(), 0);
 
-        // Escape closes the dialog and takes it off the count.
+        // Escape closes the dialog and takes it off the count; the page below has the keyboard
+        // again, as before the dialog.
+        QQuickItem *page = root->findChild<QQuickItem *>(QStringLiteral("page"));
+        QTRY_VERIFY(page->hasActiveFocus());
         QMetaObject::invokeMethod(dialog, "open");
         QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY(!page->hasActiveFocus());
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_COMPARE(tracker().openCount(), 0);
+        QTRY_VERIFY(page->hasActiveFocus());
 
         // Destroyed while open.
         QMetaObject::invokeMethod(held, "open");

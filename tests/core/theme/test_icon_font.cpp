@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/layout/nav_items.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -23,7 +24,13 @@ private slots:
         const QRawFont font(file.readAll(), 16);
         QVERIFY(font.isValid());
         QCOMPARE(font.familyName(), QLatin1String(AppTheme::kIconFontFamily));
-        for (char32_t codePoint : icons::kUsed) {
+        QList<char32_t> used(std::begin(icons::kUsed), std::end(icons::kUsed));
+        // The navigation tables carry their own glyphs.
+        for (const QList<NavItem> *table : {&navItems(), &bottomBarItems(), &moreItems()}) {
+            for (const NavItem &item : *table)
+                used.append(char32_t(item.icon));
+        }
+        for (char32_t codePoint : used) {
             QVERIFY2(font.supportsCharacter(uint(codePoint)), qPrintable(QString::number(codePoint, 16)));
             // A glyph that exists but draws nothing would pass the look-up alone.
             const QList<quint32> glyphs = font.glyphIndexesForString(QString::fromUcs4(&codePoint, 1));

@@ -5,6 +5,7 @@
 
 #include "core/keyboard/modal_tracker.h"
 #include "core/services/translations.h"
+#include "platform/preferences.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -25,10 +26,20 @@ struct Harness {
     std::unique_ptr<QObject> window;
     QQuickWindow *quick() const { return qobject_cast<QQuickWindow *>(window.get()); }
     QObject *popup() const { return window->property("popup").value<QObject *>(); }
+    // Walks the visual tree: the rows a list or a repeater makes have no QObject parent
+    // below the window, so findChild never reaches them.
     QQuickItem *find(const QString &name) const
     {
-        return quick()->contentItem()->findChild<QQuickItem *>(name);
+        QList<QQuickItem *> pending{quick()->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (item->objectName() == name)
+                return item;
+            pending.append(item->childItems());
+        }
+        return nullptr;
     }
+    void tap(const QString &name) const;
 };
 
 // A window of the given size holding one popup (`popup`) declared by body.
@@ -49,10 +60,32 @@ Harness harness(const QByteArray &body, int width, int height)
     return h;
 }
 
+// Lets the window lay out and draw what the last change built (a tap rebuilds the calendar's
+// cells), so a tap lands where a person would see the item.
+void settle(QQuickWindow *window)
+{
+    QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+    window->requestUpdate();
+    drawn.wait(1000);
+}
+
+// Taps the item where it is drawn.
 void tap(QQuickWindow *window, QQuickItem *item)
 {
+    if (!item) {
+        QTest::qFail("no item to tap", __FILE__, __LINE__);
+        return;
+    }
+    settle(window);
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// Looks the item up once the window has settled, since a tap may have rebuilt it.
+void Harness::tap(const QString &name) const
+{
+    settle(quick());
+    ::tap(quick(), find(name));
 }
 
 } // namespace
@@ -61,13 +94,18 @@ class TestPickerSheets : public QObject {
     Q_OBJECT
 
     JsonTranslator m_translator;
+    // The views read the interface language from the app's one Translations.
+    Preferences m_prefs;
+    Translations m_translations{m_prefs};
 
 private slots:
     void initTestCase()
     {
         m_translator.loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
         QCoreApplication::installTranslator(&m_translator);
+        Translations::setShared(&m_translations);
     }
+    void cleanupTestCase() { Translations::setShared(nullptr); }
     void init() { QCOMPARE(ModalTracker::instance().openCount(), 0); }
 
     // Every tap reports the row's name, also on the selected row; the sheet stays open until
@@ -127,7 +165,7 @@ private slots:
         tap(h.quick(), automatic);
         QCOMPARE(picked.count(), 1);
         QCOMPARE(picked.at(0).at(0).toString(), QString());
-        tap(h.quick(), h.find(QStringLiteral("zoneRow_Asia/Dhaka")));
+        h.tap(QStringLiteral("zoneRow_Asia/Dhaka"));
         QCOMPARE(picked.at(1).at(0).toString(), QStringLiteral("Asia/Dhaka"));
         QMetaObject::invokeMethod(h.popup(), "close");
         QTRY_COMPARE(ModalTracker::instance().openCount(), 0);
@@ -167,7 +205,7 @@ private slots:
         QQuickItem *scroller = h.find(QStringLiteral("filterScroller"));
         QVERIFY(scroller->property("contentHeight").toDouble() > scroller->height());
 
-        tap(h.quick(), h.find(QStringLiteral("sheetClose")));
+        h.tap(QStringLiteral("sheetClose"));
         QTRY_COMPARE(done.count(), 1);
         QVERIFY(!done.at(0).at(0).isValid() || done.at(0).at(0).isNull());
         QCOMPARE(ModalTracker::instance().openCount(), 0);
@@ -197,10 +235,10 @@ private slots:
         QCOMPARE(confirm->opacity(), 0.5);
         QQuickItem *next = h.find(QStringLiteral("calendarNext"));
         QVERIFY(!next->isEnabled());
-        tap(h.quick(), h.find(QStringLiteral("calendarDay10")));
+        h.tap(QStringLiteral("calendarDay10"));
         tap(h.quick(), confirm); // ignored: no end yet
         QVERIFY(h.popup()->property("visible").toBool());
-        tap(h.quick(), h.find(QStringLiteral("calendarDay12")));
+        h.tap(QStringLiteral("calendarDay12"));
         QCOMPARE(confirm->opacity(), 1.0);
         tap(h.quick(), confirm);
         QTRY_COMPARE(done.count(), 1);
@@ -210,7 +248,7 @@ private slots:
 
         QMetaObject::invokeMethod(h.popup(), "openRange", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
         QTRY_COMPARE(ModalTracker::instance().openCount(), 1);
-        tap(h.quick(), h.find(QStringLiteral("calendarCancel")));
+        h.tap(QStringLiteral("calendarCancel"));
         QTRY_COMPARE(done.count(), 2);
         QVERIFY(done.at(1).at(0).isNull() || !done.at(1).at(0).isValid());
         QCOMPARE(ModalTracker::instance().openCount(), 0);
