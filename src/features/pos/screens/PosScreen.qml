@@ -52,6 +52,7 @@ Rectangle {
         ColumnLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
+            Layout.preferredHeight: screen.wide ? -1 : screen.height * 0.5
             spacing: 10
 
             RowLayout {
@@ -174,7 +175,8 @@ Rectangle {
             Layout.preferredHeight: screen.wide ? -1 : screen.height * 0.45
             cart: pos.cart
             keyboard: pos.keyboard
-            density: screen.wide ? "wide" : "compact"
+            // The wide rows need the cart layout's wide column; this column is 420 at most.
+            density: "compact"
             canFixStock: pos.canAdjustStock
             onPay: pos.openPayment()
             onQuickCash: pos.openQuickCash()
