@@ -99,6 +99,12 @@ AppRuntime::~AppRuntime()
         MaintenanceProvider::setShared(nullptr);
     if (UpdateProvider::shared() == m_updateProvider.get())
         UpdateProvider::setShared(nullptr);
+    if (SaleSubmitter::shared() == m_saleSubmitter.get())
+        SaleSubmitter::setShared(nullptr);
+    if (CatalogLive::shared() == m_catalogLive.get())
+        CatalogLive::setShared(nullptr);
+    if (AppLifecycle::shared() == m_lifecycle.get())
+        AppLifecycle::setShared(nullptr);
     if (OfflineServices::database() == m_database.get())
         OfflineServices::clear();
     UrlLauncher::setShared(nullptr);
@@ -151,6 +157,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_syncEngine = std::make_unique<SyncEngine>(*runtime->m_database, ApiClient::client(),
                                                              *runtime->m_connectivity, *runtime->m_lifecycle);
         runtime->m_saleSubmitter = std::make_unique<SaleSubmitter>(*runtime->m_database, *runtime->m_syncEngine);
+        SaleSubmitter::setShared(runtime->m_saleSubmitter.get());
         // The offline bar and the pending notices find them here; the bar shares the engine's monitor.
         OfflineServices::setDatabase(runtime->m_database.get());
         OfflineServices::setSyncEngine(runtime->m_syncEngine.get());
@@ -209,6 +216,7 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_catalogLive = std::make_unique<CatalogLive>(runtime->m_database.get(), *runtime->m_appState, *auth,
                                                                *runtime->m_lifecycle, ApiClient::client());
         runtime->m_catalogLive->attach();
+        CatalogLive::setShared(runtime->m_catalogLive.get());
         runtime->m_router = std::make_unique<AppRouter>(runtime->m_authProvider.get(), runtime->m_appState.get());
         AppRouter::setShared(runtime->m_router.get());
 

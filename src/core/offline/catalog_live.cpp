@@ -11,6 +11,21 @@
 namespace tillora {
 
 namespace {
+QPointer<CatalogLive> sharedLive;
+} // namespace
+
+CatalogLive *CatalogLive::shared()
+{
+    return sharedLive;
+}
+
+void CatalogLive::setShared(CatalogLive *live)
+{
+    sharedLive = live;
+}
+
+
+namespace {
 const QString kProductAnswers = QStringLiteral("/products");
 } // namespace
 

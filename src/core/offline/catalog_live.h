@@ -35,6 +35,10 @@ public:
                 HttpClient &client, TimerFactory &timers = TimerFactory::system(), QObject *parent = nullptr);
     ~CatalogLive() override;
 
+    // The coordinator start-up made (null before it and in tests that set none).
+    static CatalogLive *shared();
+    static void setShared(CatalogLive *live);
+
     // Follows the session, the application state and the lifecycle, then reconciles once.
     // Only the first call does anything.
     void attach();

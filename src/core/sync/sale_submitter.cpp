@@ -12,6 +12,21 @@
 namespace tillora {
 
 namespace {
+QPointer<SaleSubmitter> sharedSubmitter;
+} // namespace
+
+SaleSubmitter *SaleSubmitter::shared()
+{
+    return sharedSubmitter;
+}
+
+void SaleSubmitter::setShared(SaleSubmitter *submitter)
+{
+    sharedSubmitter = submitter;
+}
+
+
+namespace {
 
 const QString kSynced = QStringLiteral("synced");
 const QString kIdKey = QStringLiteral("offlineSyncId");

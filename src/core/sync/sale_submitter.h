@@ -61,6 +61,11 @@ public:
     SaleSubmitter(AppDatabase &database, SyncEngine &engine, IdGenerator newId = newOfflineSyncId,
                   const Clock &clock = Clock::shared(), QObject *parent = nullptr);
 
+    // The submitter start-up made (null before it and in tests that set none). A screen
+    // reaches it here, never through a second instance.
+    static SaleSubmitter *shared();
+    static void setShared(SaleSubmitter *submitter);
+
     // A random UUID version 4, lower case, without braces.
     static QString newOfflineSyncId();
 

@@ -67,6 +67,13 @@ inline constexpr char32_t kRotateCcw = 0xE148;   // retry
 inline constexpr char32_t kHardHat = 0xE0EE;     // maintenance bar and notice
 inline constexpr char32_t kMonitorDown = 0xE421; // update-required screen
 inline constexpr char32_t kLockKeyhole = 0xE531; // PIN asked for
+// The sale screen and its sheets.
+inline constexpr char32_t kZap = 0xE1B4;           // quick sale
+inline constexpr char32_t kMinus = 0xE11C;
+inline constexpr char32_t kBin = 0xE18D;           // remove a line, clear the cart
+inline constexpr char32_t kShoppingCart = 0xE15C;  // empty cart
+inline constexpr char32_t kBackspace = 0xE0AE;     // numpad back key
+inline constexpr char32_t kScale = 0xE212;         // loose-good numpad
 
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
@@ -78,6 +85,7 @@ inline constexpr char32_t kUsed[] = {
     kBanknote,    kWallet,      kCreditCard,  kHandCoins,  kSplit,
     kDelete,
     kRotateCcw,   kHardHat,     kMonitorDown, kLockKeyhole,
+    kZap,         kMinus,       kBin,         kShoppingCart, kBackspace, kScale,
 };
 
 } // namespace tillora::icons

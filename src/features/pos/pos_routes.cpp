@@ -7,12 +7,13 @@ namespace tillora {
 RouteList posRoutes()
 {
     return {
-        {QStringLiteral("/pos"),
-         shellPage(
-             placeholderScreen(QStringLiteral("PosScreen"), QStringLiteral(QT_TR_NOOP("nav.pos")),
-                               [](const RouteState &s) -> QVariantMap {
-                                   return {{QStringLiteral("addBarcode"), s.queryOrNull(QStringLiteral("addBarcode"))}};
-                               }))},
+        {QStringLiteral("/pos"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("PosScreen");
+             spec.source = QStringLiteral("features/pos/screens/PosScreen.qml");
+             spec.parameters = {{QStringLiteral("addBarcode"), s.queryOrNull(QStringLiteral("addBarcode"))}};
+             return spec;
+         })},
     };
 }
 

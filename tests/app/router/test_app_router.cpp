@@ -550,14 +550,14 @@ private slots:
         session.signIn({QStringLiteral("CASHIER")});
         QVERIFY(findItem(root, QStringLiteral("shellRoute")));
         // The page it replaced goes at the end of this turn of the event loop.
-        QTRY_COMPARE(findItem(root, QStringLiteral("placeholderTitle"))->property("text").toString(),
-                     QStringLiteral("Point of sale"));
+        QTRY_VERIFY(findItem(root, QStringLiteral("posScreen")));
+        QTRY_VERIFY(!findItem(root, QStringLiteral("onboardingTitle")));
 
         // The same page takes a new query in place.
-        QQuickItem *pos = findItem(root, QStringLiteral("placeholderScreen"));
+        QQuickItem *pos = findItem(root, QStringLiteral("posScreen"));
         router.go(QStringLiteral("/pos?addBarcode=42"));
-        QCOMPARE(findItem(root, QStringLiteral("placeholderScreen")), pos);
-        QCOMPARE(pos->property("parameters").toMap().value(QStringLiteral("addBarcode")), QStringLiteral("42"));
+        QCOMPARE(findItem(root, QStringLiteral("posScreen")), pos);
+        QCOMPARE(pos->property("addBarcode").toString(), QStringLiteral("42"));
 
         router.go(QStringLiteral("/nowhere"));
         QQuickItem *button = findItem(root, QStringLiteral("routeErrorButton"));

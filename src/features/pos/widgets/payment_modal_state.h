@@ -221,7 +221,7 @@ public:
     // The header's close button: not while submitting, and there is none on the success step.
     Q_INVOKABLE void headerClose();
     // The dialog's route was popped from outside (e.g. a sign-out redirect).
-    void dismiss();
+    Q_INVOKABLE void dismiss();
 
     // A tender's label key, and an amount as the dialog writes it.
     Q_INVOKABLE QString labelKeyFor(const QString &code) const { return tenderLabelKey(code); }

@@ -1,0 +1,138 @@
+#include "pos_screen_presenter.h"
+
+#include "core/network/api_client.h"
+#include "core/observability/error_reporter.h"
+#include "core/providers/auth_provider.h"
+#include "core/services/translations.h"
+#include "core/sync/sale_submitter.h"
+#include "core/utils/shop_time.h"
+#include "features/pos/providers/cart_provider.h"
+#include "features/pos/widgets/numpad_state.h"
+#include "features/pos/widgets/quick_expense_state.h"
+#include "features/pos/widgets/quick_sale_state.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace tillora {
+
+namespace {
+
+QQuickWindow *windowOf(QObject *context)
+{
+    for (QObject *at = context; at; at = at->parent()) {
+        if (auto *item = qobject_cast<QQuickItem *>(at); item && item->window())
+            return item->window();
+        if (auto *window = qobject_cast<QQuickWindow *>(at))
+            return window;
+    }
+    return nullptr;
+}
+
+QString languageCode()
+{
+    if (Translations *translations = Translations::shared())
+        return translations->locale();
+    return QStringLiteral("en");
+}
+
+// Opens the view (a popup of this module) over the window of anchor with the state as its
+// "state"; the state then lives as long as the view, which deletes itself once it has closed.
+// False when there is no window or the view cannot be made: the state is deleted then.
+bool openView(QObject *anchor, const QString &path, QObject *state)
+{
+    QQuickWindow *window = windowOf(anchor);
+    QQmlEngine *engine = anchor ? qmlEngine(anchor) : nullptr;
+    if (!window || !engine) {
+        ErrorReporter::report(QStringLiteral("No window to open %1 in").arg(path), QStringLiteral("PosScreen"));
+        delete state;
+        return false;
+    }
+    QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
+    QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Tillora/") + path));
+    QObject *view = component.createWithInitialProperties({{QStringLiteral("state"), QVariant::fromValue(state)},
+                                                           {QStringLiteral("parent"),
+                                                            QVariant::fromValue(window->contentItem())}});
+    if (!view) {
+        ErrorReporter::report(component.errorString(), QStringLiteral("PosScreen"));
+        delete state;
+        return false;
+    }
+    state->setParent(view);
+    view->setParent(window);
+    QQmlEngine::setObjectOwnership(view, QQmlEngine::CppOwnership);
+    QObject::connect(view, SIGNAL(closed()), view, SLOT(deleteLater()));
+    QMetaObject::invokeMethod(view, "open");
+    return true;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<double>> QmlPosScreenPresenter::showNumpad(NumpadRequest request)
+{
+    auto *state = new NumpadState(NumpadState::Input{request.productName, request.unit, request.stock,
+                                                     request.unitPrice, request.initialQuantity, languageCode()});
+    Completer<std::optional<double>> answer = state->result();
+    // The view going away unanswered is a dismissal.
+    QObject::connect(state, &QObject::destroyed, [answer]() mutable { answer.complete(std::nullopt); });
+    if (!openView(m_anchor, QStringLiteral("features/pos/widgets/SmartNumpadModal.qml"), state))
+        co_return std::nullopt;
+    const std::optional<double> quantity = co_await answer;
+    co_return quantity;
+}
+
+QCoro::Task<std::optional<QuickSaleResult>> QmlPosScreenPresenter::showQuickSale()
+{
+    auto *state = new QuickSaleState(languageCode());
+    Completer<std::optional<QuickSaleResult>> answer = state->result();
+    QObject::connect(state, &QObject::destroyed, [answer]() mutable { answer.complete(std::nullopt); });
+    if (!openView(m_anchor, QStringLiteral("features/pos/widgets/QuickSaleSheet.qml"), state))
+        co_return std::nullopt;
+    const std::optional<QuickSaleResult> result = co_await answer;
+    co_return result;
+}
+
+QCoro::Task<std::optional<bool>> QmlPosScreenPresenter::showQuickExpense()
+{
+    AuthProvider *auth = AuthProvider::shared();
+    const QString zone = shopTimeZone(auth ? auth->user() : std::nullopt);
+    auto *state = new QuickExpenseState(createQuickExpenseBackend(), zone, languageCode(), {});
+    Completer<std::optional<bool>> answer = state->result();
+    QObject::connect(state, &QObject::destroyed, [answer]() mutable { answer.complete(std::nullopt); });
+    if (!openView(m_anchor, QStringLiteral("features/pos/widgets/QuickExpenseSheet.qml"), state))
+        co_return std::nullopt;
+    const std::optional<bool> saved = co_await answer;
+    co_return saved;
+}
+
+QCoro::Task<void> QmlPosScreenPresenter::showReceivePayment()
+{
+    // The customers feature's due-payment sheet takes this hook when it comes.
+    ErrorReporter::report(QStringLiteral("The receive-payment sheet is not available"), QStringLiteral("PosScreen"));
+    co_return;
+}
+
+QCoro::Task<AdjustInventoryResult> QmlPosScreenPresenter::showAdjustInventory(Product)
+{
+    // The inventory feature's adjust modal takes this hook when it comes; until then the
+    // stock fix is a dismissal.
+    co_return AdjustInventoryResult{};
+}
+
+QCoro::Task<void> QmlPosScreenPresenter::showPayment(CartProvider *cart, PaymentModalState::Options options)
+{
+    if (!cart)
+        co_return;
+    auto *state = new PaymentModalState(*cart, AuthProvider::shared(), SaleSubmitter::shared(), ApiClient::client(),
+                                        std::move(options));
+    Completer<bool> closed;
+    QObject::connect(state, &PaymentModalState::closed, [closed]() mutable { closed.complete(true); });
+    QObject::connect(state, &QObject::destroyed, [closed]() mutable { closed.complete(true); });
+    if (!openView(m_anchor, QStringLiteral("features/pos/widgets/PaymentDialog.qml"), state))
+        co_return;
+    co_await closed;
+}
+
+} // namespace tillora
