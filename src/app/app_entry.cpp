@@ -29,6 +29,7 @@
 #include "core/utils/device_locale.h"
 #include "core/utils/locale_rebuild.h"
 #include "core/utils/market_rebuild.h"
+#include "features/expenses/providers/quick_expense_backend.h"
 #include "platform/app_exit.h"
 #include "platform/clock.h"
 #include "platform/app_lifecycle.h"
@@ -108,6 +109,7 @@ AppRuntime::~AppRuntime()
     if (OfflineServices::database() == m_database.get())
         OfflineServices::clear();
     UrlLauncher::setShared(nullptr);
+    unregisterQuickExpenseBackend();
 }
 
 QString moduleUrl(const QString &relativePath)
@@ -158,6 +160,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
                                                              *runtime->m_connectivity, *runtime->m_lifecycle);
         runtime->m_saleSubmitter = std::make_unique<SaleSubmitter>(*runtime->m_database, *runtime->m_syncEngine);
         SaleSubmitter::setShared(runtime->m_saleSubmitter.get());
+        // The sale screen's quick expense records through the expenses state and its outbox.
+        registerQuickExpenseBackend();
         // The offline bar and the pending notices find them here; the bar shares the engine's monitor.
         OfflineServices::setDatabase(runtime->m_database.get());
         OfflineServices::setSyncEngine(runtime->m_syncEngine.get());

@@ -13,6 +13,8 @@
 #include "domain/malformed_response.h"
 #include "features/expenses/data/expenses_api_service.h"
 #include "features/expenses/providers/expenses_provider.h"
+#include "features/expenses/providers/quick_expense_backend.h"
+#include "features/pos/widgets/quick_expense_state.h"
 #include "platform/preferences.h"
 
 #include <QJsonArray>
@@ -573,6 +575,23 @@ private slots:
         QCOMPARE(expenses->categories().size(), 5);
         QVERIFY(!awaitTask(expenses->createCategory("rent", "blue")));
         QCOMPARE(expenses->lastError(), std::optional<QString>("A category with this name already exists."));
+    }
+
+    // The sale screen's quick expense sheet records through this state: it lists the store's
+    // categories and one save is one expense, with the state's own result.
+    void quickExpenseSheetRecordsThroughTheExpensesState()
+    {
+        m_clock->set(QDateTime::currentDateTimeUtc());
+        seedDemoShop(backend());
+        ApiFixture::signInAs("OWNER");
+        std::unique_ptr<QuickExpenseBackend> quick = makeExpensesQuickBackend(m_server.client(), *m_prefs);
+        QTRY_COMPARE(quick->categories().size(), 4);
+        const int before = backend().requestsTo("POST", "/expenses").size();
+        const QuickExpenseSaveResult saved =
+            awaitTask(quick->createExpense("cat-transport", 120, localNow(kZone).toIsoString(), "fallback"));
+        QVERIFY(!saved.error);
+        QVERIFY(!saved.queued);
+        QCOMPARE(backend().requestsTo("POST", "/expenses").size(), before + 1);
     }
 };
 

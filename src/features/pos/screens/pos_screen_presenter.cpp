@@ -6,6 +6,7 @@
 #include "core/services/translations.h"
 #include "core/sync/sale_submitter.h"
 #include "core/utils/shop_time.h"
+#include "features/customers/widgets/receive_payment_state.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/numpad_state.h"
 #include "features/pos/widgets/quick_expense_state.h"
@@ -109,9 +110,9 @@ QCoro::Task<std::optional<bool>> QmlPosScreenPresenter::showQuickExpense()
 
 QCoro::Task<void> QmlPosScreenPresenter::showReceivePayment()
 {
-    // The customers feature's due-payment sheet takes this hook when it comes.
-    ErrorReporter::report(QStringLiteral("The receive-payment sheet is not available"), QStringLiteral("PosScreen"));
-    co_return;
+    // No customer chosen yet: the sheet starts on its customer picker.
+    QCoro::Task<std::optional<bool>> sheet = showReceivePaymentSheet(m_anchor.data(), std::nullopt);
+    co_await sheet;
 }
 
 QCoro::Task<AdjustInventoryResult> QmlPosScreenPresenter::showAdjustInventory(Product)
