@@ -40,7 +40,7 @@ Item {
                 height: 24
                 radius: 8
                 color: Qt.rgba(0.15, 0.39, 0.92, 0.1)
-                AppIcon { anchors.centerIn: parent; codePoint: 57998; size: 14; color: AppTheme.primary }
+                AppIcon { anchors.centerIn: parent; codePoint: 57598; size: 14; color: AppTheme.primary }
             }
             Label {
                 objectName: "languageShortLabel"

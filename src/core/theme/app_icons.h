@@ -56,7 +56,7 @@ inline constexpr char32_t kChevronRight = 0xE06F;
 inline constexpr char32_t kMenu = 0xE115;          // top bar's drawer button
 inline constexpr char32_t kMore = 0xE0FF;          // bottom bar's "More"
 inline constexpr char32_t kLogout = 0xE10E;
-inline constexpr char32_t kLanguages = 0xE28E;     // language picker
+inline constexpr char32_t kLanguages = 0xE0FE;     // language picker
 inline constexpr char32_t kMenuChevron = 0xE211;   // store switcher and language picker triggers
 
 // The receive-payment sheet's backspace key.
