@@ -186,16 +186,8 @@ bool NumpadState::handleKey(const QKeyEvent &event)
 {
     if (isFinished())
         return false;
-    const QString key = numpad::keyFor(event);
-    if (key.isEmpty())
-        return false;
-    if (key == QLatin1String("ENTER"))
-        confirm();
-    else if (key == QLatin1String("ESCAPE"))
-        close();
-    else
-        press(key);
-    return true;
+    return numpad::dispatchKey(
+        event, [this] { confirm(); }, [this] { close(); }, [this](const QString &key) { press(key); });
 }
 
 QString NumpadState::unitName() const

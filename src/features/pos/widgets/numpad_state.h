@@ -20,6 +20,22 @@ namespace numpad {
 QStringList keys();
 // The key a key press stands for ("0"-"9", ".", "BACK", "ENTER", "ESCAPE"), or empty.
 QString keyFor(const QKeyEvent &event);
+// One key press on a sheet: Enter confirms, Escape closes, a keypad key is pressed. False when
+// the press is none of the keypad's, so it goes on to whoever else listens.
+template <typename Confirm, typename Close, typename Press>
+bool dispatchKey(const QKeyEvent &event, Confirm confirm, Close close, Press press)
+{
+    const QString key = keyFor(event);
+    if (key.isEmpty())
+        return false;
+    if (key == QLatin1String("ENTER"))
+        confirm();
+    else if (key == QLatin1String("ESCAPE"))
+        close();
+    else
+        press(key);
+    return true;
+}
 // "BACK" drops the last character; "." is added once; a digit replaces a lone "0".
 QString applyKey(const QString &entry, const QString &key);
 // The text read as a typed number; 0 for "", "." or anything that is not one.

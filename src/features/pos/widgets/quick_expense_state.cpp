@@ -196,16 +196,8 @@ bool QuickExpenseState::handleKey(const QKeyEvent &event)
 {
     if (isFinished())
         return false;
-    const QString key = numpad::keyFor(event);
-    if (key.isEmpty())
-        return false;
-    if (key == QLatin1String("ENTER"))
-        save();
-    else if (key == QLatin1String("ESCAPE"))
-        close();
-    else
-        press(key);
-    return true;
+    return numpad::dispatchKey(
+        event, [this] { save(); }, [this] { close(); }, [this](const QString &key) { press(key); });
 }
 
 QVariantList QuickExpenseState::qmlCategories() const

@@ -93,16 +93,8 @@ bool QuickSaleState::handleKey(const QKeyEvent &event)
     // Typing in the note is the note's.
     if (isFinished() || m_noteFocused)
         return false;
-    const QString key = numpad::keyFor(event);
-    if (key.isEmpty())
-        return false;
-    if (key == QLatin1String("ENTER"))
-        confirm();
-    else if (key == QLatin1String("ESCAPE"))
-        close();
-    else
-        press(key);
-    return true;
+    return numpad::dispatchKey(
+        event, [this] { confirm(); }, [this] { close(); }, [this](const QString &key) { press(key); });
 }
 
 } // namespace tillora
