@@ -34,19 +34,6 @@ using namespace tillora::testing;
 
 namespace {
 
-// The item of the window named `name`, popups included (they are drawn in the window's overlay).
-QQuickItem *findInWindow(QQuickView &view, const QString &name)
-{
-    QList<QQuickItem *> pending{view.contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
-
 // Types `text` into the window's focused item, key by key, as a keyboard would.
 void typeInto(QQuickView &view, const QString &text)
 {

@@ -27,23 +27,6 @@
 using namespace tillora;
 using namespace tillora::testing;
 
-namespace {
-
-// Popups live in the window's overlay, which only the visual tree reaches.
-QQuickItem *findInWindow(QQuickView &view, const QString &name)
-{
-    QList<QQuickItem *> pending{view.contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
-
-} // namespace
-
 class TestRootView : public QObject {
     Q_OBJECT
 

@@ -84,4 +84,16 @@ QQuickItem *findItem(QQuickItem *root, const QString &name)
     return root->findChild<QQuickItem *>(name);
 }
 
+QQuickItem *findInWindow(QQuickWindow &window, const QString &name)
+{
+    QList<QQuickItem *> pending{window.contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
 } // namespace tillora::testing

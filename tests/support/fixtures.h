@@ -16,6 +16,7 @@
 class QQmlEngine;
 class QQuickItem;
 class QQuickView;
+class QQuickWindow;
 
 namespace tillora::testing {
 
@@ -93,5 +94,8 @@ std::unique_ptr<QQuickView> loadModuleView(const QString &relativePath, QStringL
 
 // The first item below root whose objectName is name.
 QQuickItem *findItem(QQuickItem *root, const QString &name);
+// The item of the window named name, popups included: they are drawn in the window's overlay,
+// which only the visual tree reaches (findChild does not).
+QQuickItem *findInWindow(QQuickWindow &window, const QString &name);
 
 } // namespace tillora::testing

@@ -44,18 +44,6 @@ Options question()
     return options;
 }
 
-QQuickItem *findInWindow(QQuickView &view, const QString &name)
-{
-    QList<QQuickItem *> pending{view.contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
-
 } // namespace
 
 class TestConfirmationDialog : public QObject {

@@ -109,18 +109,6 @@ struct Rig {
     }
 };
 
-QQuickItem *findInWindow(QQuickView &view, const QString &name)
-{
-    QList<QQuickItem *> pending{view.contentItem()};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(SecurityPinReason)
