@@ -74,6 +74,8 @@ struct Ticket {
 struct Desk {
     QList<Ticket> tickets;
     QHash<QString, QJsonObject> uploads;
+    // Every photo received, served back at its url (also after it joined a message).
+    QHash<QString, QPair<QByteArray, QByteArray>> files; // id → (type, bytes)
     int next = 3;
 
     Ticket *find(const QString &id)
@@ -172,24 +174,38 @@ void seedDemoSupport(FakeBackend &backend)
                    ticket->status = "CLOSED";
                    return FakeResponse::json(QJsonObject{{"ok", true}});
                }));
-    backend.on("POST", "/support/attachments", guarded([desk](const RecordedRequest &request) {
+    FakeBackend *server = &backend;
+    backend.on("POST", "/support/attachments", guarded([desk, server](const RecordedRequest &request) {
                    const QByteArray type = request.header("content-type");
                    if (type != "image/jpeg" && type != "image/webp")
                        return FakeResponse::error(415, "UNSUPPORTED_MEDIA_TYPE", "Only photos can be attached");
                    const QString id = QStringLiteral("att-%1").arg(desk->next++);
                    const QJsonObject stored{{"id", id},
-                                            {"url", "https://files.demo.tillora.test/" + id},
+                                            {"url", server->baseUrl() + "/support/files/" + id},
                                             {"contentType", QString::fromLatin1(type)},
                                             {"byteSize", request.body.size()},
                                             {"width", QJsonValue::Null},
                                             {"height", QJsonValue::Null}};
                    desk->uploads.insert(id, stored);
+                   desk->files.insert(id, {type, request.body});
                    return FakeResponse::json(201, stored);
                }));
+    // The pictures themselves, fetched like any file server's: no sign-in needed.
+    backend.on("GET", "/support/files/:id", [desk](const RecordedRequest &request) {
+        const auto file = desk->files.constFind(request.params.value("id"));
+        if (file == desk->files.cend())
+            return FakeResponse::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("No such file"));
+        FakeResponse response;
+        response.body = file->second;
+        response.withHeader("Content-Type", file->first);
+        return response;
+    });
     backend.on("POST", "/support/attachments/discard", guarded([desk](const RecordedRequest &request) {
-                   for (const QJsonValue &id : request.json().toObject().value("ids").toArray())
+                   for (const QJsonValue &id : request.json().toObject().value("ids").toArray()) {
                        desk->uploads.remove(id.toString());
-                   return FakeResponse::json(QJsonObject{{"ok", true}});
+                       desk->files.remove(id.toString());
+                   }
+                   return FakeResponse::json(QJsonObject());
                }));
 }
 

@@ -20,6 +20,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -404,6 +405,10 @@ private slots:
         QCOMPARE(detail.messages.first().attachments.size(), 1);
         QCOMPARE(detail.status.value(), TicketStatus::Value::Closed);
         QVERIFY(awaitTask(api.attachmentsEnabled()));
+        // The photo is served back at its url.
+        const QUrl url(detail.messages.first().attachments.first().url);
+        QVERIFY(url.toString().startsWith(backend().baseUrl()));
+        awaitTask(api.discardAttachments({photo.id}));
     }
 };
 
