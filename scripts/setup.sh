@@ -26,6 +26,8 @@ packages=(
   libcups2-dev qt6-connectivity-dev
   # makes the throw-away certificate of the TLS test
   openssl
+  # colour emoji: the country picker's flags
+  fonts-noto-color-emoji
   # a display for screenshots and for running the window without a desktop
   xvfb xauth
 )
