@@ -122,6 +122,16 @@ DiscountDraft::~DiscountDraft()
     dispose();
 }
 
+CartProvider *DiscountDraft::cart() const
+{
+    return m_cart;
+}
+
+PosKeyboard *DiscountDraft::keyboard() const
+{
+    return m_keyboard;
+}
+
 void DiscountDraft::setCart(CartProvider *cart)
 {
     if (cart == m_cart)

@@ -87,9 +87,9 @@ public:
     explicit DiscountDraft(QObject *parent = nullptr);
     ~DiscountDraft() override;
 
-    CartProvider *cart() const { return m_cart; }
+    CartProvider *cart() const;
     void setCart(CartProvider *cart);
-    PosKeyboard *keyboard() const { return m_keyboard; }
+    PosKeyboard *keyboard() const;
     void setKeyboard(PosKeyboard *keyboard);
     int limitPercent() const { return m_limit; }
     void setLimitPercent(int percent);

@@ -104,6 +104,16 @@ PosProductGridModel::PosProductGridModel(QObject *parent) : QAbstractListModel(p
         connect(translations, &Translations::localeChanged, this, &PosProductGridModel::refreshAll);
 }
 
+ProductProvider *PosProductGridModel::products() const
+{
+    return m_provider;
+}
+
+CartProvider *PosProductGridModel::cart() const
+{
+    return m_cart;
+}
+
 void PosProductGridModel::setProducts(ProductProvider *provider)
 {
     if (provider == m_provider)

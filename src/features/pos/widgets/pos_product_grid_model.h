@@ -99,9 +99,9 @@ public:
 
     explicit PosProductGridModel(QObject *parent = nullptr);
 
-    ProductProvider *products() const { return m_provider; }
+    ProductProvider *products() const;
     void setProducts(ProductProvider *provider);
-    CartProvider *cart() const { return m_cart; }
+    CartProvider *cart() const;
     void setCart(CartProvider *cart);
     QVariant flashedProductId() const;
     void setFlashedProductId(const QVariant &id);

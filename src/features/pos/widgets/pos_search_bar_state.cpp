@@ -53,6 +53,21 @@ PosSearchBarState::PosSearchBarState(QObject *parent) : QObject(parent)
         connect(translations, &Translations::localeChanged, this, &PosSearchBarState::changed);
 }
 
+ProductProvider *PosSearchBarState::products() const
+{
+    return m_products;
+}
+
+CartProvider *PosSearchBarState::cart() const
+{
+    return m_cart;
+}
+
+PosKeyboard *PosSearchBarState::keyboard() const
+{
+    return m_keyboard;
+}
+
 void PosSearchBarState::setProducts(ProductProvider *products)
 {
     if (products == m_products)

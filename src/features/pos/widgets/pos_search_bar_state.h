@@ -63,11 +63,11 @@ class PosSearchBarState : public QObject {
 public:
     explicit PosSearchBarState(QObject *parent = nullptr);
 
-    ProductProvider *products() const { return m_products; }
+    ProductProvider *products() const;
     void setProducts(ProductProvider *products);
-    CartProvider *cart() const { return m_cart; }
+    CartProvider *cart() const;
     void setCart(CartProvider *cart);
-    PosKeyboard *keyboard() const { return m_keyboard; }
+    PosKeyboard *keyboard() const;
     void setKeyboard(PosKeyboard *keyboard);
     bool narrow() const { return m_narrow; }
     void setNarrow(bool narrow);
