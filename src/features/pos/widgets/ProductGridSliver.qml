@@ -310,7 +310,7 @@ Item {
         color: "#EFF6FF"
         AppIcon {
             anchors.centerIn: parent
-            codePoint: 0xE129 // package
+            codePoint: 0xE061 // box
             size: 30
             color: "#2563EB"
         }
