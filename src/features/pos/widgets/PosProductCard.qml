@@ -85,10 +85,9 @@ BounceTap {
                     objectName: "cardPrice"
                     Layout.maximumWidth: parent.width
                     text: card.item.priceText
-                    font.pixelSize: 18
+                    // Smaller beside a struck-through price, so that both fit a narrow card.
+                    font.pixelSize: card.item.promoActive ? 16 : 18
                     font.weight: Font.Black
-                    fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 11
                     elide: Text.ElideRight
                     color: card.item.promoActive ? "#E11D48" : (card.out ? "#94A3B8" : card.accent)
                 }

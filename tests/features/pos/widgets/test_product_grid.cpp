@@ -347,6 +347,11 @@ private slots:
         QTRY_VERIFY(findInWindow(*view, "product_p3")->findChild<QQuickItem *>("cartQtyBadge")->isVisible());
         QCOMPARE(root->property("cellsBuilt").toInt(), built);
 
+        // The price is drawn, not squeezed to nothing by the row it sits in.
+        QQuickItem *price = findInWindow(*view, "product_p3")->findChild<QQuickItem *>("cardPrice");
+        QCOMPARE(price->property("text").toString(), QStringLiteral("৳100"));
+        QTRY_VERIFY(price->width() > 20);
+
         // A tap adds through the host.
         QSignalSpy added(root, SIGNAL(addProduct(QString)));
         QQuickItem *card = findInWindow(*view, "product_p6");
