@@ -77,7 +77,11 @@ inline constexpr char32_t kMinus = 0xE11C;
 inline constexpr char32_t kBin = 0xE18D;           // remove a line, clear the cart
 inline constexpr char32_t kShoppingCart = 0xE15C;  // empty cart
 inline constexpr char32_t kBackspace = 0xE0AE;     // numpad back key
-inline constexpr char32_t kScale = 0xE212;         // loose-good numpad
+inline constexpr char32_t kScale = 0xE212;         // loose-good numpad, loose-goods chip
+inline constexpr char32_t kBox = 0xE061;           // empty grid states, product count
+inline constexpr char32_t kPercent = 0xE132;       // discount in percent
+inline constexpr char32_t kList = 0xE106;          // phone list view
+inline constexpr char32_t kScanBarcode = 0xE535;   // camera scanner switch
 
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
@@ -91,6 +95,7 @@ inline constexpr char32_t kUsed[] = {
     kKeyboard,    kCommand,     kCompass,
     kRotateCcw,   kHardHat,     kMonitorDown, kLockKeyhole,
     kZap,         kMinus,       kBin,         kShoppingCart, kBackspace, kScale,
+    kBox,         kPercent,     kList,        kScanBarcode,
 };
 
 } // namespace tillora::icons

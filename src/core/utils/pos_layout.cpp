@@ -122,6 +122,37 @@ int rowHeightFor(const QString &layoutId, bool mobile)
     return mobile ? spec.rowHeightMobile : spec.rowHeight;
 }
 
+QString phoneViewOverride(const QString &layoutId, bool narrow, const QString &mobileView)
+{
+    if (!narrow)
+        return {};
+    if (mobileView == QLatin1String("list"))
+        return QStringLiteral("rows");
+    const QString own = productViewFor(layoutId, true);
+    if (own == QLatin1String("rows") || own == QLatin1String("compact"))
+        return QStringLiteral("cards");
+    return {};
+}
+
+ProductGridGeometry productGridGeometry(const QString &layoutId, bool narrow, const QString &override,
+                                        double availableWidth)
+{
+    ProductGridGeometry out;
+    out.view = override.isEmpty() ? productViewFor(layoutId, narrow) : override;
+    if (override == QLatin1String("rows"))
+        out.sizingLayout = QStringLiteral("counter");
+    else if (override == QLatin1String("cards"))
+        out.sizingLayout = QStringLiteral("grid");
+    else
+        out.sizingLayout = posLayoutSpec(layoutId).id;
+    const bool rows = out.view == QLatin1String("rows");
+    out.columns = rows ? 1 : columnsFor(out.sizingLayout, narrow, availableWidth);
+    out.rowHeight = rowHeightFor(out.sizingLayout, narrow);
+    out.spacing = rows ? 0 : 12;
+    out.compactRows = rows && availableWidth > 0 && availableWidth < kCompactRowsBelow;
+    return out;
+}
+
 PaneWidths paneWidths(const QString &layoutId, double width)
 {
     const PosLayoutSpec &spec = posLayoutSpec(layoutId);

@@ -92,6 +92,25 @@ public:
     bool operator==(const CartWidthBounds &) const = default;
 };
 
+// How the sale screen's product grid is drawn: which view, sized by which layout's row.
+struct ProductGridGeometry {
+    Q_GADGET
+    Q_PROPERTY(QString view MEMBER view CONSTANT)
+    Q_PROPERTY(QString sizingLayout MEMBER sizingLayout CONSTANT)
+    Q_PROPERTY(int columns MEMBER columns CONSTANT)
+    Q_PROPERTY(int rowHeight MEMBER rowHeight CONSTANT)
+    Q_PROPERTY(int spacing MEMBER spacing CONSTANT)
+    Q_PROPERTY(bool compactRows MEMBER compactRows CONSTANT)
+public:
+    QString view;         // "cards", "rows", "compact", "tiles" or "storefront"
+    QString sizingLayout; // the layout whose columns and row heights apply
+    int columns = 1;
+    int rowHeight = 0;    // every cell's height
+    int spacing = 0;      // between cells, both ways
+    bool compactRows = false;
+    bool operator==(const ProductGridGeometry &) const = default;
+};
+
 // The five sale-screen layouts, in the order the settings offer them.
 extern const QList<PosLayoutSpec> kPosLayouts;
 // The two phone layouts of the frame.
@@ -112,6 +131,17 @@ QString productViewFor(const QString &layoutId, bool mobile);
 // Product columns that fit the width; a width below every step (negative, NaN) gives 1.
 int columnsFor(const QString &layoutId, bool mobile, double width);
 int rowHeightFor(const QString &layoutId, bool mobile);
+// The product view a phone shows instead of the layout's own (empty: none): "rows" when the
+// user's mobile view is "list", else "cards" where the layout's narrow view is "rows" or
+// "compact" (too cramped on a phone). Never on the desktop.
+QString phoneViewOverride(const QString &layoutId, bool narrow, const QString &mobileView);
+// The grid's view, columns, cell height and spacing for the product pane's available width.
+// An override of "rows" sizes by the counter row, "cards" by the grid row. Rows are compact
+// below 560 (a width of 0 or less is not yet measured and counts as wide).
+ProductGridGeometry productGridGeometry(const QString &layoutId, bool narrow, const QString &override,
+                                        double availableWidth);
+inline constexpr double kCompactRowsBelow = 560;
+
 // How the width is split between the cart and the products. A negative or NaN width counts as 0.
 PaneWidths paneWidths(const QString &layoutId, double width);
 
@@ -146,6 +176,15 @@ public:
     Q_INVOKABLE int rowHeightFor(const QString &layoutId, bool mobile) const
     {
         return tillora::rowHeightFor(layoutId, mobile);
+    }
+    Q_INVOKABLE QString phoneViewOverride(const QString &layoutId, bool narrow, const QString &mobileView) const
+    {
+        return tillora::phoneViewOverride(layoutId, narrow, mobileView);
+    }
+    Q_INVOKABLE tillora::ProductGridGeometry productGridGeometry(const QString &layoutId, bool narrow,
+                                                                 const QString &override, double width) const
+    {
+        return tillora::productGridGeometry(layoutId, narrow, override, width);
     }
     Q_INVOKABLE tillora::PaneWidths paneWidths(const QString &layoutId, double width) const
     {

@@ -116,6 +116,65 @@ private slots:
         QCOMPARE(productViewFor(QStringLiteral("big"), true), QStringLiteral("tiles"));
     }
 
+    // The product grid as the sale screen draws it: the phone's override, the row that sizes
+    // it, columns at the edges of the steps, and the compact-rows rule.
+    void productGrid_data()
+    {
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<bool>("narrow");
+        QTest::addColumn<QString>("mobileView");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rowHeight");
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<bool>("compact");
+        const QString g = QStringLiteral("grid");
+        QTest::newRow("desktop grid 379") << g << false << g << 379.0 << "cards" << 2 << 142 << 12 << false;
+        QTest::newRow("desktop grid 380") << g << false << g << 380.0 << "cards" << 2 << 142 << 12 << false;
+        QTest::newRow("desktop grid 559") << g << false << g << 559.0 << "cards" << 3 << 142 << 12 << false;
+        QTest::newRow("desktop grid 560") << g << false << g << 560.0 << "cards" << 4 << 142 << 12 << false;
+        QTest::newRow("desktop grid 899") << g << false << g << 899.0 << "cards" << 4 << 142 << 12 << false;
+        QTest::newRow("desktop grid 900") << g << false << g << 900.0 << "cards" << 4 << 142 << 12 << false;
+        QTest::newRow("desktop grid 1180") << g << false << g << 1180.0 << "cards" << 5 << 142 << 12 << false;
+        QTest::newRow("desktop list pref is ignored") << g << false << "list" << 500.0 << "cards" << 3 << 142 << 12
+                                                      << false;
+        QTest::newRow("desktop counter rows, never compact") << "counter" << false << g << 900.0 << "rows" << 1 << 54
+                                                             << 0 << false;
+        QTest::newRow("desktop counter rows at 500") << "counter" << false << g << 500.0 << "rows" << 1 << 54 << 0
+                                                     << true;
+        QTest::newRow("desktop cart") << "cart" << false << g << 900.0 << "compact" << 3 << 98 << 12 << false;
+        QTest::newRow("desktop big") << "big" << false << g << 1180.0 << "tiles" << 6 << 156 << 12 << false;
+        QTest::newRow("phone shop storefront") << "shop" << true << g << 368.0 << "storefront" << 2 << 206 << 12
+                                               << false;
+        QTest::newRow("phone counter is cards by the grid row") << "counter" << true << g << 368.0 << "cards" << 2
+                                                                << 142 << 12 << false;
+        QTest::newRow("phone cart is cards by the grid row") << "cart" << true << g << 450.0 << "cards" << 3 << 142
+                                                             << 12 << false;
+        QTest::newRow("phone big keeps tiles") << "big" << true << g << 368.0 << "tiles" << 1 << 156 << 12 << false;
+        QTest::newRow("phone list at 500: compact rows") << "shop" << true << "list" << 500.0 << "rows" << 1 << 54
+                                                         << 0 << true;
+        QTest::newRow("phone list at 600: regular rows") << g << true << "list" << 600.0 << "rows" << 1 << 54 << 0
+                                                         << false;
+        QTest::newRow("unmeasured width is not compact") << g << true << "list" << 0.0 << "rows" << 1 << 54 << 0
+                                                         << false;
+    }
+
+    void productGrid()
+    {
+        QFETCH(QString, layout);
+        QFETCH(bool, narrow);
+        QFETCH(QString, mobileView);
+        QFETCH(double, width);
+        const ProductGridGeometry geometry =
+            productGridGeometry(layout, narrow, phoneViewOverride(layout, narrow, mobileView), width);
+        QTEST(geometry.view, "view");
+        QTEST(geometry.columns, "columns");
+        QTEST(geometry.rowHeight, "rowHeight");
+        QTEST(geometry.spacing, "spacing");
+        QTEST(geometry.compactRows, "compact");
+    }
+
     void panes_data()
     {
         QTest::addColumn<QString>("layout");

@@ -21,7 +21,7 @@ Rectangle {
         id: pos
         addBarcode: screen.addBarcode ? String(screen.addBarcode) : ""
         view: screen
-        onFocusSearchRequested: search.forceActiveFocus()
+        onFocusSearchRequested: searchBar.field.forceActiveFocus()
     }
 
     PageActionBinding {
@@ -55,114 +55,49 @@ Rectangle {
             Layout.preferredHeight: screen.wide ? -1 : screen.height * 0.5
             spacing: 10
 
-            RowLayout {
+            PosSearchBar {
+                id: searchBar
                 Layout.fillWidth: true
-                spacing: 8
-                TextField {
-                    id: search
-                    objectName: "posSearch"
-                    Layout.fillWidth: true
-                    placeholderText: qsTr("pos.searchProducts")
-                    text: pos.searchText
-                    onTextEdited: pos.searchText = text
-                    onAccepted: {
-                        const list = pos.products ? pos.products.products : []
-                        if (list.length > 0)
-                            pos.addProductWithPending(list[0].id)
-                    }
+                desktop: !productGrid.narrow
+                scannerOpen: pos.scannerOpen
+                quickActions: pos.quickActions
+                searchText: pos.searchText
+                mobileView: pos.mobileView
+                products: pos.products
+                cart: pos.cart
+                keyboard: pos.keyboard
+                refreshTarget: pos
+                onSearchEdited: text => pos.searchText = text
+                onSearchAccepted: {
+                    const list = pos.products ? pos.products.products : []
+                    if (list.length > 0)
+                        pos.addProductWithPending(list[0].id)
                 }
-                Repeater {
-                    model: pos.quickActions
-                    delegate: Button {
-                        id: action
-                        required property var modelData
-                        objectName: "quickAction_" + modelData.id
-                        focusPolicy: Qt.NoFocus
-                        Accessible.name: qsTr(modelData.labelKey)
-                        contentItem: RowLayout {
-                            spacing: 6
-                            AppIcon { codePoint: action.modelData.icon; size: 16; color: action.modelData.color }
-                            Label {
-                                visible: screen.width >= 560
-                                text: qsTr(action.modelData.labelKey)
-                                color: action.modelData.color
-                                font.weight: Font.DemiBold
-                            }
-                        }
-                        onClicked: pos.runQuickAction(modelData.id)
-                    }
-                }
+                onRunQuickAction: id => pos.runQuickAction(id)
+                onToggleScanner: pos.toggleScanner()
+                onToggleMobileView: pos.toggleMobileView()
             }
 
-            Label {
-                objectName: "posCatalogueError"
-                visible: pos.products !== null && pos.products.error !== "" && pos.products.productCount === 0
-                text: pos.products ? pos.products.error : ""
-                textFormat: Text.PlainText
-                color: "#B91C1C"
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
-            }
-
-            GridView {
-                id: grid
-                objectName: "posProductGrid"
+            ProductGridSliver {
+                id: productGrid
+                objectName: "posProductPane"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                clip: true
-                readonly property int columns: Math.max(2, Math.floor(width / 170))
-                cellWidth: width / columns
-                cellHeight: 96
-                model: pos.products ? pos.products.products : []
-                delegate: KeyboardResultFrame {
-                    id: cell
-                    required property var modelData
-                    keyboard: pos.keyboard
-                    productId: modelData.id
-                    radius: 12
-                    width: grid.cellWidth
-                    height: grid.cellHeight
-
-                    Rectangle {
-                        objectName: "product_" + cell.modelData.id
-                        anchors.fill: parent
-                        anchors.margins: 4
-                        radius: 12
-                        color: pos.flashedProductId === cell.modelData.id ? "#DBEAFE" : "#FFFFFF"
-                        border.color: "#E2E8F0"
-
-                        ColumnLayout {
-                            anchors.fill: parent
-                            anchors.margins: 10
-                            spacing: 2
-                            Label {
-                                text: cell.modelData.name
-                                textFormat: Text.PlainText
-                                font.weight: Font.DemiBold
-                                elide: Text.ElideRight
-                                maximumLineCount: 2
-                                wrapMode: Text.Wrap
-                                Layout.fillWidth: true
-                            }
-                            Item { Layout.fillHeight: true }
-                            RowLayout {
-                                Layout.fillWidth: true
-                                Label {
-                                    text: pos.money(cell.modelData.sellingPrice)
-                                    color: "#2563EB"
-                                    font.weight: Font.Bold
-                                    Layout.fillWidth: true
-                                }
-                                Label {
-                                    text: pos.quantity(cell.modelData.stock) + " " + pos.unitName(cell.modelData.unit)
-                                    color: cell.modelData.stock <= 0 ? "#DC2626" : (cell.modelData.stock <= 10 ? "#D97706" : "#64748B")
-                                    font.pixelSize: 12
-                                }
-                            }
-                        }
-                        TapHandler { onTapped: pos.addProductWithPending(cell.modelData.id) }
-                    }
-                }
+                Layout.leftMargin: -12
+                Layout.rightMargin: -12
+                products: pos.products
+                cart: pos.cart
+                keyboard: pos.keyboard
+                layoutId: pos.layout
+                narrow: screen.width < AppTheme.posDesktopFrom
+                phoneViewOverride: PosLayouts.phoneViewOverride(pos.layout, narrow, pos.mobileView)
+                flashedProductId: pos.flashedProductId
+                timeZone: pos.shopTimeZone
+                quickSaleAvailable: pos.quickSaleAllowed
+                refreshTarget: pos
+                onAddProduct: productId => pos.addProductWithPending(productId)
+                onQuickSale: pos.openQuickSale()
+                onAddFirstProduct: pos.addFirstProduct()
             }
         }
 

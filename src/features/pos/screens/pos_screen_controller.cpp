@@ -703,6 +703,26 @@ void PosScreenController::refreshCatalogue()
         m_products->fetchProducts(true);
 }
 
+void PosScreenController::addFirstProduct()
+{
+    if (LocationNavigator *navigator = m_services.navigator)
+        navigator->go(QStringLiteral("/products/new?returnTo=") + encodeComponent(QStringLiteral("/pos")));
+}
+
+QCoro::Task<void> PosScreenController::refresh()
+{
+    if (!m_products)
+        co_return;
+    const ProductSyncRun run = m_products->fetchProducts(true);
+    QCoro::Task<void> done = run.wait();
+    co_await std::move(done);
+}
+
+QString PosScreenController::shopTimeZoneId() const
+{
+    return shopTimeZone(user());
+}
+
 void PosScreenController::focusSearch()
 {
     m_keyboard->leaveCart();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/widgets/refresh.h"
 #include "domain/product.h"
 #include "domain/shop_tax.h"
 #include "features/pos/providers/cart_provider.h"
@@ -88,9 +89,9 @@ public:
 //
 // Everything that opens over the screen is serialised by an open flag, and every step after
 // an await first checks that the controller still exists.
-class PosScreenController : public QObject, public QQmlParserStatus {
+class PosScreenController : public QObject, public QQmlParserStatus, public Refreshable {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
+    Q_INTERFACES(QQmlParserStatus tillora::Refreshable)
     QML_ELEMENT
     Q_PROPERTY(QString addBarcode READ addBarcode WRITE setAddBarcode NOTIFY addBarcodeChanged)
     Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
@@ -113,6 +114,8 @@ class PosScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList quickActions READ qmlQuickActions NOTIFY sessionChanged)
     Q_PROPERTY(bool canAdjustStock READ canAdjustStock NOTIFY sessionChanged)
     Q_PROPERTY(bool quickSaleAllowed READ quickSaleAllowed NOTIFY sessionChanged)
+    // The shop's zone, in which promotions start and end.
+    Q_PROPERTY(QString shopTimeZone READ shopTimeZoneId NOTIFY sessionChanged)
 
 public:
     static constexpr std::chrono::milliseconds kFlashTime{600};
@@ -200,6 +203,11 @@ public:
 
     Q_INVOKABLE void toggleMobileView();
     Q_INVOKABLE void refreshCatalogue();
+    // The empty catalogue's way out: the new-product page, coming back here.
+    Q_INVOKABLE void addFirstProduct();
+    // Pull-to-refresh: a silent catalogue sync, done when it ends.
+    QCoro::Task<void> refresh() override;
+    QString shopTimeZoneId() const;
     Q_INVOKABLE void focusSearch();
     Q_INVOKABLE void resizeCart(double width);
     Q_INVOKABLE void commitCartWidth(double width);

@@ -20,8 +20,8 @@ Item {
     readonly property alias lines: lineModel
     // Rows built so far (each row is built once and then kept up to date).
     property int rowsBuilt: 0
-    // The discount block, shown between the subtotal and the tax rows when the host gives one.
-    property Component discountBlock: null
+    // The user's discount limit, loaded once while the panel lives.
+    readonly property int discountLimitPercent: limitLoader.limitPercent
 
     signal pay()
     signal quickCash()
@@ -31,6 +31,10 @@ Item {
     CartLinesModel {
         id: lineModel
         cart: panel.cart
+    }
+
+    DiscountLimitLoader {
+        id: limitLoader
     }
 
     Rectangle {
@@ -282,12 +286,17 @@ Item {
                     Label { text: qsTr("pos.subtotal"); color: "#64748B"; Layout.fillWidth: true }
                     Label { objectName: "subtotalText"; text: lineModel.subtotalText }
                 }
+                // A new block (amount mode, empty field) each time the cart gets lines again.
                 Loader {
                     objectName: "discountSlot"
-                    active: panel.discountBlock !== null
+                    active: !lineModel.isEmpty
                     visible: active
-                    sourceComponent: panel.discountBlock
                     Layout.fillWidth: true
+                    sourceComponent: DiscountBlock {
+                        cart: panel.cart
+                        keyboard: panel.keyboard
+                        limitPercent: panel.discountLimitPercent
+                    }
                 }
                 RowLayout {
                     objectName: "exclusiveTaxRow"

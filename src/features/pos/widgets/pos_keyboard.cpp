@@ -113,12 +113,26 @@ void PosKeyboard::setDiscountHooks(std::function<void()> focus, std::function<vo
 {
     m_discountFocusHook = std::move(focus);
     m_discountModeHook = std::move(toggleMode);
+    m_discountHookOwner = nullptr;
 }
 
 void PosKeyboard::clearDiscountHooks()
 {
     m_discountFocusHook = {};
     m_discountModeHook = {};
+    m_discountHookOwner = nullptr;
+}
+
+void PosKeyboard::setDiscountHooks(const QObject *owner, std::function<void()> focus, std::function<void()> toggleMode)
+{
+    setDiscountHooks(std::move(focus), std::move(toggleMode));
+    m_discountHookOwner = owner;
+}
+
+void PosKeyboard::clearDiscountHooks(const QObject *owner)
+{
+    if (owner && owner == m_discountHookOwner)
+        clearDiscountHooks();
 }
 
 bool PosKeyboard::focusDiscount() const

@@ -67,6 +67,11 @@ public:
     // Set and cleared by the discount block while it is shown.
     void setDiscountHooks(std::function<void()> focus, std::function<void()> toggleMode);
     void clearDiscountHooks();
+    // The same, remembering who lent the hooks: clearing with another owner (an older block
+    // going away after a newer one took the hooks over) leaves them.
+    void setDiscountHooks(const QObject *owner, std::function<void()> focus, std::function<void()> toggleMode);
+    void clearDiscountHooks(const QObject *owner);
+    bool hasDiscountHooks() const { return bool(m_discountFocusHook); }
     // False when no discount block lent its hook.
     bool focusDiscount() const;
     bool toggleDiscountMode() const;
@@ -87,6 +92,7 @@ private:
     std::optional<double> m_pendingQty;
     std::function<void()> m_discountFocusHook;
     std::function<void()> m_discountModeHook;
+    const QObject *m_discountHookOwner = nullptr;
 };
 
 } // namespace tillora

@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tillora
+
+// A product of the sale screen's card view: name, price (a running promotion in red beside the
+// struck-through list price), stock tag and stock bar, and the in-cart quantity in the corner.
+// `item` is the grid model's row.
+BounceTap {
+    id: card
+    objectName: "posProductCard"
+
+    property var item
+    // The desktop tracks the mouse.
+    property bool hoverEnabled: false
+    readonly property bool hovered: hoverEnabled && hover.hovered
+    readonly property bool out: item.outOfStock
+    readonly property color accent: "#2563EB"
+
+    implicitWidth: 160
+    implicitHeight: 142
+    opacity: out ? 0.7 : 1
+
+    HoverHandler {
+        id: hover
+        enabled: card.hoverEnabled
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    // The soft shadow of a hovered card.
+    Rectangle {
+        anchors.fill: face
+        anchors.topMargin: 3
+        anchors.bottomMargin: -3
+        radius: face.radius
+        color: "#0F172A"
+        opacity: card.hovered && !card.out && !card.item.highlighted && !card.item.inCart ? 0.08 : 0
+        Behavior on opacity { NumberAnimation { duration: AppMotion.duration(200) } }
+    }
+
+    Rectangle {
+        id: face
+        objectName: "cardFace"
+        width: card.width
+        height: card.height
+        radius: 16
+        readonly property string look: card.item.highlighted ? "highlighted"
+                                      : card.item.inCart ? "inCart"
+                                      : card.hovered && !card.out ? "hovered" : "plain"
+        color: look === "highlighted" ? Qt.rgba(0.145, 0.388, 0.922, 0.12)
+             : look === "inCart" ? Qt.rgba(0.145, 0.388, 0.922, 0.04)
+             : look === "hovered" ? "#F8FAFC" : "#FFFFFF"
+        border.width: look === "plain" ? 1 : 1.5
+        border.color: look === "highlighted" ? card.accent
+                    : look === "inCart" ? Qt.rgba(0.145, 0.388, 0.922, 0.5)
+                    : look === "hovered" ? Qt.rgba(0.145, 0.388, 0.922, 0.3) : "#E2E8F0"
+        Behavior on color { ColorAnimation { duration: AppMotion.duration(200) } }
+        Behavior on border.color { ColorAnimation { duration: AppMotion.duration(200) } }
+
+        ColumnLayout {
+            anchors.fill: parent
+            anchors.margins: 12
+            spacing: 4
+
+            Label {
+                objectName: "cardName"
+                Layout.fillWidth: true
+                Layout.rightMargin: card.item.inCart ? badge.width : 0
+                text: card.item.name
+                textFormat: Text.PlainText
+                font.pixelSize: 14
+                font.weight: Font.Bold
+                color: card.out ? "#94A3B8" : "#0F172A"
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+            Item { Layout.fillHeight: true }
+
+            // ---- price line
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 6
+                Label {
+                    objectName: "cardPrice"
+                    Layout.maximumWidth: parent.width
+                    text: card.item.priceText
+                    // Smaller beside a struck-through price, so that both fit a narrow card.
+                    font.pixelSize: card.item.promoActive ? 16 : 18
+                    font.weight: Font.Black
+                    elide: Text.ElideRight
+                    color: card.item.promoActive ? "#E11D48" : (card.out ? "#94A3B8" : card.accent)
+                }
+                Label {
+                    objectName: "cardListPrice"
+                    visible: card.item.promoActive
+                    Layout.fillWidth: true
+                    text: card.item.listPriceText
+                    font.pixelSize: 11
+                    font.strikeout: true
+                    color: "#94A3B8"
+                    elide: Text.ElideRight
+                }
+                Label {
+                    objectName: "cardPromoTag"
+                    visible: card.item.shortPromoText !== ""
+                    text: card.item.shortPromoText
+                    font.pixelSize: 10
+                    font.weight: Font.Bold
+                    color: "#FFFFFF"
+                    leftPadding: 5
+                    rightPadding: 5
+                    topPadding: 1
+                    bottomPadding: 1
+                    background: Rectangle { radius: 6; color: "#E11D48" }
+                }
+                Item { visible: !card.item.promoActive; Layout.fillWidth: true }
+            }
+
+            // ---- stock tag
+            Rectangle {
+                objectName: "stockTag"
+                readonly property color tone: card.out ? "#EF4444" : (card.item.lowStock ? "#F59E0B" : "#10B981")
+                Layout.preferredWidth: tagRow.implicitWidth + 12
+                Layout.preferredHeight: 18
+                Layout.maximumWidth: parent.width
+                radius: 6
+                color: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
+                Row {
+                    id: tagRow
+                    anchors.centerIn: parent
+                    spacing: 3
+                    AppIcon {
+                        visible: card.item.lowStock
+                        anchors.verticalCenter: parent.verticalCenter
+                        codePoint: 0xE193 // triangle-alert
+                        size: 10
+                        color: card.out ? "#EF4444" : "#D97706"
+                    }
+                    Label {
+                        text: card.item.stockTagText
+                        font.pixelSize: 10
+                        font.weight: Font.Bold
+                        color: card.out ? "#EF4444" : (card.item.lowStock ? "#D97706" : "#16A34A")
+                    }
+                }
+            }
+
+            // ---- stock bar
+            Rectangle {
+                objectName: "stockBar"
+                visible: !card.out
+                Layout.fillWidth: true
+                Layout.preferredHeight: 3
+                radius: 1.5
+                color: "#F1F5F9"
+                Rectangle {
+                    objectName: "stockBarFill"
+                    width: parent.width * card.item.stockFill
+                    height: parent.height
+                    radius: 1.5
+                    color: card.item.lowStock ? "#F59E0B" : "#10B981"
+                }
+            }
+        }
+
+        // ---- in-cart badge, its top-end corner rounded like the card's (the clip keeps the
+        // other corners square)
+        Item {
+            id: badge
+            objectName: "cartQtyBadge"
+            visible: card.item.inCart
+            anchors.top: parent.top
+            anchors.right: parent.right
+            width: Math.max(30, badgeText.implicitWidth + 14)
+            height: 24
+            clip: true
+            Rectangle {
+                anchors.top: parent.top
+                anchors.right: parent.right
+                width: parent.width + radius
+                height: parent.height + radius
+                radius: face.radius
+                color: card.accent
+            }
+            Label {
+                id: badgeText
+                objectName: "cartQtyText"
+                anchors.centerIn: parent
+                text: card.item.inCartText
+                color: "#FFFFFF"
+                font.pixelSize: 12
+                font.weight: Font.Black
+            }
+        }
+    }
+}

@@ -1,0 +1,383 @@
+// The sale screen's product grid: which state it shows, what each product draws (stock,
+// promotions, tile colours), that a cart change or a stock change repaints only its own rows,
+// and the view itself (lazy cells, columns, the states in place of the grid).
+#include "../pos_test_util.h"
+#include "fake_backend.h"
+#include "fixtures.h"
+
+#include "core/network/api_client.h"
+#include "core/network/http_client.h"
+#include "core/services/translations.h"
+#include "features/pos/providers/cart_provider.h"
+#include "features/pos/providers/product_provider.h"
+#include "features/pos/widgets/pos_keyboard.h"
+#include "features/pos/widgets/pos_product_grid_model.h"
+#include "manual_timers.h"
+#include "platform/preferences.h"
+
+#include <QAbstractItemModelTester>
+#include <QJsonArray>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tillora;
+using namespace tillora::testing;
+
+namespace {
+
+Product product(const QString &id, double stock = 20, std::function<void(QJsonObject &)> edit = {})
+{
+    QJsonObject json = productJson(ProductSeed{.id = id, .stock = stock});
+    if (edit)
+        edit(json);
+    return Product::fromJson(json);
+}
+
+QList<Product> products(int count, const QString &prefix = QStringLiteral("p"))
+{
+    QList<Product> out;
+    for (int i = 0; i < count; ++i)
+        out.append(product(prefix + QString::number(i)));
+    return out;
+}
+
+QStringList idsOf(const PosProductGridModel &model)
+{
+    QStringList ids;
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids.append(model.data(model.index(row), PosProductGridModel::ProductIdRole).toString());
+    return ids;
+}
+
+} // namespace
+
+class TestProductGrid : public QObject {
+    Q_OBJECT
+
+    JsonTranslator m_translator;
+    Preferences m_prefs;
+    std::unique_ptr<ManualClock> m_clock;
+
+    void addToCart(CartProvider &cart, const QString &id, double quantity)
+    {
+        cart.addItem(id, id, std::nullopt, 100, std::nullopt, 80.0, quantity, 20, "pcs", false, 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_translator.loadLanguage("en", Translations::kDefaultDirectory);
+        QCoreApplication::installTranslator(&m_translator);
+        // 2026-01-15 10:00 UTC: 16:00 in the shop's zone.
+        m_clock = std::make_unique<ManualClock>();
+    }
+
+    void stateChoice_data()
+    {
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<int>("catalogue");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("loading wins over a listed page") << true << 5 << false << 5 << "" << "loading";
+        QTest::newRow("a pending server search") << true << 0 << false << 8 << "ab" << "loading";
+        QTest::newRow("products hide an error") << false << 3 << true << 3 << "" << "grid";
+        QTest::newRow("nothing listed with an error") << false << 0 << true << 0 << "" << "error";
+        QTest::newRow("no hit in a catalogue") << false << 0 << false << 8 << "zz" << "noResults";
+        QTest::newRow("a search on an empty catalogue") << false << 0 << false << 0 << "zz" << "noResults";
+        QTest::newRow("empty catalogue") << false << 0 << false << 0 << "" << "welcome";
+    }
+
+    void stateChoice()
+    {
+        QFETCH(bool, loading);
+        QFETCH(int, listed);
+        QFETCH(bool, error);
+        QFETCH(int, catalogue);
+        QFETCH(QString, search);
+        QTEST(productGridStateName(productGridState(loading, listed, error, catalogue, search)), "state");
+    }
+
+    void whatAProductDraws_data()
+    {
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<QJsonValue>("promoPrice");
+        QTest::addColumn<QString>("startsAt");
+        QTest::addColumn<QString>("endsAt");
+        QTest::addColumn<bool>("out");
+        QTest::addColumn<bool>("low");
+        QTest::addColumn<double>("fill");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("promo");
+        QTest::addColumn<QString>("shortPromo");
+        QTest::addColumn<QString>("longPromo");
+        const QJsonValue none;
+        QTest::newRow("10 is low, bar full") << 10.0 << none << "" << "" << false << true << 1.0 << "10 PCS" << "৳100"
+                                             << false << "" << "";
+        QTest::newRow("10.5 is not low") << 10.5 << none << "" << "" << false << false << 1.0 << "10.5 PCS" << "৳100"
+                                         << false << "" << "";
+        QTest::newRow("2.5 fills a quarter") << 2.5 << none << "" << "" << false << true << 0.25 << "2.5 PCS"
+                                             << "৳100" << false << "" << "";
+        QTest::newRow("0 is out") << 0.0 << none << "" << "" << true << false << 1.0 << "OUT OF STOCK" << "৳100"
+                                  << false << "" << "";
+        QTest::newRow("negative is out") << -3.0 << none << "" << "" << true << false << 1.0 << "OUT OF STOCK"
+                                         << "৳100" << false << "" << "";
+        QTest::newRow("a running promo") << 20.0 << QJsonValue(80) << "" << "" << false << false << 1.0 << "20 PCS"
+                                         << "৳80" << true << "\u221220%" << "20% off";
+        QTest::newRow("99.6 of 100 rounds to no tag") << 20.0 << QJsonValue(99.6) << "" << "" << false << false << 1.0
+                                                      << "20 PCS" << "৳99.6" << true << "" << "";
+        QTest::newRow("87.5 of 100 rounds half away") << 20.0 << QJsonValue(87.5) << "" << "" << false << false << 1.0
+                                                      << "20 PCS" << "৳87.5" << true << "\u221213%" << "13% off";
+        QTest::newRow("a scheduled promo") << 20.0 << QJsonValue(80) << "2026-02-01T00:00:00.000Z" << "" << false
+                                           << false << 1.0 << "20 PCS" << "৳100" << false << "" << "";
+        QTest::newRow("an expired promo") << 20.0 << QJsonValue(80) << "" << "2026-01-01T00:00:00.000Z" << false
+                                          << false << 1.0 << "20 PCS" << "৳100" << false << "" << "";
+    }
+
+    void whatAProductDraws()
+    {
+        QFETCH(double, stock);
+        QFETCH(QJsonValue, promoPrice);
+        QFETCH(QString, startsAt);
+        QFETCH(QString, endsAt);
+        PosProductGridModel model;
+        model.setTimeZone(QStringLiteral("Asia/Dhaka"));
+        model.setListing({product("p1", stock,
+                                  [&](QJsonObject &json) {
+                                      json["promoPrice"] = promoPrice;
+                                      if (!startsAt.isEmpty())
+                                          json["promoStartsAt"] = startsAt;
+                                      if (!endsAt.isEmpty())
+                                          json["promoEndsAt"] = endsAt;
+                                  })},
+                         false, QString(), 1, QString());
+        const QModelIndex at = model.index(0);
+        QTEST(at.data(PosProductGridModel::OutOfStockRole).toBool(), "out");
+        QTEST(at.data(PosProductGridModel::LowStockRole).toBool(), "low");
+        QTEST(at.data(PosProductGridModel::StockFillRole).toDouble(), "fill");
+        QTEST(at.data(PosProductGridModel::StockTagTextRole).toString(), "tag");
+        QTEST(at.data(PosProductGridModel::PriceTextRole).toString(), "price");
+        QTEST(at.data(PosProductGridModel::PromoActiveRole).toBool(), "promo");
+        QTEST(at.data(PosProductGridModel::ShortPromoTextRole).toString(), "shortPromo");
+        QTEST(at.data(PosProductGridModel::LongPromoTextRole).toString(), "longPromo");
+    }
+
+    void tileFamilies()
+    {
+        // h = h * 31 + unit, wrapping at 2^32: "a" = 97 -> 1; "ab" = 97 * 31 + 98 = 3105 -> 1.
+        QCOMPARE(tintFamilyFor(QString()), 0);
+        QCOMPARE(tintFamilyFor(QStringLiteral("a")), 1);
+        QCOMPARE(tintFamilyFor(QStringLiteral("ab")), 1);
+        // A long id wraps: computed here with 64-bit arithmetic masked to 32 bits.
+        const QString longId = QStringLiteral("prod-7f3a9c2e-41d8-4b6a-9e0f-2c5d8a1b3e47");
+        quint64 h = 0;
+        for (QChar c : longId)
+            h = (h * 31 + c.unicode()) & 0xFFFFFFFFu;
+        QCOMPARE(tintFamilyFor(longId), int(h % 8));
+
+        const TileTint &sky = kTileTints[0];
+        QCOMPARE(sky.surface, QColor("#F0F9FF"));
+        QCOMPARE(sky.border, QColor("#BAE6FD"));
+        QCOMPARE(sky.inCartFill, QColor("#E0F2FE"));
+        QCOMPARE(sky.accent, QColor("#0EA5E9"));
+        QCOMPARE(sky.nameText, QColor("#082F49"));
+        QCOMPARE(sky.price, QColor("#0369A1"));
+        QCOMPARE(sky.badge, QColor("#0284C7"));
+        // Every family is opaque and distinct.
+        QSet<QRgb> accents;
+        for (const TileTint &tint : kTileTints) {
+            QCOMPARE(tint.surface.alpha(), 255);
+            accents.insert(tint.accent.rgb());
+        }
+        QCOMPARE(accents.size(), 8);
+    }
+
+    void aCartChangeRepaintsOnlyItsRows()
+    {
+        CartProvider cart(m_prefs);
+        QTRY_VERIFY(cart.isDraftRestored());
+        PosProductGridModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setCart(&cart);
+        model.setListing(products(50), false, QString(), 50, QString());
+
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        addToCart(cart, "p7", 2);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 7);
+        QCOMPARE(model.index(7).data(PosProductGridModel::InCartTextRole).toString(), QStringLiteral("2"));
+        QVERIFY(model.index(7).data(PosProductGridModel::InCartRole).toBool());
+
+        // Raising one line and adding another: two rows; a line of a product not listed: none.
+        changed.clear();
+        cart.updateQuantity("p7", 3);
+        addToCart(cart, "p9", 1);
+        addToCart(cart, "elsewhere", 1);
+        QCOMPARE(changed.size(), 2);
+
+        // Closing the cart empties both rows again.
+        changed.clear();
+        cart.closeCart(cart.activeCartId());
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(!model.index(7).data(PosProductGridModel::InCartRole).toBool());
+
+        // The flashed product: the old and the new row.
+        model.setFlashedProductId(QStringLiteral("p1"));
+        changed.clear();
+        model.setFlashedProductId(QStringLiteral("p2"));
+        QCOMPARE(changed.size(), 2);
+        QVERIFY(model.index(2).data(PosProductGridModel::HighlightedRole).toBool());
+        QVERIFY(!model.index(1).data(PosProductGridModel::HighlightedRole).toBool());
+        QCOMPARE(reset.size(), 0);
+    }
+
+    void catalogueChangesKeepCellsWherePossible()
+    {
+        PosProductGridModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<Product> list = products(10);
+        model.setListing(list, false, QString(), 10, QString());
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+
+        // The same list again: nothing.
+        model.setListing(list, false, QString(), 10, QString());
+        QCOMPARE(changed.size() + reset.size(), 0);
+
+        // A stock change: its row alone.
+        list[4] = list[4].withStock(3);
+        model.setListing(list, false, QString(), 10, QString());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 4);
+        QVERIFY(model.index(4).data(PosProductGridModel::LowStockRole).toBool());
+
+        // A product gone and one new, the others in their order: a removal and an insertion.
+        list.removeAt(2);
+        list.insert(5, product("new"));
+        model.setListing(list, false, QString(), 10, QString());
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(model.rowOf("new"), 5);
+        QCOMPARE(model.rowOf("p9"), 9);
+
+        // A new order (a search) starts over.
+        std::reverse(list.begin(), list.end());
+        model.setListing(list, false, QString(), 10, QString());
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(idsOf(model).first(), QStringLiteral("p9"));
+        QCOMPARE(model.rowOf("p9"), 0);
+    }
+
+    void followsTheCatalogueState()
+    {
+        ApiClient::resetForTests();
+        Preferences::shared().clear();
+        Preferences::shared().setString(ProductProvider::kActiveStoreKey, "st-1");
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        HttpClient client{QUrl(backend.baseUrl())};
+        ApiClient::initialize(client, [] {});
+        QJsonArray catalogue{productJson("a"), productJson("b"), productJson("c")};
+        backend.on("GET", "/products/sync",
+                   FakeResponse::json(QJsonObject{{"changed", catalogue}, {"deletedIds", QJsonArray()},
+                                                  {"hasMore", false}}));
+        ManualTimers timers;
+        ProductProvider provider(nullptr, client, Preferences::shared(), timers);
+        PosProductGridModel model;
+        model.setProducts(&provider);
+        QTRY_COMPARE(model.count(), 3);
+        QCOMPARE(model.state(), ProductGridState::Grid);
+
+        // A sale recorded here moves one product's stock: that row alone repaints.
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QVERIFY(provider.applyStockDelta(StockDelta{"st-1", {{"b", -4}}}, QStringLiteral("st-1")));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(model.index(1).data(PosProductGridModel::StockTagTextRole).toString(), QStringLiteral("6 PCS"));
+
+        // A search without hits.
+        provider.setSearchQuery(QStringLiteral("x"));
+        QCOMPARE(model.state(), ProductGridState::NoResults);
+        provider.dispose();
+    }
+
+    void theGridBuildsOnlyWhatItShows()
+    {
+        CartProvider cart(m_prefs);
+        QTRY_VERIFY(cart.isDraftRestored());
+        PosKeyboard keyboard;
+        QStringList errors;
+        auto view = loadModuleView("features/pos/widgets/ProductGridSliver.qml", &errors,
+                                   {{"cart", QVariant::fromValue(&cart)},
+                                    {"keyboard", QVariant::fromValue(&keyboard)},
+                                    {"layoutId", "grid"}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        view->resize(1212, 700); // 1180 available: 5 columns
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QQuickItem *root = view->rootObject();
+        auto *model = root->property("model").value<PosProductGridModel *>();
+        QVERIFY(model);
+
+        QTRY_VERIFY(findInWindow(*view, "gridWelcome")->isVisible());
+        QVERIFY(!findInWindow(*view, "quickSaleStart")->isVisible());
+        root->setProperty("quickSaleAvailable", true);
+        QVERIFY(findInWindow(*view, "quickSaleStart")->isVisible());
+
+        model->setListing(products(1000), false, QString(), 1000, QString());
+        QQuickItem *grid = findInWindow(*view, "posProductGrid");
+        QTRY_VERIFY(grid->isVisible());
+        QCOMPARE(grid->property("cellWidth").toDouble(), (1180.0 + 12) / 5);
+        QCOMPARE(grid->property("cellHeight").toDouble(), 142.0 + 12);
+        const int built = root->property("cellsBuilt").toInt();
+        QVERIFY2(built > 0 && built < 100, qPrintable(QString::number(built)));
+
+        // A cart change builds nothing and shows the badge.
+        addToCart(cart, "p3", 4);
+        QTRY_VERIFY(findInWindow(*view, "product_p3")->findChild<QQuickItem *>("cartQtyBadge")->isVisible());
+        QCOMPARE(root->property("cellsBuilt").toInt(), built);
+
+        // The price is drawn, not squeezed to nothing by the row it sits in.
+        QQuickItem *price = findInWindow(*view, "product_p3")->findChild<QQuickItem *>("cardPrice");
+        QCOMPARE(price->property("text").toString(), QStringLiteral("৳100"));
+        QTRY_VERIFY(price->width() > 20);
+
+        // A tap adds through the host.
+        QSignalSpy added(root, SIGNAL(addProduct(QString)));
+        QQuickItem *card = findInWindow(*view, "product_p6");
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, card->mapToScene(QPointF(20, 20)).toPoint());
+        QTRY_COMPARE(added.size(), 1);
+        QCOMPARE(added[0][0].toString(), QStringLiteral("p6"));
+
+        // The keyboard's pick far below is brought into view.
+        keyboard.setHighlightProductId(QStringLiteral("p900"));
+        QTRY_VERIFY(findInWindow(*view, "product_p900"));
+
+        // The counter's rows: one column, 54 high.
+        keyboard.setHighlightProductId(std::nullopt);
+        root->setProperty("layoutId", "counter");
+        QMetaObject::invokeMethod(grid, "positionViewAtBeginning");
+        QTRY_COMPARE(grid->property("cellHeight").toDouble(), 54.0);
+        QCOMPARE(grid->property("cellWidth").toDouble(), 1180.0);
+        QTRY_VERIFY(findInWindow(*view, "product_p0"));
+        QVERIFY(findInWindow(*view, "rowQtyBox"));
+
+        // Nothing listed and an error: the error with its retry.
+        model->setListing({}, false, QStringLiteral("Server unreachable"), 0, QString());
+        QTRY_VERIFY(findInWindow(*view, "gridError")->isVisible());
+        QVERIFY(!grid->isVisible());
+    }
+};
+
+QTEST_MAIN(TestProductGrid)
+#include "test_product_grid.moc"
