@@ -75,6 +75,21 @@ inline constexpr char32_t kShoppingCart = 0xE15C;  // empty cart
 inline constexpr char32_t kBackspace = 0xE0AE;     // numpad back key
 inline constexpr char32_t kScale = 0xE212;         // loose-good numpad
 
+// The product editor: unit families, barcodes, stickers and the product rows.
+inline constexpr char32_t kHash = 0xE0EF;          // count units
+inline constexpr char32_t kWeight = 0xE530;        // weight units
+inline constexpr char32_t kDroplet = 0xE0B4;       // volume units
+inline constexpr char32_t kRuler = 0xE14B;         // length units, more units
+inline constexpr char32_t kLandPlot = 0xE528;      // area units
+inline constexpr char32_t kScanBarcode = 0xE535;   // barcode scan button
+inline constexpr char32_t kBarcode = 0xE533;       // barcode rows
+inline constexpr char32_t kPencil = 0xE1F9;        // edit
+inline constexpr char32_t kCopy = 0xE09E;          // duplicate
+inline constexpr char32_t kStar = 0xE176;          // primary barcode
+inline constexpr char32_t kPrinter = 0xE141;       // sticker print
+inline constexpr char32_t kDownload = 0xE0B2;      // sticker download
+inline constexpr char32_t kSparkles = 0xE412;      // generated barcode
+
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
     kCircleCheck, kCircleAlert, kInfo,        kClose,      kCloudOff, kTrash,   kTriangleAlert, kCircleHelp,
@@ -86,6 +101,8 @@ inline constexpr char32_t kUsed[] = {
     kDelete,
     kRotateCcw,   kHardHat,     kMonitorDown, kLockKeyhole,
     kZap,         kMinus,       kBin,         kShoppingCart, kBackspace, kScale,
+    kHash,        kWeight,      kDroplet,     kRuler,      kLandPlot, kScanBarcode, kBarcode,   kPencil,
+    kCopy,        kStar,        kPrinter,     kDownload,   kSparkles,
 };
 
 } // namespace tillora::icons
