@@ -270,6 +270,14 @@ void ProductFormState::setSubmitting(bool submitting)
     emit changed();
 }
 
+void ProductFormState::setCanScan(bool canScan)
+{
+    if (canScan == m_options.canScan)
+        return;
+    m_options.canScan = canScan;
+    emit changed();
+}
+
 void ProductFormState::setError(const QString &error)
 {
     if (error == m_error)

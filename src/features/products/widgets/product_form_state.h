@@ -61,7 +61,7 @@ class ProductFormState : public QObject {
     Q_PROPERTY(bool isCustomBarcode READ isCustomBarcode NOTIFY changed)
     Q_PROPERTY(bool hasCustomBarcode READ hasCustomBarcode CONSTANT)
     Q_PROPERTY(bool isEdit READ isEdit CONSTANT)
-    Q_PROPERTY(bool canScan READ canScan CONSTANT)
+    Q_PROPERTY(bool canScan READ canScan NOTIFY changed)
     Q_PROPERTY(bool hasBarcodeManager READ hasBarcodeManager CONSTANT)
     Q_PROPERTY(QString submitLabel READ submitLabel CONSTANT)
     Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
@@ -161,6 +161,8 @@ public:
 
     // The screen's busy flag.
     void setSubmitting(bool submitting);
+    // The screen offers the camera only on narrow windows.
+    void setCanScan(bool canScan);
 
     // "" for the shop default, else the rate as typed by hand ("5", "7.5").
     static QString rateText(const std::optional<double> &rate);
