@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -42,7 +43,8 @@ FakeResponse invalid(const QString &message)
 // What the demo catalogue holds while the back-end runs.
 struct ProductsState {
     QList<QJsonObject> products;
-    QHash<QString, QJsonArray> barcodes; // product id → its extra barcodes
+    QHash<QString, QJsonArray> barcodes; // product id → its barcodes, its own first
+    QSet<QString> seeded;
     int nextProduct = 1;
     int nextBarcode = 1;
     // Writes carry later and later times, so the delta sync of the counter finds them.
@@ -221,6 +223,21 @@ QJsonObject barcodeJson(const QString &id, const QString &productId, const QStri
 
 } // namespace
 
+// A product's list starts with its own barcode, as primary.
+QJsonArray &barcodesOf(ProductsState &state, const QString &productId)
+{
+    QJsonArray &list = state.barcodes[productId];
+    if (!state.seeded.contains(productId)) {
+        state.seeded.insert(productId);
+        const qsizetype i = state.indexOf(productId);
+        const QString own = i < 0 ? QString() : state.products.at(i).value(QStringLiteral("barcode")).toString();
+        if (!own.isEmpty())
+            list.prepend(barcodeJson(QStringLiteral("bc-own-") + productId, productId, own, QJsonValue(), true,
+                                     state.products.at(i).value(QStringLiteral("isCustomBarcode")).toBool()));
+    }
+    return list;
+}
+
 void seedDemoProducts(FakeBackend &backend)
 {
     auto state = std::make_shared<ProductsState>();
@@ -317,7 +334,7 @@ void seedDemoProducts(FakeBackend &backend)
         const QString productId = request.params.value(QStringLiteral("id"));
         if (state->indexOf(productId) < 0)
             return notFound();
-        return FakeResponse::json(state->barcodes.value(productId));
+        return FakeResponse::json(barcodesOf(*state, productId));
     });
     backend.on(QStringLiteral("POST"), QStringLiteral("/products/:id/barcodes"), [state](const RecordedRequest &request) {
         if (!authorised(request))
@@ -333,7 +350,7 @@ void seedDemoProducts(FakeBackend &backend)
         if (code.isEmpty())
             return invalid(QStringLiteral("Barcode is required"));
         const bool primary = body.value(QStringLiteral("isPrimary")).toBool(false);
-        QJsonArray &list = state->barcodes[productId];
+        QJsonArray &list = barcodesOf(*state, productId);
         if (primary) {
             for (qsizetype i = 0; i < list.size(); ++i) {
                 QJsonObject other = list.at(i).toObject();
@@ -350,7 +367,7 @@ void seedDemoProducts(FakeBackend &backend)
                [state](const RecordedRequest &request) {
                    if (!authorised(request))
                        return unauthorised();
-                   QJsonArray &list = state->barcodes[request.params.value(QStringLiteral("id"))];
+                   QJsonArray &list = barcodesOf(*state, request.params.value(QStringLiteral("id")));
                    const QString barcodeId = request.params.value(QStringLiteral("barcodeId"));
                    const QJsonObject changes = request.json().toObject();
                    const bool primary = changes.value(QStringLiteral("isPrimary")).toBool(false);
@@ -376,7 +393,7 @@ void seedDemoProducts(FakeBackend &backend)
                [state](const RecordedRequest &request) {
                    if (!authorised(request))
                        return unauthorised();
-                   QJsonArray &list = state->barcodes[request.params.value(QStringLiteral("id"))];
+                   QJsonArray &list = barcodesOf(*state, request.params.value(QStringLiteral("id")));
                    const QString barcodeId = request.params.value(QStringLiteral("barcodeId"));
                    for (qsizetype i = 0; i < list.size(); ++i) {
                        if (list.at(i).toObject().value(QStringLiteral("id")).toString() == barcodeId) {

@@ -75,6 +75,14 @@ Rectangle {
                         required property var modelData
                         width: forms.width
                         state: modelData
+                        barcodeManager: Component {
+                            BarcodeManager {
+                                productId: edit.productId
+                                isCustomBarcode: edit.product ? edit.product.isCustomBarcode : false
+                                productName: edit.product ? edit.product.name : ""
+                                sellingPrice: edit.product ? edit.product.sellingPrice : 0
+                            }
+                        }
                     }
                 }
             }

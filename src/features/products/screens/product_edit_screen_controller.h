@@ -3,7 +3,7 @@
 #include "product_screen_services.h"
 
 #include "domain/product.h"
-#include "features/products/widgets/product_form_data.h"
+#include "features/products/widgets/product_form_state.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,6 @@
 
 namespace tillora {
 
-class ProductFormState;
 
 // The form's start values for a stored product: its texts as stored, none as "".
 std::shared_ptr<ProductFormData> productFormDataFor(const Product &product);

@@ -2,7 +2,7 @@
 
 #include "product_screen_services.h"
 
-#include "features/products/widgets/product_form_data.h"
+#include "features/products/widgets/product_form_state.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +18,6 @@
 
 namespace tillora {
 
-class ProductFormState;
 
 // Where the new-product screen sends the user. A "returnTo" counts only as an application
 // path; anything else is "/products".

@@ -3,6 +3,7 @@
 #include "product_screen_services.h"
 
 #include "core/widgets/refresh.h"
+#include "features/products/providers/products_provider.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +19,6 @@
 namespace tillora {
 
 class AppStateProvider;
-class ProductsProvider;
 
 // The wedge scan's way to the new-product form: "" for a code of 3 characters or fewer.
 QString productsScanLocation(const QString &code);
