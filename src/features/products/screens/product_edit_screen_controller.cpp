@@ -2,6 +2,7 @@
 
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
 #include "core/router/return_to.h"
 #include "core/utils/detached_task.h"

@@ -1,5 +1,6 @@
 #include "product_new_screen_controller.h"
 
+#include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
 #include "core/router/back_targets.h"
 #include "core/router/return_to.h"

@@ -2,6 +2,7 @@
 
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
 #include "core/providers/app_state_provider.h"
 #include "core/router/return_to.h"
@@ -23,11 +24,6 @@ QString productsScanLocation(const QString &code)
 }
 
 namespace {
-
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("ProductsScreen", key);
-}
 
 // A plain function: its frame keeps the guard and the id after the dialog lets go of its action.
 QCoro::Task<void> deleteThrough(QPointer<ProductsScreenController> screen, QString productId)

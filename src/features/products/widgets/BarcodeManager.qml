@@ -54,7 +54,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
             text: qsTr("product.barcode").toUpperCase()
             textFormat: Text.PlainText
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             font.bold: true
             color: "#475569"
         }

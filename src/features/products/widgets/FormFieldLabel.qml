@@ -23,7 +23,7 @@ Flow {
             anchors.verticalCenter: parent.verticalCenter
             text: label.text.toUpperCase() + (label.required ? " <font color=\"#EF4444\">*</font>" : "")
             textFormat: label.required ? Text.StyledText : Text.PlainText
-            font.pixelSize: 11.5
+            font.pixelSize: 12
             font.weight: Font.Bold
             font.letterSpacing: 0.6
             color: "#475569"

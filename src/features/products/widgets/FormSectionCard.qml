@@ -73,7 +73,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.pixelSize: 12.5
+                    font.pixelSize: 13
                     color: "#64748B"
                 }
             }

@@ -72,7 +72,7 @@ AppPopup {
             wrapMode: Text.Wrap
             text: qsTr("barcode.printerSetup").replace("{{size}}", "2\" x 1\"")
             textFormat: Text.PlainText
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             color: "#64748B"
         }
         Rectangle {
@@ -120,7 +120,7 @@ AppPopup {
                 text: sticker.hasLabelPrinter ? sticker.printerLine
                                               : qsTr("printers.hintTitle") + " · " + qsTr("printers.hintSetup")
                 textFormat: Text.PlainText
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 color: "#475569"
             }
             Label {
@@ -128,7 +128,7 @@ AppPopup {
                 objectName: "printerLink"
                 text: sticker.hasLabelPrinter ? qsTr("printers.change") : qsTr("printers.hintSetup")
                 textFormat: Text.PlainText
-                font.pixelSize: 12.5
+                font.pixelSize: 13
                 font.bold: true
                 color: AppTheme.primary
                 TapHandler { onTapped: sticker.openPrinterSettings() }

@@ -129,7 +129,7 @@ Rectangle {
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr("common.edit")
                             textFormat: Text.PlainText
-                            font.pixelSize: 12.5
+                            font.pixelSize: 13
                             font.weight: Font.DemiBold
                             color: "#0F172A"
                         }

@@ -338,7 +338,7 @@ Item {
                         wrapMode: Text.Wrap
                         text: qsTr("product.stockReadonlyHint")
                         textFormat: Text.PlainText
-                        font.pixelSize: 11.5
+                        font.pixelSize: 12
                         color: "#94A3B8"
                     }
                 }
@@ -499,7 +499,7 @@ Item {
                 anchors.centerIn: parent
                 text: qsTr("barcode.customBadge").toUpperCase()
                 textFormat: Text.PlainText
-                font.pixelSize: 10.5
+                font.pixelSize: 11
                 font.bold: true
                 color: "#7C3AED"
             }

@@ -36,7 +36,7 @@ Rectangle {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font.pixelSize: 12.5
+            font.pixelSize: 13
             font.bold: true
             color: tile.selected ? "#FFFFFF" : "#0F172A"
         }
@@ -47,7 +47,7 @@ Rectangle {
             text: tile.code
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 9.5
+            font.pixelSize: 10
             color: tile.selected ? "#FFFFFF" : "#94A3B8"
         }
     }

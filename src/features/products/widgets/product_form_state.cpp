@@ -21,11 +21,6 @@ namespace tillora {
 
 namespace {
 
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("ProductForm", key);
-}
-
 QString language()
 {
     const Translations *translations = Translations::shared();

@@ -19,11 +19,6 @@ QString language()
     return translations ? translations->locale() : QStringLiteral("en");
 }
 
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("ProductRow", key);
-}
-
 } // namespace
 
 ProductStockStatus ProductStockStatus::of(double stock, qint64 lowStockThreshold)

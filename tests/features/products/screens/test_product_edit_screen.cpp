@@ -79,6 +79,8 @@ private slots:
         m_dir = std::make_unique<TempDataDir>();
         m_db = std::make_unique<AppDatabase>(m_dir->file(AppDatabase::kFileName));
         Preferences::shared().setString(QStringLiteral("active_store_id"), QStringLiteral("st-demo-main"));
+        // The counter's catalogue, synced before (empty here).
+        awaitTask(m_db->saveProductCache(QStringLiteral("st-demo-main"), QList<Product>{}, std::nullopt));
         m_nav.went.clear();
         m_nav.current = QStringLiteral("/products/p-lentils/edit?returnTo=%2Fproducts%3Fstatus%3Dlow");
         m_leave = true;

@@ -338,10 +338,11 @@ private slots:
 
         price->forceActiveFocus();
         QTest::keyClick(w.quick(), Qt::Key_End);
-        QTest::keyClicks(w.quick(), ".-,7");
+        for (const char c : {'.', '-', ',', '7'})
+            QTest::keyClick(w.quick(), c);
         QCOMPARE(price->property("text").toString(), QStringLiteral("12.57"));
         QTest::keyClick(w.quick(), Qt::Key_Home);
-        QTest::keyClicks(w.quick(), "-");
+        QTest::keyClick(w.quick(), '-');
         QCOMPARE(price->property("text").toString(), QStringLiteral("12.57"));
         price->setProperty("text", QString());
         const QVariantList reported = w.root->property("reported").toList();
