@@ -193,14 +193,13 @@ Rectangle {
                                 { label: qsTr("common.actions"), flex: 3, alignEnd: true }
                             ]
                             cellDelegate: ProductRowCell {
-                                required property var record
-                                required property int column
                                 onEdit: products.openEdit(record.id)
                                 onDuplicate: products.duplicate(record.id)
                                 onRemove: products.confirmDelete(record.id, record.name)
                             }
                             cardDelegate: ProductCard {
-                                required property var record
+                                property var record: ({})
+                                property int recordIndex: -1
                                 product: record
                                 onEdit: products.openEdit(record.id)
                                 onDuplicate: products.duplicate(record.id)

@@ -8,8 +8,10 @@ import Tillora
 Item {
     id: cell
 
+    // Given by the table when it makes the cell.
     property var record: ({})
     property int column: 0
+    property int recordIndex: -1
     readonly property var status: ProductRowRules.status(record.stock, record.lowStockThreshold)
     readonly property bool hasBarcode: record.barcode !== undefined && record.barcode !== null && String(record.barcode).length > 0
 
@@ -17,6 +19,7 @@ Item {
     signal duplicate()
     signal remove()
 
+    implicitWidth: loader.item ? loader.item.implicitWidth : 0
     implicitHeight: Math.max(48, loader.implicitHeight)
 
     Loader {
