@@ -3,8 +3,10 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -41,9 +43,20 @@ FakeResponse invalid(const QString &message)
 // What the demo catalogue holds while the back-end runs.
 struct ProductsState {
     QList<QJsonObject> products;
-    QHash<QString, QJsonArray> barcodes; // product id → its extra barcodes
+    QHash<QString, QJsonArray> barcodes; // product id → its barcodes, its own first
+    QSet<QString> seeded;
     int nextProduct = 1;
     int nextBarcode = 1;
+    // Writes carry later and later times, so the delta sync of the counter finds them.
+    int writes = 0;
+    QList<QPair<QString, QString>> deleted; // (time, id) of removed products
+
+    QString nextStamp()
+    {
+        return QDateTime(QDate(2026, 12, 2), QTime(9, 0), Qt::UTC)
+            .addSecs(++writes)
+            .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+    }
 
     qsizetype indexOf(const QString &id) const
     {
@@ -115,6 +128,7 @@ FakeResponse listProducts(const ProductsState &state, const RecordedRequest &req
 // A product made from a form's body: the demo's defaults for what it leaves out.
 QJsonObject createdProduct(ProductsState &state, const QJsonObject &body)
 {
+    const QString now = state.nextStamp();
     QJsonObject p{
         {QStringLiteral("id"), QStringLiteral("p-new-%1").arg(state.nextProduct++)},
         {QStringLiteral("storeId"), kStoreId},
@@ -131,8 +145,8 @@ QJsonObject createdProduct(ProductsState &state, const QJsonObject &body)
         {QStringLiteral("lowStockThreshold"), 5},
         {QStringLiteral("unit"), QStringLiteral("pcs")},
         {QStringLiteral("isActive"), true},
-        {QStringLiteral("createdAt"), kNow},
-        {QStringLiteral("updatedAt"), kNow},
+        {QStringLiteral("createdAt"), now},
+        {QStringLiteral("updatedAt"), now},
         {QStringLiteral("isCustomBarcode"), false},
         {QStringLiteral("isLooseGood"), false},
         {QStringLiteral("taxRate"), QJsonValue()},
@@ -143,6 +157,55 @@ QJsonObject createdProduct(ProductsState &state, const QJsonObject &body)
             p.insert(it.key(), it.value());
     }
     return p;
+}
+
+FakeResponse syncPage(const ProductsState &state, const RecordedRequest &request)
+{
+    constexpr int kPageSize = 4;
+    using Key = QPair<QString, QString>;
+    QList<QJsonObject> all = state.products;
+    const auto key = [](const QJsonObject &p) {
+        return Key(p.value(QStringLiteral("updatedAt")).toString(), p.value(QStringLiteral("id")).toString());
+    };
+    std::sort(all.begin(), all.end(), [&](const QJsonObject &a, const QJsonObject &b) { return key(a) < key(b); });
+    const bool hasCursor = request.query.hasQueryItem(QStringLiteral("cursorId")) &&
+                           request.query.hasQueryItem(QStringLiteral("cursorUpdatedAt"));
+    const Key after(request.query.queryItemValue(QStringLiteral("cursorUpdatedAt"), QUrl::FullyDecoded),
+                    request.query.queryItemValue(QStringLiteral("cursorId"), QUrl::FullyDecoded));
+    QJsonArray changed;
+    int remaining = 0;
+    for (const QJsonObject &p : all) {
+        if (hasCursor && !(after < key(p)))
+            continue;
+        if (changed.size() < kPageSize)
+            changed.append(p);
+        else
+            ++remaining;
+    }
+    QJsonArray deletedIds;
+    if (hasCursor) {
+        for (const Key &gone : state.deleted) {
+            if (after.first < gone.first)
+                deletedIds.append(gone.second);
+        }
+    }
+    QJsonObject page{{QStringLiteral("changed"), changed},
+                     {QStringLiteral("deletedIds"), deletedIds},
+                     {QStringLiteral("hasMore"), remaining > 0}};
+    Key cursor = after;
+    if (!changed.isEmpty())
+        cursor = key(changed.last().toObject());
+    // A removal later than every change moves the cursor past it, so it is sent once.
+    if (remaining == 0) {
+        for (const Key &gone : state.deleted) {
+            if (cursor.first < gone.first)
+                cursor = Key(gone.first, QString());
+        }
+    }
+    if (!changed.isEmpty() || hasCursor || cursor != after)
+        page.insert(QStringLiteral("cursor"), QJsonObject{{QStringLiteral("updatedAt"), cursor.first},
+                                                          {QStringLiteral("id"), cursor.second}});
+    return FakeResponse::json(page);
 }
 
 QJsonObject barcodeJson(const QString &id, const QString &productId, const QString &code, const QJsonValue &label,
@@ -159,6 +222,21 @@ QJsonObject barcodeJson(const QString &id, const QString &productId, const QStri
 }
 
 } // namespace
+
+// A product's list starts with its own barcode, as primary.
+QJsonArray &barcodesOf(ProductsState &state, const QString &productId)
+{
+    QJsonArray &list = state.barcodes[productId];
+    if (!state.seeded.contains(productId)) {
+        state.seeded.insert(productId);
+        const qsizetype i = state.indexOf(productId);
+        const QString own = i < 0 ? QString() : state.products.at(i).value(QStringLiteral("barcode")).toString();
+        if (!own.isEmpty())
+            list.prepend(barcodeJson(QStringLiteral("bc-own-") + productId, productId, own, QJsonValue(), true,
+                                     state.products.at(i).value(QStringLiteral("isCustomBarcode")).toBool()));
+    }
+    return list;
+}
 
 void seedDemoProducts(FakeBackend &backend)
 {
@@ -198,7 +276,7 @@ void seedDemoProducts(FakeBackend &backend)
                 it.key() != QLatin1String("stock") && it.key() != QLatin1String("adjustmentReason"))
                 p.insert(it.key(), it.value());
         }
-        p.insert(QStringLiteral("updatedAt"), kNow);
+        p.insert(QStringLiteral("updatedAt"), state->nextStamp());
         return FakeResponse::json(p);
     });
     backend.on(QStringLiteral("DELETE"), QStringLiteral("/products/:id"), [state](const RecordedRequest &request) {
@@ -207,6 +285,7 @@ void seedDemoProducts(FakeBackend &backend)
         const qsizetype i = state->indexOf(request.params.value(QStringLiteral("id")));
         if (i < 0)
             return notFound();
+        state->deleted.append({state->nextStamp(), state->products.at(i).value(QStringLiteral("id")).toString()});
         state->products.removeAt(i);
         return FakeResponse::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Product deleted")}});
     });
@@ -224,7 +303,7 @@ void seedDemoProducts(FakeBackend &backend)
                        return invalid(QStringLiteral("delta and type are required"));
                    QJsonObject &p = state->products[i];
                    p.insert(QStringLiteral("stock"), p.value(QStringLiteral("stock")).toDouble() + delta.toDouble());
-                   p.insert(QStringLiteral("updatedAt"), kNow);
+                   p.insert(QStringLiteral("updatedAt"), state->nextStamp());
                    return FakeResponse::json(QJsonObject{{QStringLiteral("product"), p}});
                });
     backend.on(QStringLiteral("PUT"), QStringLiteral("/products/bulk-update-prices"),
@@ -244,6 +323,7 @@ void seedDemoProducts(FakeBackend &backend)
                            if (it.key() != QLatin1String("id"))
                                state->products[i].insert(it.key(), it.value());
                        }
+                       state->products[i].insert(QStringLiteral("updatedAt"), state->nextStamp());
                        ++updated;
                    }
                    return FakeResponse::json(QJsonObject{{QStringLiteral("updated"), updated}});
@@ -254,7 +334,7 @@ void seedDemoProducts(FakeBackend &backend)
         const QString productId = request.params.value(QStringLiteral("id"));
         if (state->indexOf(productId) < 0)
             return notFound();
-        return FakeResponse::json(state->barcodes.value(productId));
+        return FakeResponse::json(barcodesOf(*state, productId));
     });
     backend.on(QStringLiteral("POST"), QStringLiteral("/products/:id/barcodes"), [state](const RecordedRequest &request) {
         if (!authorised(request))
@@ -270,7 +350,7 @@ void seedDemoProducts(FakeBackend &backend)
         if (code.isEmpty())
             return invalid(QStringLiteral("Barcode is required"));
         const bool primary = body.value(QStringLiteral("isPrimary")).toBool(false);
-        QJsonArray &list = state->barcodes[productId];
+        QJsonArray &list = barcodesOf(*state, productId);
         if (primary) {
             for (qsizetype i = 0; i < list.size(); ++i) {
                 QJsonObject other = list.at(i).toObject();
@@ -287,7 +367,7 @@ void seedDemoProducts(FakeBackend &backend)
                [state](const RecordedRequest &request) {
                    if (!authorised(request))
                        return unauthorised();
-                   QJsonArray &list = state->barcodes[request.params.value(QStringLiteral("id"))];
+                   QJsonArray &list = barcodesOf(*state, request.params.value(QStringLiteral("id")));
                    const QString barcodeId = request.params.value(QStringLiteral("barcodeId"));
                    const QJsonObject changes = request.json().toObject();
                    const bool primary = changes.value(QStringLiteral("isPrimary")).toBool(false);
@@ -313,7 +393,7 @@ void seedDemoProducts(FakeBackend &backend)
                [state](const RecordedRequest &request) {
                    if (!authorised(request))
                        return unauthorised();
-                   QJsonArray &list = state->barcodes[request.params.value(QStringLiteral("id"))];
+                   QJsonArray &list = barcodesOf(*state, request.params.value(QStringLiteral("id")));
                    const QString barcodeId = request.params.value(QStringLiteral("barcodeId"));
                    for (qsizetype i = 0; i < list.size(); ++i) {
                        if (list.at(i).toObject().value(QStringLiteral("id")).toString() == barcodeId) {
@@ -323,6 +403,33 @@ void seedDemoProducts(FakeBackend &backend)
                        }
                    }
                    return FakeResponse::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Barcode not found"));
+               });
+    // The counter's delta sync and barcode reads see what the editor created, changed and
+    // removed: products after the cursor in (updatedAt, id) order, a few per page.
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/sync"), [state](const RecordedRequest &request) {
+        if (!authorised(request))
+            return unauthorised();
+        return syncPage(*state, request);
+    });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/by-barcode/:code"),
+               [state](const RecordedRequest &request) {
+                   if (!authorised(request))
+                       return unauthorised();
+                   const QString code = request.params.value(QStringLiteral("code"));
+                   for (const QJsonObject &p : std::as_const(state->products)) {
+                       if (!code.isEmpty() && p.value(QStringLiteral("barcode")).toString() == code)
+                           return FakeResponse::json(p);
+                   }
+                   for (auto it = state->barcodes.constBegin(); it != state->barcodes.constEnd(); ++it) {
+                       for (const QJsonValue &b : it.value()) {
+                           if (!code.isEmpty() && b.toObject().value(QStringLiteral("barcode")).toString() == code) {
+                               const qsizetype i = state->indexOf(it.key());
+                               if (i >= 0)
+                                   return FakeResponse::json(state->products.at(i));
+                           }
+                       }
+                   }
+                   return notFound();
                });
     // A code of the store's own products first; codes of the demo's product database next.
     backend.on(QStringLiteral("GET"), QStringLiteral("/products/lookup/:code"), [state](const RecordedRequest &request) {

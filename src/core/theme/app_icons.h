@@ -83,19 +83,32 @@ inline constexpr char32_t kPercent = 0xE132;       // discount in percent
 inline constexpr char32_t kList = 0xE106;          // phone list view
 inline constexpr char32_t kScanBarcode = 0xE535;   // camera scanner switch
 
+// The product editor: unit families, barcodes, stickers and the product rows.
+inline constexpr char32_t kHash = 0xE0EF;          // count units
+inline constexpr char32_t kWeight = 0xE530;        // weight units
+inline constexpr char32_t kDroplet = 0xE0B4;       // volume units
+inline constexpr char32_t kRuler = 0xE14B;         // length units, more units
+inline constexpr char32_t kLandPlot = 0xE528;      // area units
+inline constexpr char32_t kBarcode = 0xE533;       // barcode rows
+inline constexpr char32_t kPencil = 0xE1F9;        // edit
+inline constexpr char32_t kCopy = 0xE09E;          // duplicate
+inline constexpr char32_t kStar = 0xE176;          // primary barcode
+inline constexpr char32_t kPrinter = 0xE141;       // sticker print
+inline constexpr char32_t kDownload = 0xE0B2;      // sticker download
+inline constexpr char32_t kSparkles = 0xE412;      // generated barcode
+
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
-    kCircleCheck, kCircleAlert, kInfo,        kClose,      kCloudOff, kTrash,   kTriangleAlert, kCircleHelp,
-    kMail,        kLock,        kEye,         kEyeOff,     kArrowRight, kArrowLeft, kUser,       kStore,
-    kBuilding,    kGlobe,       kChevronDown, kShieldCheck, kRefresh, kKey,     kReceipt,       kPackage,
-    kChart,       kSearch,      kCheck,       kEarth,      kSearchX,  kMapPin,  kClock,         kPlus,
-    kChevronLeft, kChevronRight, kMenu,       kMore,       kLogout,   kLanguages, kMenuChevron,
-    kBanknote,    kWallet,      kCreditCard,  kHandCoins,  kSplit,
-    kDelete,
-    kKeyboard,    kCommand,     kCompass,
-    kRotateCcw,   kHardHat,     kMonitorDown, kLockKeyhole,
-    kZap,         kMinus,       kBin,         kShoppingCart, kBackspace, kScale,
-    kBox,         kPercent,     kList,        kScanBarcode,
+    kCircleCheck, kCircleAlert, kInfo, kClose, kCloudOff, kTrash, kTriangleAlert, kCircleHelp,
+    kMail, kLock, kEye, kEyeOff, kArrowRight, kArrowLeft, kUser, kStore,
+    kBuilding, kGlobe, kChevronDown, kShieldCheck, kRefresh, kKey, kReceipt, kPackage,
+    kChart, kSearch, kCheck, kEarth, kSearchX, kMapPin, kClock, kPlus,
+    kChevronLeft, kChevronRight, kMenu, kMore, kLogout, kLanguages, kMenuChevron, kBanknote,
+    kWallet, kCreditCard, kHandCoins, kSplit, kDelete, kKeyboard, kCommand, kCompass,
+    kRotateCcw, kHardHat, kMonitorDown, kLockKeyhole, kZap, kMinus, kBin, kShoppingCart,
+    kBackspace, kScale, kBox, kPercent, kList, kScanBarcode, kHash, kWeight,
+    kDroplet, kRuler, kLandPlot, kBarcode, kPencil, kCopy, kStar, kPrinter,
+    kDownload, kSparkles,
 };
 
 } // namespace tillora::icons

@@ -7,26 +7,30 @@ namespace tillora {
 RouteList productsRoutes()
 {
     return {
-        {QStringLiteral("/products"),
-         shellPage(placeholderScreen(
-             QStringLiteral("ProductsScreen"), QStringLiteral(QT_TR_NOOP("nav.products")),
-             [](const RouteState &s) -> QVariantMap {
-                 return {{QStringLiteral("status"), s.queryOr(QStringLiteral("status"), QStringLiteral("all"))}};
-             }))},
-        {QStringLiteral("/products/new"),
-         shellPage(placeholderScreen(QStringLiteral("ProductNewScreen"), QStringLiteral(QT_TR_NOOP("product.addNew")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {
-                                             {QStringLiteral("barcode"), s.queryOrNull(QStringLiteral("barcode"))},
-                                             {QStringLiteral("clone"), s.queryOrNull(QStringLiteral("clone"))},
-                                             {QStringLiteral("returnTo"), s.queryOrNull(QStringLiteral("returnTo"))}};
-                                     }))},
-        {QStringLiteral("/products/:id/edit"),
-         shellPage(placeholderScreen(QStringLiteral("ProductEditScreen"),
-                                     QStringLiteral(QT_TR_NOOP("product.editTitle")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
-                                     }))},
+        {QStringLiteral("/products"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("ProductsScreen");
+             spec.source = QStringLiteral("features/products/screens/ProductsScreen.qml");
+             spec.parameters = {{QStringLiteral("status"), s.queryOr(QStringLiteral("status"), QStringLiteral("all"))}};
+             return spec;
+         })},
+        {QStringLiteral("/products/new"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("ProductNewScreen");
+             spec.source = QStringLiteral("features/products/screens/ProductNewScreen.qml");
+             spec.parameters = {{QStringLiteral("barcode"), s.queryOrNull(QStringLiteral("barcode"))},
+                                {QStringLiteral("clone"), s.queryOrNull(QStringLiteral("clone"))},
+                                {QStringLiteral("returnTo"), s.queryOrNull(QStringLiteral("returnTo"))}};
+             return spec;
+         })},
+        {QStringLiteral("/products/:id/edit"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("ProductEditScreen");
+             spec.source = QStringLiteral("features/products/screens/ProductEditScreen.qml");
+             // "id" cannot name a view property.
+             spec.parameters = {{QStringLiteral("productId"), s.pathParameter(QStringLiteral("id"))}};
+             return spec;
+         })},
     };
 }
 

@@ -269,7 +269,7 @@ private slots:
                                      << "barcode=1;clone=null;returnTo=/pos";
         QTest::newRow("product editor") << true << "/products/p%201/edit"
                                         << "ProductEditScreen"
-                                        << "id=p 1";
+                                        << "productId=p 1";
         QTest::newRow("market prices") << true << "/market-prices"
                                        << "MarketPricesScreen"
                                        << "";

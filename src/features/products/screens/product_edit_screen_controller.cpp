@@ -1,0 +1,214 @@
+#include "product_edit_screen_controller.h"
+
+#include "core/network/error_text.h"
+#include "core/observability/error_reporter.h"
+#include "core/db/app_database.h"
+#include "core/offline/cached_products.h"
+#include "core/router/return_to.h"
+#include "core/utils/detached_task.h"
+#include "features/products/data/products_api_service.h"
+#include "features/products/widgets/product_form_state.h"
+
+#include <QCoreApplication>
+
+namespace tillora {
+
+std::shared_ptr<ProductFormData> productFormDataFor(const Product &product)
+{
+    auto data = std::make_shared<ProductFormData>();
+    data->name = product.name;
+    data->sku = product.sku;
+    data->barcode = product.barcode.value_or(QString());
+    data->category = product.category.value_or(QString());
+    data->brand = product.brand.value_or(QString());
+    data->costPrice = product.costPrice;
+    data->sellingPrice = product.sellingPrice;
+    data->stock = product.stock;
+    data->lowStockThreshold = product.lowStockThreshold;
+    data->unit = product.unit;
+    data->isCustomBarcode = product.isCustomBarcode;
+    data->isLooseGood = product.isLooseGood;
+    data->taxRate = product.taxRate;
+    return data;
+}
+
+OrderedJson productUpdateBody(const ProductFormData &data)
+{
+    const OrderedJson all = data.toJson();
+    OrderedJson body = OrderedJson::object();
+    for (const QString &key : all.keys()) {
+        if (key != QLatin1String("stock"))
+            body.insert(key, all.value(key));
+    }
+    return body;
+}
+
+namespace {
+
+QCoro::Task<void> submitThrough(QPointer<ProductEditScreenController> screen, std::shared_ptr<ProductFormData> data)
+{
+    if (!screen)
+        co_return;
+    QCoro::Task<void> task = screen->handleSubmit(std::move(data));
+    co_await std::move(task);
+}
+
+} // namespace
+
+ProductEditScreenController::ProductEditScreenController(QObject *parent)
+    : ProductEditScreenController(ProductScreenServices::shared(), parent)
+{
+}
+
+ProductEditScreenController::ProductEditScreenController(ProductScreenServices services, QObject *parent)
+    : QObject(parent), m_services(services.withDefaults())
+{
+}
+
+ProductEditScreenController::~ProductEditScreenController() = default;
+
+void ProductEditScreenController::setProductId(const QString &id)
+{
+    if (id == m_id)
+        return;
+    m_id = id;
+    emit stateChanged();
+}
+
+void ProductEditScreenController::setView(QQuickItem *view)
+{
+    if (view == m_view)
+        return;
+    m_view = view;
+    emit stateChanged();
+}
+
+QString ProductEditScreenController::title() const
+{
+    return QCoreApplication::translate("ProductEditScreen", "common.edit") + QStringLiteral(": ") +
+           (m_product ? m_product->name : QString());
+}
+
+QVariant ProductEditScreenController::productValue() const
+{
+    return m_product ? QVariant::fromValue(*m_product) : QVariant();
+}
+
+void ProductEditScreenController::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    runDetached(fetch(), QStringLiteral("ProductEditScreen.fetch"));
+}
+
+void ProductEditScreenController::retry()
+{
+    runDetached(fetch(), QStringLiteral("ProductEditScreen.fetch"));
+}
+
+QCoro::Task<void> ProductEditScreenController::fetch()
+{
+    QPointer<ProductEditScreenController> self(this);
+    const quint64 run = ++m_fetchRun;
+    m_loading = true;
+    emit stateChanged();
+    std::optional<Product> loaded;
+    std::exception_ptr failure;
+    try {
+        // An empty id is refused by the client before anything is sent.
+        ProductsApiService api(*m_services.client);
+        QCoro::Task<Product> get = api.getProduct(m_id);
+        loaded = co_await std::move(get);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        ErrorReporter::report(failure, QStringLiteral("ProductEditScreen.fetch"));
+    if (!self || self->m_fetchRun != run)
+        co_return;
+    if (failure) {
+        m_product.reset();
+        m_error = writeErrorMessage(failure, QCoreApplication::translate("ProductEditScreen", "common.error"));
+    } else {
+        m_product = std::move(loaded);
+        m_error.clear();
+        buildForm();
+    }
+    m_loading = false;
+    emit stateChanged();
+}
+
+void ProductEditScreenController::buildForm()
+{
+    // Built once per loaded product; later rebuilds of the page keep what was typed.
+    if (m_form)
+        m_form->deleteLater();
+    ProductFormOptions options;
+    options.hasCustomBarcode = m_product->isCustomBarcode;
+    options.isEdit = true;
+    options.submitLabel = QCoreApplication::translate("ProductEditScreen", "common.save");
+    options.hasBarcodeManager = true;
+    QPointer<ProductEditScreenController> self(this);
+    m_form = new ProductFormState(
+        m_services.auth, productFormDataFor(*m_product), options,
+        [self](std::shared_ptr<ProductFormData> data) { return submitThrough(self, std::move(data)); }, this);
+    connect(m_form, &ProductFormState::cancelRequested, this, &ProductEditScreenController::handleCancel);
+    m_form->setSubmitting(m_submitting);
+    emit formChanged();
+}
+
+void ProductEditScreenController::setSubmitting(bool submitting)
+{
+    if (submitting == m_submitting)
+        return;
+    m_submitting = submitting;
+    if (m_form)
+        m_form->setSubmitting(submitting);
+    emit stateChanged();
+}
+
+QCoro::Task<void> ProductEditScreenController::handleSubmit(std::shared_ptr<ProductFormData> data)
+{
+    QPointer<ProductEditScreenController> self(this);
+    setSubmitting(true);
+    std::exception_ptr failure;
+    try {
+        ProductsApiService api(*m_services.client);
+        QCoro::Task<Product> update = api.updateProduct(m_id, productUpdateBody(*data));
+        Product saved = co_await std::move(update);
+        if (self && self->m_services.database) {
+            CachedProducts cache(self->m_services.database, self->m_services.client);
+            QCoro::Task<void> upsert = cache.upsert(std::move(saved));
+            co_await std::move(upsert);
+        }
+        if (!self)
+            co_return;
+        if (m_services.navigator)
+            ReturnToNavigation(*m_services.navigator).goBackOr(QStringLiteral("/products"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        self->setSubmitting(false);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void ProductEditScreenController::handleCancel()
+{
+    runDetached(cancel(), QStringLiteral("ProductEditScreen.cancel"));
+}
+
+QCoro::Task<void> ProductEditScreenController::cancel()
+{
+    QPointer<ProductEditScreenController> self(this);
+    QCoro::Task<bool> ask = m_services.confirmLeave(m_view);
+    const bool leave = co_await std::move(ask);
+    if (!leave || !self)
+        co_return;
+    if (m_services.navigator)
+        ReturnToNavigation(*m_services.navigator).goBackOr(QStringLiteral("/products"));
+}
+
+} // namespace tillora

@@ -1,0 +1,239 @@
+// Barcode stickers and the barcode manager: the sticker's texts, symbology, page format and
+// file names, and the manager's list, add, edit, primary and delete against the demo catalogue.
+#include "api_fixture.h"
+#include "await_task.h"
+#include "demo_products.h"
+#include "fixtures.h"
+
+#include "core/services/translations.h"
+#include "features/products/widgets/barcode_manager_state.h"
+#include "features/products/widgets/sticker_pdf.h"
+
+#include <QJsonObject>
+#include <QPageSize>
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace tillora;
+using namespace tillora::testing;
+
+namespace {
+
+// The page boxes a PDF declares, as "w x h" in points.
+QStringList mediaBoxes(const QByteArray &pdf)
+{
+    QStringList boxes;
+    static const QRegularExpression box(QStringLiteral("/MediaBox\\s*\\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+    for (auto m = box.globalMatch(QString::fromLatin1(pdf)); m.hasNext();) {
+        const auto match = m.next();
+        boxes.append(QString::number(qRound(match.captured(1).toDouble())) + "x" +
+                     QString::number(qRound(match.captured(2).toDouble())));
+    }
+    return boxes;
+}
+
+StickerContent content(const QString &code = QStringLiteral("4006381333931"))
+{
+    return StickerContent{code, QStringLiteral("Rice 5 kg"), QStringLiteral("৳420"), QStringLiteral(" Corner Mart "), {}};
+}
+
+QCoro::Task<bool> confirmAndRun(std::function<QCoro::Task<void>()> action, QStringList *asked, QString message)
+{
+    asked->append(message);
+    QCoro::Task<void> run = action();
+    co_await std::move(run);
+    co_return true;
+}
+
+} // namespace
+
+class TestBarcodeStickers : public QObject {
+    Q_OBJECT
+
+    JsonTranslator m_translator;
+    ApiFixture m_api;
+    QStringList m_errors;
+    QStringList m_successes;
+    QStringList m_asked;
+
+    std::unique_ptr<BarcodeManagerState> manager(const QString &productId, bool custom = false)
+    {
+        BarcodeManagerServices s;
+        s.client = &m_api.client();
+        s.errorToast = [this](const QString &t) { m_errors.append(t); };
+        s.successToast = [this](const QString &t) { m_successes.append(t); };
+        s.confirmDelete = [this](QObject *, QString, QString message, std::function<QCoro::Task<void>()> action) {
+            return confirmAndRun(std::move(action), &m_asked, std::move(message));
+        };
+        auto m = std::make_unique<BarcodeManagerState>(s);
+        m->setProductId(productId);
+        m->setCustomBarcode(custom);
+        m->start();
+        [&m] { QTRY_VERIFY(!m->loading()); }();
+        return m;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_translator.loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
+        QCoreApplication::installTranslator(&m_translator);
+    }
+    void init()
+    {
+        QVERIFY(m_api.start());
+        ApiFixture::signInAs(QStringLiteral("OWNER"));
+        seedDemoProducts(m_api.backend());
+        m_errors.clear();
+        m_successes.clear();
+        m_asked.clear();
+    }
+    void cleanup() { m_api.stop(); }
+
+    void stickerTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("short") << "Rice 5 kg" << "RICE 5 KG";
+        QTest::newRow("eighteen") << "abcdefghijklmnopqr" << "ABCDEFGHIJKLMNOPQR";
+        QTest::newRow("nineteen") << "abcdefghijklmnopqrs" << "ABCDEFGHIJKLMNO...";
+    }
+    void stickerTexts()
+    {
+        QFETCH(QString, name);
+        QTEST(stickerNameLine(name), "line");
+        QCOMPARE(stickerShopLine(QStringLiteral("  Corner mart ")), QStringLiteral("CORNER MART"));
+    }
+
+    void symbology_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("ean");
+        QTest::newRow("12 digits") << "400638133393" << true;
+        QTest::newRow("13 with check") << "4006381333931" << true;
+        QTest::newRow("13 wrong check") << "4006381333932" << false;
+        QTest::newRow("8 digits") << "12345670" << false;
+        QTest::newRow("letters") << "AB-12" << false;
+    }
+    void symbology()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, ean);
+        QCOMPARE(stickerSymbology(code) == BarcodeSymbology::ean13, ean);
+    }
+
+    void pageFormats()
+    {
+        QCOMPARE(mediaBoxes(buildStickerPdf(content())), QStringList{"144x72"});
+        const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20));
+        QVERIFY(isStickerCutSheet(a4));
+        QCOMPARE(mediaBoxes(buildStickerPdf(content(), a4)), QStringList{"595x842"});
+        // A small label or a narrow roll gets the plain sticker page.
+        const QPageLayout label(QPageSize(QSizeF(200, 100), QPageSize::Point), QPageLayout::Portrait, QMarginsF());
+        QVERIFY(!isStickerCutSheet(label));
+        QCOMPARE(mediaBoxes(buildStickerPdf(content(), label)), QStringList{"144x72"});
+        QVERIFY(!isStickerCutSheet(std::nullopt));
+        // Code 128 for anything that is not an EAN.
+        QCOMPARE(mediaBoxes(buildStickerPdf(content(QStringLiteral("CUSTOM-7")))), QStringList{"144x72"});
+    }
+
+    void previewDrawsTheBars()
+    {
+        const QImage image = renderStickerImage(content(), 300);
+        QCOMPARE(image.size(), QSize(600, 300));
+        // Dark pixels in the lower half (the bars), none in the padding.
+        int dark = 0;
+        for (int x = 30; x < 570; ++x)
+            dark += qGray(image.pixel(x, 230)) < 100 ? 1 : 0;
+        QVERIFY(dark > 50);
+        for (int x = 0; x < 600; ++x)
+            QCOMPARE(qGray(image.pixel(x, 2)), 255);
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "4006381333931" << "barcode-4006381333931.pdf";
+        QTest::newRow("path") << "../x" << "barcode-_._x.pdf";
+        QTest::newRow("backslash") << "a\\b" << "barcode-a_b.pdf";
+        QTest::newRow("newline") << "a\nb" << "barcode-a_b.pdf";
+        QTest::newRow("kept") << "AB 12+é" << "barcode-AB 12+é.pdf";
+        QTest::newRow("symbol") << "a€b" << "barcode-a_b.pdf";
+    }
+    void fileNames()
+    {
+        QFETCH(QString, code);
+        QTEST(stickerFileName(code), "file");
+        QVERIFY(!stickerJobName(code).contains(QLatin1Char('\n')));
+    }
+
+    void managerLifecycle()
+    {
+        // The product's own barcode comes first, as primary.
+        auto m = manager(QStringLiteral("p-soap"));
+        QCOMPARE(m->count(), 1);
+        QVERIFY(m->list().at(0).isPrimary);
+        QVERIFY(m->canDelete(m->list().at(0))); // the only one
+        // Typed: an empty draft sends nothing.
+        QVERIFY(!awaitTask(m->handleAdd(QStringLiteral("  "), QString(), false, false)));
+        QCOMPARE(m_errors, QStringList{m_translator.text("barcode.errorEmpty")});
+        QCOMPARE(m_api.backend().count("POST", "/products/:id/barcodes"), 0);
+        QVERIFY(awaitTask(m->handleAdd(QStringLiteral(" 111 "), QStringLiteral(" Box "), false, false)));
+        QVERIFY(awaitTask(m->handleAdd(QString(), QString(), false, true)));
+        QCOMPARE(m->count(), 3);
+        QVERIFY(!m->canDelete(m->list().at(0)));
+        const QJsonObject typed = m_api.backend().requestsTo("POST", "/products/:id/barcodes").first().json().toObject();
+        QCOMPARE(typed.value("barcode").toString(), QStringLiteral("111"));
+        QCOMPARE(typed.value("label").toString(), QStringLiteral("Box"));
+        QCOMPARE(m_successes, (QStringList{m_translator.text("barcode.added"), m_translator.text("barcode.generated")}));
+        const ProductBarcode generated = m->list().at(2);
+        QVERIFY(generated.isGenerated);
+        QVERIFY(m->canPrint(generated));
+        QVERIFY(!m->canPrint(m->list().at(1)));
+
+        // Edit sends only what changed; nothing changed sends nothing.
+        const QString typedId = m->list().at(1).id;
+        QVERIFY(awaitTask(m->handleSaveEdit(typedId, QStringLiteral("111"), QStringLiteral("Box"))));
+        QCOMPARE(m_api.backend().count("PATCH", "/products/:id/barcodes/:barcodeId"), 0);
+        QVERIFY(awaitTask(m->handleSaveEdit(typedId, QStringLiteral("111"), QString())));
+        QCOMPARE(m_api.backend().requestsTo("PATCH", "/products/:id/barcodes/:barcodeId").last().json().toObject(),
+                 (QJsonObject{{"label", ""}}));
+        QVERIFY(!awaitTask(m->handleSaveEdit(typedId, QStringLiteral(" "), QString())));
+
+        // Primary: the server moves the star, seen after the re-read.
+        awaitTask(m->handleSetPrimary(generated.id));
+        QVERIFY(m->list().at(2).isPrimary);
+        QVERIFY(!m->list().at(0).isPrimary);
+        QVERIFY(!m->canDelete(m->list().at(2)));
+
+        // Delete asks with the code, removes and reads again.
+        awaitTask(m->runDelete(typedId));
+        QCOMPARE(m_asked.size(), 1);
+        QVERIFY(m_asked.first().contains(QStringLiteral("111")));
+        QCOMPARE(m->count(), 2);
+    }
+
+    void managerFailures()
+    {
+        ReportedErrors reported;
+        m_api.backend().on("GET", "/products/:id/barcodes", FakeResponse::error(500, "BOOM", "down"));
+        auto m = manager(QStringLiteral("p-soap"));
+        QCOMPARE(m->count(), 0);
+        QVERIFY(m_errors.isEmpty()); // the empty state, no message
+        m_api.backend().on("POST", "/products/:id/barcodes", FakeResponse::error(400, "DUPLICATE", "Barcode in use"));
+        QVERIFY(!awaitTask(m->handleAdd(QStringLiteral("222"), QString(), false, false)));
+        QCOMPARE(m_errors, QStringList{"Barcode in use"});
+        QVERIFY(!m->busy());
+        // A custom-barcode product always generates: no code is sent.
+        m_api.backend().on("POST", "/products/:id/barcodes", FakeResponse::json(201, QJsonObject{{"id", "b"}, {"barcode", "200"}}));
+        auto custom = manager(QStringLiteral("p-soap"), true);
+        QVERIFY(awaitTask(custom->handleAdd(QStringLiteral("333"), QString(), false, false)));
+        const QJsonObject body = m_api.backend().requestsTo("POST", "/products/:id/barcodes").last().json().toObject();
+        QVERIFY(body.value("autoGenerate").toBool());
+        QVERIFY(!body.contains("barcode"));
+    }
+};
+
+QTEST_MAIN(TestBarcodeStickers)
+#include "test_barcode_stickers.moc"
