@@ -74,6 +74,17 @@ inline constexpr char32_t kBin = 0xE18D;           // remove a line, clear the c
 inline constexpr char32_t kShoppingCart = 0xE15C;  // empty cart
 inline constexpr char32_t kBackspace = 0xE0AE;     // numpad back key
 inline constexpr char32_t kScale = 0xE212;         // loose-good numpad
+// The inventory list, its cards and the adjust-stock modal (package, alert, search, arrows,
+// plus, minus, check, banknote and cart above are shared with them).
+inline constexpr char32_t kArrowUp = 0xE04A;       // margin badge: a gain
+inline constexpr char32_t kArrowDown = 0xE042;     // margin badge: a loss
+inline constexpr char32_t kPencil = 0xE1F9;        // edit button
+inline constexpr char32_t kPackageX = 0xE26A;      // out-of-stock figure
+inline constexpr char32_t kLayers = 0xE529;        // "all" tab
+inline constexpr char32_t kTrendingDown = 0xE190;  // "low" tab
+inline constexpr char32_t kBan = 0xE051;           // "out" tab
+inline constexpr char32_t kSliders = 0xE29A;       // sort menu
+inline constexpr char32_t kList = 0xE106;          // list view (the grid view is kMore's glyph)
 
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
@@ -86,6 +97,7 @@ inline constexpr char32_t kUsed[] = {
     kDelete,
     kRotateCcw,   kHardHat,     kMonitorDown, kLockKeyhole,
     kZap,         kMinus,       kBin,         kShoppingCart, kBackspace, kScale,
+    kArrowUp,     kArrowDown,   kPencil,      kPackageX,   kLayers,   kTrendingDown, kBan, kSliders, kList,
 };
 
 } // namespace tillora::icons
