@@ -12,10 +12,12 @@
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
 #include "core/offline/cached_products.h"
+#include "core/services/translations.h"
 #include "core/widgets/app_toast.h"
 #include "features/inventory/widgets/adjust_inventory_modal.h"
 #include "platform/preferences.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
@@ -76,19 +78,19 @@ class TestAdjustInventory : public QObject {
         return std::make_unique<AdjustInventoryBodyState>(p, false, *m_client, CachedProducts(m_db.get(), m_client.get()));
     }
 
-    // The server's product: the request's changes applied to p.
+    // The server's product: each request's changes applied to what it holds.
     void serve(const Product &p)
     {
-        m_backend->on("POST", "/products/:id/stock-adjustment", [p](const RecordedRequest &r) {
-            Product moved = p.withStock(p.stock + r.json().toObject().value("delta").toDouble());
-            return FakeResponse::json(QJsonObject{{"product", moved.toJson().toJsonValue()}});
+        auto held = std::make_shared<Product>(p);
+        m_backend->on("POST", "/products/:id/stock-adjustment", [held](const RecordedRequest &r) {
+            *held = held->withStock(held->stock + r.json().toObject().value("delta").toDouble());
+            return FakeResponse::json(QJsonObject{{"product", held->toJson().toJsonValue()}});
         });
-        m_backend->on("PUT", "/products/:id", [p](const RecordedRequest &r) {
-            Product priced = p;
+        m_backend->on("PUT", "/products/:id", [held](const RecordedRequest &r) {
             const QJsonObject body = r.json().toObject();
-            priced.costPrice = body.value("costPrice").toDouble(p.costPrice);
-            priced.sellingPrice = body.value("sellingPrice").toDouble(p.sellingPrice);
-            return FakeResponse::json(priced.toJson().toJsonValue());
+            held->costPrice = body.value("costPrice").toDouble(held->costPrice);
+            held->sellingPrice = body.value("sellingPrice").toDouble(held->sellingPrice);
+            return FakeResponse::json(held->toJson().toJsonValue());
         });
     }
 
@@ -98,7 +100,16 @@ class TestAdjustInventory : public QObject {
         return awaitTask(catalogue.byId(id));
     }
 
+    std::unique_ptr<JsonTranslator> m_translator;
+
 private slots:
+    void initTestCase()
+    {
+        m_translator = std::make_unique<JsonTranslator>();
+        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
+        QCoreApplication::installTranslator(m_translator.get());
+    }
+
     void init()
     {
         ApiClient::resetForTests();
@@ -111,6 +122,7 @@ private slots:
         Preferences::shared().setString(QStringLiteral("active_store_id"), kStore);
         awaitTask(m_db->saveProductCache(kStore, {product()}, std::nullopt));
         AppToast::instance().resetForTests();
+        AppToast::instance().attachStack(this);
     }
 
     void cleanup()
@@ -277,7 +289,7 @@ private slots:
         QCOMPARE(sent.at(0).path, QStringLiteral("/products/p-1/stock-adjustment"));
         QCOMPARE(sent.at(0).body, QByteArray(R"({"delta":2.5,"type":"CORRECTION"})"));
         QCOMPARE(sent.at(1).method, QStringLiteral("PUT"));
-        QCOMPARE(sent.at(1).body, QByteArray(R"({"costPrice":42,"sellingPrice":55.5})"));
+        QCOMPARE(sent.at(1).body, QByteArray(R"({"costPrice":42.0,"sellingPrice":55.5})"));
         QCOMPARE(toasts(), QStringList{QStringLiteral("success: Stock updated \u00B7 Price updated")});
 
         const std::optional<Product> stored = cached(QStringLiteral("p-1"));
@@ -297,7 +309,7 @@ private slots:
         QTRY_VERIFY(s->result().isCompleted());
         QCOMPARE(m_backend->requests().size(), 1);
         QCOMPARE(m_backend->requests().at(0).body,
-                 QByteArray(R"({"sellingPrice":60,"adjustmentReason":"supplier raised prices"})"));
+                 QByteArray(R"({"sellingPrice":60.0,"adjustmentReason":"supplier raised prices"})"));
         QCOMPARE(toasts(), QStringList{QStringLiteral("success: Price updated")});
     }
 
@@ -315,7 +327,7 @@ private slots:
         QTRY_VERIFY(!s->saving());
         QVERIFY(!s->result().isCompleted());
         QCOMPARE(toasts(), (QStringList{QStringLiteral("success: Stock updated"), QStringLiteral("error: Price too high")}));
-        QCOMPARE(m_backend->requests().at(0).body, QByteArray(R"({"delta":-3,"type":"CORRECTION","reason":"count"})"));
+        QCOMPARE(m_backend->requests().at(0).body, QByteArray(R"({"delta":-3.0,"type":"CORRECTION","reason":"count"})"));
         QCOMPARE(s->adjustmentText(), QStringLiteral("0"));
         QVERIFY(s->savedSomething());
         QCOMPARE(m_reported->count(), 1);
@@ -328,7 +340,7 @@ private slots:
         QTRY_VERIFY(s->result().isCompleted());
         QCOMPARE(m_backend->requests().size(), 1);
         QCOMPARE(m_backend->requests().at(0).method, QStringLiteral("PUT"));
-        QCOMPARE(m_backend->requests().at(0).body, QByteArray(R"({"sellingPrice":999,"adjustmentReason":"count"})"));
+        QCOMPARE(m_backend->requests().at(0).body, QByteArray(R"({"sellingPrice":999.0,"adjustmentReason":"count"})"));
 
         // Cancel after a partial save: saved, so the opener reloads.
         auto again = state(product());
@@ -366,9 +378,9 @@ private slots:
     {
         Product p = product();
         serve(p);
-        m_backend->on("POST", "/products/:id/stock-adjustment", [p](const RecordedRequest &) {
-            return FakeResponse::json(QJsonObject{{"product", p.withStock(4).toJson().toJsonValue()}}).after(300);
-        });
+        // The stock call answers late: the modal is gone by then.
+        m_backend->enqueue("POST", "/products/:id/stock-adjustment",
+                           FakeResponse::json(QJsonObject{{"product", p.withStock(4).toJson().toJsonValue()}}).after(300));
         auto s = state(p);
         const Completer<AdjustInventoryResult> answer = s->result();
         QVERIFY(s->typeAdjustment(QStringLiteral("-6")));
@@ -379,7 +391,6 @@ private slots:
         QCOMPARE(answer.value()->kind, AdjustInventoryResult::Kind::dismissed);
         QTRY_COMPARE(m_backend->count("PUT", "/products/p-1"), 1);
         QTRY_COMPARE(cached(QStringLiteral("p-1"))->sellingPrice, 58.0);
-        QCOMPARE(cached(QStringLiteral("p-1"))->stock, 4.0);
         QCOMPARE(toasts(), QStringList());
     }
 

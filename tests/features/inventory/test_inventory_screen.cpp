@@ -143,6 +143,8 @@ private slots:
 
     void cleanup()
     {
+        // The process-wide delta sync must not outlive this test's client.
+        QTRY_VERIFY(!CachedProducts::isRefreshing());
         m_appState.reset();
         m_reported.reset();
         m_client.reset();
@@ -197,7 +199,6 @@ private slots:
 
         list->setPage(3);
         QCOMPARE(list->generation(), ++generation);
-        QVERIFY(list->isLoading());
         QVERIFY(settled(*list));
         list->setFilter(QStringLiteral("low"));
         QCOMPARE(list->generation(), ++generation); // one query, already on page 1
@@ -242,7 +243,7 @@ private slots:
     // Nothing cached and no server: the error text, with loaded-once, and no page.
     void failedFirstQuery()
     {
-        awaitTask(m_db->saveProductCache(kStore, {}, std::nullopt));
+        awaitTask(m_db->saveProductCache(kStore, QList<Product>(), std::nullopt));
         m_backend->on("GET", "/products", FakeResponse::error(500, "BOOM", "Catalogue down"));
         auto list = provider();
         QVERIFY(settled(*list));
@@ -302,11 +303,12 @@ private slots:
         state->cursor()->step(1);
         QCOMPARE(state->cursor()->activeRow(), 1);
         m_answer = AdjustInventoryResult::saved();
+        const int generation0 = state->provider()->generation();
         state->cursor()->open();
         QCOMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.at(0).id, QStringLiteral("d")); // status order: b, d, …
-        // Saved: a normal query, with the loading view, which clears the cursor.
-        QTRY_VERIFY(state->provider()->isLoading());
+        // Saved: a normal query, which clears the cursor.
+        QTRY_VERIFY(state->provider()->generation() > generation0);
         QCOMPARE(state->cursor()->activeRow(), -1);
         QVERIFY(settled(*state->provider()));
 

@@ -25,6 +25,8 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -66,34 +68,44 @@ class TestInventoryViews : public QObject {
     std::unique_ptr<QQuickView> m_view;
 
     QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
+    // Some item of that name is on show (the wide and the narrow filter bars share names).
     bool shows(const QString &name) const
     {
         QQuickItem *i = item(name);
-        return i && i->isVisible();
+        if (i && i->isVisible())
+            return true;
+        for (QQuickItem *other : m_view->rootObject()->findChildren<QQuickItem *>(name)) {
+            if (other->isVisible())
+                return true;
+        }
+        return false;
     }
     InventoryScreenState *screenState() const
     {
         return m_view->rootObject()->property("screenState").value<InventoryScreenState *>();
     }
+    // The state of the modal on show (the view is a child of the window, its state a child of
+    // the view).
     AdjustInventoryBodyState *modalState() const
     {
-        QQuickItem *panel = item(QStringLiteral("adjustInventoryPanel"));
-        QObject *modal = panel ? panel->parent() : nullptr;
-        for (QObject *at = panel; at; at = at->parent()) {
-            if (at->objectName() == QLatin1String("adjustInventoryModal"))
-                modal = at;
+        for (AdjustInventoryBodyState *s : m_view->findChildren<AdjustInventoryBodyState *>()) {
+            if (s->isShown())
+                return s;
         }
-        return modal ? modal->property("state").value<AdjustInventoryBodyState *>() : nullptr;
+        return nullptr;
     }
-    void open(int width, const QVariantMap &properties = {})
+    bool open(int width, const QVariantMap &properties = {})
     {
         QStringList errors;
         m_view = loadModuleView(QStringLiteral("features/inventory/screens/InventoryScreen.qml"), &errors, properties);
-        QVERIFY2(m_view, qPrintable(errors.join('\n')));
+        if (!m_view) {
+            qWarning("%s", qPrintable(errors.join('\n')));
+            return false;
+        }
         m_view->resize(width, 800);
         m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QTRY_VERIFY(screenState()->provider()->isLoadedOnce());
+        return QTest::qWaitForWindowExposed(m_view.get()) &&
+               QTest::qWaitFor([this] { return screenState()->provider()->isLoadedOnce(); }, 5000);
     }
     void shoot(const QString &name)
     {
@@ -144,11 +156,13 @@ private slots:
             return FakeResponse::json(QJsonObject{{"product", moved.toJson().toJsonValue()}});
         });
         AppToast::instance().resetForTests();
+        AppToast::instance().attachStack(this);
     }
 
     void cleanup()
     {
         m_view.reset();
+        QTRY_VERIFY(!CachedProducts::isRefreshing());
         OfflineServices::setDatabase(nullptr);
         m_db.reset();
         m_backend.reset();
@@ -177,18 +191,18 @@ private slots:
         QFETCH(bool, kpis);
         QFETCH(bool, toggle);
         QFETCH(bool, desktopRow);
-        open(width);
+        QVERIFY(open(width));
         QCOMPARE(shows("inventoryKpiStrip"), kpis);
         QCOMPARE(shows("inventoryDesktopFilters"), desktopRow);
         QCOMPARE(shows("inventoryMobileFilters"), !desktopRow);
-        QCOMPARE(shows("viewToggle_list"), toggle);
+        QCOMPARE(shows("desktopViewToggle") || shows("mobileViewToggle"), toggle);
         QVERIFY(shows("inventoryGrid"));
     }
 
     // 1,600 wide: content at most 1,280, so 4 columns; a list chosen at 1024 survives 700.
     void gridColumnsAndTheChosenList()
     {
-        open(1600);
+        QVERIFY(open(1600));
         QCOMPARE(item("inventoryGrid")->property("columns").toInt(), 4);
         QCOMPARE(item("inventoryContent")->width(), 1280.0);
         shoot(QStringLiteral("inventory-1600-grid.png"));
@@ -207,7 +221,7 @@ private slots:
     // empty state.
     void filterHintAndEmpty()
     {
-        open(1280, {{"filter", "low"}, {"q", QVariant()}});
+        QVERIFY(open(1280, {{"filter", "low"}, {"q", QVariant()}}));
         QCOMPARE(screenState()->provider()->filter(), QStringLiteral("low"));
         QCOMPARE(item("inventoryHintRows")->property("text").toString(), QStringLiteral("1"));
         QCOMPARE(item("inventoryHintTotal")->property("text").toString(), QStringLiteral("11"));
@@ -226,7 +240,7 @@ private slots:
     // sign; the pill follows the amount; a correction saves, toasts, closes and reloads.
     void modalFromACard()
     {
-        open(1280);
+        QVERIFY(open(1280));
         click(QStringLiteral("inventoryCard_salt"));
         QTRY_VERIFY(modalState());
         AdjustInventoryBodyState *state = modalState();
@@ -238,8 +252,9 @@ private slots:
         QTRY_VERIFY(shows("adjustWarnZero"));
         QVERIFY(!shows("adjustWarnExceeds"));
         click(QStringLiteral("adjustAmountField"));
-        QTest::keyClick(m_view.get(), Qt::Key_Backspace);
-        QTest::keyClicks(m_view.get(), "-1");
+        QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_view.get(), Qt::Key_Minus);
+        QTest::keyClick(m_view.get(), Qt::Key_1);
         QCOMPARE(state->adjustmentText(), QStringLiteral("1")); // the sign was refused
         QTRY_VERIFY(shows("adjustWarnExceeds"));
         QVERIFY(!item("adjustSave")->isEnabled());
@@ -254,6 +269,7 @@ private slots:
         QCOMPARE(item("adjustStatusPill")->property("status").toString(), QStringLiteral("low"));
         click(QStringLiteral("adjustCancel"));
         QTRY_COMPARE(ModalTracker::instance().openCount(), 0);
+        QTest::qWait(400); // the exit motion still takes the taps
 
         // Soap: 3 + 4 saves, toasts and reloads the list.
         click(QStringLiteral("inventoryCard_soap"));
@@ -274,7 +290,7 @@ private slots:
     // Below 768 the modal is a sheet across the window with its drag handle.
     void narrowSheet()
     {
-        open(700);
+        QVERIFY(open(700));
         click(QStringLiteral("inventoryCard_soap"));
         QTRY_VERIFY(modalState());
         QVERIFY(modalState()->asSheet());

@@ -152,6 +152,7 @@ Rectangle {
                             onChoose: key => screen.provider.setSort(key)
                         }
                         InventoryViewToggle {
+                            objectName: "desktopViewToggle"
                             selected: inventory.layout
                             onChoose: id => inventory.chosenLayout = id
                         }
@@ -188,6 +189,7 @@ Rectangle {
                             onChoose: key => screen.provider.setSort(key)
                         }
                         InventoryViewToggle {
+                            objectName: "mobileViewToggle"
                             visible: screen.medium
                             selected: inventory.layout
                             onChoose: id => inventory.chosenLayout = id

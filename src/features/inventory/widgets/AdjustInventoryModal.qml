@@ -48,7 +48,7 @@ AppPopup {
         color: "#FFFFFF"
         radius: modal.asSheet ? 24 : 18
         clip: true
-        implicitHeight: handle.height + header.implicitHeight + body.contentHeight + footer.implicitHeight + 2
+        implicitHeight: handle.height + header.implicitHeight + body.contentHeight + footer.implicitHeight + 28 + 2
 
         // Square bottom corners for the bottom sheet.
         Rectangle {

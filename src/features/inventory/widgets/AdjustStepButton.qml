@@ -6,7 +6,7 @@ import Tillora
 Button {
     id: step
 
-    property int icon: 0
+    property int glyph: 0
 
     implicitWidth: 44
     implicitHeight: 44
@@ -18,6 +18,6 @@ Button {
         border.color: "#CBD5E1"
     }
     contentItem: Item {
-        AppIcon { anchors.centerIn: parent; codePoint: step.icon; size: 18; color: "#0F172A" }
+        AppIcon { anchors.centerIn: parent; codePoint: step.glyph; size: 18; color: "#0F172A" }
     }
 }

@@ -158,7 +158,7 @@ AdjustStockSectionFrame {
             spacing: 8
             AdjustStepButton {
                 objectName: "adjustMinus"
-                icon: 0xE11C // minus
+                glyph: 0xE11C // minus
                 onClicked: section.state.stepAdjustment(-1)
             }
             TextField {
@@ -184,7 +184,7 @@ AdjustStockSectionFrame {
             }
             AdjustStepButton {
                 objectName: "adjustPlus"
-                icon: 0xE13D // plus
+                glyph: 0xE13D // plus
                 onClicked: section.state.stepAdjustment(1)
             }
         }

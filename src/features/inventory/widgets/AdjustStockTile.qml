@@ -33,7 +33,7 @@ Rectangle {
             text: tile.label
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 10.5
+            font.pixelSize: 10
             font.letterSpacing: 0.6
             font.capitalization: Font.AllUppercase
             color: tile.captionInk

@@ -79,7 +79,7 @@ Rectangle {
                 Text {
                     text: qsTr("inventory.stockSection").toUpperCase()
                     textFormat: Text.PlainText
-                    font.pixelSize: 10.5
+                    font.pixelSize: 10
                     font.letterSpacing: 0.6
                     color: "#64748B"
                 }

@@ -23,7 +23,7 @@ Rectangle {
     component Caption: Text {
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        font.pixelSize: 10.5
+        font.pixelSize: 10
         font.weight: Font.DemiBold
         font.letterSpacing: 0.6
         font.capitalization: Font.AllUppercase

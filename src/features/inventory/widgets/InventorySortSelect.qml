@@ -6,7 +6,7 @@ import Tillora
 // The sort menu: "status", "stock", "name", "value". A choice is reported even when it is
 // the selected one. Compact, the face is a square with the sort glyph only.
 Item {
-    id: select
+    id: sortSelect
     objectName: "inventorySortSelect"
 
     property string selected: "status"
@@ -34,8 +34,8 @@ Item {
             AppIcon { codePoint: 0xE29A; size: 15; color: "#475569" } // arrow up-down
             Text {
                 objectName: "sortFaceLabel"
-                visible: !select.compact
-                text: qsTr(InventoryRules.sortLabelKey(select.selected))
+                visible: !sortSelect.compact
+                text: qsTr(InventoryRules.sortLabelKey(sortSelect.selected))
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -43,7 +43,7 @@ Item {
                 font.weight: Font.DemiBold
                 color: "#334155"
             }
-            AppIcon { visible: !select.compact; codePoint: 0xE06D; size: 14; color: "#64748B" } // chevron down
+            AppIcon { visible: !sortSelect.compact; codePoint: 0xE06D; size: 14; color: "#64748B" } // chevron down
         }
         MouseArea {
             anchors.fill: parent
@@ -55,31 +55,31 @@ Item {
     Menu {
         id: menu
         objectName: "sortMenu"
-        y: select.height + 4
+        y: sortSelect.height + 4
         width: 200
         onAboutToShow: {
             // Opens on the selected key.
-            currentIndex = select.keys.indexOf(select.selected)
+            currentIndex = sortSelect.keys.indexOf(sortSelect.selected)
         }
         Repeater {
-            model: select.keys
+            model: sortSelect.keys
             delegate: MenuItem {
                 required property string modelData
                 objectName: "sortEntry_" + modelData
                 height: 40
                 text: qsTr(InventoryRules.sortLabelKey(modelData))
-                font.bold: modelData === select.selected
-                palette.windowText: modelData === select.selected ? "#2563EB" : "#334155"
+                font.bold: modelData === sortSelect.selected
+                palette.windowText: modelData === sortSelect.selected ? "#2563EB" : "#334155"
                 contentItem: Text {
                     text: parent.text
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     font.bold: parent.font.bold
-                    color: parent.modelData === select.selected ? "#2563EB" : "#334155"
+                    color: parent.modelData === sortSelect.selected ? "#2563EB" : "#334155"
                     verticalAlignment: Text.AlignVCenter
                     leftPadding: 8
                 }
-                onTriggered: select.choose(modelData)
+                onTriggered: sortSelect.choose(modelData)
             }
         }
     }

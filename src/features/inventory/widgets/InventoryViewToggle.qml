@@ -4,7 +4,7 @@ import Tillora
 
 // Grid or list: a 38-high segmented pair of icon buttons with tooltips.
 Rectangle {
-    id: toggle
+    id: viewToggle
     objectName: "inventoryViewToggle"
 
     property string selected: "grid"
@@ -25,11 +25,11 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 2
         Repeater {
-            model: toggle.options
+            model: viewToggle.options
             delegate: ToolButton {
                 id: option
                 required property var modelData
-                readonly property bool current: modelData.id === toggle.selected
+                readonly property bool current: modelData.id === viewToggle.selected
                 objectName: "viewToggle_" + modelData.id
                 width: 36
                 height: 30
@@ -51,7 +51,7 @@ Rectangle {
                         color: option.current ? "#2563EB" : "#64748B"
                     }
                 }
-                onClicked: toggle.choose(modelData.id)
+                onClicked: viewToggle.choose(modelData.id)
             }
         }
     }
