@@ -108,7 +108,8 @@ inline constexpr char32_t kUsed[] = {
     kRotateCcw, kHardHat, kMonitorDown, kLockKeyhole, kZap, kMinus, kBin, kShoppingCart,
     kBackspace, kScale, kBox, kPercent, kList, kScanBarcode, kHash, kWeight,
     kDroplet, kRuler, kLandPlot, kBarcode, kPencil, kCopy, kStar, kPrinter,
-    kDownload, kSparkles,
+    kDownload, kSparkles, kage, knote, kArrowUp, kArrowDown, kPackageX, kLayers,
+    kTrendingDown, kBan, kSliders, kUsed,
 };
 
 } // namespace tillora::icons

@@ -33,7 +33,8 @@ QObject *openDialogView(QObject *context, const QString &relativePath, QObject *
 
     QJSEngine::setObjectOwnership(state, QJSEngine::CppOwnership);
     QQmlComponent component(engine, QUrl(QStringLiteral("qrc:/qt/qml/Tillora/") + relativePath));
-    QObject *dialog = component.createWithInitialProperties(
+    // A view that failed to load cannot be created (Qt 6.4 crashes trying).
+    QObject *dialog = component.isError() ? nullptr : component.createWithInitialProperties(
         {{QStringLiteral("state"), QVariant::fromValue(state)},
          {QStringLiteral("parent"), QVariant::fromValue(window->contentItem())}});
     if (!dialog) {

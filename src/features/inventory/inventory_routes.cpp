@@ -7,12 +7,14 @@ namespace tillora {
 RouteList inventoryRoutes()
 {
     return {
-        {QStringLiteral("/inventory"),
-         shellPage(placeholderScreen(QStringLiteral("InventoryScreen"), QStringLiteral(QT_TR_NOOP("nav.inventory")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {{QStringLiteral("q"), s.queryOrNull(QStringLiteral("q"))},
-                                                 {QStringLiteral("filter"), s.queryOrNull(QStringLiteral("filter"))}};
-                                     }))},
+        {QStringLiteral("/inventory"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("InventoryScreen");
+             spec.source = QStringLiteral("features/inventory/screens/InventoryScreen.qml");
+             spec.parameters = {{QStringLiteral("q"), s.queryOrNull(QStringLiteral("q"))},
+                                {QStringLiteral("filter"), s.queryOrNull(QStringLiteral("filter"))}};
+             return spec;
+         })},
     };
 }
 

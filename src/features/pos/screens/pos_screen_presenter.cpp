@@ -7,6 +7,7 @@
 #include "core/sync/sale_submitter.h"
 #include "core/utils/shop_time.h"
 #include "features/customers/widgets/receive_payment_state.h"
+#include "features/inventory/widgets/adjust_inventory_modal.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/numpad_state.h"
 #include "features/pos/widgets/quick_expense_state.h"
@@ -115,11 +116,11 @@ QCoro::Task<void> QmlPosScreenPresenter::showReceivePayment()
     co_await sheet;
 }
 
-QCoro::Task<AdjustInventoryResult> QmlPosScreenPresenter::showAdjustInventory(Product)
+QCoro::Task<AdjustInventoryResult> QmlPosScreenPresenter::showAdjustInventory(Product product)
 {
-    // The inventory feature's adjust modal takes this hook when it comes; until then the
-    // stock fix is a dismissal.
-    co_return AdjustInventoryResult{};
+    QCoro::Task<AdjustInventoryResult> modal = showAdjustInventoryModal(m_anchor.data(), std::move(product));
+    const AdjustInventoryResult result = co_await std::move(modal);
+    co_return result;
 }
 
 QCoro::Task<void> QmlPosScreenPresenter::showPayment(CartProvider *cart, PaymentModalState::Options options)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/product.h"
+#include "features/inventory/widgets/adjust_inventory_result.h"
 #include "features/pos/widgets/payment_modal_state.h"
 
 #include <QString>
@@ -32,13 +33,6 @@ struct QuickSaleResult {
     std::optional<QString> note;
 
     bool operator==(const QuickSaleResult &) const = default;
-};
-
-// The answer of the stock-adjust modal.
-struct AdjustInventoryResult {
-    enum class Kind { dismissed, saved, createPurchase };
-    Kind kind = Kind::dismissed;
-    QString productId; // createPurchase: the product to buy
 };
 
 // Everything the sale screen opens over itself. Each call answers when what it opened has
