@@ -74,6 +74,10 @@ inline constexpr char32_t kBin = 0xE18D;           // remove a line, clear the c
 inline constexpr char32_t kShoppingCart = 0xE15C;  // empty cart
 inline constexpr char32_t kBackspace = 0xE0AE;     // numpad back key
 inline constexpr char32_t kScale = 0xE212;         // loose-good numpad
+// Barcode scanning.
+inline constexpr char32_t kScanLine = 0xE258;       // camera scanner header, scan session empty state
+inline constexpr char32_t kFlashlight = 0xE0D3;     // torch on
+inline constexpr char32_t kFlashlightOff = 0xE0D4;  // torch off
 
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
@@ -86,6 +90,7 @@ inline constexpr char32_t kUsed[] = {
     kDelete,
     kRotateCcw,   kHardHat,     kMonitorDown, kLockKeyhole,
     kZap,         kMinus,       kBin,         kShoppingCart, kBackspace, kScale,
+    kScanLine,    kFlashlight,  kFlashlightOff,
 };
 
 } // namespace tillora::icons

@@ -21,6 +21,7 @@ Rectangle {
         id: pos
         addBarcode: screen.addBarcode ? String(screen.addBarcode) : ""
         view: screen
+        searchField: search
         onFocusSearchRequested: search.forceActiveFocus()
     }
 
@@ -66,6 +67,9 @@ Rectangle {
                     text: pos.searchText
                     onTextEdited: pos.searchText = text
                     onAccepted: {
+                        // A scan typed into the field ends with Enter: the scanner adds it.
+                        if (pos.wedge.buffer.length >= 3)
+                            return
                         const list = pos.products ? pos.products.products : []
                         if (list.length > 0)
                             pos.addProductWithPending(list[0].id)
@@ -183,5 +187,10 @@ Rectangle {
             onFixStock: productId => pos.openStockFix(productId)
             onEditLooseLine: lineId => pos.editLooseLine(lineId)
         }
+    }
+
+    // Topmost while a wedge burst is being typed.
+    ScanningOverlay {
+        visible: pos.wedge.wedgeScanning
     }
 }

@@ -72,12 +72,15 @@ PosScreenController::PosScreenController(PosScreenServices services, QObject *pa
         m_services.preferences = &Preferences::shared();
     if (!m_services.timers)
         m_services.timers = &TimerFactory::system();
+    createWedge();
 }
 
 PosScreenController::~PosScreenController()
 {
     // Disposal in the screen's order: lifecycle, rings, the claim, the providers' listeners,
-    // the sync engine, the timers, then the holders themselves.
+    // the sync engine, the timers, then the holders themselves. The wedge goes first: no
+    // key or settled scan reaches a screen half taken down.
+    m_wedge.reset();
     QObject::disconnect(m_lifecycleConnection);
     QObject::disconnect(m_ringsConnection);
     if (m_claimRelease) {
@@ -112,6 +115,7 @@ void PosScreenController::start()
         return;
     m_started = true;
 
+    m_wedge->startWedgeScanner();
     // 1. The catalogue, which starts loading at once.
     m_products = std::make_unique<ProductProvider>(m_services.database, *m_services.client, *m_services.preferences,
                                                    *m_services.timers);

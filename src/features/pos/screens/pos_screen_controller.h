@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/scanning/wedge_scanner_mixin.h"
 #include "domain/product.h"
 #include "domain/shop_tax.h"
 #include "features/pos/providers/cart_provider.h"
@@ -60,6 +61,8 @@ struct PosScreenServices {
     // Feedback (AppAudio::play and the added-to-cart haptic when unset).
     std::function<void(const QString &)> playSound;
     std::function<void()> addedToCart;
+    // The wedge scanner's microsecond clock (the steady clock when unset).
+    std::function<qint64()> micros;
 
     static PosScreenServices shared();
 };
@@ -113,6 +116,10 @@ class PosScreenController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList quickActions READ qmlQuickActions NOTIFY sessionChanged)
     Q_PROPERTY(bool canAdjustStock READ canAdjustStock NOTIFY sessionChanged)
     Q_PROPERTY(bool quickSaleAllowed READ quickSaleAllowed NOTIFY sessionChanged)
+    // Keyboard-wedge scans (its `wedgeScanning` shows the scanning notice).
+    Q_PROPERTY(tillora::WedgeScannerMixin *wedge READ wedge CONSTANT)
+    // The screen's own search field: keys typed there still reach the screen and the wedge.
+    Q_PROPERTY(QObject *searchField READ searchField WRITE setSearchField NOTIFY searchFieldChanged)
 
 public:
     static constexpr std::chrono::milliseconds kFlashTime{600};
@@ -214,9 +221,21 @@ public:
     QCoro::Task<void> handleCameraScan(QString code);
     QCoro::Task<void> runStockFix(QString productId);
 
+    // ---- scanning and keys (pos_screen_scanning.cpp)
+    WedgeScannerMixin *wedge() const { return m_wedge.get(); }
+    QObject *searchField() const { return m_searchField; }
+    void setSearchField(QObject *field);
+    // The one key handler of the screen, registered in the wedge's tier.
+    bool handleScreenKey(const QKeyEvent &event);
+    // Whether the screen's keys (and the wedge) leave keys alone now.
+    bool shouldIgnoreKeys() const;
+    // A settled wedge burst.
+    QCoro::Task<void> handleWedgeScan(QString code);
+
 signals:
     void providersChanged();
     void addBarcodeChanged();
+    void searchFieldChanged();
     void viewChanged();
     void searchTextChanged();
     void stateChanged();
@@ -252,7 +271,12 @@ private:
     QVariant qmlFlashed() const { return m_flashed ? QVariant(*m_flashed) : QVariant(); }
     QVariantList qmlQuickActions() const;
 
+    void createWedge();
+    bool searchFieldFocused() const;
+
     PosScreenServices m_services;
+    std::unique_ptr<WedgeScannerMixin> m_wedge;
+    QPointer<QObject> m_searchField;
     std::unique_ptr<QmlPosScreenPresenter> m_ownPresenter;
     QPointer<QObject> m_view;
     std::unique_ptr<ProductProvider> m_products;
