@@ -189,6 +189,35 @@ Rectangle {
         }
     }
 
+    // While a scanned code is looked up on the server; taps go through.
+    BarcodeLookupOverlay {
+        visible: pos.lookupBarcode !== ""
+        code: pos.lookupBarcode
+    }
+
+    // An unknown scanned code: link it to a product or create one with it.
+    SmartLinkSheet {
+        id: linkSheet
+        barcode: pos.linkBarcode
+        onLinked: productId => pos.handleLinkedProduct(productId)
+        onCreateNew: code => pos.createProductFromBarcode(code)
+        onClosed: if (pos.linkSheetOpen) pos.linkSheetOpen = false
+    }
+    Connections {
+        target: pos
+        function onLinkSheetRequested() { linkSheet.open() }
+        function onLinkSheetCloseRequested() { linkSheet.close() }
+    }
+
+    // The camera over the whole window while the scanner is open: the continuous scan page.
+    ScannerPortal {
+        open: pos.scannerOpen
+        paused: pos.scanPaused
+        overlay: Component { PosScanPage { controller: pos } }
+        onDetected: code => pos.scanDetected(code)
+        onCloseRequested: pos.closeScanner()
+    }
+
     // Topmost while a wedge burst is being typed.
     ScanningOverlay {
         visible: pos.wedge.wedgeScanning

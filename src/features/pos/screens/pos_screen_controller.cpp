@@ -642,31 +642,6 @@ QCoro::Task<void> PosScreenController::runStockFix(QString productId)
     }
 }
 
-// ---- barcode
-
-QCoro::Task<void> PosScreenController::handleCameraScan(QString code)
-{
-    QPointer<PosScreenController> self(this);
-    if (!m_products)
-        co_return;
-    QCoro::Task<std::optional<Product>> lookup = m_products->getProductByBarcode(code);
-    std::optional<Product> product;
-    try {
-        product = co_await std::move(lookup);
-    } catch (const std::exception &e) {
-        // A failed look-up counts as not found.
-        ErrorReporter::report(e, QStringLiteral("PosScreen.scan"));
-    }
-    if (!self)
-        co_return;
-    if (!product) {
-        play(QStringLiteral("error"));
-        showToast(tr("pos.barcodeNotRecognised"), QString(), true);
-        co_return;
-    }
-    handleAddToCart(*product);
-}
-
 // ---- scanner, layout, search
 
 void PosScreenController::setScannerOpen(bool open)
