@@ -109,7 +109,7 @@ inline constexpr char32_t kUsed[] = {
     kBackspace, kScale, kBox, kPercent, kList, kScanBarcode, kHash, kWeight,
     kDroplet, kRuler, kLandPlot, kBarcode, kPencil, kCopy, kStar, kPrinter,
     kDownload, kSparkles, kage, knote, kArrowUp, kArrowDown, kPackageX, kLayers,
-    kTrendingDown, kBan, kSliders, kUsed,
+    kTrendingDown, kBan, kSliders, kUsed, kScanLine, kFlashlight, kFlashlightOff,
 };
 
 } // namespace tillora::icons

@@ -614,10 +614,20 @@ QCoro::Task<std::optional<Product>> ProductProvider::getProductById(QString id)
     co_return co_await std::move(lookup);
 }
 
+std::optional<Product> ProductProvider::findLoadedByBarcode(const QString &code) const
+{
+    const QString key = code.trimmed().toLower();
+    if (key.isEmpty())
+        return std::nullopt;
+    if (const qsizetype i = m_byBarcode.value(key, -1); i >= 0)
+        return m_all.at(i);
+    return std::nullopt;
+}
+
 QCoro::Task<std::optional<Product>> ProductProvider::getProductByBarcode(QString code)
 {
-    if (const qsizetype i = m_byBarcode.value(code.toLower(), -1); i >= 0)
-        co_return m_all.at(i);
+    if (std::optional<Product> loaded = findLoadedByBarcode(code))
+        co_return loaded;
     QCoro::Task<std::optional<Product>> lookup = m_api.getProductByBarcode(code);
     co_return co_await std::move(lookup);
 }

@@ -96,6 +96,9 @@ public:
     QCoro::Task<std::optional<Product>> getProductById(QString id);
     // Barcodes compare without regard to case.
     QCoro::Task<std::optional<Product>> getProductByBarcode(QString code);
+    // The first loaded product whose barcode matches the trimmed code in any case (the index
+    // of the loaded catalogue; no request).
+    std::optional<Product> findLoadedByBarcode(const QString &code) const;
 
     // The live change stream ("/products/events"): every change it announces runs a silent
     // sync.

@@ -22,6 +22,8 @@ Rectangle {
         addBarcode: screen.addBarcode ? String(screen.addBarcode) : ""
         view: screen
         onFocusSearchRequested: searchBar.field.forceActiveFocus()
+        searchField: search
+        onFocusSearchRequested: search.forceActiveFocus()
     }
 
     PageActionBinding {
@@ -72,6 +74,43 @@ Rectangle {
                     const list = pos.products ? pos.products.products : []
                     if (list.length > 0)
                         pos.addProductWithPending(list[0].id)
+                spacing: 8
+                TextField {
+                    id: search
+                    objectName: "posSearch"
+                    Layout.fillWidth: true
+                    placeholderText: qsTr("pos.searchProducts")
+                    text: pos.searchText
+                    onTextEdited: pos.searchText = text
+                    onAccepted: {
+                        // A scan typed into the field ends with Enter: the scanner adds it.
+                        if (pos.wedge.buffer.length >= 3)
+                            return
+                        const list = pos.products ? pos.products.products : []
+                        if (list.length > 0)
+                            pos.addProductWithPending(list[0].id)
+                    }
+                }
+                Repeater {
+                    model: pos.quickActions
+                    delegate: Button {
+                        id: action
+                        required property var modelData
+                        objectName: "quickAction_" + modelData.id
+                        focusPolicy: Qt.NoFocus
+                        Accessible.name: qsTr(modelData.labelKey)
+                        contentItem: RowLayout {
+                            spacing: 6
+                            AppIcon { codePoint: action.modelData.icon; size: 16; color: action.modelData.color }
+                            Label {
+                                visible: screen.width >= 560
+                                text: qsTr(action.modelData.labelKey)
+                                color: action.modelData.color
+                                font.weight: Font.DemiBold
+                            }
+                        }
+                        onClicked: pos.runQuickAction(modelData.id)
+                    }
                 }
                 onRunQuickAction: id => pos.runQuickAction(id)
                 onToggleScanner: pos.toggleScanner()
@@ -118,5 +157,39 @@ Rectangle {
             onFixStock: productId => pos.openStockFix(productId)
             onEditLooseLine: lineId => pos.editLooseLine(lineId)
         }
+    }
+
+    // While a scanned code is looked up on the server; taps go through.
+    BarcodeLookupOverlay {
+        visible: pos.lookupBarcode !== ""
+        code: pos.lookupBarcode
+    }
+
+    // An unknown scanned code: link it to a product or create one with it.
+    SmartLinkSheet {
+        id: linkSheet
+        barcode: pos.linkBarcode
+        onLinked: productId => pos.handleLinkedProduct(productId)
+        onCreateNew: code => pos.createProductFromBarcode(code)
+        onClosed: if (pos.linkSheetOpen) pos.linkSheetOpen = false
+    }
+    Connections {
+        target: pos
+        function onLinkSheetRequested() { linkSheet.open() }
+        function onLinkSheetCloseRequested() { linkSheet.close() }
+    }
+
+    // The camera over the whole window while the scanner is open: the continuous scan page.
+    ScannerPortal {
+        open: pos.scannerOpen
+        paused: pos.scanPaused
+        overlay: Component { PosScanPage { controller: pos } }
+        onDetected: code => pos.scanDetected(code)
+        onCloseRequested: pos.closeScanner()
+    }
+
+    // Topmost while a wedge burst is being typed.
+    ScanningOverlay {
+        visible: pos.wedge.wedgeScanning
     }
 }

@@ -72,12 +72,15 @@ PosScreenController::PosScreenController(PosScreenServices services, QObject *pa
         m_services.preferences = &Preferences::shared();
     if (!m_services.timers)
         m_services.timers = &TimerFactory::system();
+    createWedge();
 }
 
 PosScreenController::~PosScreenController()
 {
     // Disposal in the screen's order: lifecycle, rings, the claim, the providers' listeners,
-    // the sync engine, the timers, then the holders themselves.
+    // the sync engine, the timers, then the holders themselves. The wedge goes first: no
+    // key or settled scan reaches a screen half taken down.
+    m_wedge.reset();
     QObject::disconnect(m_lifecycleConnection);
     QObject::disconnect(m_ringsConnection);
     if (m_claimRelease) {
@@ -112,6 +115,7 @@ void PosScreenController::start()
         return;
     m_started = true;
 
+    m_wedge->startWedgeScanner();
     // 1. The catalogue, which starts loading at once.
     m_products = std::make_unique<ProductProvider>(m_services.database, *m_services.client, *m_services.preferences,
                                                    *m_services.timers);
@@ -636,31 +640,6 @@ QCoro::Task<void> PosScreenController::runStockFix(QString productId)
         }
         break;
     }
-}
-
-// ---- barcode
-
-QCoro::Task<void> PosScreenController::handleCameraScan(QString code)
-{
-    QPointer<PosScreenController> self(this);
-    if (!m_products)
-        co_return;
-    QCoro::Task<std::optional<Product>> lookup = m_products->getProductByBarcode(code);
-    std::optional<Product> product;
-    try {
-        product = co_await std::move(lookup);
-    } catch (const std::exception &e) {
-        // A failed look-up counts as not found.
-        ErrorReporter::report(e, QStringLiteral("PosScreen.scan"));
-    }
-    if (!self)
-        co_return;
-    if (!product) {
-        play(QStringLiteral("error"));
-        showToast(tr("pos.barcodeNotRecognised"), QString(), true);
-        co_return;
-    }
-    handleAddToCart(*product);
 }
 
 // ---- scanner, layout, search

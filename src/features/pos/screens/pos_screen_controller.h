@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/refresh.h"
+#include "core/scanning/wedge_scanner_mixin.h"
 #include "domain/product.h"
 #include "domain/shop_tax.h"
 #include "features/pos/providers/cart_provider.h"
@@ -61,6 +62,12 @@ struct PosScreenServices {
     // Feedback (AppAudio::play and the added-to-cart haptic when unset).
     std::function<void(const QString &)> playSound;
     std::function<void()> addedToCart;
+    // The wedge scanner's microsecond clock (the steady clock when unset).
+    std::function<qint64()> micros;
+    // The window's width (the view's window when unset).
+    std::function<double()> windowWidth;
+    // The clear-cart question (the confirmation dialog when unset).
+    std::function<QCoro::Task<bool>()> confirm;
 
     static PosScreenServices shared();
 };
@@ -116,6 +123,14 @@ class PosScreenController : public QObject, public QQmlParserStatus, public Refr
     Q_PROPERTY(bool quickSaleAllowed READ quickSaleAllowed NOTIFY sessionChanged)
     // The shop's zone, in which promotions start and end.
     Q_PROPERTY(QString shopTimeZone READ shopTimeZoneId NOTIFY sessionChanged)
+    // Keyboard-wedge scans (its `wedgeScanning` shows the scanning notice).
+    Q_PROPERTY(tillora::WedgeScannerMixin *wedge READ wedge CONSTANT)
+    // The screen's own search field: keys typed there still reach the screen and the wedge.
+    Q_PROPERTY(QObject *searchField READ searchField WRITE setSearchField NOTIFY searchFieldChanged)
+    // The code looked up on the server now ("": none): the lookup notice shows it.
+    Q_PROPERTY(QString lookupBarcode READ lookupBarcode NOTIFY stateChanged)
+    // The code the open link sheet works on.
+    Q_PROPERTY(QString linkBarcode READ linkBarcode NOTIFY stateChanged)
 
 public:
     static constexpr std::chrono::milliseconds kFlashTime{600};
@@ -218,13 +233,62 @@ public:
     // The translated name of a unit code ("unit.kg").
     Q_INVOKABLE QString unitName(const QString &unit) const;
 
+    QCoro::Task<void> runStockFix(QString productId);
+
+    // ---- scanning and keys (pos_screen_scanning.cpp)
+    WedgeScannerMixin *wedge() const { return m_wedge.get(); }
+    QObject *searchField() const { return m_searchField; }
+    void setSearchField(QObject *field);
+    // The one key handler of the screen, registered in the wedge's tier.
+    bool handleScreenKey(const QKeyEvent &event);
+    // Whether the screen's keys (and the wedge) leave keys alone now.
+    bool shouldIgnoreKeys() const;
+    // A settled wedge burst.
+    QCoro::Task<void> handleWedgeScan(QString code);
     // The camera and "addBarcode" path: the product of the code goes into the cart.
     QCoro::Task<void> handleCameraScan(QString code);
-    QCoro::Task<void> runStockFix(QString productId);
+    // A camera detection from the views.
+    Q_INVOKABLE void scanDetected(const QString &code);
+    const QString &lookupBarcode() const { return m_lookupBarcode; }
+    const QString &linkBarcode() const { return m_linkBarcode; }
+    // The link sheet linked the code to this product.
+    Q_INVOKABLE void handleLinkedProduct(const QString &productId);
+    // The link sheet's "create as new": the product editor, back here afterwards.
+    Q_INVOKABLE void createProductFromBarcode(const QString &code);
+    // The loaded product of the code, else the server's (the lookup notice shows meanwhile).
+    QCoro::Task<std::optional<Product>> findProductByBarcode(QString code);
+    QCoro::Task<void> handleLinkSheetRescan(QString code);
+    // Clears the search field, the query and the highlighted result.
+    void clearSearch();
+    double windowWidth() const;
+
+    // ---- keys (pos_screen_keys.cpp)
+    // The POS shortcuts; true when one matched.
+    bool handleShortcutKey(const QKeyEvent &event);
+    bool handleSearchKey(const QString &key);
+    bool handleCartKey(const QKeyEvent &event, const QString &key);
+    // The quick tenders of the shop's market, in order.
+    QStringList quickTenderCodes() const;
+    void setKeyboardQuantity(const QString &lineId, double quantity);
+    void removeSelectedLine(const QString &lineId, int index);
+    void enterCart();
+
+    // ---- the continuous scan page (pos_screen_scanning.cpp)
+    // The active cart's lines for the scan page, newest first.
+    Q_INVOKABLE QVariantList scanItems() const;
+    // Plus (+1) or minus (-1) one step of the line's unit; at 0 the line goes.
+    Q_INVOKABLE void stepScanLine(const QString &lineId, int direction);
+    Q_INVOKABLE QString totalText(double amount) const;
 
 signals:
     void providersChanged();
     void addBarcodeChanged();
+    void searchFieldChanged();
+    // The link sheet opens for linkBarcode / closes (a rescan found the product).
+    void linkSheetRequested();
+    void linkSheetCloseRequested();
+    // The search field gives up the keyboard (the cart takes the keys).
+    void searchFocusReleased();
     void viewChanged();
     void searchTextChanged();
     void stateChanged();
@@ -260,7 +324,18 @@ private:
     QVariant qmlFlashed() const { return m_flashed ? QVariant(*m_flashed) : QVariant(); }
     QVariantList qmlQuickActions() const;
 
+    void createWedge();
+    bool searchFieldFocused() const;
+    void offerBarcodeLink(const QString &code);
+    void openLinkSheet(const QString &code);
+    QCoro::Task<void> runLinkedProduct(QString productId);
+    QCoro::Task<void> runConfirmClearCart();
+
     PosScreenServices m_services;
+    std::unique_ptr<WedgeScannerMixin> m_wedge;
+    QPointer<QObject> m_searchField;
+    QString m_lookupBarcode;
+    QString m_linkBarcode;
     std::unique_ptr<QmlPosScreenPresenter> m_ownPresenter;
     QPointer<QObject> m_view;
     std::unique_ptr<ProductProvider> m_products;

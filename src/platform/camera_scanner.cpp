@@ -1,0 +1,71 @@
+#include "camera_scanner.h"
+
+#include "platform/qt_camera_scanner.h"
+
+#include <ZXing/ReadBarcode.h>
+
+namespace tillora {
+
+namespace {
+
+CameraScanner::Factory &factorySlot()
+{
+    static CameraScanner::Factory factory;
+    return factory;
+}
+
+ScannedBarcodeFormat formatOf(ZXing::BarcodeFormat format)
+{
+    switch (format) {
+    case ZXing::BarcodeFormat::EAN13: return ScannedBarcodeFormat::Ean13;
+    case ZXing::BarcodeFormat::EAN8: return ScannedBarcodeFormat::Ean8;
+    case ZXing::BarcodeFormat::UPCA: return ScannedBarcodeFormat::UpcA;
+    case ZXing::BarcodeFormat::UPCE: return ScannedBarcodeFormat::UpcE;
+    case ZXing::BarcodeFormat::Code128: return ScannedBarcodeFormat::Code128;
+    case ZXing::BarcodeFormat::Code39: return ScannedBarcodeFormat::Code39;
+    case ZXing::BarcodeFormat::Code93: return ScannedBarcodeFormat::Code93;
+    case ZXing::BarcodeFormat::QRCode: return ScannedBarcodeFormat::QrCode;
+    case ZXing::BarcodeFormat::DataMatrix: return ScannedBarcodeFormat::DataMatrix;
+    default: return ScannedBarcodeFormat::Other;
+    }
+}
+
+} // namespace
+
+void CameraScanner::setFactory(Factory factory)
+{
+    factorySlot() = std::move(factory);
+}
+
+std::unique_ptr<CameraScanner> CameraScanner::create()
+{
+    if (const Factory &factory = factorySlot())
+        return factory();
+    return std::make_unique<QtCameraScanner>();
+}
+
+QList<ScannedBarcode> decodeBarcodes(const QImage &image)
+{
+    QList<ScannedBarcode> found;
+    if (image.isNull())
+        return found;
+    const QImage grey = image.format() == QImage::Format_Grayscale8 ? image : image.convertToFormat(QImage::Format_Grayscale8);
+    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
+                                int(grey.bytesPerLine()));
+    // Only what a screen may take is looked for: the retail codes and the stock-label codes.
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::UPCA |
+                     ZXing::BarcodeFormat::UPCE | ZXing::BarcodeFormat::Code128 | ZXing::BarcodeFormat::Code39 |
+                     ZXing::BarcodeFormat::Code93);
+    // One symbol a frame: asking this ZXing for several trips an assertion inside it when one
+    // linear code is read on several scan lines.
+    hints.setMaxNumberOfSymbols(1);
+    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints)) {
+        if (!result.isValid())
+            continue;
+        found.append({formatOf(result.format()), QString::fromStdWString(result.text())});
+    }
+    return found;
+}
+
+} // namespace tillora
