@@ -75,6 +75,10 @@ inline constexpr char32_t kShoppingCart = 0xE15C;  // empty cart
 inline constexpr char32_t kBackspace = 0xE0AE;     // numpad back key
 inline constexpr char32_t kScale = 0xE212;         // loose-good numpad
 
+// The payment dialog's success step and phone field.
+inline constexpr char32_t kShare = 0xE156;         // send the receipt (share-2)
+inline constexpr char32_t kPrinter = 0xE141;
+inline constexpr char32_t kSmartphone = 0xE163;
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
     kCircleCheck, kCircleAlert, kInfo,        kClose,      kCloudOff, kTrash,   kTriangleAlert, kCircleHelp,
@@ -86,6 +90,7 @@ inline constexpr char32_t kUsed[] = {
     kDelete,
     kRotateCcw,   kHardHat,     kMonitorDown, kLockKeyhole,
     kZap,         kMinus,       kBin,         kShoppingCart, kBackspace, kScale,
+    kShare,       kPrinter,     kSmartphone,
 };
 
 } // namespace tillora::icons

@@ -104,6 +104,13 @@ Rectangle {
                 Layout.fillWidth: true
             }
 
+            // Offers the end-of-day summary once the closing time has passed; draws nothing.
+            DaySummaryWatcher {
+                objectName: "daySummaryWatcher"
+                Layout.preferredWidth: 0
+                Layout.preferredHeight: 0
+            }
+
             GridView {
                 id: grid
                 objectName: "posProductGrid"
