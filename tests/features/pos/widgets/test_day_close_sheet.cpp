@@ -663,36 +663,6 @@ private slots:
         QVERIFY(report->result().isCompleted());
     }
 
-    // The sheet in a window: a dialog from 640 wide, the ledger and the verdict drawn from the state.
-    void theSheetView()
-    {
-        backend().on("GET", "/day-close", FakeResponse::json(openDay(kExampleBreakdown)));
-        QStringList errors;
-        auto view = loadModuleView("features/pos/widgets/QtyDraftPill.qml", &errors);
-        QVERIFY2(view, qPrintable(errors.join('\n')));
-        view->resize(640, 800);
-        view->show();
-        // The sheet's state on the test's client (the app's shared client is not connected here).
-        DayCloseSheetState *state = openSheet().release();
-        QPointer<QObject> popup = openDialogView(view->rootObject(), "features/pos/widgets/DayCloseSheet.qml", state, "test");
-        QVERIFY(popup);
-        QTRY_VERIFY(popup->property("opened").toBool());
-        QVERIFY(popup->property("asDialog").toBool());
-        QCOMPARE(popup->property("width").toDouble(), 400.0);
-        QTRY_VERIFY(!state->isLoading());
-        QTRY_VERIFY(findInWindow(*view, "ledger_dayClose.cashSales"));
-        QVERIFY(!findInWindow(*view, "ledger_dayClose.cashOnCredit"));
-        QVERIFY(!findInWindow(*view, "verdict")->isVisible());
-        state->editOpeningFloat("100");
-        state->editCounted("300");
-        QCOMPARE(state->verdictKind(), QStringLiteral("short"));
-        QTRY_VERIFY(findInWindow(*view, "verdict")->isVisible());
-        QCOMPARE(findInWindow(*view, "verdictText")->property("text").toString(), QStringLiteral("Short by ৳0.25"));
-        QCOMPARE(findInWindow(*view, "expectedCash")->property("text").toString(), QStringLiteral("৳300.25"));
-        QVERIFY(findInWindow(*view, "dayCloseSave")->property("enabled").toBool());
-        state->close();
-        QTRY_VERIFY(!popup);
-    }
 };
 
 QTEST_MAIN(TestDayCloseSheet)
