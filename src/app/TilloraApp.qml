@@ -154,4 +154,11 @@ Item {
         anchors.fill: parent
         z: 1000000
     }
+
+    // The one snack bar, in the overlay for the same reason as the toast stack.
+    SnackBarHost {
+        parent: root.Window.window ? root.Overlay.overlay : root
+        anchors.fill: parent
+        z: 999999
+    }
 }

@@ -244,6 +244,7 @@ public:
     QHash<QString, QString> paymentsBySyncId; // offlineSyncId → ledger id
     QList<CategoryRow> categories;
     QList<ExpenseRow> expenses;
+    QHash<QString, QJsonObject> dayCloses; // business date → the saved close
     int nextReceipt = 501;
     int nextCustomer = 1;
 
@@ -602,6 +603,69 @@ void seedDemoAccounts(FakeBackend &backend, std::shared_ptr<DemoWrites> writes)
                        }
                    }
                    return FakeResponse::json(b.saleJson(*s, true));
+               }));
+
+    // ---- Day close ----
+    // The drawer's cash of the asked shop day: cash sales, cash paid now on credit sales, due
+    // collections in cash, cash expenses. One close per business date; a second is refused.
+    const auto cashOf = [](const RecordedRequest &request, const DemoBook &b) {
+        const Period period = Period::of(request);
+        double sales = 0, onCredit = 0, collections = 0;
+        for (const SaleRow *s : completedIn(b, period)) {
+            if (s->paymentMethod == QLatin1String("CASH"))
+                sales += s->total();
+            else if (s->paymentMethod == QLatin1String("CREDIT"))
+                onCredit += s->paymentDetails.value(QStringLiteral("cashReceived")).toDouble();
+        }
+        for (const LedgerEntry &e : b.ledger)
+            if (e.type == QLatin1String("PAYMENT") && e.paymentMethod == QLatin1String("CASH") &&
+                period.holds(wallClock(e.createdAt)))
+                collections += e.amount;
+        return QJsonObject{{QStringLiteral("cashSales"), money(sales)},
+                           {QStringLiteral("cashOnCredit"), money(onCredit)},
+                           {QStringLiteral("cashCollections"), money(collections)},
+                           {QStringLiteral("cashExpenses"), expensesIn(b, period)},
+                           {QStringLiteral("cashPurchases"), 0}};
+    };
+    backend.on(get, QStringLiteral("/day-close"),
+               guarded([cashOf](const RecordedRequest &request, DemoBook &b, const QString &) {
+                   const QString date = param(request, "businessDate");
+                   if (date.isEmpty())
+                       return FakeResponse::error(400, QString(), QStringLiteral("businessDate is required"));
+                   return FakeResponse::json(
+                       QJsonObject{{QStringLiteral("close"), b.dayCloses.contains(date) ? QJsonValue(b.dayCloses.value(date))
+                                                                                         : QJsonValue()},
+                                   {QStringLiteral("breakdown"), cashOf(request, b)},
+                                   {QStringLiteral("suggestedOpeningFloat"), 500}});
+               }));
+    backend.on(post, QStringLiteral("/day-close"),
+               guarded([](const RecordedRequest &request, DemoBook &b, const QString &) {
+                   const QJsonObject body = request.json().toObject();
+                   const QString date = body.value(QStringLiteral("businessDate")).toString();
+                   if (date.isEmpty() || !body.value(QStringLiteral("countedCash")).isDouble())
+                       return FakeResponse::error(400, QString(), QStringLiteral("Invalid day close"));
+                   if (b.dayCloses.contains(date))
+                       return FakeResponse::error(409, QStringLiteral("DAY_ALREADY_CLOSED"), QStringLiteral("This day is already closed"));
+                   RecordedRequest bounds = request;
+                   bounds.query = QUrlQuery();
+                   bounds.query.addQueryItem(QStringLiteral("from"), body.value(QStringLiteral("from")).toString());
+                   bounds.query.addQueryItem(QStringLiteral("to"), body.value(QStringLiteral("to")).toString());
+                   const Period period = Period::of(bounds);
+                   double cash = body.value(QStringLiteral("openingFloat")).toDouble() - expensesIn(b, period);
+                   for (const SaleRow *s : completedIn(b, period))
+                       if (s->paymentMethod == QLatin1String("CASH"))
+                           cash += s->total();
+                   const double expected = money(cash);
+                   const double counted = body.value(QStringLiteral("countedCash")).toDouble();
+                   const QJsonObject close{{QStringLiteral("id"), b.newId(QStringLiteral("dc"))},
+                                           {QStringLiteral("businessDate"), date},
+                                           {QStringLiteral("openingFloat"), body.value(QStringLiteral("openingFloat"))},
+                                           {QStringLiteral("expectedCash"), expected},
+                                           {QStringLiteral("countedCash"), counted},
+                                           {QStringLiteral("difference"), money(counted - expected)},
+                                           {QStringLiteral("userName"), QStringLiteral("Demo Owner")}};
+                   b.dayCloses.insert(date, close);
+                   return FakeResponse::json(201, close);
                }));
 
     // ---- Reports ----

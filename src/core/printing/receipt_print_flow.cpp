@@ -37,10 +37,10 @@ QCoro::Task<ReceiptPrintResult> ReceiptPrintFlow::run(ReceiptPrintRequest reques
         co_return result; // the screen moved on: nothing to show
     if (result.route == ReceiptPrintRoute::directFailed) {
         const PrintFailure failure = result.failure.value_or(PrintFailure(PrintFailureCode::unknown));
-        self->m_notice(failureText(failure), [self, request] {
-            if (self)
-                self->printWithDialog(request);
-        });
+        // The notice may outlive the screen (the payment dialog's snack bar stays after a new
+        // sale starts), so its action holds the print service, not the flow.
+        ReceiptPrinting *printing = self->m_printing;
+        self->m_notice(failureText(failure), [printing, request] { printWithDialog(printing, request); });
     }
     emit self->finished(int(result.route));
     co_return result;
@@ -59,12 +59,17 @@ void ReceiptPrintFlow::print(ReceiptPrintRequest request)
 
 void ReceiptPrintFlow::printWithDialog(ReceiptPrintRequest request)
 {
-    if (!m_printing) {
+    printWithDialog(m_printing, std::move(request));
+}
+
+void ReceiptPrintFlow::printWithDialog(ReceiptPrinting *printing, ReceiptPrintRequest request)
+{
+    if (!printing) {
         ErrorReporter::report(QStringLiteral("No print service for the print dialog"),
                               QStringLiteral("ReceiptPrintFlow.dialog"));
         return;
     }
-    tillora::runDetached(m_printing->printReceipt(std::move(request.receipt), std::move(request.language)),
+    tillora::runDetached(printing->printReceipt(std::move(request.receipt), std::move(request.language)),
                          QStringLiteral("ReceiptPrintFlow.dialog"));
 }
 

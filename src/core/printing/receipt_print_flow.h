@@ -45,6 +45,7 @@ public:
     QCoro::Task<ReceiptPrintResult> run(ReceiptPrintRequest request);
     // The notice's action: the print dialog for the receipt, whatever printer is set up.
     void printWithDialog(ReceiptPrintRequest request);
+    static void printWithDialog(ReceiptPrinting *printing, ReceiptPrintRequest request);
 
     // The text a failure is shown with: the translation of "printers.err." + its code's name.
     static QString failureText(const PrintFailure &failure);

@@ -97,6 +97,9 @@ inline constexpr char32_t kPrinter = 0xE141;       // sticker print
 inline constexpr char32_t kDownload = 0xE0B2;      // sticker download
 inline constexpr char32_t kSparkles = 0xE412;      // generated barcode
 
+// The payment dialog's success step and phone field.
+inline constexpr char32_t kShare = 0xE156;         // send the receipt (share-2)
+inline constexpr char32_t kSmartphone = 0xE163;
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
     kCircleCheck, kCircleAlert, kInfo, kClose, kCloudOff, kTrash, kTriangleAlert, kCircleHelp,
@@ -109,7 +112,8 @@ inline constexpr char32_t kUsed[] = {
     kBackspace, kScale, kBox, kPercent, kList, kScanBarcode, kHash, kWeight,
     kDroplet, kRuler, kLandPlot, kBarcode, kPencil, kCopy, kStar, kPrinter,
     kDownload, kSparkles, kage, knote, kArrowUp, kArrowDown, kPackageX, kLayers,
-    kTrendingDown, kBan, kSliders, kUsed, kScanLine, kFlashlight, kFlashlightOff,
+    kTrendingDown, kBan, kSliders, kUsed, kScanLine, kFlashlight, kFlashlightOff, kShare,
+    kSmartphone,
 };
 
 } // namespace tillora::icons

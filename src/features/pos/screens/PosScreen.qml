@@ -120,6 +120,26 @@ Rectangle {
             ProductGridSliver {
                 id: productGrid
                 objectName: "posProductPane"
+            Label {
+                objectName: "posCatalogueError"
+                visible: pos.products !== null && pos.products.error !== "" && pos.products.productCount === 0
+                text: pos.products ? pos.products.error : ""
+                textFormat: Text.PlainText
+                color: "#B91C1C"
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+
+            // Offers the end-of-day summary once the closing time has passed; draws nothing.
+            DaySummaryWatcher {
+                objectName: "daySummaryWatcher"
+                Layout.preferredWidth: 0
+                Layout.preferredHeight: 0
+            }
+
+            GridView {
+                id: grid
+                objectName: "posProductGrid"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.leftMargin: -12

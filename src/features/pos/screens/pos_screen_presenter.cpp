@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/observability/error_reporter.h"
+#include "core/printing/print_service.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
 #include "core/sync/sale_submitter.h"
@@ -10,6 +11,7 @@
 #include "features/inventory/widgets/adjust_inventory_modal.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/numpad_state.h"
+#include "features/pos/widgets/payment_receipt_actions.h"
 #include "features/pos/widgets/quick_expense_state.h"
 #include "features/pos/widgets/quick_sale_state.h"
 
@@ -129,6 +131,9 @@ QCoro::Task<void> QmlPosScreenPresenter::showPayment(CartProvider *cart, Payment
         co_return;
     auto *state = new PaymentModalState(*cart, AuthProvider::shared(), SaleSubmitter::shared(), ApiClient::client(),
                                         std::move(options));
+    PaymentReceiptDeps receiptDeps;
+    receiptDeps.printing = PrintService::shared();
+    installPaymentReceiptActions(*state, AuthProvider::shared(), std::move(receiptDeps));
     Completer<bool> closed;
     QObject::connect(state, &PaymentModalState::closed, [closed]() mutable { closed.complete(true); });
     QObject::connect(state, &QObject::destroyed, [closed]() mutable { closed.complete(true); });

@@ -10,7 +10,9 @@ PosSheetPopup {
 
     required property PaymentModalState state
 
-    maxDialogWidth: 480
+    maxDialogWidth: 448
+    // A dialog at every window width, never a bottom sheet.
+    alwaysDialog: true
     dismissible: false
     padding: 0
 

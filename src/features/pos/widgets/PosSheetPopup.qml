@@ -12,9 +12,11 @@ AppPopup {
     property int maxDialogWidth: 380
     // Set by the owner: tapping outside or Escape may close it.
     property bool dismissible: true
+    // A centred dialog whatever the window's width (the checkout).
+    property bool alwaysDialog: false
     readonly property real windowWidth: parent ? parent.width : 0
     readonly property real windowHeight: parent ? parent.height : 0
-    readonly property bool asDialog: windowWidth >= AppTheme.sheetDialogFrom
+    readonly property bool asDialog: alwaysDialog || windowWidth >= AppTheme.sheetDialogFrom
 
     parent: Overlay.overlay
     width: asDialog ? Math.min(maxDialogWidth, windowWidth - 32) : windowWidth

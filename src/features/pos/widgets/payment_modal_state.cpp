@@ -243,6 +243,21 @@ bool PaymentModalState::cartHasLines() const
     return m_cart && !m_cart->isEmpty();
 }
 
+double PaymentModalState::subtotal() const
+{
+    return m_cart ? m_cart->subtotal() : 0;
+}
+
+double PaymentModalState::discount() const
+{
+    return m_cart ? m_cart->discount() : 0;
+}
+
+bool PaymentModalState::isChangeShown() const
+{
+    return m_received >= total();
+}
+
 double PaymentModalState::change() const
 {
     return changeFor(m_received, total());
@@ -272,6 +287,9 @@ void PaymentModalState::selectMethod(const QString &code)
     if (!m_open || m_submitting || (m_step != Step::method && m_step != Step::details))
         return;
     m_method = code;
+    // An id typed for one tender never rides along with another (nor survives a fresh pick of
+    // the same one): the wallet field is drawn empty, so what is sent must be empty too.
+    m_transactionId.clear();
     if (code == kCredit) {
         m_step = Step::customer;
     } else {
@@ -636,6 +654,12 @@ void PaymentModalState::printReceipt()
         emit printReceiptRequested();
 }
 
+void PaymentModalState::sendReceipt()
+{
+    if (m_step == Step::success && m_open)
+        emit sendReceiptRequested();
+}
+
 void PaymentModalState::setupPrinter()
 {
     if (m_step != Step::success)
@@ -757,6 +781,23 @@ QString PaymentModalState::formatAmount(double amount) const
     return formatTotal(amount, languageCode());
 }
 
+QString PaymentModalState::formatMoneyAmount(double amount) const
+{
+    return formatMoney(amount, languageCode());
+}
+
+QString PaymentModalState::avatarLetter(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("?") : trimmed.left(1).toUpper();
+}
+
+QString PaymentModalState::phoneLine(const QVariant &phone)
+{
+    const QString text = phone.isValid() && !phone.isNull() ? phone.toString() : QString();
+    return text.isEmpty() ? QStringLiteral("No phone") : text;
+}
+
 // ---- QML reads
 
 QVariantList PaymentModalState::qmlCashSuggestions() const
@@ -782,7 +823,15 @@ QVariant PaymentModalState::qmlSelectedCustomer() const
 
 QVariant PaymentModalState::qmlReceiptCash() const
 {
-    return m_receipt.cash && *m_receipt.cash > 0 ? QVariant(*m_receipt.cash) : QVariant();
+    const std::optional<double> cash = cashSummaryAmount(m_receipt);
+    return cash ? QVariant(*cash) : QVariant();
+}
+
+std::optional<double> cashSummaryAmount(const PaymentModalState::ReceiptSnapshot &receipt)
+{
+    if (receipt.cash && *receipt.cash > 0)
+        return receipt.cash;
+    return std::nullopt;
 }
 
 } // namespace tillora

@@ -59,7 +59,11 @@ class PaymentModalState : public QObject {
     Q_PROPERTY(double total READ total NOTIFY changed)
     Q_PROPERTY(double receivedAmount READ receivedAmount NOTIFY changed)
     Q_PROPERTY(QString receivedText READ receivedText NOTIFY changed)
+    Q_PROPERTY(double subtotal READ subtotal NOTIFY changed)
+    Q_PROPERTY(double discount READ discount NOTIFY changed)
     Q_PROPERTY(double change READ change NOTIFY changed)
+    // The change box: shown once the received amount covers the total.
+    Q_PROPERTY(bool changeShown READ isChangeShown NOTIFY changed)
     Q_PROPERTY(bool canComplete READ canComplete NOTIFY changed)
     Q_PROPERTY(QVariantList cashSuggestions READ qmlCashSuggestions NOTIFY changed)
     Q_PROPERTY(QString transactionId READ transactionId NOTIFY changed)
@@ -163,6 +167,9 @@ public:
     double total() const;
     double receivedAmount() const { return m_received; }
     const QString &receivedText() const { return m_receivedText; }
+    double subtotal() const;
+    double discount() const;
+    bool isChangeShown() const;
     // Received amount above the total, rounded to cents; 0 otherwise.
     double change() const;
     bool canComplete() const;
@@ -216,6 +223,7 @@ public:
     // ---- success step
     Q_INVOKABLE void newSale();
     Q_INVOKABLE void printReceipt();
+    Q_INVOKABLE void sendReceipt();
     Q_INVOKABLE void setupPrinter();
 
     // The header's close button: not while submitting, and there is none on the success step.
@@ -226,6 +234,12 @@ public:
     // A tender's label key, and an amount as the dialog writes it.
     Q_INVOKABLE QString labelKeyFor(const QString &code) const { return tenderLabelKey(code); }
     Q_INVOKABLE QString formatAmount(double amount) const;
+    // A customer's avatar letter: the first letter of the name in upper case, "?" for no name.
+    Q_INVOKABLE static QString avatarLetter(const QString &name);
+    // A customer row's second line: the phone, "No phone" when there is none.
+    Q_INVOKABLE static QString phoneLine(const QVariant &phone);
+    // formatMoney in the dialog's language (change, quick cash, the cash summary).
+    Q_INVOKABLE QString formatMoneyAmount(double amount) const;
 
     // The dialog's key handler: true consumes the key.
     bool handleKey(const QKeyEvent &event);
@@ -249,6 +263,7 @@ signals:
     void closed();
     // The success step's print action and printer set-up.
     void printReceiptRequested();
+    void sendReceiptRequested();
     void printerSetupRequested();
 
 private:
@@ -308,5 +323,9 @@ private:
 };
 
 using PaymentStep = PaymentModalState::Step;
+
+// The success step's cash summary: the cash received when above 0 (cash sales, and credit sales
+// with part paid now); none otherwise.
+std::optional<double> cashSummaryAmount(const PaymentModalState::ReceiptSnapshot &receipt);
 
 } // namespace tillora

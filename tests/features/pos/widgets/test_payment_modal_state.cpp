@@ -8,6 +8,7 @@
 #include "fixtures.h"
 #include "manual_timers.h"
 #include "platform_fakes.h"
+#include "recording_receipt_printing.h"
 
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
@@ -16,12 +17,17 @@
 #include "core/services/translations.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
+#include "core/theme/app_motion.h"
+#include "core/utils/messaging_links.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/payment_modal_state.h"
+#include "features/pos/widgets/payment_receipt_actions.h"
+#include "platform/motion_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -75,13 +81,14 @@ class TestPaymentModalState : public QObject {
     std::function<void()> m_recordSoldFailure;
     bool m_textFocus = false;
 
-    void signIn(const QString &country)
+    void signIn(const QString &country, bool withStores = true)
     {
         QJsonObject user = DemoShop::user();
         user["organizationCountry"] = country;
         QList<StoreInfo> stores;
-        for (const QJsonValue &s : DemoShop::stores())
-            stores.append(StoreInfo::fromJson(s.toObject()));
+        if (withStores)
+            for (const QJsonValue &s : DemoShop::stores())
+                stores.append(StoreInfo::fromJson(s.toObject()));
         awaitTask(m_auth->setAuth(DemoShop::token(), UserInfo::fromJson(user), stores));
     }
 
@@ -787,6 +794,326 @@ private slots:
         second->setupPrinter();
         QCOMPARE(setup.count(), 1);
         QVERIFY(!second->isOpen());
+    }
+
+
+    void choosingATenderClearsTheTransactionId_data()
+    {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("wallet");
+        QTest::addColumn<QString>("then");
+        QTest::newRow("another tender") << "IN"
+                                        << "UPI"
+                                        << "CARD";
+        QTest::newRow("the same wallet again") << "BD"
+                                               << "BKASH"
+                                               << "BKASH";
+    }
+
+    // An id typed for one tender never reaches the payload of another pick: the field is drawn
+    // empty, so the sale must not carry it either.
+    void choosingATenderClearsTheTransactionId()
+    {
+        QFETCH(QString, country);
+        QFETCH(QString, wallet);
+        QFETCH(QString, then);
+        signIn(country);
+        fillCart();
+        auto flow = openDialog();
+        flow->selectMethod(wallet);
+        flow->setTransactionId("TX-9");
+        flow->backToMethod();
+        flow->selectMethod(then);
+        QCOMPARE(flow->transactionId(), QString());
+        flow->complete();
+        waitSuccess(*flow);
+        QVERIFY(storedPayload(1).contains(json("'paymentDetails':{'txnId':''}")));
+    }
+
+    // Method -> details -> success drawn from the state, as a cashier sees it.
+    void theViewWalksThroughTheSteps()
+    {
+        fillCart();
+        auto flow = openDialog();
+        QStringList errors;
+        auto view = loadModuleView("features/pos/widgets/PaymentModal.qml", &errors,
+                                   {{"flow", QVariant::fromValue(static_cast<QObject *>(flow.get()))}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        view->resize(448, 900);
+        view->show();
+        auto item = [&view](const char *name) {
+            QQuickItem *found = findInWindow(*view, QString::fromLatin1(name));
+            if (!found)
+                qWarning("no item %s", name);
+            return found;
+        };
+        auto text = [&](const char *name) { return item(name)->property("text").toString(); };
+        auto lit = [&](const char *bar) { return item(bar)->property("lit").toBool(); };
+
+        // Method step: bar 1 lit, the breakdown only with a discount.
+        QVERIFY(item("methodStep")->isVisible());
+        QVERIFY(lit("stepBar0") && !lit("stepBar1"));
+        QVERIFY(!item("paymentBreakdown")->isVisible());
+        QVERIFY(item("tender_BKASH"));
+        m_cart->setDiscount(50);
+        QVERIFY(item("paymentBreakdown")->isVisible());
+        QCOMPARE(text("paymentBreakdown"),
+                 "Subtotal: " + flow->formatAmount(1250) + " · Discount: " + flow->formatMoneyAmount(50));
+        QCOMPARE(flow->total(), 1200.0);
+
+        // A wallet id typed, Back, the same wallet again: the field starts empty.
+        QMetaObject::invokeMethod(item("tender_BKASH"), "clicked");
+        QVERIFY(item("detailsStep")->isVisible());
+        QVERIFY(lit("stepBar0") && lit("stepBar1"));
+        QVERIFY(!item("paymentBreakdown")->isVisible()); // the details step has no breakdown
+        item("paymentTxnId")->setProperty("text", "TX-1");
+        flow->setTransactionId("TX-1");
+        flow->backToMethod();
+        QMetaObject::invokeMethod(item("tender_BKASH"), "clicked");
+        QCOMPARE(text("paymentTxnId"), QString());
+        QVERIFY(!item("paymentReceived")->isVisible());
+        flow->backToMethod();
+
+        // Cash: the exact amount shows change 0 and marks the first quick amount.
+        QMetaObject::invokeMethod(item("tender_CASH"), "clicked");
+        QCOMPARE(text("paymentReceived"), QStringLiteral("1200"));
+        QVERIFY(item("changeBox")->isVisible());
+        QCOMPARE(text("paymentChange"), flow->formatMoneyAmount(0));
+        QVERIFY(item("quickCash_0")->property("chosen").toBool());
+        QVERIFY(!item("quickCash_1")->property("chosen").toBool());
+        QCOMPARE(item("quickCash")->property("columns").toInt(), 3);
+        QVERIFY(item("clearAmount")->isVisible());
+        flow->setReceivedText("100");
+        QVERIFY(!item("changeBox")->isVisible());
+        QVERIFY(!item("paymentComplete")->property("enabled").toBool());
+        flow->setReceivedText("2000");
+        QCOMPARE(text("paymentChange"), flow->formatMoneyAmount(800));
+        QVERIFY(item("paymentComplete")->property("enabled").toBool());
+        QMetaObject::invokeMethod(item("paymentComplete"), "clicked");
+        QVERIFY(item("paymentCompleteSpinner")->isVisible()); // submitting
+        waitSuccess(*flow);
+
+        // Success: no bars, no header; the total, the number and the cash summary.
+        QVERIFY(item("successStep")->isVisible());
+        QVERIFY(!item("stepIndicator")->isVisible());
+        QVERIFY(!item("paymentClose")->isVisible());
+        QCOMPARE(text("successTotal"), flow->formatAmount(1200));
+        QTRY_VERIFY(!text("receiptNumber").isEmpty());
+        QVERIFY(item("cashSummary")->isVisible());
+        QCOMPARE(text("summaryReceived"), flow->formatMoneyAmount(2000));
+        QCOMPARE(text("summaryChange"), flow->formatMoneyAmount(800));
+        QVERIFY(item("printReceipt")->isVisible());
+        QVERIFY(item("newSale")->isVisible());
+
+        // Reduced motion: the ring stops pulsing and rests at 0.2.
+        QVERIFY(item("successBadge")->property("pulsing").toBool());
+        MotionSettings motion;
+        motion.setReducedMotion(true);
+        AppMotion::instance().attach(&motion);
+        auto detach = qScopeGuard([] { AppMotion::instance().attach(nullptr); });
+        QTRY_VERIFY(!item("successBadge")->property("pulsing").toBool());
+        QCOMPARE(item("successRing")->property("opacity").toDouble(), 0.2);
+    }
+
+    void theCustomerStepView()
+    {
+        fillCart();
+        auto flow = openDialog();
+        QTRY_COMPARE(flow->customers().size(), 2);
+        flow->selectMethod("CREDIT");
+        QStringList errors;
+        auto view = loadModuleView("features/pos/widgets/PaymentModal.qml", &errors,
+                                   {{"flow", QVariant::fromValue(static_cast<QObject *>(flow.get()))}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        view->resize(448, 900);
+        view->show();
+        auto item = [&view](const char *name) { return findInWindow(*view, QString::fromLatin1(name)); };
+        QVERIFY(item("customerStep")->isVisible());
+        QVERIFY(!item("stepBar0")->property("lit").toBool());
+        QVERIFY(!item("stepBar1")->property("lit").toBool());
+        QTRY_VERIFY(item("customerRow_c2"));
+        QCOMPARE(findItem(item("customerRow_c2"), "customerPhone")->property("text").toString(),
+                 QStringLiteral("No phone"));
+        flow->setCustomerSearch("zzz");
+        QTRY_VERIFY(item("noCustomers")->isVisible());
+        QVERIFY(item("addCustomer")->isVisible());
+        flow->showNewCustomerForm();
+        flow->setNewCustomerPhone("01711");
+        QVERIFY(!item("saveCustomer")->property("enabled").toBool());
+        flow->setNewCustomerName("Karim");
+        QVERIFY(item("saveCustomer")->property("enabled").toBool());
+        flow->hideNewCustomerForm();
+        flow->setCustomerSearch("");
+        flow->chooseCustomer("c1");
+        QVERIFY(item("selectedCustomerCard")->isVisible());
+        QCOMPARE(item("selectedCustomerName")->property("text").toString(), QStringLiteral("Rahim Traders"));
+    }
+
+    void avatarsAndPhones_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("letter");
+        QTest::newRow("name") << "rahim" << "R";
+        QTest::newRow("empty") << "" << "?";
+        QTest::newRow("blank") << "  " << "?";
+        QTest::newRow("bengali") << "করিম" << "ক";
+    }
+
+    void avatarsAndPhones()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, letter);
+        QCOMPARE(PaymentModalState::avatarLetter(name), letter);
+        QCOMPARE(PaymentModalState::phoneLine(QVariant()), QStringLiteral("No phone"));
+        QCOMPARE(PaymentModalState::phoneLine(QString()), QStringLiteral("No phone"));
+        QCOMPARE(PaymentModalState::phoneLine(QStringLiteral("01711")), QStringLiteral("01711"));
+    }
+
+    // The two shop-name rules and the two cash rules, each on both sides.
+    void receiptRules_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QVariant>("cash");
+        QTest::addColumn<double>("change");
+        QTest::addColumn<bool>("printsCash");
+        QTest::addColumn<bool>("showsSummary");
+        QTest::newRow("cash") << "CASH" << QVariant(1500.0) << 300.0 << true << true;
+        QTest::newRow("exact cash") << "CASH" << QVariant(1200.0) << 0.0 << true << true;
+        QTest::newRow("credit, part paid now") << "CREDIT" << QVariant(200.0) << 0.0 << false << true;
+        QTest::newRow("credit, nothing paid") << "CREDIT" << QVariant(0.0) << 0.0 << false << false;
+        QTest::newRow("wallet") << "BKASH" << QVariant() << 0.0 << false << false;
+    }
+
+    void receiptRules()
+    {
+        QFETCH(QString, method);
+        QFETCH(QVariant, cash);
+        QFETCH(double, change);
+        QFETCH(bool, printsCash);
+        QFETCH(bool, showsSummary);
+        PaymentModalState::ReceiptSnapshot sold;
+        if (cash.isValid())
+            sold.cash = cash.toDouble();
+        sold.change = change;
+        const PrintedCash printed = printedCash(method, sold);
+        QCOMPARE(printed.cashReceived.has_value(), printsCash);
+        QCOMPARE(printed.change.has_value(), printsCash);
+        if (printsCash)
+            QCOMPARE(printed, (PrintedCash{cash.toDouble(), change}));
+        QCOMPARE(cashSummaryAmount(sold).has_value(), showsSummary);
+
+        StoreInfo store{"st-1", "Corner Mart", QStringLiteral("12 Market Road"), std::nullopt, std::nullopt};
+        QCOMPARE(printedShopName(store), QStringLiteral("Corner Mart"));
+        QCOMPARE(messageShopName(store), QStringLiteral("Corner Mart"));
+        QCOMPARE(printedShopName(std::nullopt), QStringLiteral("TILLORA"));
+        QCOMPARE(messageShopName(std::nullopt), QString());
+    }
+
+    void theSuccessActions_data()
+    {
+        QTest::addColumn<bool>("withStore");
+        QTest::addColumn<QString>("shop");    // printed
+        QTest::addColumn<QString>("address"); // printed
+        QTest::newRow("active store") << true << "Corner Mart - Main"
+                                      << "12 Market Road";
+        QTest::newRow("no store") << false << "TILLORA" << QString();
+    }
+
+    // Print, send and set-up from the success step of a recorded cash sale.
+    void theSuccessActions()
+    {
+        QFETCH(bool, withStore);
+        QFETCH(QString, shop);
+        QFETCH(QString, address);
+        signIn("BD", withStore);
+        fillCart();
+        auto flow = openDialog(QStringLiteral("CASH"));
+        QTRY_COMPARE(flow->customers().size(), 2);
+        flow->chooseCustomer("c1");
+        QCOMPARE(flow->method(), QStringLiteral("CASH"));
+        RecordingReceiptPrinting printing;
+        QList<std::tuple<QVariant, QString, QVariant>> chats;
+        QStringList went;
+        PaymentReceiptDeps deps;
+        deps.printing = &printing;
+        deps.language = [] { return QStringLiteral("en"); };
+        deps.openChat = [&chats](std::optional<QString> country, QString message, std::optional<QString> phone) {
+            chats.append({country ? QVariant(*country) : QVariant(), message, phone ? QVariant(*phone) : QVariant()});
+        };
+        deps.goWithReturn = [&went](const QString &target) { went.append(target); };
+        installPaymentReceiptActions(*flow, m_auth.get(), deps);
+        flow->setReceivedText("1500");
+        flow->complete();
+        waitSuccess(*flow);
+        const QString provisional = flow->receiptNumber();
+
+        flow->printReceipt();
+        QTRY_COMPARE(printing.smart.size(), 1);
+        const ReceiptData data = printing.smart[0].receipt;
+        QCOMPARE(data.receiptNumber, provisional);
+        QCOMPARE(data.shopName, shop);
+        QCOMPARE(data.address.value_or(QString()), address);
+        QCOMPARE(data.paymentMethod, QStringLiteral("CASH"));
+        QCOMPARE(data.cashReceived, std::optional<double>(1500));
+        QCOMPARE(data.change, std::optional<double>(250));
+        QCOMPARE(data.total, 1250.0);
+        QCOMPARE(data.items.size(), 2);
+        QCOMPARE(data.items[0], (ReceiptItem{"Rice 5 kg", 2, 500, 550.0}));
+        QCOMPARE(data.dateText, flow->receiptDate());
+        QVERIFY(printing.smart[0].openDrawer);
+        QCOMPARE(printing.smart[0].language, QStringLiteral("en"));
+
+        flow->sendReceipt();
+        QCOMPARE(chats.size(), 1);
+        QCOMPARE(std::get<0>(chats[0]), QVariant("BD"));
+        QCOMPARE(std::get<1>(chats[0]), receiptMessage("en", provisional, withStore ? shop : QString(), 1250));
+        QCOMPARE(std::get<2>(chats[0]), QVariant("01711"));
+
+        flow->setupPrinter();
+        QVERIFY(!flow->isOpen());
+        QVERIFY(went.isEmpty()); // the dialog closes first
+        QTRY_COMPARE(went, QStringList{"/settings/printers"});
+    }
+
+    // Only a cash sale asks for the drawer; a credit sale's receipt carries no cash rows even with
+    // part paid now, while its success step still shows the cash summary.
+    void aCreditReceiptPrintsNoCash()
+    {
+        fillCart();
+        auto flow = openDialog();
+        QTRY_COMPARE(flow->customers().size(), 2);
+        RecordingReceiptPrinting printing;
+        PaymentReceiptDeps deps;
+        deps.printing = &printing;
+        deps.language = [] { return QStringLiteral("en"); };
+        installPaymentReceiptActions(*flow, m_auth.get(), deps);
+        flow->selectMethod("CREDIT");
+        flow->chooseCustomer("c2");
+        flow->setReceivedText("200");
+        flow->complete();
+        waitSuccess(*flow);
+        QVERIFY(flow->property("receiptCash").isValid());
+        flow->printReceipt();
+        QTRY_COMPARE(printing.smart.size(), 1);
+        QVERIFY(!printing.smart[0].openDrawer);
+        QVERIFY(!printing.smart[0].receipt.cashReceived);
+        QVERIFY(!printing.smart[0].receipt.change);
+        QCOMPARE(printing.smart[0].receipt.paymentMethod, QStringLiteral("CREDIT"));
+    }
+
+    // The chat link carries the message as one fully encoded value.
+    void theChatTextIsEncoded()
+    {
+        RecordingUrlLauncher launcher;
+        UrlLauncher *before = UrlLauncher::shared();
+        UrlLauncher::setShared(&launcher);
+        auto restore = qScopeGuard([before] { UrlLauncher::setShared(before); });
+        const QString message = QStringLiteral("A+B 50% & \u09A7\u09A8\u09CD\u09AF\u09AC\u09BE\u09A6");
+        QVERIFY(awaitTask(openWhatsApp(QStringLiteral("BD"), message, QStringLiteral("01711000000"))));
+        QCOMPARE(launcher.launched.size(), 1);
+        const QByteArray link = launcher.launched[0].toEncoded();
+        QVERIFY2(link.contains("A%2BB%2050%25%20%26%20%E0%A6%A7"), link.constData());
+        QVERIFY(link.startsWith("https://wa.me/8801711000000?"));
     }
 
     void theViewShowsTheState()

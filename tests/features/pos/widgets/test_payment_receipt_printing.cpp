@@ -3,6 +3,7 @@
 // is shown with its text and an action that opens the print dialog for the same receipt, and a
 // result that arrives after the dialog closed shows nothing.
 #include "fake_backend.h"
+#include "recording_receipt_printing.h"
 
 #include "core/network/completer.h"
 #include "core/network/http_client.h"
@@ -21,37 +22,6 @@ using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
-
-// Records what would have been printed and answers a scripted route, optionally only once
-// released (a printer that takes its time).
-class RecordingReceiptPrinting final : public ReceiptPrinting {
-public:
-    struct Smart {
-        ReceiptData receipt;
-        QString language;
-        bool openDrawer = false;
-    };
-    QList<Smart> smart;
-    QList<ReceiptData> dialogs;
-    ReceiptPrintResult answer;
-    std::optional<Completer<bool>> gate;
-
-    QCoro::Task<ReceiptPrintResult> printReceiptSmart(ReceiptData receipt, QString language, bool openDrawer) override
-    {
-        smart.append({receipt, language, openDrawer});
-        const ReceiptPrintResult result = answer;
-        if (gate) {
-            const Completer<bool> waiting = *gate;
-            co_await waiting;
-        }
-        co_return result;
-    }
-    QCoro::Task<void> printReceipt(ReceiptData receipt, QString) override
-    {
-        dialogs.append(receipt);
-        co_return;
-    }
-};
 
 ReceiptData fixtureReceipt(const QString &number)
 {
