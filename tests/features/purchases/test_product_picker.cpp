@@ -18,6 +18,8 @@
 #include "platform/preferences.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>

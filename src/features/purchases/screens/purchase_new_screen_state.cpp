@@ -40,7 +40,9 @@ std::optional<QString> userCountry()
 QString userZone()
 {
     const AuthProvider *auth = AuthProvider::shared();
-    return shopTimeZone(auth ? auth->user() : std::nullopt);
+    if (!auth)
+        return shopTimeZone(static_cast<const UserInfo *>(nullptr));
+    return shopTimeZone(auth->user());
 }
 
 bool shown(const QPointer<QQuickItem> &context)

@@ -2,6 +2,7 @@
 
 #include "core/keyboard/app_key_filter.h"
 #include "core/network/completer.h"
+#include "core/widgets/text_controller.h"
 #include "domain/supplier.h"
 
 #include <QList>
@@ -21,7 +22,6 @@ class QQuickItem;
 namespace tillora {
 
 class LocationNavigator;
-class TextController;
 
 // One entry of the supplier picker: a known supplier, or (while no supplier is known) a vendor
 // name used before, which has no balance and no phone.
