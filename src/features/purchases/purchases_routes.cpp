@@ -28,15 +28,16 @@ RouteList purchasesRoutes()
     return {
         {QStringLiteral("/purchases"),
          shellPage(placeholderScreen(QStringLiteral("PurchasesScreen"), QStringLiteral(QT_TR_NOOP("nav.purchases"))))},
-        {QStringLiteral("/purchases/new"),
-         shellPage(
-             placeholderScreen(QStringLiteral("PurchaseNewScreen"), QStringLiteral(QT_TR_NOOP("purchases.add")),
-                               [](const RouteState &s) -> QVariantMap {
-                                   return {{QStringLiteral("addBarcode"), s.queryOrNull(QStringLiteral("addBarcode"))},
-                                           {QStringLiteral("productId"), s.queryOrNull(QStringLiteral("productId"))},
-                                           {QStringLiteral("productIds"), productIdList(s)},
-                                           {QStringLiteral("supplier"), s.queryOrNull(QStringLiteral("supplier"))}};
-                               }))},
+        {QStringLiteral("/purchases/new"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("PurchaseNewScreen");
+             spec.source = QStringLiteral("features/purchases/screens/PurchaseNewScreen.qml");
+             spec.parameters = {{QStringLiteral("addBarcode"), s.queryOrNull(QStringLiteral("addBarcode"))},
+                                {QStringLiteral("productId"), s.queryOrNull(QStringLiteral("productId"))},
+                                {QStringLiteral("productIds"), productIdList(s)},
+                                {QStringLiteral("supplier"), s.queryOrNull(QStringLiteral("supplier"))}};
+             return spec;
+         })},
         {QStringLiteral("/purchases/:id"),
          shellPage(placeholderScreen(QStringLiteral("PurchaseDetailScreen"),
                                      QStringLiteral(QT_TR_NOOP("purchases.detailTitle")),

@@ -1,0 +1,254 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tillora
+
+// One line of the new-purchase form: its number, the product (a tap picks another), and once a
+// product is chosen the quantity, unit cost and selling price, the "was" chips, the line total
+// and the update-stock box. The texts live in the line; this card shows them and writes edits
+// back, so the totals and the card read one value.
+Rectangle {
+    id: card
+    objectName: "purchaseLine_" + line.key
+
+    required property PurchaseFormItem line
+    required property int index
+    property int lineCount: 1
+    property bool wide: true
+
+    signal pickRequested()
+    signal removeRequested()
+    signal updateStockToggled(bool on)
+
+    readonly property bool named: line.productName.trim().length > 0
+    readonly property bool hasProduct: line.productId.length > 0
+
+    implicitHeight: body.implicitHeight
+    radius: 20
+    color: "#FFFFFF"
+    border.width: 1
+    border.color: "#E2E8F0"
+    clip: true
+
+    component NumberBox: Rectangle {
+        id: box
+        property alias caption: label.caption
+        property string text
+        property string objectKey
+        signal edited(string text)
+        implicitHeight: label.implicitHeight + 48
+        color: "transparent"
+        ColumnLayout {
+            anchors.fill: parent
+            spacing: 0
+            PurchaseFieldLabel { id: label }
+            Rectangle {
+                Layout.fillWidth: true
+                implicitHeight: 44
+                radius: 12
+                color: "#F8FAFC"
+                border.width: 1
+                border.color: input.activeFocus ? AppTheme.primary : "#E2E8F0"
+                BareTextField {
+                    id: input
+                    objectName: box.objectKey
+                    anchors.fill: parent
+                    anchors.leftMargin: 12
+                    anchors.rightMargin: 12
+                    verticalAlignment: TextInput.AlignVCenter
+                    inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    validator: RegularExpressionValidator { regularExpression: /[0-9.]*/ }
+                    text: box.text
+                    onTextEdited: box.edited(text)
+                }
+            }
+        }
+    }
+
+    ColumnLayout {
+        id: body
+        width: parent.width
+        spacing: 0
+
+        // Header: number, product, remove.
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 64
+            color: card.named ? "#FFFFFF" : Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.05)
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 12
+                spacing: 12
+                Rectangle {
+                    implicitWidth: 28
+                    implicitHeight: 28
+                    radius: 14
+                    color: "#F1F5F9"
+                    Label {
+                        anchors.centerIn: parent
+                        text: String(card.lineCount - card.index)
+                        font.pixelSize: 12
+                        font.weight: Font.Bold
+                        color: "#475569"
+                    }
+                }
+                AbstractButton {
+                    id: pick
+                    objectName: "purchaseLinePick"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    onClicked: card.pickRequested()
+                    background: null
+                    contentItem: ColumnLayout {
+                        spacing: 2
+                        Item { Layout.fillHeight: true }
+                        Label {
+                            Layout.fillWidth: true
+                            text: card.named ? card.line.productName : qsTr("purchases.pickProduct")
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font.pixelSize: 15
+                            font.weight: Font.Bold
+                            color: card.named ? "#0F172A" : AppTheme.primary
+                        }
+                        Label {
+                            visible: card.named
+                            text: qsTr("product.stock") + ": " + card.line.stockText
+                            textFormat: Text.PlainText
+                            font.pixelSize: 12
+                            color: "#64748B"
+                        }
+                        Item { Layout.fillHeight: true }
+                    }
+                }
+                AbstractButton {
+                    objectName: "purchaseLineRemove"
+                    visible: card.lineCount > 1
+                    implicitWidth: 32
+                    implicitHeight: 32
+                    Accessible.name: qsTr("common.close")
+                    onClicked: card.removeRequested()
+                    background: Rectangle { radius: 16; color: parent.pressed ? "#FEE2E2" : "transparent" }
+                    contentItem: AppIcon { codePoint: 0xE1B2; size: 16; color: "#94A3B8" } // x
+                }
+            }
+        }
+
+        ColumnLayout {
+            visible: card.hasProduct
+            Layout.fillWidth: true
+            Layout.margins: 16
+            spacing: 12
+
+            NumberBox {
+                Layout.fillWidth: true
+                caption: qsTr("purchases.quantity")
+                objectKey: "purchaseLineQuantity"
+                text: card.line.quantityText
+                onEdited: t => card.line.quantityText = t
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+                NumberBox {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    caption: qsTr("purchases.unitCost")
+                    objectKey: "purchaseLineUnitCost"
+                    text: card.line.unitCostText
+                    onEdited: t => card.line.unitCostText = t
+                }
+                NumberBox {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    caption: qsTr("product.sellingPrice")
+                    objectKey: "purchaseLineSellingPrice"
+                    text: card.line.sellingPriceText
+                    onEdited: t => card.line.sellingPriceText = t
+                }
+            }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+                visible: card.line.costDiffers || card.line.sellingDiffers
+                Label {
+                    visible: card.line.costDiffers
+                    text: "Cost was " + card.line.costWasText
+                    textFormat: Text.PlainText
+                    leftPadding: 8; rightPadding: 8; topPadding: 3; bottomPadding: 3
+                    font.pixelSize: 11
+                    color: "#B45309"
+                    background: Rectangle { radius: 8; color: "#FEF3C7" }
+                }
+                Label {
+                    visible: card.line.sellingDiffers
+                    text: "Price was " + card.line.sellingWasText
+                    textFormat: Text.PlainText
+                    leftPadding: 8; rightPadding: 8; topPadding: 3; bottomPadding: 3
+                    font.pixelSize: 11
+                    color: "#1D4ED8"
+                    background: Rectangle { radius: 8; color: "#DBEAFE" }
+                }
+            }
+            RowLayout {
+                visible: card.line.lineTotal > 0
+                Layout.fillWidth: true
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("purchases.lineTotal")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    color: "#64748B"
+                }
+                Label {
+                    objectName: "purchaseLineTotal"
+                    text: card.line.lineTotalText
+                    textFormat: Text.PlainText
+                    font.pixelSize: 15
+                    font.weight: Font.Bold
+                    color: "#0F172A"
+                }
+            }
+            AbstractButton {
+                id: stockRow
+                objectName: "purchaseLineUpdateStock"
+                Layout.fillWidth: true
+                implicitHeight: stockColumn.implicitHeight + 20
+                onClicked: card.updateStockToggled(!card.line.updateStock)
+                background: Rectangle { radius: 12; color: "#F8FAFC"; border.width: 1; border.color: "#E2E8F0" }
+                contentItem: ColumnLayout {
+                    id: stockColumn
+                    spacing: 4
+                    RowLayout {
+                        Layout.leftMargin: 8
+                        CheckBox {
+                            checked: card.line.updateStock
+                            onToggled: card.updateStockToggled(checked)
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: qsTr("inventory.updateStock")
+                            textFormat: Text.PlainText
+                            font.pixelSize: 13
+                            font.weight: Font.Bold
+                            color: "#334155"
+                        }
+                    }
+                    Label {
+                        visible: card.line.updateStock
+                        Layout.leftMargin: 16
+                        Layout.bottomMargin: 4
+                        textFormat: Text.StyledText
+                        text: qsTr("purchases.stockNow") + ": " + card.line.stockText + "  →  "
+                              + "<font color=\"#059669\">" + qsTr("purchases.stockAfter") + ": "
+                              + card.line.stockAfterText + "</font>"
+                        font.pixelSize: 12
+                        color: "#64748B"
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,21 @@
+import QtQuick
+import QtQuick.Controls
+import Tillora
+
+// The upper-case caption above a field of the purchase forms.
+Label {
+    id: caption
+
+    // The caption as given; it is shown upper-cased.
+    property string caption
+
+    text: caption.toUpperCase()
+    textFormat: Text.PlainText
+    leftPadding: 4
+    bottomPadding: 8
+    elide: Text.ElideRight
+    font.pixelSize: 11
+    font.weight: Font.Black
+    font.letterSpacing: 0.5
+    color: "#64748B"
+}
