@@ -75,6 +75,26 @@ inline constexpr char32_t kShoppingCart = 0xE15C;  // empty cart
 inline constexpr char32_t kBackspace = 0xE0AE;     // numpad back key
 inline constexpr char32_t kScale = 0xE212;         // loose-good numpad
 
+// The settings area, its cards and the profile page (chevron-right, store, languages, receipt, user, mail, key,
+// check, close and shield-check above are shared with them).
+inline constexpr char32_t kBriefcase = 0xE062;         // workspace section
+inline constexpr char32_t kSliders = 0xE29A;           // preferences section
+inline constexpr char32_t kCircleUser = 0xE461;        // account section
+inline constexpr char32_t kVolume = 0xE1AB;            // sound on
+inline constexpr char32_t kVolumeOff = 0xE1AC;         // sound off
+inline constexpr char32_t kPencil = 0xE1F9;            // edit buttons
+inline constexpr char32_t kMonitorSmartphone = 0xE3A2; // devices card
+inline constexpr char32_t kShield = 0xE158;            // security PIN not set
+inline constexpr char32_t kPercent = 0xE132;           // discount limit
+inline constexpr char32_t kCalendarClock = 0xE304;     // shop clock
+inline constexpr char32_t kSettings = 0xE154;          // settings title
+inline constexpr char32_t kLifeBuoy = 0xE101;          // support link
+inline constexpr char32_t kUsers = 0xE1A4;             // staff link
+inline constexpr char32_t kPrinter = 0xE141;           // printers row
+inline constexpr char32_t kMonitor = 0xE11D;           // sale-screen layout
+inline constexpr char32_t kSmartphone = 0xE163;        // narrow-window layout
+inline constexpr char32_t kMoonStar = 0xE410;          // day summary
+
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
     kCircleCheck, kCircleAlert, kInfo,        kClose,      kCloudOff, kTrash,   kTriangleAlert, kCircleHelp,
@@ -86,6 +106,9 @@ inline constexpr char32_t kUsed[] = {
     kDelete,
     kRotateCcw,   kHardHat,     kMonitorDown, kLockKeyhole,
     kZap,         kMinus,       kBin,         kShoppingCart, kBackspace, kScale,
+    kBriefcase,   kSliders,     kCircleUser,  kVolume,     kVolumeOff, kPencil, kMonitorSmartphone, kShield,
+    kPercent,     kCalendarClock, kSettings,  kLifeBuoy,   kUsers,    kPrinter, kMonitor,       kSmartphone,
+    kMoonStar,
 };
 
 } // namespace tillora::icons
