@@ -4,6 +4,7 @@
 #include "demo_products.h"
 #include "demo_purchases.h"
 #include "demo_settings.h"
+#include "demo_support.h"
 #include "fake_backend.h"
 
 #include <QJsonDocument>
@@ -326,6 +327,7 @@ void seedDemoShop(FakeBackend &backend)
     seedDemoPurchases(backend, writes);
     seedDemoAccounts(backend, writes);
     seedDemoSettings(backend);
+    seedDemoSupport(backend);
     backend.on(QStringLiteral("POST"), QStringLiteral("/auth/login"), [](const RecordedRequest &request) {
         const QJsonObject body = request.json().toObject();
         if (body.value(QStringLiteral("email")).toString().compare(DemoShop::email(), Qt::CaseInsensitive) != 0 ||
