@@ -127,7 +127,7 @@ private slots:
         again.submit();
         QTRY_VERIFY(again.isFinished());
         QCOMPARE(rig.auth->user()->name, QStringLiteral("RINA"));
-        rig.backend.on("PATCH", "/users/me", FakeResponse::error(500, "", ""));
+        rig.backend.on("PATCH", "/users/me", FakeResponse::error(400, "", ""));
         EditProfileDialogState failing(*rig.client, rig.auth.get());
         failing.setName(QStringLiteral("Other"));
         failing.submit();
@@ -207,7 +207,7 @@ private slots:
         QCOMPARE(rig.auth->user()->hasSecurityPin, std::optional<bool>(false));
         QCOMPARE(rig.toasts().last(), QStringLiteral("success: security.pinRemovedSuccess"));
 
-        rig.backend.on("POST", "/users/me/security-pin", FakeResponse::error(500, "", ""));
+        rig.backend.on("POST", "/users/me/security-pin", FakeResponse::error(400, "", ""));
         AccountPinDialogState failing(*rig.client, rig.auth.get());
         failing.setPin(QStringLiteral("9999"));
         failing.setPassword(QStringLiteral("x"));
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(rig.auth->token(), std::optional<QString>(DemoShop::token()));
         QCOMPARE(rig.toasts().last(), QStringLiteral("success: settings.revokeDone"));
 
-        rig.backend.on("POST", "/users/me/revoke-sessions", FakeResponse::error(500, "", ""));
+        rig.backend.on("POST", "/users/me/revoke-sessions", FakeResponse::error(400, "", ""));
         card.revoke();
         QTRY_VERIFY(!card.busy());
         QCOMPARE(rig.toasts().last(), QStringLiteral("error: settings.revokeFailed"));

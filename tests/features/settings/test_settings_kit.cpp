@@ -41,7 +41,7 @@ Window {
     property bool wide: true
     property bool rtl: false
     property int saves: 0
-    property var soundChoices: []
+    property string soundChoices: ""
     property int linkTaps: 0
     property bool dirty: false
     property bool saving: false
@@ -79,7 +79,7 @@ Window {
             width: parent.width
             wide: window.wide
             soundEnabled: true
-            onChanged: value => window.soundChoices = window.soundChoices.concat([value])
+            onChanged: value => window.soundChoices += value ? "on " : "off "
         }
         SettingsGroup {
             title: "Business"
@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(findItem(on, QStringLiteral("settingsSegmentLabel"))->property("text").toString(), QStringLiteral("ON"));
         gallery.tap(on);
         gallery.tap(findItem(sound, QStringLiteral("settingsSegment_1")));
-        QCOMPARE(gallery.root->property("soundChoices").toList(), (QVariantList{true, false}));
+        QCOMPARE(gallery.root->property("soundChoices").toString(), QStringLiteral("on off "));
 
         // Four options in three columns: the fourth starts a row and keeps the others' width.
         QQuickItem *grid = gallery.find(QStringLiteral("fourInThree"));

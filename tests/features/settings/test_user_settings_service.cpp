@@ -82,7 +82,7 @@ private slots:
         QTest::newRow("tax id cleared wins over the text") << "PUT" << "/users/me/tax" << tax(cleared)
                                                            << QByteArray(R"({"taxId":null})");
         QTest::newRow("tax rate only") << "PUT" << "/users/me/tax" << tax(rateOnly)
-                                       << QByteArray(R"({"taxRateDefault":5})");
+                                       << QByteArray(R"({"taxRateDefault":5.0})");
         QTest::newRow("tax, nothing") << "PUT" << "/users/me/tax" << tax(TaxSettingsUpdate{}) << QByteArray("{}");
         QTest::newRow("profile with password")
             << "PATCH" << "/users/me"
