@@ -3,6 +3,7 @@
 #include "demo_accounts.h"
 #include "demo_products.h"
 #include "demo_purchases.h"
+#include "demo_settings.h"
 #include "demo_support.h"
 #include "fake_backend.h"
 
@@ -219,7 +220,7 @@ QString DemoShop::roleOf(const RecordedRequest &request)
 
 QJsonObject DemoShop::user()
 {
-    return QJsonObject{
+    return withDemoSettings(QJsonObject{
         {QStringLiteral("id"), QStringLiteral("u-demo-owner")},
         {QStringLiteral("name"), QStringLiteral("Demo Owner")},
         {QStringLiteral("email"), email()},
@@ -234,7 +235,7 @@ QJsonObject DemoShop::user()
         {QStringLiteral("organizationCountry"), QStringLiteral("BD")},
         {QStringLiteral("organizationName"), QStringLiteral("Corner Mart")},
         {QStringLiteral("hasSecurityPin"), false},
-    };
+    });
 }
 
 QJsonArray DemoShop::stores()
@@ -325,6 +326,7 @@ void seedDemoShop(FakeBackend &backend)
     const std::shared_ptr<DemoWrites> writes = seedDemoWrites(backend);
     seedDemoPurchases(backend, writes);
     seedDemoAccounts(backend, writes);
+    seedDemoSettings(backend);
     seedDemoSupport(backend);
     backend.on(QStringLiteral("POST"), QStringLiteral("/auth/login"), [](const RecordedRequest &request) {
         const QJsonObject body = request.json().toObject();

@@ -113,7 +113,8 @@ inline constexpr char32_t kUsed[] = {
     kDroplet, kRuler, kLandPlot, kBarcode, kPencil, kCopy, kStar, kPrinter,
     kDownload, kSparkles, kage, knote, kArrowUp, kArrowDown, kPackageX, kLayers,
     kTrendingDown, kBan, kSliders, kUsed, kScanLine, kFlashlight, kFlashlightOff, kShare,
-    kSmartphone,
+    kSmartphone, key, kBriefcase, kspace, kCircleUser, kVolume, kVolumeOff, kMonitorSmartphone,
+    kShield, kCalendarClock, kSettings, kLifeBuoy, kUsers, kMonitor, kMoonStar,
 };
 
 } // namespace tillora::icons

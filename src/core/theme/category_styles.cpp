@@ -1,5 +1,7 @@
 #include "category_styles.h"
 
+#include "core/utils/i18n_params.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -34,16 +36,6 @@ CategoryColorStyle toStyle(const Row &row)
 {
     const auto &c = row.colours;
     return {QColor(c[0]), QColor(c[1]), QColor(c[2]), QColor(c[3]), QColor(c[4]), QColor(c[5])};
-}
-
-// The translation of key, or nothing when the translations do not have it.
-std::optional<QString> translationOf(const QString &key)
-{
-    const QByteArray utf8 = key.toUtf8();
-    const QString text = QCoreApplication::translate("tillora", utf8.constData());
-    if (text.isEmpty() || text == key)
-        return std::nullopt;
-    return text;
 }
 
 } // namespace

@@ -16,4 +16,13 @@ QString fillTrParams(QString text, const TrParams &params)
     return text;
 }
 
+std::optional<QString> translationOf(const QString &key)
+{
+    const QByteArray utf8 = key.toUtf8();
+    const QString text = QCoreApplication::translate("tillora", utf8.constData());
+    if (text.isEmpty() || text == key)
+        return std::nullopt;
+    return text;
+}
+
 } // namespace tillora

@@ -4,6 +4,8 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 namespace tillora {
 
 // Placeholder name and value, in the order they are filled.
@@ -15,5 +17,8 @@ using TrParams = QList<QPair<QString, QString>>;
 QString trParams(const QString &key, const TrParams &params = {});
 // The same filling for a text already translated (a document in a language of its own).
 QString fillTrParams(QString text, const TrParams &params);
+// The translation of key, or nothing when the translations have no text for it (the lookup
+// answers the key itself, or nothing).
+std::optional<QString> translationOf(const QString &key);
 
 } // namespace tillora

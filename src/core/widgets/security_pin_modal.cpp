@@ -7,7 +7,7 @@
 #include "core/utils/detached_task.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/dialog_host.h"
-#include "domain/json_writer.h"
+#include "features/settings/data/user_settings_api_service.h"
 
 #include <QCoreApplication>
 
@@ -84,9 +84,8 @@ QCoro::Task<void> SecurityPinDialogState::runSetup(QString pin, QString password
     bool failed = false;
     try {
         // The password is sent as typed: a trimmed one would not be the user's password.
-        OrderedJson body = OrderedJson::object(
-            {{QStringLiteral("securityPin"), pin}, {QStringLiteral("currentPassword"), password}});
-        QCoro::Task<ApiResponse> posting = client.post(kSetupPath, std::move(body));
+        UserSettingsApiService service(client);
+        QCoro::Task<void> posting = service.setSecurityPin(pin, password);
         co_await std::move(posting);
         if (self && self->stillShown()) {
             AuthProvider *session = self->m_session;

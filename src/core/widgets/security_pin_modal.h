@@ -37,7 +37,6 @@ class SecurityPinDialogState : public QObject {
 public:
     static constexpr int kMinDigits = 4;
     static constexpr int kMaxDigits = 6;
-    static inline const QString kSetupPath = QStringLiteral("/users/me/security-pin");
 
     // Set-up goes through `client`; a signed-in user of `session` (may be null) is then marked as having a PIN.
     // Both must outlive the state.

@@ -1,0 +1,27 @@
+import QtQuick
+import Tillora
+
+// The interface language: a compact three-column choice of the nine languages by their native names (never
+// upper-cased), the current one selected. A tap switches the interface (on the current one it stores the choice again).
+SettingsCard {
+    id: card
+    objectName: "languageCard"
+
+    readonly property string current: { Translations ? Translations.locale : ""; return SettingsKit.currentLanguage() }
+
+    icon: 0xE0FE // languages
+    accent: AppTheme.primary
+    title: qsTr("settings.languagePref")
+    description: qsTr("settings.languagePrefDesc")
+    body: SettingsSegmented {
+        objectName: "languageChoices"
+        compact: true
+        columns: 3
+        options: SettingsKit.languageOptions().map(language => ({
+            label: language.label,
+            color: AppTheme.primary,
+            selected: language.code === card.current,
+            onTap: () => SettingsKit.selectLanguage(language.code)
+        }))
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+// The demo back-end, a client of it as the demo owner, a session over in-memory stores, and the toasts raised: what
+// the settings cards and dialogs are tested against.
+#include "await_task.h"
+#include "demo_shop.h"
+#include "fake_backend.h"
+#include "fixtures.h"
+
+#include "core/network/http_client.h"
+#include "core/providers/auth_provider.h"
+#include "core/widgets/app_toast.h"
+#include "platform/clock.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace tillora::testing {
+
+inline QString settingsTestToken(const QString &subject = QStringLiteral("u-1"))
+{
+    const auto part = [](const QByteArray &bytes) {
+        return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    const QJsonObject claims{{"sub", subject}, {"exp", 4102444800.0}};
+    return part("{\"alg\":\"HS256\"}") + QLatin1Char('.') + part(QJsonDocument(claims).toJson(QJsonDocument::Compact)) +
+           QStringLiteral(".c2ln");
+}
+
+inline UserInfo settingsTestOwner()
+{
+    UserInfo u;
+    u.id = QStringLiteral("u-1");
+    u.name = QStringLiteral("Rina");
+    u.email = QStringLiteral("rina@shop.test");
+    u.organizationId = QStringLiteral("org-1");
+    u.role = Role::owner;
+    u.roles = {Role::owner};
+    u.organizationTimezone = QStringLiteral("Asia/Dhaka");
+    u.hasSecurityPin = false;
+    return u;
+}
+
+struct SettingsRig {
+    FakeBackend backend;
+    std::unique_ptr<HttpClient> client;
+    MemorySecureStore secrets;
+    Preferences prefs;
+    std::unique_ptr<AuthProvider> auth;
+    QObject toastStack;
+
+    explicit SettingsRig(const QString &role = QStringLiteral("OWNER"))
+    {
+        if (!backend.start())
+            qFatal("the fake back-end did not start");
+        seedDemoShop(backend);
+        client = std::make_unique<HttpClient>(QUrl(backend.baseUrl()));
+        client->setDefaultHeaders({{"Content-Type", "application/json"},
+                                   {"Authorization", "Bearer " + DemoShop::tokenFor(role).toUtf8()}});
+        auth = std::make_unique<AuthProvider>(secrets, prefs, Clock::shared(), *client);
+        AuthProvider::setShared(auth.get());
+        AppToast::instance().resetForTests();
+        AppToast::instance().attachStack(&toastStack);
+    }
+    ~SettingsRig()
+    {
+        AppToast::instance().resetForTests();
+        AuthProvider::setShared(nullptr);
+    }
+
+    void signIn(UserInfo user = settingsTestOwner())
+    {
+        QTRY_VERIFY(auth->isLoaded());
+        awaitTask(auth->setAuth(settingsTestToken(), user, {}));
+    }
+
+    // Newest last: "success: …" or "error: …".
+    QStringList toasts() const
+    {
+        QStringList out;
+        const AppToast &list = AppToast::instance();
+        for (int row = list.rowCount() - 1; row >= 0; --row) {
+            const QModelIndex at = list.index(row);
+            out.append(list.data(at, AppToast::KindRole).value<AppToast::Kind>() == AppToast::Kind::Error
+                           ? QStringLiteral("error: ") + list.data(at, AppToast::MessageRole).toString()
+                           : QStringLiteral("success: ") + list.data(at, AppToast::MessageRole).toString());
+        }
+        return out;
+    }
+};
+
+} // namespace tillora::testing
