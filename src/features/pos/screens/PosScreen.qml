@@ -21,9 +21,8 @@ Rectangle {
         id: pos
         addBarcode: screen.addBarcode ? String(screen.addBarcode) : ""
         view: screen
+        searchField: searchBar.field
         onFocusSearchRequested: searchBar.field.forceActiveFocus()
-        searchField: search
-        onFocusSearchRequested: search.forceActiveFocus()
     }
 
     PageActionBinding {
@@ -71,63 +70,16 @@ Rectangle {
                 refreshTarget: pos
                 onSearchEdited: text => pos.searchText = text
                 onSearchAccepted: {
+                    // A scan typed into the field ends with Enter: the scanner adds it.
+                    if (pos.wedge.buffer.length >= 3)
+                        return
                     const list = pos.products ? pos.products.products : []
                     if (list.length > 0)
                         pos.addProductWithPending(list[0].id)
-                spacing: 8
-                TextField {
-                    id: search
-                    objectName: "posSearch"
-                    Layout.fillWidth: true
-                    placeholderText: qsTr("pos.searchProducts")
-                    text: pos.searchText
-                    onTextEdited: pos.searchText = text
-                    onAccepted: {
-                        // A scan typed into the field ends with Enter: the scanner adds it.
-                        if (pos.wedge.buffer.length >= 3)
-                            return
-                        const list = pos.products ? pos.products.products : []
-                        if (list.length > 0)
-                            pos.addProductWithPending(list[0].id)
-                    }
-                }
-                Repeater {
-                    model: pos.quickActions
-                    delegate: Button {
-                        id: action
-                        required property var modelData
-                        objectName: "quickAction_" + modelData.id
-                        focusPolicy: Qt.NoFocus
-                        Accessible.name: qsTr(modelData.labelKey)
-                        contentItem: RowLayout {
-                            spacing: 6
-                            AppIcon { codePoint: action.modelData.icon; size: 16; color: action.modelData.color }
-                            Label {
-                                visible: screen.width >= 560
-                                text: qsTr(action.modelData.labelKey)
-                                color: action.modelData.color
-                                font.weight: Font.DemiBold
-                            }
-                        }
-                        onClicked: pos.runQuickAction(modelData.id)
-                    }
                 }
                 onRunQuickAction: id => pos.runQuickAction(id)
                 onToggleScanner: pos.toggleScanner()
                 onToggleMobileView: pos.toggleMobileView()
-            }
-
-            ProductGridSliver {
-                id: productGrid
-                objectName: "posProductPane"
-            Label {
-                objectName: "posCatalogueError"
-                visible: pos.products !== null && pos.products.error !== "" && pos.products.productCount === 0
-                text: pos.products ? pos.products.error : ""
-                textFormat: Text.PlainText
-                color: "#B91C1C"
-                wrapMode: Text.Wrap
-                Layout.fillWidth: true
             }
 
             // Offers the end-of-day summary once the closing time has passed; draws nothing.
@@ -137,9 +89,9 @@ Rectangle {
                 Layout.preferredHeight: 0
             }
 
-            GridView {
-                id: grid
-                objectName: "posProductGrid"
+            ProductGridSliver {
+                id: productGrid
+                objectName: "posProductPane"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 Layout.leftMargin: -12
