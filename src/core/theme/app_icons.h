@@ -100,21 +100,45 @@ inline constexpr char32_t kSparkles = 0xE412;      // generated barcode
 // The payment dialog's success step and phone field.
 inline constexpr char32_t kShare = 0xE156;         // send the receipt (share-2)
 inline constexpr char32_t kSmartphone = 0xE163;
+// Glyphs of the inventory, scanner, payment, purchase and settings screens.
+inline constexpr char32_t kArrowUp = 0xE04A;       // margin badge: a gain
+inline constexpr char32_t kArrowDown = 0xE042;     // margin badge: a loss
+inline constexpr char32_t kPackageX = 0xE26A;      // out-of-stock figure
+inline constexpr char32_t kLayers = 0xE529;        // "all" tab
+inline constexpr char32_t kTrendingDown = 0xE190;  // "low" tab
+inline constexpr char32_t kBan = 0xE051;           // "out" tab
+inline constexpr char32_t kSliders = 0xE29A;       // sort menu
+inline constexpr char32_t kScanLine = 0xE258;       // camera scanner header, scan session empty state
+inline constexpr char32_t kFlashlight = 0xE0D3;     // torch on
+inline constexpr char32_t kFlashlightOff = 0xE0D4;  // torch off
+inline constexpr char32_t kBriefcase = 0xE062;         // workspace section
+inline constexpr char32_t kCircleUser = 0xE461;        // account section
+inline constexpr char32_t kVolume = 0xE1AB;            // sound on
+inline constexpr char32_t kVolumeOff = 0xE1AC;         // sound off
+inline constexpr char32_t kMonitorSmartphone = 0xE3A2; // devices card
+inline constexpr char32_t kShield = 0xE158;            // security PIN not set
+inline constexpr char32_t kCalendarClock = 0xE304;     // shop clock
+inline constexpr char32_t kSettings = 0xE154;          // settings title
+inline constexpr char32_t kLifeBuoy = 0xE101;          // support link
+inline constexpr char32_t kUsers = 0xE1A4;             // staff link
+inline constexpr char32_t kMonitor = 0xE11D;           // sale-screen layout
+inline constexpr char32_t kMoonStar = 0xE410;          // day summary
+
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
     kCircleCheck, kCircleAlert, kInfo, kClose, kCloudOff, kTrash, kTriangleAlert, kCircleHelp,
     kMail, kLock, kEye, kEyeOff, kArrowRight, kArrowLeft, kUser, kStore,
     kBuilding, kGlobe, kChevronDown, kShieldCheck, kRefresh, kKey, kReceipt, kPackage,
-    kChart, kSearch, kCheck, kEarth, kSearchX, kMapPin, kClock, kPlus,
-    kChevronLeft, kChevronRight, kMenu, kMore, kLogout, kLanguages, kMenuChevron, kBanknote,
-    kWallet, kCreditCard, kHandCoins, kSplit, kDelete, kKeyboard, kCommand, kCompass,
+    kChart, kBanknote, kWallet, kCreditCard, kHandCoins, kSplit, kSearch, kCheck,
+    kEarth, kSearchX, kMapPin, kClock, kPlus, kChevronLeft, kChevronRight, kMenu,
+    kMore, kLogout, kLanguages, kMenuChevron, kKeyboard, kCommand, kCompass, kDelete,
     kRotateCcw, kHardHat, kMonitorDown, kLockKeyhole, kZap, kMinus, kBin, kShoppingCart,
     kBackspace, kScale, kBox, kPercent, kList, kScanBarcode, kHash, kWeight,
     kDroplet, kRuler, kLandPlot, kBarcode, kPencil, kCopy, kStar, kPrinter,
-    kDownload, kSparkles, kage, knote, kArrowUp, kArrowDown, kPackageX, kLayers,
-    kTrendingDown, kBan, kSliders, kUsed, kScanLine, kFlashlight, kFlashlightOff, kShare,
-    kSmartphone, key, kBriefcase, kspace, kCircleUser, kVolume, kVolumeOff, kMonitorSmartphone,
-    kShield, kCalendarClock, kSettings, kLifeBuoy, kUsers, kMonitor, kMoonStar,
+    kDownload, kSparkles, kShare, kSmartphone, kArrowUp, kArrowDown, kPackageX, kLayers,
+    kTrendingDown, kBan, kSliders, kScanLine, kFlashlight, kFlashlightOff, kBriefcase, kCircleUser,
+    kVolume, kVolumeOff, kMonitorSmartphone, kShield, kCalendarClock, kSettings, kLifeBuoy, kUsers,
+    kMonitor, kMoonStar,
 };
 
 } // namespace tillora::icons
