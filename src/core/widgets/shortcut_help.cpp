@@ -3,6 +3,7 @@
 #include "core/keyboard/key_matcher.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
+#include "core/theme/app_icons.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/shortcuts.h"
@@ -33,6 +34,19 @@ std::optional<int> tenderIndexOf(const QString &id)
 }
 
 } // namespace
+
+ShortcutSectionTile shortcutSectionTile(const QString &scope)
+{
+    if (scope == QLatin1String("global"))
+        return {icons::kCommand, QStringLiteral("#EFF6FF"), QStringLiteral("#2563EB")};
+    if (scope == QLatin1String("nav"))
+        return {icons::kCompass, QStringLiteral("#F0FDF4"), QStringLiteral("#16A34A")};
+    if (scope.startsWith(QLatin1String("pos")))
+        return {icons::kShoppingCart, QStringLiteral("#FFF7ED"), QStringLiteral("#EA580C")};
+    if (scope == QLatin1String("payment"))
+        return {icons::kCreditCard, QStringLiteral("#FDF2F8"), QStringLiteral("#DB2777")};
+    return {icons::kKeyboard, QStringLiteral("#F1F5F9"), QStringLiteral("#64748B")};
+}
 
 QList<ShortcutHelpSection> shortcutHelpSections(bool forPos, const std::optional<QString> &country)
 {
@@ -81,8 +95,12 @@ QVariantList ShortcutHelpState::sections() const
         QVariantList rows;
         for (const ShortcutHelpRow &row : section.rows)
             rows.append(QVariantMap{{QStringLiteral("label"), row.label}, {QStringLiteral("keys"), row.keys}});
+        const ShortcutSectionTile tile = shortcutSectionTile(section.scope);
         out.append(QVariantMap{
             {QStringLiteral("scope"), section.scope},
+            {QStringLiteral("icon"), int(tile.icon)},
+            {QStringLiteral("tileColor"), tile.fill},
+            {QStringLiteral("iconColor"), tile.ink},
             {QStringLiteral("titleKey"), QStringLiteral("shortcuts.section.") + section.scope},
             {QStringLiteral("countText"),
              formatNumber(double(section.rows.size()), bengali ? QStringLiteral("bn") : QStringLiteral("en"))},

@@ -24,6 +24,16 @@ struct ShortcutHelpSection {
     QList<ShortcutHelpRow> rows; // never empty
 };
 
+// The heading tile of a section: its glyph, the tile's fill and the glyph's colour. Global
+// shortcuts show a command key, navigation a compass, the sale screen's a cart, payment a card;
+// any other scope a grey keyboard.
+struct ShortcutSectionTile {
+    char32_t icon;
+    QString fill;
+    QString ink;
+};
+ShortcutSectionTile shortcutSectionTile(const QString &scope);
+
 // The sections the help sheet lists, in order: on the sale screen posSearch, posCart,
 // posActions, payment, global, nav; elsewhere global, nav, lists. Quick-tender rows stand for
 // the shop's quick-pay tenders (of the market of `country`) and are left out beyond them; their
@@ -35,7 +45,7 @@ class ShortcutHelpState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool forPos READ forPos WRITE setForPos NOTIFY changed)
-    // [{scope, titleKey, countText, rows: [{label, keys}]}]
+    // [{scope, titleKey, countText, icon, tileColor, iconColor, rows: [{label, keys}]}]
     Q_PROPERTY(QVariantList sections READ sections NOTIFY changed)
 public:
     static constexpr int kSheetWidth = 448;

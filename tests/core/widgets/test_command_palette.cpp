@@ -9,6 +9,7 @@
 #include "core/utils/tenders.h"
 #include "core/network/completer.h"
 #include "core/widgets/command_palette.h"
+#include "core/theme/app_icons.h"
 #include "core/widgets/shortcut_help.h"
 
 #include <QJsonObject>
@@ -134,6 +135,24 @@ private slots:
         QFETCH(bool, mac);
         QFETCH(QList<QStringList>, caps);
         QCOMPARE(tillora::keyCaps(keys, mac), caps);
+    }
+
+    // Each scope's heading tile; the sale screen's three scopes share the cart.
+    void helpSectionTiles_data()
+    {
+        QTest::addColumn<QString>("scope");
+        QTest::addColumn<uint>("icon");
+        QTest::newRow("global") << "global" << uint(icons::kCommand);
+        QTest::newRow("nav") << "nav" << uint(icons::kCompass);
+        QTest::newRow("posCart") << "posCart" << uint(icons::kShoppingCart);
+        QTest::newRow("payment") << "payment" << uint(icons::kCreditCard);
+        QTest::newRow("lists") << "lists" << uint(icons::kKeyboard);
+    }
+    void helpSectionTiles()
+    {
+        QFETCH(QString, scope);
+        QFETCH(uint, icon);
+        QCOMPARE(uint(shortcutSectionTile(scope).icon), icon);
     }
 
     void helpSections_data()

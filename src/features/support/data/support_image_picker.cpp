@@ -305,10 +305,8 @@ QCoro::Task<std::optional<PickedImage>> SupportImagePicker::prepare(QByteArray b
     if (type && isSupportImageMime(*type) && bytes.size() <= kMaxBytes && size
         && std::max(size->width, size->height) <= kMaxSide)
         co_return PickedImage{bytes, *type};
-    // The worker gets its own copy of the bytes.
-    std::function<std::optional<PickedImage>()> work = [copy = QByteArray(bytes.constData(), bytes.size())] {
-        return support_image::reencode(copy);
-    };
+    // The worker holds its own copy of the bytes (shared data, safe across threads).
+    std::function<std::optional<PickedImage>()> work = [bytes] { return support_image::reencode(bytes); };
     QCoro::Task<std::optional<PickedImage>> encoding = onWorkerThread<std::optional<PickedImage>>(std::move(work));
     std::optional<PickedImage> image = co_await std::move(encoding);
     co_return image;

@@ -12,35 +12,43 @@
 
 namespace tillora {
 
+SupportHolder::SupportHolder(std::chrono::milliseconds livePeriod, TimerFactory &timers, AppLifecycle *lifecycle,
+                             QObject *parent)
+    : QObject(parent),
+      m_live(new SupportLiveRefresh(
+          livePeriod, [this](bool silent) { return load(silent); }, [this] { notify(); }, timers, lifecycle, this))
+{
+}
+
+void SupportHolder::notify()
+{
+    if (!m_disposed)
+        emit changed();
+}
+
+void SupportHolder::reload()
+{
+    QCoro::Task<void> task = refresh();
+    Q_UNUSED(task)
+}
+
+void SupportHolder::dispose()
+{
+    m_live->stopLive();
+    m_disposed = true;
+    disconnect(this, &SupportHolder::changed, nullptr, nullptr);
+}
+
 SupportProvider::SupportProvider(QObject *parent)
     : SupportProvider(ApiClient::client(), TimerFactory::system(), AppLifecycle::shared(), parent)
 {
 }
 
 SupportProvider::SupportProvider(HttpClient &client, TimerFactory &timers, AppLifecycle *lifecycle, QObject *parent)
-    : QObject(parent), m_service(client),
-      m_live(new SupportLiveRefresh(
-          kLivePeriod, [this](bool silent) { return load(silent); }, [this] { notify(); }, timers, lifecycle, this))
+    : SupportHolder(kLivePeriod, timers, lifecycle, parent), m_service(client)
 {
     QCoro::Task<void> first = fetch();
     Q_UNUSED(first)
-}
-
-void SupportProvider::notify()
-{
-    if (!m_disposed)
-        emit changed();
-}
-
-QCoro::Task<void> SupportProvider::fetch()
-{
-    return load(false);
-}
-
-void SupportProvider::reload()
-{
-    QCoro::Task<void> task = refresh();
-    Q_UNUSED(task)
 }
 
 QCoro::Task<void> SupportProvider::load(bool silent)
@@ -90,13 +98,6 @@ QCoro::Task<std::optional<QString>> SupportProvider::createTicket(QString topicI
     co_return id;
 }
 
-void SupportProvider::dispose()
-{
-    m_live->stopLive();
-    m_disposed = true;
-    disconnect(this, &SupportProvider::changed, nullptr, nullptr);
-}
-
 QVariantList SupportProvider::qmlTickets() const
 {
     QVariantList out;
@@ -114,29 +115,10 @@ SupportTicketProvider::SupportTicketProvider(QString id, QObject *parent)
 
 SupportTicketProvider::SupportTicketProvider(QString id, HttpClient &client, TimerFactory &timers,
                                              AppLifecycle *lifecycle, QObject *parent)
-    : QObject(parent), m_service(client), m_id(std::move(id)),
-      m_live(new SupportLiveRefresh(
-          kLivePeriod, [this](bool silent) { return load(silent); }, [this] { notify(); }, timers, lifecycle, this))
+    : SupportHolder(kLivePeriod, timers, lifecycle, parent), m_service(client), m_id(std::move(id))
 {
     QCoro::Task<void> first = fetch();
     Q_UNUSED(first)
-}
-
-void SupportTicketProvider::notify()
-{
-    if (!m_disposed)
-        emit changed();
-}
-
-QCoro::Task<void> SupportTicketProvider::fetch()
-{
-    return load(false);
-}
-
-void SupportTicketProvider::reload()
-{
-    QCoro::Task<void> task = refresh();
-    Q_UNUSED(task)
 }
 
 QCoro::Task<void> SupportTicketProvider::load(bool silent)
@@ -207,13 +189,6 @@ QCoro::Task<std::optional<QString>> SupportTicketProvider::close()
         co_await std::move(reloading);
     }
     co_return std::nullopt;
-}
-
-void SupportTicketProvider::dispose()
-{
-    m_live->stopLive();
-    m_disposed = true;
-    disconnect(this, &SupportTicketProvider::changed, nullptr, nullptr);
 }
 
 QVariant SupportTicketProvider::qmlDetail() const
