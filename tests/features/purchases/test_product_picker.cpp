@@ -320,7 +320,8 @@ private slots:
 
         // Typed into the field: the catalogue hears of it after the pause.
         search->forceActiveFocus();
-        QTest::keyClicks(&view, "sugar");
+        for (const QChar c : QStringLiteral("sugar"))
+            QTest::keyClick(&view, c.toLatin1()); // a window takes keys one at a time
         QCOMPARE(state->searchText(), QString());
         QTRY_COMPARE(state->searchText(), QStringLiteral("sugar"));
         QTRY_COMPARE(describe(state->rows()), QStringList{"tile:p2"});

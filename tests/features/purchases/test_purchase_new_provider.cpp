@@ -94,7 +94,8 @@ class TestPurchaseNewProvider : public QObject {
     {
         answerSuppliers();
         auto f = form();
-        QTRY_VERIFY_WITH_TIMEOUT(f->suppliersLoaded(), 5000);
+        if (!QTest::qWaitFor([&] { return f->suppliersLoaded(); }, 5000))
+            return nullptr; // callers check, so the test fails instead of crashing
         f->applyPrefill(product("p1"));
         f->itemAt(0)->setQuantityText("2");
         return f;
@@ -505,6 +506,7 @@ private slots:
         QFETCH(QByteArray, body);
         backend().on("POST", "/stock-purchases", FakeResponse::json(201, QJsonObject{}));
         auto f = filledForm();
+        QVERIFY(f);
         f->itemAt(0)->setUnitCostText("40.1");
         f->applyScanned(product("p2", 0.5));
         // Lines without a product are neither sent nor invalid.
@@ -535,6 +537,7 @@ private slots:
     {
         backend().on("POST", "/stock-purchases", FakeResponse::error(400, "BAD", "Product is archived"));
         auto f = filledForm();
+        QVERIFY(f);
         ReportedErrors reported;
         QCOMPARE(awaitTask(saveOf(*f)), std::optional<QString>("Product is archived"));
         QVERIFY(reported.anyContext("PurchaseNewProvider.save"));
@@ -575,8 +578,8 @@ private slots:
         QCOMPARE(awaitTask(saveOf(*online)), std::nullopt);
         QVERIFY(!online->savedOffline());
         const QByteArray body = rig.backend.requestsTo("POST", "/stock-purchases").last().body;
-        QVERIFY(body.contains(R"("items":[{"productId":"p-rice-5kg")"));
-        QVERIFY(body.contains(R"(}],"offlineSyncId":")"));
+        QVERIFY(body.contains("\"items\":[{\"productId\":\"p-rice-5kg\""));
+        QVERIFY(body.contains("}],\"offlineSyncId\":\"")); // plain literals: moc misreads these raw strings
         QVERIFY(body.endsWith("\"}"));
 
         // Offline: kept in the outbox, once; a second try of the same form queues its own row.
@@ -606,6 +609,7 @@ private slots:
     {
         answerSuppliers();
         auto f = filledForm();
+        QVERIFY(f);
         f->vendorNameController()->setText(" Karim ");
         f->vendorPhoneController()->setText("01711");
         f->invoiceNumberController()->setText("INV-7 ");

@@ -329,7 +329,8 @@ private slots:
             QTest::qWait(400);
             view.grabWindow().save(QDir(dir).filePath(QStringLiteral("supplier-picker-%1.png").arg(width)));
         }
-        QTest::keyClicks(&view, "r");
+        for (const QChar c : QStringLiteral("r"))
+            QTest::keyClick(&view, c.toLatin1()); // a window takes keys one at a time
         QTest::keyClick(&view, Qt::Key_Down);
         auto *state = popup->property("state").value<SupplierPickerState *>();
         QCOMPARE(state->search(), QStringLiteral("r"));

@@ -337,7 +337,8 @@ private slots:
         QTRY_VERIFY(findInWindow(view, QStringLiteral("accountPinField")));
         QQuickItem *field = findInWindow(view, QStringLiteral("accountPinField"));
         field->forceActiveFocus();
-        QTest::keyClicks(&view, QStringLiteral("12a3"));
+        for (const QChar c : QStringLiteral("12a3"))
+            QTest::keyClick(&view, c.toLatin1()); // a window takes keys one at a time
         QCOMPARE(field->property("text").toString(), QStringLiteral("123"));
         QQuickItem *submit = findInWindow(view, QStringLiteral("accountDialogSubmit"));
         QCOMPARE(submit->opacity(), 0.5);

@@ -151,7 +151,7 @@ private slots:
         QFETCH(int, mine);
         FakeResponse response;
         response.body = answer;
-        response.headers.append({"Content-Type", "application/json"});
+        response.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
         backend().on("GET", "/users/me/discount-limit", response);
         UserSettingsApiService service(m_server.client());
         const DiscountLimit limit = awaitTask(service.getDiscountLimit());
