@@ -1,5 +1,7 @@
 #include "fake_backend.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -175,11 +177,30 @@ void FakeBackend::enqueue(const QString &method, const QString &path, FakeRespon
 
 void FakeBackend::clearRoutes() { m_routes.clear(); }
 
+// `path` is a recorded path ("/products/p-1") or a route pattern as given to on()
+// ("/products/:id"), whose ":name" segments stand for any one segment. A recorded path never
+// holds a ":name" segment itself, so without the pattern reading a count by route would
+// always be 0 and its first request a read past an empty list.
 QList<RecordedRequest> FakeBackend::requestsTo(const QString &method, const QString &path) const
 {
+    const QStringList want = splitPath(path);
+    const bool pattern = std::any_of(want.cbegin(), want.cend(),
+                                     [](const QString &s) { return s.startsWith(QLatin1Char(':')); });
+    const auto matches = [&](const QString &recorded) {
+        if (!pattern)
+            return recorded == path;
+        const QStringList got = splitPath(recorded);
+        if (got.size() != want.size())
+            return false;
+        for (qsizetype i = 0; i < want.size(); ++i) {
+            if (!want[i].startsWith(QLatin1Char(':')) && want[i] != got[i])
+                return false;
+        }
+        return true;
+    };
     QList<RecordedRequest> found;
     for (const RecordedRequest &r : m_requests) {
-        if (r.method == method && r.path == path)
+        if (r.method == method && matches(r.path))
             found.append(r);
     }
     return found;
