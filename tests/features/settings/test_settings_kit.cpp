@@ -71,7 +71,11 @@ Window {
                 saving: window.saving
                 onSavePressed: window.saves++
             }
-            body: SettingsInfoRow { label: "Name"; value: Text { text: "Ann" }; divider: true }
+            body: SettingsInfoRow {
+                label: "Name"
+                value: Text { text: "Ann" }
+                divider: true
+            }
         }
         LanguageCard { objectName: "languages"; width: parent.width; wide: window.wide }
         SoundCard {
@@ -84,7 +88,7 @@ Window {
         SettingsGroup {
             title: "Business"
             width: parent.width
-            SettingsLinkCard { objectName: "link"; wide: window.wide; icon: 0xE3E4; title: "Stores"; description: "Manage"; onTap: () => window.linkTaps++ }
+            SettingsLinkCard { objectName: "link"; wide: window.wide; iconCode: 0xE3E4; title: "Stores"; description: "Manage"; onTap: () => window.linkTaps++ }
         }
         SettingsSegmented {
             objectName: "fourInThree"
@@ -105,9 +109,14 @@ struct Gallery {
         engine.addImportPath(qmlImportDir());
         QQmlComponent component(&engine);
         component.setData(kGalleryQml, QUrl(QStringLiteral("qrc:/test/Gallery.qml")));
+        // Creating from a component that failed to load crashes instead of returning null: keep its errors instead.
+        if (!component.isReady()) {
+            errors = component.errorString();
+            return;
+        }
         root.reset(component.createWithInitialProperties({{"wide", wide}, {"rtl", rtl}}));
         if (!root)
-            qWarning() << component.errorString();
+            errors = component.errorString();
         else
             (void)QTest::qWaitForWindowExposed(window());
     }
@@ -121,6 +130,7 @@ struct Gallery {
 
     QQmlEngine engine;
     std::unique_ptr<QObject> root;
+    QString errors; // why the gallery did not load
 };
 
 } // namespace
@@ -259,7 +269,7 @@ private slots:
         QFETCH(int, inset);
         useTranslations();
         Gallery gallery(wide);
-        QVERIFY(gallery.root);
+        QVERIFY2(gallery.root, qPrintable(gallery.errors));
         QQuickItem *card = gallery.find(QStringLiteral("plainCard"));
         QQuickItem *header = gallery.find(QStringLiteral("settingsCardHeader"));
         QVERIFY(card && header);
@@ -310,6 +320,7 @@ private slots:
         useTranslations();
         m_translations->setLocale(QStringLiteral("bn"));
         Gallery gallery(true);
+        QVERIFY2(gallery.root, qPrintable(gallery.errors));
         QQuickItem *choices = gallery.find(QStringLiteral("languageChoices"));
         QVERIFY(choices);
         QQuickItem *bangla = findItem(choices, QStringLiteral("settingsSegment_1"));
@@ -330,6 +341,7 @@ private slots:
         useTranslations();
         for (bool rtl : {false, true}) {
             Gallery gallery(true, rtl);
+            QVERIFY2(gallery.root, qPrintable(gallery.errors));
             QQuickItem *chevron = gallery.find(QStringLiteral("settingsLinkChevron"));
             QVERIFY(chevron);
             QCOMPARE(chevron->property("pointsLeft").toBool(), rtl);
