@@ -103,6 +103,21 @@ Window {
 }
 )QML";
 
+// A Repeater's items hang only in the visual tree (findChild misses them): the choice buttons are found there.
+QQuickItem *findDrawn(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> pending;
+    if (root)
+        pending.append(root);
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
 struct Gallery {
     explicit Gallery(bool wide, bool rtl = false)
     {
@@ -294,22 +309,22 @@ private slots:
 
         // Sound: full labels upper-cased; a tap reports, also on the selected option.
         QQuickItem *sound = gallery.find(QStringLiteral("soundChoices"));
-        QQuickItem *on = findItem(sound, QStringLiteral("settingsSegment_0"));
+        QQuickItem *on = findDrawn(sound, QStringLiteral("settingsSegment_0"));
         QCOMPARE(findItem(on, QStringLiteral("settingsSegmentLabel"))->property("text").toString(), QStringLiteral("ON"));
         gallery.tap(on);
-        gallery.tap(findItem(sound, QStringLiteral("settingsSegment_1")));
+        gallery.tap(findDrawn(sound, QStringLiteral("settingsSegment_1")));
         QCOMPARE(gallery.root->property("soundChoices").toString(), QStringLiteral("on off "));
 
         // Four options in three columns: the fourth starts a row and keeps the others' width.
         QQuickItem *grid = gallery.find(QStringLiteral("fourInThree"));
-        QQuickItem *first = findItem(grid, QStringLiteral("settingsSegment_0"));
-        QQuickItem *fourth = findItem(grid, QStringLiteral("settingsSegment_3"));
+        QQuickItem *first = findDrawn(grid, QStringLiteral("settingsSegment_0"));
+        QQuickItem *fourth = findDrawn(grid, QStringLiteral("settingsSegment_3"));
         QCOMPARE(fourth->width(), first->width());
         QCOMPARE(fourth->x(), first->x());
         QVERIFY(fourth->y() > first->y());
         QCOMPARE(findItem(fourth, QStringLiteral("settingsSegmentLabel"))->property("text").toString(), QStringLiteral("d"));
 
-        QCOMPARE(gallery.find(QStringLiteral("roleBadge"))->property("text").toString(), QString::fromUtf8("OWNER · ADMIN"));
+        QCOMPARE(gallery.find(QStringLiteral("badge"))->property("text").toString(), QString::fromUtf8("OWNER · ADMIN"));
         gallery.tap(gallery.find(QStringLiteral("link")));
         QCOMPARE(gallery.root->property("linkTaps").toInt(), 1);
     }
@@ -323,11 +338,11 @@ private slots:
         QVERIFY2(gallery.root, qPrintable(gallery.errors));
         QQuickItem *choices = gallery.find(QStringLiteral("languageChoices"));
         QVERIFY(choices);
-        QQuickItem *bangla = findItem(choices, QStringLiteral("settingsSegment_1"));
+        QQuickItem *bangla = findDrawn(choices, QStringLiteral("settingsSegment_1"));
         QVERIFY(bangla->property("selected").toBool());
         QCOMPARE(findItem(bangla, QStringLiteral("settingsSegmentLabel"))->property("text").toString(),
                  QString::fromUtf8("বাংলা"));
-        QQuickItem *arabic = findItem(choices, QStringLiteral("settingsSegment_4"));
+        QQuickItem *arabic = findDrawn(choices, QStringLiteral("settingsSegment_4"));
         gallery.tap(arabic);
         QCOMPARE(m_translations->locale(), QStringLiteral("ar"));
         QTRY_VERIFY(arabic->property("selected").toBool());
@@ -346,8 +361,8 @@ private slots:
             QVERIFY(chevron);
             QCOMPARE(chevron->property("pointsLeft").toBool(), rtl);
             QQuickItem *grid = gallery.find(QStringLiteral("fourInThree"));
-            const qreal firstX = findItem(grid, QStringLiteral("settingsSegment_0"))->x();
-            const qreal secondX = findItem(grid, QStringLiteral("settingsSegment_1"))->x();
+            const qreal firstX = findDrawn(grid, QStringLiteral("settingsSegment_0"))->x();
+            const qreal secondX = findDrawn(grid, QStringLiteral("settingsSegment_1"))->x();
             QCOMPARE(firstX > secondX, rtl);
         }
     }
