@@ -108,6 +108,10 @@ public:
     ProductStreamDecoder(const ProductStreamDecoder &) = delete;
     ProductStreamDecoder &operator=(const ProductStreamDecoder &) = delete;
 
+    // How many rows will come, when known before the first add(): their products are then
+    // decoded straight into their places in the one list finish() gives, never moved into it
+    // afterwards. A wrong count costs only that saving.
+    void expect(qsizetype rows);
     // The text is copied; the view may go once this returns.
     void add(QByteArrayView text);
     // The products in the order added.
@@ -120,6 +124,7 @@ private:
 
     std::shared_ptr<Shared> m_shared;
     std::unique_ptr<Batch> m_filling;
+    qsizetype m_added = 0;
 };
 
 // Decodes a JSON list of product objects (the product cache's text), element by element, on up
