@@ -53,6 +53,10 @@ public:
     std::optional<Product> byId(const QString &id) const;
     // The place of the first product with the id in products(); -1 when none.
     qsizetype indexOf(const QString &id) const { return m_firstById.value(id, -1); }
+    // The first position of every id, and of every lower-cased barcode (an empty one
+    // included), as products() stands now. Copies share them until either side changes.
+    const QHash<QString, qsizetype> &firstPositionsById() const { return m_firstById; }
+    const QHash<QString, qsizetype> &firstPositionsByBarcode() const { return m_firstByBarcode; }
 
     // Applies the changes in order, in place: a known id is replaced where it stands (the first
     // product with it), a new one goes to the end, a removed one's place closes. Only the

@@ -20,7 +20,10 @@
 #include <QThreadPool>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace tillora {
@@ -30,6 +33,36 @@ const QString ProductProvider::kActiveStoreKey = QStringLiteral("active_store_id
 namespace {
 
 constexpr QChar kSearchKeySeparator(0x1F);
+
+// Below this many products a list is indexed or copied on one thread.
+constexpr qsizetype kProductsPerPart = 8000;
+
+// Runs work(part, from, to) over [0, n) in `parts` ranges, the first on this thread.
+void runInParts(qsizetype n, int parts, const std::function<void(int, qsizetype, qsizetype)> &work)
+{
+    const auto run = [&](int part) { work(part, n * part / parts, n * (part + 1) / parts); };
+    std::vector<std::thread> helpers;
+    for (int part = 1; part < parts; ++part)
+        helpers.emplace_back(run, part);
+    run(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+// A list of its own with the same products (their texts stay shared), copied on up to
+// `threads` threads.
+QList<Product> ownCopy(const QList<Product> &from, int threads)
+{
+    const qsizetype n = from.size();
+    const int parts = int(std::clamp<qsizetype>(n / kProductsPerPart, 1, std::max(1, threads)));
+    QList<Product> out(n);
+    Product *const places = out.data();
+    runInParts(n, parts, [&](int, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            places[i] = from.at(i);
+    });
+    return out;
+}
 
 // Whether needle occurs in text: the first character is found with Qt's vectorised scan, the
 // rest compared in place. (Much quicker than a general substring search on short texts.)
@@ -200,7 +233,9 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
             setAllProducts(std::move(cached->catalog));
             m_cursor = cached->cursor;
             m_loading = false;
-            applyLocalFilter();
+            // Scores read again meanwhile (a store switch) rank anew.
+            const bool ranked = cached->rankedWith == m_scores;
+            applyLocalFilter(ranked ? std::optional(std::move(cached->browse)) : std::nullopt);
             notify();
         }
     }
@@ -212,10 +247,14 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
     // went on from a cursor, so a sale's change costs its own products.
     QList<OrderedJson> changedJson;
     QStringList deletedIds;
-    WorkingCatalog working;
-    if (cursor)
-        for (const Product &product : std::as_const(m_all))
-            working.put(product);
+    // The pages' changes in order (a product, or the id of one deleted); laid over the
+    // catalogue only when the run changed something, so a run that brings nothing new never
+    // copies it.
+    struct Change {
+        std::optional<Product> product;
+        QString deletedId;
+    };
+    std::vector<Change> changes;
     bool changed = !cursor;
 
     try {
@@ -229,10 +268,10 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
                 Product product = Product::fromJson(object);
                 if (start)
                     changedJson.append(product.toJson());
-                working.put(std::move(product));
+                changes.push_back(Change{std::move(product), QString()});
             }
             for (const QString &id : answer.deletedIds)
-                working.remove(id);
+                changes.push_back(Change{std::nullopt, id});
             deletedIds += answer.deletedIds;
             if (!answer.changed.isEmpty() || !answer.deletedIds.isEmpty())
                 changed = true;
@@ -264,6 +303,17 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
     m_cursor = cursor;
     m_error.reset();
     if (changed) {
+        // Laid over the catalogue as it stands now, so stock moved by a sale meanwhile stays.
+        WorkingCatalog working;
+        if (start)
+            for (const Product &product : std::as_const(m_all))
+                working.put(product);
+        for (Change &change : changes) {
+            if (change.product)
+                working.put(std::move(*change.product));
+            else
+                working.remove(change.deletedId);
+        }
         setAllProducts(working.products());
         applyLocalFilter();
         if (storeId) {
@@ -299,13 +349,18 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
         // giving this screen its own list of the records (their texts stay shared with the
         // pool). A sale changes that list in place, so it must not share the pool's: the
         // first change would copy all of it on the UI thread.
-        QCoro::Task<IndexedCatalog> indexing = onWorkerThread<IndexedCatalog>([products = pool->products()]() mutable {
-            products.detach();
-            return indexCatalog(std::move(products));
+        // The look-ups are the pool's own (shared until either changes), for the same list.
+        // The browse order is ranked on a thread of its own meanwhile.
+        QCoro::Task<CachedCatalog> indexing = onWorkerThread<CachedCatalog>([pool, scores = m_scores] {
+            const int threads = QThread::idealThreadCount();
+            CachedCatalog cached;
+            std::thread ranking([&] { cached.browse = rankBrowsePositions(pool->products(), scores); });
+            cached.catalog = indexCatalog(ownCopy(pool->products(), threads), threads, pool.get());
+            ranking.join();
+            cached.rankedWith = scores;
+            return cached;
         });
-        IndexedCatalog indexed = co_await std::move(indexing);
-        CachedCatalog cached;
-        cached.catalog = std::move(indexed);
+        CachedCatalog cached = co_await std::move(indexing);
         cached.cursor = cursor;
         co_return cached;
     } catch (const std::exception &error) {
@@ -387,30 +442,49 @@ ProductSyncRun ProductProvider::reloadForStoreSwitch()
 
 // ---- local filter and search
 
-ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> products)
+ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> products, int threads,
+                                                             const CatalogPool *lookups)
 {
     IndexedCatalog catalog;
-    catalog.keys.reserve(products.size());
-    catalog.byId.reserve(products.size());
-    catalog.byBarcode.reserve(products.size());
-    for (qsizetype i = 0; i < products.size(); ++i) {
-        const Product &product = products.at(i);
-        if (!catalog.byId.contains(product.id)) // the first of a repeated id answers
+    const qsizetype n = products.size();
+    const int parts = int(std::clamp<qsizetype>(n / kProductsPerPart, 1, std::max(1, threads)));
+    catalog.keys.resize(n);
+    SearchKeys *const keys = catalog.keys.data(); // detached once, before the threads share it
+    std::vector<int> looseCounts(size_t(parts), 0);
+    runInParts(n, parts, [&](int part, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const Product &product = products.at(i);
+            const QString name = product.name.toLower();
+            const QString sku = product.sku.toLower();
+            QString text;
+            text.reserve(name.size() + sku.size() + 2 + (product.barcode ? product.barcode->size() : 0));
+            text += name;
+            text += kSearchKeySeparator;
+            text += sku;
+            if (product.barcode) {
+                text += kSearchKeySeparator;
+                text += *product.barcode;
+            }
+            keys[i] = SearchKeys{std::move(text), name.size(), sku.size(), product.isLooseGood};
+            if (product.isLooseGood)
+                ++looseCounts[size_t(part)];
+        }
+    });
+    for (const int count : looseCounts)
+        catalog.looseCount += count;
+    if (lookups && lookups->products().size() == n) {
+        catalog.byId = lookups->firstPositionsById();
+        catalog.byBarcode = lookups->firstPositionsByBarcode();
+    } else {
+        catalog.byId.reserve(n);
+        catalog.byBarcode.reserve(n);
+        // The last insert of a key is its first position.
+        for (qsizetype i = n - 1; i >= 0; --i) {
+            const Product &product = products.at(i);
             catalog.byId.insert(product.id, i);
-        const QString name = product.name.toLower();
-        const QString sku = product.sku.toLower();
-        QString text = name + kSearchKeySeparator + sku;
-        if (product.barcode)
-            text += kSearchKeySeparator + *product.barcode;
-        // An empty barcode is no barcode: an empty code never finds a product by it.
-        const bool hasBarcode = product.barcode && !product.barcode->isEmpty();
-        catalog.keys.append(SearchKeys{std::move(text), name.size(), sku.size(), product.isLooseGood,
-                                       hasBarcode ? std::optional<QString>(product.barcode->toLower()) : std::nullopt});
-        if (const std::optional<QString> &barcode = catalog.keys.last().barcodeLower;
-            barcode && !catalog.byBarcode.contains(*barcode))
-            catalog.byBarcode.insert(*barcode, i);
-        if (product.isLooseGood)
-            ++catalog.looseCount;
+            if (product.barcode)
+                catalog.byBarcode.insert(product.barcode->toLower(), i);
+        }
     }
     catalog.products = std::move(products);
     return catalog;
@@ -418,7 +492,7 @@ ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> pro
 
 void ProductProvider::setAllProducts(QList<Product> products)
 {
-    setAllProducts(indexCatalog(std::move(products)));
+    setAllProducts(indexCatalog(std::move(products), QThread::idealThreadCount()));
 }
 
 void ProductProvider::setAllProducts(IndexedCatalog catalog)
@@ -430,7 +504,7 @@ void ProductProvider::setAllProducts(IndexedCatalog catalog)
     m_byBarcode = std::move(catalog.byBarcode);
 }
 
-void ProductProvider::applyLocalFilter()
+void ProductProvider::applyLocalFilter(std::optional<QList<qsizetype>> ranked)
 {
     m_matches.clear();
     m_localResult.clear();
@@ -439,7 +513,7 @@ void ProductProvider::applyLocalFilter()
     if (m_searchQuery.isEmpty()) {
         if (!m_looseOnly) {
             m_baseCount = static_cast<int>(count);
-            m_matches = rankBrowsePositions(m_all, m_scores);
+            m_matches = ranked ? std::move(*ranked) : rankBrowsePositions(m_all, m_scores);
         } else {
             QList<Product> base;
             QList<qsizetype> positions;
@@ -616,7 +690,8 @@ QCoro::Task<std::optional<Product>> ProductProvider::getProductById(QString id)
 
 QCoro::Task<std::optional<Product>> ProductProvider::getProductByBarcode(QString code)
 {
-    if (const qsizetype i = m_byBarcode.value(code.toLower(), -1); i >= 0)
+    // An empty code is no barcode: it never finds a product by it.
+    if (const qsizetype i = code.isEmpty() ? -1 : m_byBarcode.value(code.toLower(), -1); i >= 0)
         co_return m_all.at(i);
     QCoro::Task<std::optional<Product>> lookup = m_api.getProductByBarcode(code);
     co_return co_await std::move(lookup);

@@ -23,6 +23,7 @@
 namespace tillora {
 
 class AppDatabase;
+class CatalogPool;
 class CatalogEvents;
 class HttpClient;
 class Preferences;
@@ -126,7 +127,7 @@ signals:
     void changed();
 
 private:
-    // Per product, computed once per catalogue change: what search and barcode lookup compare.
+    // Per product, computed once per catalogue change: what search compares.
     struct SearchKeys {
         // Lower-cased name, lower-cased SKU and the barcode as stored, joined by a separator
         // that a typed query never holds, so that one search covers all three.
@@ -134,10 +135,10 @@ private:
         qsizetype nameLength = 0;
         qsizetype skuLength = 0;
         bool isLooseGood = false;
-        std::optional<QString> barcodeLower;
     };
     // A catalogue with its search keys (parallel to products), its count of loose goods, and
-    // the first position of every id and of every lower-cased barcode.
+    // the first position of every id and of every lower-cased barcode (an empty barcode is
+    // never looked up).
     struct IndexedCatalog {
         QList<Product> products;
         QList<SearchKeys> keys;
@@ -148,9 +149,15 @@ private:
     struct CachedCatalog {
         IndexedCatalog catalog;
         std::optional<ProductSyncCursor> cursor;
+        // The browse order of the catalogue under the scores below, ranked beside the
+        // indexing: the grid's first page without a ranking on the UI thread.
+        QList<qsizetype> browse;
+        QHash<QString, double> rankedWith;
     };
-    // Safe on any thread.
-    static IndexedCatalog indexCatalog(QList<Product> products);
+    // Safe on any thread; the keys are built on up to `threads` threads. The look-ups are
+    // built too unless given (a pool's, for the same list).
+    static IndexedCatalog indexCatalog(QList<Product> products, int threads = 1,
+                                       const CatalogPool *lookups = nullptr);
 
     QCoro::Task<void> runSyncs(ProductSyncRun run, bool silent);
     QCoro::Task<void> syncOnce(bool silent);
@@ -164,7 +171,8 @@ private:
 
     void setAllProducts(QList<Product> products);
     void setAllProducts(IndexedCatalog catalog);
-    void applyLocalFilter();
+    // ranked: the browse order already computed for the current catalogue and scores.
+    void applyLocalFilter(std::optional<QList<qsizetype>> ranked = std::nullopt);
     const QList<Product> &localResult() const;
     qsizetype localCount() const;
     bool shouldSearchServer() const;
