@@ -231,6 +231,8 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
         // A store switch during the read: these products belong to the old store.
         if (cached && !cached->catalog.products.isEmpty() && generation == m_generation) {
             setAllProducts(std::move(cached->catalog));
+            m_sharesPool = true;
+            completeIndex(m_all, m_catalogVersion); // runs on by itself
             m_cursor = cached->cursor;
             m_loading = false;
             // Scores read again meanwhile (a store switch) rank anew.
@@ -345,21 +347,24 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
             throw MalformedResponseException(QStringLiteral("%1 cached product(s) do not read").arg(pool->unreadable()));
         QCoro::Task<std::optional<ProductCursor>> readCursor = m_database->loadProductCursor(storeId);
         const std::optional<ProductCursor> cursor = co_await std::move(readCursor);
-        // Off the UI thread: the search keys of a large catalogue take a while, and so does
-        // giving this screen its own list of the records (their texts stay shared with the
-        // pool). A sale changes that list in place, so it must not share the pool's: the
-        // first change would copy all of it on the UI thread.
-        // The look-ups are the pool's own (shared until either changes), for the same list.
-        // The browse order is ranked on a thread of its own meanwhile.
-        QCoro::Task<CachedCatalog> indexing = onWorkerThread<CachedCatalog>([pool, scores = m_scores] {
-            const int threads = QThread::idealThreadCount();
-            CachedCatalog cached;
-            std::thread ranking([&] { cached.browse = rankBrowsePositions(pool->products(), scores); });
-            cached.catalog = indexCatalog(ownCopy(pool->products(), threads), threads, pool.get());
-            ranking.join();
-            cached.rankedWith = scores;
-            return cached;
-        });
+        // The first page shows on the pool's own list and look-ups (shared, taken here on
+        // the UI thread where the pool lives); only the browse order is ranked first, off the
+        // UI thread. The screen's own list follows (completeIndex): a sale changes that list
+        // in place, and on the pool's the first change would copy all of it on the UI thread.
+        IndexedCatalog shared;
+        shared.products = pool->products();
+        shared.byId = pool->firstPositionsById();
+        shared.byBarcode = pool->firstPositionsByBarcode();
+        QCoro::Task<CachedCatalog> indexing =
+            onWorkerThread<CachedCatalog>([shared = std::move(shared), scores = m_scores]() mutable {
+                CachedCatalog cached;
+                for (const Product &product : std::as_const(shared.products))
+                    shared.looseCount += product.isLooseGood ? 1 : 0;
+                cached.browse = rankBrowsePositions(shared.products, scores);
+                cached.catalog = std::move(shared);
+                cached.rankedWith = scores;
+                return cached;
+            });
         CachedCatalog cached = co_await std::move(indexing);
         cached.cursor = cursor;
         co_return cached;
@@ -442,14 +447,13 @@ ProductSyncRun ProductProvider::reloadForStoreSwitch()
 
 // ---- local filter and search
 
-ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> products, int threads,
-                                                             const CatalogPool *lookups)
+QList<ProductProvider::SearchKeys> ProductProvider::searchKeys(const QList<Product> &products, int threads,
+                                                               int *looseCount)
 {
-    IndexedCatalog catalog;
     const qsizetype n = products.size();
     const int parts = int(std::clamp<qsizetype>(n / kProductsPerPart, 1, std::max(1, threads)));
-    catalog.keys.resize(n);
-    SearchKeys *const keys = catalog.keys.data(); // detached once, before the threads share it
+    QList<SearchKeys> out(n);
+    SearchKeys *const keys = out.data(); // detached once, before the threads share it
     std::vector<int> looseCounts(size_t(parts), 0);
     runInParts(n, parts, [&](int part, qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
@@ -470,8 +474,20 @@ ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> pro
                 ++looseCounts[size_t(part)];
         }
     });
-    for (const int count : looseCounts)
-        catalog.looseCount += count;
+    if (looseCount) {
+        *looseCount = 0;
+        for (const int count : looseCounts)
+            *looseCount += count;
+    }
+    return out;
+}
+
+ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> products, int threads,
+                                                             const CatalogPool *lookups)
+{
+    IndexedCatalog catalog;
+    const qsizetype n = products.size();
+    catalog.keys = searchKeys(products, threads, &catalog.looseCount);
     if (lookups && lookups->products().size() == n) {
         catalog.byId = lookups->firstPositionsById();
         catalog.byBarcode = lookups->firstPositionsByBarcode();
@@ -490,6 +506,34 @@ ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> pro
     return catalog;
 }
 
+QCoro::Task<void> ProductProvider::completeIndex(QList<Product> shown, int version)
+{
+    QPointer<ProductProvider> self(this);
+    struct Own {
+        QList<Product> products;
+        QList<SearchKeys> keys;
+    };
+    QCoro::Task<Own> building = onWorkerThread<Own>([shown] {
+        const int threads = QThread::idealThreadCount();
+        return Own{ownCopy(shown, threads), searchKeys(shown, threads)};
+    });
+    Own own = co_await std::move(building);
+    if (!self || version != m_catalogVersion)
+        co_return;
+    // A sale meanwhile already gave the screen a list of its own; the keys hold for it too
+    // (a stock change moves none of them).
+    if (m_all.isSharedWith(shown)) {
+        if (m_localResult.isSharedWith(m_all)) {
+            m_localResult.clear(); // gathered again on the next read, sharing the new list
+            m_matchesPending = true;
+        }
+        m_all = std::move(own.products);
+    }
+    m_sharesPool = false;
+    if (m_keys.size() != m_all.size())
+        m_keys = std::move(own.keys);
+}
+
 void ProductProvider::setAllProducts(QList<Product> products)
 {
     setAllProducts(indexCatalog(std::move(products), QThread::idealThreadCount()));
@@ -497,6 +541,8 @@ void ProductProvider::setAllProducts(QList<Product> products)
 
 void ProductProvider::setAllProducts(IndexedCatalog catalog)
 {
+    ++m_catalogVersion;
+    m_sharesPool = false;
     m_all = std::move(catalog.products);
     m_keys = std::move(catalog.keys);
     m_looseCount = catalog.looseCount;
@@ -530,6 +576,9 @@ void ProductProvider::applyLocalFilter(std::optional<QList<qsizetype>> ranked)
                 m_matches.append(positions.at(ranked));
         }
     } else {
+        // Typed before the keys of a just-shown catalogue arrived: they are built now.
+        if (m_keys.size() != count)
+            m_keys = searchKeys(m_all, QThread::idealThreadCount());
         // The barcode is compared as stored; name and SKU without regard to case.
         const QString q = m_searchQuery.toLower();
         const bool oneSearch = !q.contains(kSearchKeySeparator);

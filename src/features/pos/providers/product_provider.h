@@ -121,6 +121,9 @@ public:
     bool isSearching() const { return m_searching; }
     bool isDisposed() const { return m_disposed; }
     bool isSyncRunning() const { return m_running.has_value(); }
+    // Whether the shown catalogue has its own list and search keys: a cached catalogue shows
+    // first on the shared pool's list, and they follow off the UI thread.
+    bool isIndexed() const { return m_keys.size() == m_all.size() && !m_sharesPool; }
     int generation() const { return m_generation; }
 
 signals:
@@ -147,6 +150,8 @@ private:
         QHash<QString, qsizetype> byBarcode;
     };
     struct CachedCatalog {
+        // Shares the pool's list and look-ups: the first page shows at once, and the screen's
+        // own list and search keys follow (completeIndex).
         IndexedCatalog catalog;
         std::optional<ProductSyncCursor> cursor;
         // The browse order of the catalogue under the scores below, ranked beside the
@@ -158,6 +163,11 @@ private:
     // built too unless given (a pool's, for the same list).
     static IndexedCatalog indexCatalog(QList<Product> products, int threads = 1,
                                        const CatalogPool *lookups = nullptr);
+    // The search keys of the products, on up to `threads` threads; safe on any thread.
+    static QList<SearchKeys> searchKeys(const QList<Product> &products, int threads, int *looseCount = nullptr);
+    // Gives the catalogue shown (still the pool's list) a list of its own and its search keys,
+    // built off the UI thread; dropped when the catalogue was replaced meanwhile.
+    QCoro::Task<void> completeIndex(QList<Product> shown, int version);
 
     QCoro::Task<void> runSyncs(ProductSyncRun run, bool silent);
     QCoro::Task<void> syncOnce(bool silent);
@@ -218,6 +228,8 @@ private:
     std::optional<ProductSyncRun> m_running;
     bool m_again = false;
     int m_generation = 0;
+    int m_catalogVersion = 0; // moves with every catalogue set
+    bool m_sharesPool = false; // m_all is still the pool's list
 };
 
 } // namespace tillora
