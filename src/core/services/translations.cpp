@@ -131,4 +131,20 @@ Translations *Translations::create(QQmlEngine *, QJSEngine *)
     return sharedTranslations;
 }
 
+QString interfaceLanguage()
+{
+    const Translations *translations = Translations::shared();
+    const QString language = translations ? translations->locale() : QString();
+    return language.isEmpty() ? QStringLiteral("en") : language;
+}
+
+std::optional<QString> translationOf(const QString &key)
+{
+    const QByteArray utf8 = key.toUtf8();
+    const QString text = QCoreApplication::translate("tillora", utf8.constData());
+    if (text.isEmpty() || text == key)
+        return std::nullopt;
+    return text;
+}
+
 } // namespace tillora

@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
 #include <stdexcept>
 
 class QJSEngine;
@@ -16,6 +17,14 @@ class QQmlEngine;
 namespace tillora {
 
 class Preferences;
+
+// The text of a dotted key in the current language, or nothing when the installed translations
+// have none for it (the lookup answers with the key itself). The one has-translation check of the
+// app: labels that fall back to a code or a name of their own ask it.
+std::optional<QString> translationOf(const QString &key);
+
+// The interface language code the formatters take ("bn", "en", ...); "en" before start-up chose one.
+QString interfaceLanguage();
 
 // A translation asset is missing or is not a JSON object of texts.
 class TranslationLoadError : public std::runtime_error {

@@ -74,6 +74,26 @@ inline constexpr char32_t kBin = 0xE18D;           // remove a line, clear the c
 inline constexpr char32_t kShoppingCart = 0xE15C;  // empty cart
 inline constexpr char32_t kBackspace = 0xE0AE;     // numpad back key
 inline constexpr char32_t kScale = 0xE212;         // loose-good numpad
+// Customers, expenses and the activity feed.
+inline constexpr char32_t kPhone = 0xE133;
+inline constexpr char32_t kPencil = 0xE1F9;
+inline constexpr char32_t kUserPlus = 0xE1A2;
+inline constexpr char32_t kUsers = 0xE1A4;
+inline constexpr char32_t kFilter = 0xE0DC;
+inline constexpr char32_t kDownload = 0xE0B2;
+inline constexpr char32_t kCalendar = 0xE063;
+inline constexpr char32_t kTag = 0xE17F;
+inline constexpr char32_t kArchive = 0xE041;
+inline constexpr char32_t kArchiveRestore = 0xE2CD;
+inline constexpr char32_t kHistory = 0xE1F5;
+inline constexpr char32_t kInbox = 0xE0F7;
+inline constexpr char32_t kTrendingUp = 0xE191;     // stock in
+inline constexpr char32_t kTrendingDown = 0xE190;   // stock out
+inline constexpr char32_t kUndo = 0xE2A1;           // returned goods
+inline constexpr char32_t kArrowLeftRight = 0xE24A; // other stock movements
+inline constexpr char32_t kShoppingBag = 0xE15B;    // a sale
+inline constexpr char32_t kArrowUpRight = 0xE04D;   // credit sale on an account
+inline constexpr char32_t kArrowDownLeft = 0xE043;  // payment into an account
 
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
@@ -86,6 +106,9 @@ inline constexpr char32_t kUsed[] = {
     kDelete,
     kRotateCcw,   kHardHat,     kMonitorDown, kLockKeyhole,
     kZap,         kMinus,       kBin,         kShoppingCart, kBackspace, kScale,
+    kPhone,       kPencil,      kUserPlus,    kUsers,      kFilter,   kDownload, kCalendar,     kTag,
+    kArchive,     kArchiveRestore, kHistory,  kInbox,      kTrendingUp, kTrendingDown, kUndo,    kArrowLeftRight,
+    kShoppingBag, kArrowUpRight, kArrowDownLeft,
 };
 
 } // namespace tillora::icons

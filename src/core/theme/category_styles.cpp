@@ -1,5 +1,8 @@
 #include "category_styles.h"
 
+#include "core/services/translations.h"
+#include "core/utils/tenders.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -36,16 +39,6 @@ CategoryColorStyle toStyle(const Row &row)
     return {QColor(c[0]), QColor(c[1]), QColor(c[2]), QColor(c[3]), QColor(c[4]), QColor(c[5])};
 }
 
-// The translation of key, or nothing when the translations do not have it.
-std::optional<QString> translationOf(const QString &key)
-{
-    const QByteArray utf8 = key.toUtf8();
-    const QString text = QCoreApplication::translate("tillora", utf8.constData());
-    if (text.isEmpty() || text == key)
-        return std::nullopt;
-    return text;
-}
-
 } // namespace
 
 CategoryColorStyle categoryColorStyle(const std::optional<QString> &key)
@@ -72,7 +65,7 @@ QString expensePaymentLabel(const QString &method)
 {
     if (method == QLatin1String("SPLIT"))
         return QCoreApplication::translate("tillora", "expenses.split");
-    return translationOf(QStringLiteral("payment.") + method.toLower()).value_or(method);
+    return translationOf(paymentLabelKey(method)).value_or(method);
 }
 
 CategoryColorStyle CategoryStyles::style(const QString &key) const { return categoryColorStyle(key); }
