@@ -245,7 +245,8 @@ private slots:
 
         pageState()->openCreate();
         QTRY_VERIFY(form());
-        QTest::keyClicks(m_view.get(), "Karim Store");
+        for (const QChar c : QStringLiteral("Karim Store"))
+            QTest::keyClick(m_view.get(), c.toLatin1());
         QCOMPARE(form()->name(), QStringLiteral("Karim Store"));
         shoot("customer-form.png");
         QTRY_VERIFY(item("customerFormSave")->isEnabled());

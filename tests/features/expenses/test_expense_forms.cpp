@@ -101,7 +101,8 @@ class TestExpenseForms : public QObject {
         AuthProvider auth{secrets, prefs, Clock::shared(), http};
         explicit Session(Role role)
         {
-            QTest::qWaitFor([this] { return auth.isLoaded(); }, 5000);
+            const bool loaded = QTest::qWaitFor([this] { return auth.isLoaded(); }, 5000);
+            Q_UNUSED(loaded);
             UserInfo user;
             user.id = "u1";
             user.name = "Rina";
