@@ -3,6 +3,7 @@
 #include "demo_accounts.h"
 #include "demo_products.h"
 #include "demo_purchases.h"
+#include "demo_support.h"
 #include "fake_backend.h"
 
 #include <QJsonDocument>
@@ -324,6 +325,7 @@ void seedDemoShop(FakeBackend &backend)
     const std::shared_ptr<DemoWrites> writes = seedDemoWrites(backend);
     seedDemoPurchases(backend, writes);
     seedDemoAccounts(backend, writes);
+    seedDemoSupport(backend);
     backend.on(QStringLiteral("POST"), QStringLiteral("/auth/login"), [](const RecordedRequest &request) {
         const QJsonObject body = request.json().toObject();
         if (body.value(QStringLiteral("email")).toString().compare(DemoShop::email(), Qt::CaseInsensitive) != 0 ||

@@ -58,6 +58,10 @@ inline constexpr char32_t kMore = 0xE0FF;          // bottom bar's "More"
 inline constexpr char32_t kLogout = 0xE10E;
 inline constexpr char32_t kLanguages = 0xE0FE;     // language picker
 inline constexpr char32_t kMenuChevron = 0xE211;   // store switcher and language picker triggers
+// The shortcut help sheet: its header and one tile per section.
+inline constexpr char32_t kKeyboard = 0xE284;
+inline constexpr char32_t kCommand = 0xE09A;       // global shortcuts
+inline constexpr char32_t kCompass = 0xE09B;       // navigation shortcuts
 
 // The receive-payment sheet's backspace key.
 inline constexpr char32_t kDelete = 0xE0AE;
@@ -104,6 +108,7 @@ inline constexpr char32_t kUsed[] = {
     kChevronLeft, kChevronRight, kMenu,       kMore,       kLogout,   kLanguages, kMenuChevron,
     kBanknote,    kWallet,      kCreditCard,  kHandCoins,  kSplit,
     kDelete,
+    kKeyboard,    kCommand,     kCompass,
     kRotateCcw,   kHardHat,     kMonitorDown, kLockKeyhole,
     kZap,         kMinus,       kBin,         kShoppingCart, kBackspace, kScale,
     kPhone,       kPencil,      kUserPlus,    kUsers,      kFilter,   kDownload, kCalendar,     kTag,

@@ -60,7 +60,7 @@ AppPopup {
                 Rectangle {
                     width: 36; height: 36; radius: 10
                     color: "#EFF6FF"
-                    AppIcon { anchors.centerIn: parent; codePoint: 0xE10B; size: 18; color: AppTheme.primary }
+                    AppIcon { anchors.centerIn: parent; codePoint: 0xE284; size: 18; color: AppTheme.primary }
                 }
                 Label {
                     objectName: "shortcutHelpTitle"
@@ -122,11 +122,28 @@ AppPopup {
                             Row {
                                 spacing: 8
                                 Rectangle {
+                                    // Global: command, nav: compass, sale screen: cart, payment: card;
+                                    // any other scope a grey keyboard tile.
+                                    readonly property string scope: section.modelData.scope
+                                    readonly property bool pos: scope.startsWith("pos")
                                     width: 24; height: 24; radius: 7
-                                    color: section.modelData.scope === "global" ? "#EFF6FF"
-                                         : section.modelData.scope === "nav" ? "#F0FDF4"
-                                         : section.modelData.scope.startsWith("pos") ? "#FFF7ED"
-                                         : section.modelData.scope === "payment" ? "#FDF2F8" : "#F1F5F9"
+                                    color: scope === "global" ? "#EFF6FF"
+                                         : scope === "nav" ? "#F0FDF4"
+                                         : pos ? "#FFF7ED"
+                                         : scope === "payment" ? "#FDF2F8" : "#F1F5F9"
+                                    AppIcon {
+                                        objectName: "shortcutSectionIcon_" + parent.scope
+                                        anchors.centerIn: parent
+                                        size: 14
+                                        codePoint: parent.scope === "global" ? 0xE09A
+                                                 : parent.scope === "nav" ? 0xE09B
+                                                 : parent.pos ? 0xE15C
+                                                 : parent.scope === "payment" ? 0xE0AA : 0xE284
+                                        color: parent.scope === "global" ? "#2563EB"
+                                             : parent.scope === "nav" ? "#16A34A"
+                                             : parent.pos ? "#EA580C"
+                                             : parent.scope === "payment" ? "#DB2777" : "#64748B"
+                                    }
                                 }
                                 Label {
                                     anchors.verticalCenter: parent.verticalCenter

@@ -154,6 +154,9 @@ private slots:
         m_timers.reset();
         m_client.reset();
         m_backend.reset();
+        // The event stream's reply is let go with deleteLater; after the last test no loop
+        // would run again to free it.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_db.reset();
         m_clock.reset();
         ApiCacheManager::instance().clear();

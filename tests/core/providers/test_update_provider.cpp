@@ -21,7 +21,9 @@ public:
         ++calls;
         if (m_fail)
             throw std::runtime_error("update check failed");
-        co_return m_answer;
+        // A copy: returning the member itself would move it away and answer empty the next time.
+        UpdateStatus answer = m_answer;
+        co_return answer;
     }
     int calls = 0;
 

@@ -48,22 +48,35 @@ Item {
         anchors.fill: parent
         color: AppTheme.background
     }
-    // Two soft round glows, beyond the top-right and bottom-left corners.
-    Rectangle {
-        width: 420; height: 420; radius: 210
-        x: parent.width - 260; y: -180
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#332563EB" }
-            GradientStop { position: 1; color: "#002563EB" }
+    // Two soft round glows, beyond the top-right and bottom-left corners: circles filled with a radial
+    // gradient from blue to transparent, so they fade out towards their rims.
+    component Glow: Canvas {
+        property real strength: 0.2
+        onStrengthChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            const r = width / 2
+            const fill = ctx.createRadialGradient(r, r, 0, r, r, r)
+            fill.addColorStop(0, Qt.rgba(0.145, 0.388, 0.922, strength))
+            fill.addColorStop(1, Qt.rgba(0.145, 0.388, 0.922, 0))
+            ctx.fillStyle = fill
+            ctx.beginPath()
+            ctx.arc(r, r, r, 0, 2 * Math.PI)
+            ctx.fill()
         }
     }
-    Rectangle {
-        width: 360; height: 360; radius: 180
+    Glow {
+        objectName: "onboardingGlowTop"
+        width: 420; height: 420
+        x: parent.width - 260; y: -180
+        strength: 0.2
+    }
+    Glow {
+        objectName: "onboardingGlowBottom"
+        width: 360; height: 360
         x: -180; y: parent.height - 200
-        gradient: Gradient {
-            GradientStop { position: 0; color: "#1A2563EB" }
-            GradientStop { position: 1; color: "#002563EB" }
-        }
+        strength: 0.1
     }
 
     Flickable {

@@ -1,0 +1,224 @@
+#include "support_provider.h"
+
+#include "core/network/api_client.h"
+#include "core/network/error_text.h"
+#include "core/observability/error_reporter.h"
+
+#include <QPointer>
+
+// Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
+// co_await expression twice. After each await the holder may be gone (its screen closed), so
+// a QPointer is checked before any field is touched.
+
+namespace tillora {
+
+SupportProvider::SupportProvider(QObject *parent)
+    : SupportProvider(ApiClient::client(), TimerFactory::system(), AppLifecycle::shared(), parent)
+{
+}
+
+SupportProvider::SupportProvider(HttpClient &client, TimerFactory &timers, AppLifecycle *lifecycle, QObject *parent)
+    : QObject(parent), m_service(client),
+      m_live(new SupportLiveRefresh(
+          kLivePeriod, [this](bool silent) { return load(silent); }, [this] { notify(); }, timers, lifecycle, this))
+{
+    QCoro::Task<void> first = fetch();
+    Q_UNUSED(first)
+}
+
+void SupportProvider::notify()
+{
+    if (!m_disposed)
+        emit changed();
+}
+
+QCoro::Task<void> SupportProvider::fetch()
+{
+    return load(false);
+}
+
+void SupportProvider::reload()
+{
+    QCoro::Task<void> task = refresh();
+    Q_UNUSED(task)
+}
+
+QCoro::Task<void> SupportProvider::load(bool silent)
+{
+    QPointer<SupportProvider> self(this);
+    if (!silent) {
+        m_loading = true;
+        notify();
+    }
+    try {
+        QCoro::Task<QList<SupportTicket>> asking = m_service.getTickets();
+        QList<SupportTicket> tickets = co_await std::move(asking);
+        if (!self)
+            co_return;
+        m_tickets = std::move(tickets);
+        m_error.reset();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("SupportProvider.load"));
+        if (!self)
+            co_return;
+        if (m_tickets.isEmpty())
+            m_error = writeErrorMessage(failure, tr("common.error"));
+    }
+    if (!silent)
+        m_loading = false;
+    notify();
+}
+
+QCoro::Task<std::optional<QString>> SupportProvider::createTicket(QString topicId, QString subject, QString body,
+                                                                  SupportContext context, QStringList attachmentIds)
+{
+    QPointer<SupportProvider> self(this);
+    QString id;
+    try {
+        QCoro::Task<QString> creating = m_service.createTicket(std::move(topicId), std::move(subject), std::move(body),
+                                                               std::move(context), std::move(attachmentIds));
+        id = co_await std::move(creating);
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("SupportProvider.createTicket"));
+        co_return std::nullopt;
+    }
+    if (self) {
+        QCoro::Task<void> reloading = fetch();
+        co_await std::move(reloading);
+    }
+    co_return id;
+}
+
+void SupportProvider::dispose()
+{
+    m_live->stopLive();
+    m_disposed = true;
+    disconnect(this, &SupportProvider::changed, nullptr, nullptr);
+}
+
+QVariantList SupportProvider::qmlTickets() const
+{
+    QVariantList out;
+    out.reserve(m_tickets.size());
+    for (const SupportTicket &ticket : m_tickets)
+        out.append(QVariant::fromValue(ticket));
+    return out;
+}
+
+SupportTicketProvider::SupportTicketProvider(QString id, QObject *parent)
+    : SupportTicketProvider(std::move(id), ApiClient::client(), TimerFactory::system(), AppLifecycle::shared(),
+                            parent)
+{
+}
+
+SupportTicketProvider::SupportTicketProvider(QString id, HttpClient &client, TimerFactory &timers,
+                                             AppLifecycle *lifecycle, QObject *parent)
+    : QObject(parent), m_service(client), m_id(std::move(id)),
+      m_live(new SupportLiveRefresh(
+          kLivePeriod, [this](bool silent) { return load(silent); }, [this] { notify(); }, timers, lifecycle, this))
+{
+    QCoro::Task<void> first = fetch();
+    Q_UNUSED(first)
+}
+
+void SupportTicketProvider::notify()
+{
+    if (!m_disposed)
+        emit changed();
+}
+
+QCoro::Task<void> SupportTicketProvider::fetch()
+{
+    return load(false);
+}
+
+void SupportTicketProvider::reload()
+{
+    QCoro::Task<void> task = refresh();
+    Q_UNUSED(task)
+}
+
+QCoro::Task<void> SupportTicketProvider::load(bool silent)
+{
+    QPointer<SupportTicketProvider> self(this);
+    if (!silent) {
+        m_loading = true;
+        notify();
+    }
+    try {
+        QCoro::Task<SupportTicketDetail> asking = m_service.getTicket(m_id);
+        SupportTicketDetail detail = co_await std::move(asking);
+        if (!self)
+            co_return;
+        m_detail = std::move(detail);
+        m_error.reset();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("SupportTicketProvider.load"));
+        if (!self)
+            co_return;
+        if (!m_detail)
+            m_error = writeErrorMessage(failure, tr("common.error"));
+    }
+    if (!silent)
+        m_loading = false;
+    notify();
+}
+
+QCoro::Task<std::optional<QString>> SupportTicketProvider::sendReply(QString body, QStringList attachmentIds)
+{
+    QPointer<SupportTicketProvider> self(this);
+    m_sending = true;
+    notify();
+    std::optional<QString> failed;
+    try {
+        QCoro::Task<SupportMessage> sending = m_service.addMessage(m_id, std::move(body), std::move(attachmentIds));
+        co_await std::move(sending);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("SupportTicketProvider.sendReply"));
+        failed = writeErrorMessage(failure, tr("support.replyFailed"));
+    }
+    if (!failed && self) {
+        QCoro::Task<void> reloading = fetch();
+        co_await std::move(reloading);
+    }
+    if (self) {
+        m_sending = false;
+        notify();
+    }
+    co_return failed;
+}
+
+QCoro::Task<std::optional<QString>> SupportTicketProvider::close()
+{
+    QPointer<SupportTicketProvider> self(this);
+    try {
+        QCoro::Task<void> closing = m_service.closeTicket(m_id);
+        co_await std::move(closing);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, QStringLiteral("SupportTicketProvider.close"));
+        co_return writeErrorMessage(failure, tr("common.error"));
+    }
+    if (self) {
+        QCoro::Task<void> reloading = fetch();
+        co_await std::move(reloading);
+    }
+    co_return std::nullopt;
+}
+
+void SupportTicketProvider::dispose()
+{
+    m_live->stopLive();
+    m_disposed = true;
+    disconnect(this, &SupportTicketProvider::changed, nullptr, nullptr);
+}
+
+QVariant SupportTicketProvider::qmlDetail() const
+{
+    return m_detail ? QVariant::fromValue(*m_detail) : QVariant();
+}
+
+} // namespace tillora
