@@ -177,6 +177,7 @@ void seedDemoSettings(FakeBackend &backend)
         book().name = name;
         return FakeResponse::json(DemoShop::user());
     });
+    // The one PIN route, for the account dialog and the PIN prompt alike: 4 to 6 digits set the PIN, null removes it.
     backend.on(QStringLiteral("POST"), QStringLiteral("/users/me/security-pin"), [](const RecordedRequest &request) {
         if (DemoShop::roleOf(request).isEmpty())
             return signInAgain();

@@ -387,21 +387,6 @@ void seedDemoShop(FakeBackend &backend)
     backend.on(QStringLiteral("GET"), QStringLiteral("/stores"), [](const RecordedRequest &request) {
         return authorised(request) ? FakeResponse::json(DemoShop::stores()) : unauthorised();
     });
-    // Setting the security PIN: 4 to 6 digits, confirmed with the demo password. A wrong password is a 400, not a
-    // 401, which would end the session.
-    backend.on(QStringLiteral("POST"), QStringLiteral("/users/me/security-pin"), [](const RecordedRequest &request) {
-        if (!authorised(request))
-            return unauthorised();
-        const QJsonObject body = request.json().toObject();
-        static const QRegularExpression pinPattern(QStringLiteral("\\A[0-9]{4,6}\\z"));
-        if (!pinPattern.match(body.value(QStringLiteral("securityPin")).toString()).hasMatch())
-            return FakeResponse::error(400, QStringLiteral("VALIDATION_ERROR"),
-                                       QStringLiteral("The PIN must be 4 to 6 digits"));
-        if (body.value(QStringLiteral("currentPassword")).toString() != DemoShop::password())
-            return FakeResponse::error(400, QStringLiteral("INVALID_PASSWORD"),
-                                       QStringLiteral("Current password is incorrect"));
-        return FakeResponse::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Security PIN set")}});
-    });
     backend.on(QStringLiteral("GET"), QStringLiteral("/products"), [](const RecordedRequest &request) {
         if (!authorised(request))
             return unauthorised();

@@ -142,6 +142,9 @@ QString FakeBackend::baseUrl() const { return QStringLiteral("http://127.0.0.1:%
 
 QStringList FakeBackend::splitPath(const QString &path) { return path.split(QLatin1Char('/'), Qt::SkipEmptyParts); }
 
+// One spelling per route, however it was written ("products/:id/" is "/products/:id").
+QString FakeBackend::routeName(const QString &path) { return QLatin1Char('/') + splitPath(path).join(QLatin1Char('/')); }
+
 FakeBackend::Route &FakeBackend::routeFor(const QString &method, const QString &path)
 {
     QStringList segments = splitPath(path);
@@ -177,9 +180,10 @@ void FakeBackend::clearRoutes() { m_routes.clear(); }
 
 QList<RecordedRequest> FakeBackend::requestsTo(const QString &method, const QString &path) const
 {
+    const QString route = routeName(path);
     QList<RecordedRequest> found;
     for (const RecordedRequest &r : m_requests) {
-        if (r.method == method && r.path == path)
+        if (r.method == method && (r.path == path || (!r.route.isEmpty() && r.route == route)))
             found.append(r);
     }
     return found;
@@ -274,6 +278,9 @@ void FakeBackend::processBuffer(QTcpSocket *socket)
     if (routedPath.startsWith(kApiPrefix + QLatin1Char('/')))
         routedPath = routedPath.mid(kApiPrefix.size());
     Route *route = findRoute(request.method, routedPath, &request.params);
+    if (route)
+        request.route = routeName((route->segments + (route->wildcard ? QStringList{QStringLiteral("*")} : QStringList()))
+                                      .join(QLatin1Char('/')));
     for (auto p = request.params.begin(); p != request.params.end(); ++p)
         *p = QUrl::fromPercentEncoding(p->toLatin1());
 

@@ -30,6 +30,8 @@ struct RecordedRequest {
     QByteArray body;
     // Values of ":name" segments of the matched route.
     QHash<QString, QString> params;
+    // The route that answered, as registered ("/products/:id"); empty when none did.
+    QString route;
 
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
     bool hasHeader(const QByteArray &name) const { return headers.contains(name.toLower()); }
@@ -89,6 +91,9 @@ public:
     void clearRoutes();
 
     QList<RecordedRequest> requests() const { return m_requests; }
+    // The requests to one path ("/products/p-1"), or those a route answered when `path` is a
+    // route ("/products/:id"): a request an exact route took ("/products/sync") is not also
+    // counted under the pattern it fits.
     QList<RecordedRequest> requestsTo(const QString &method, const QString &path) const;
     int count(const QString &method, const QString &path) const { return requestsTo(method, path).size(); }
     void clearRequests() { m_requests.clear(); }
@@ -125,6 +130,7 @@ private:
     void processBuffer(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const FakeResponse &response, const QString &path);
     static QStringList splitPath(const QString &path);
+    static QString routeName(const QString &path);
 
     QTcpServer *m_server;
     QList<Route> m_routes;

@@ -155,7 +155,7 @@ private slots:
         form.submit(); // while busy: nothing
         QTRY_VERIFY(!form.busy());
         QCOMPARE(world.backend.requests().size(), 1);
-        const RecordedRequest &sent = world.backend.requests().first();
+        const RecordedRequest sent = world.backend.requests().first(); // a copy: the list is a temporary
         QCOMPARE(bodyKeys(sent), (QStringList{"email", "password"}));
         QCOMPARE(sent.json()[QStringLiteral("email")].toString(), QStringLiteral(" rina@shop.bd "));
         QCOMPARE(sent.json()[QStringLiteral("password")].toString(), QStringLiteral("   "));
@@ -353,7 +353,7 @@ private slots:
             return;
         }
         QTRY_COMPARE(world.navigator.visited, QStringList{"/login"});
-        const RecordedRequest &sent = world.backend.requests().first();
+        const RecordedRequest sent = world.backend.requests().first(); // a copy: the list is a temporary
         QCOMPARE(bodyKeys(sent), (QStringList{"name", "email", "password", "organizationName", "storeName", "country"}));
         QCOMPARE(sent.json()[QStringLiteral("password")].toString(), password);
         QCOMPARE(sent.json()[QStringLiteral("country")].toString(), QStringLiteral("Bangladesh"));

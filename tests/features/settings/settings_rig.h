@@ -7,6 +7,7 @@
 #include "fake_backend.h"
 #include "fixtures.h"
 
+#include "core/network/api_client.h"
 #include "core/network/http_client.h"
 #include "core/providers/auth_provider.h"
 #include "core/widgets/app_toast.h"
@@ -78,6 +79,15 @@ struct SettingsRig {
     {
         QTRY_VERIFY(auth->isLoaded());
         awaitTask(auth->setAuth(settingsTestToken(), user, {}));
+    }
+
+    // Views make their own states, and those talk through the app's shared client, not `client`: point the shared
+    // one at this back-end, signed in as the demo owner. ApiClient::resetForTests() undoes the sign-in.
+    void shareClient()
+    {
+        ApiClient::client().setBaseUrl(QUrl(backend.baseUrl()));
+        ApiClient::initialize([] {});
+        ApiClient::setSessionToken(DemoShop::token());
     }
 
     // Newest last: "success: …" or "error: …".

@@ -323,8 +323,7 @@ private slots:
     {
         SettingsRig rig;
         rig.signIn();
-        ApiClient::initialize(*rig.client, [] {});
-        ApiClient::setSessionToken(DemoShop::token());
+        rig.shareClient();
         QStringList errors;
         auto host = loadModuleView(QStringLiteral("core/widgets/AppSpinner.qml"), &errors);
         QVERIFY2(host, qPrintable(errors.join('\n')));

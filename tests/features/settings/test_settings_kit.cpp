@@ -71,7 +71,11 @@ Window {
                 saving: window.saving
                 onSavePressed: window.saves++
             }
-            body: SettingsInfoRow { label: "Name"; value: Text { text: "Ann" }; divider: true }
+            body: SettingsInfoRow {
+                label: "Name"
+                value: Text { text: "Ann" }
+                divider: true
+            }
         }
         LanguageCard { objectName: "languages"; width: parent.width; wide: window.wide }
         SoundCard {
@@ -84,7 +88,7 @@ Window {
         SettingsGroup {
             title: "Business"
             width: parent.width
-            SettingsLinkCard { objectName: "link"; wide: window.wide; icon: 0xE3E4; title: "Stores"; description: "Manage"; onTap: () => window.linkTaps++ }
+            SettingsLinkCard { objectName: "link"; wide: window.wide; iconCode: 0xE3E4; title: "Stores"; description: "Manage"; onTap: () => window.linkTaps++ }
         }
         SettingsSegmented {
             objectName: "fourInThree"
@@ -99,15 +103,35 @@ Window {
 }
 )QML";
 
+// A Repeater's items hang only in the visual tree (findChild misses them): the choice buttons are found there.
+QQuickItem *findDrawn(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> pending;
+    if (root)
+        pending.append(root);
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
 struct Gallery {
     explicit Gallery(bool wide, bool rtl = false)
     {
         engine.addImportPath(qmlImportDir());
         QQmlComponent component(&engine);
         component.setData(kGalleryQml, QUrl(QStringLiteral("qrc:/test/Gallery.qml")));
+        // Creating from a component that failed to load crashes instead of returning null: keep its errors instead.
+        if (!component.isReady()) {
+            errors = component.errorString();
+            return;
+        }
         root.reset(component.createWithInitialProperties({{"wide", wide}, {"rtl", rtl}}));
         if (!root)
-            qWarning() << component.errorString();
+            errors = component.errorString();
         else
             (void)QTest::qWaitForWindowExposed(window());
     }
@@ -121,6 +145,7 @@ struct Gallery {
 
     QQmlEngine engine;
     std::unique_ptr<QObject> root;
+    QString errors; // why the gallery did not load
 };
 
 } // namespace
@@ -259,7 +284,7 @@ private slots:
         QFETCH(int, inset);
         useTranslations();
         Gallery gallery(wide);
-        QVERIFY(gallery.root);
+        QVERIFY2(gallery.root, qPrintable(gallery.errors));
         QQuickItem *card = gallery.find(QStringLiteral("plainCard"));
         QQuickItem *header = gallery.find(QStringLiteral("settingsCardHeader"));
         QVERIFY(card && header);
@@ -284,22 +309,22 @@ private slots:
 
         // Sound: full labels upper-cased; a tap reports, also on the selected option.
         QQuickItem *sound = gallery.find(QStringLiteral("soundChoices"));
-        QQuickItem *on = findItem(sound, QStringLiteral("settingsSegment_0"));
+        QQuickItem *on = findDrawn(sound, QStringLiteral("settingsSegment_0"));
         QCOMPARE(findItem(on, QStringLiteral("settingsSegmentLabel"))->property("text").toString(), QStringLiteral("ON"));
         gallery.tap(on);
-        gallery.tap(findItem(sound, QStringLiteral("settingsSegment_1")));
+        gallery.tap(findDrawn(sound, QStringLiteral("settingsSegment_1")));
         QCOMPARE(gallery.root->property("soundChoices").toString(), QStringLiteral("on off "));
 
         // Four options in three columns: the fourth starts a row and keeps the others' width.
         QQuickItem *grid = gallery.find(QStringLiteral("fourInThree"));
-        QQuickItem *first = findItem(grid, QStringLiteral("settingsSegment_0"));
-        QQuickItem *fourth = findItem(grid, QStringLiteral("settingsSegment_3"));
+        QQuickItem *first = findDrawn(grid, QStringLiteral("settingsSegment_0"));
+        QQuickItem *fourth = findDrawn(grid, QStringLiteral("settingsSegment_3"));
         QCOMPARE(fourth->width(), first->width());
         QCOMPARE(fourth->x(), first->x());
         QVERIFY(fourth->y() > first->y());
         QCOMPARE(findItem(fourth, QStringLiteral("settingsSegmentLabel"))->property("text").toString(), QStringLiteral("d"));
 
-        QCOMPARE(gallery.find(QStringLiteral("roleBadge"))->property("text").toString(), QString::fromUtf8("OWNER · ADMIN"));
+        QCOMPARE(gallery.find(QStringLiteral("badge"))->property("text").toString(), QString::fromUtf8("OWNER · ADMIN"));
         gallery.tap(gallery.find(QStringLiteral("link")));
         QCOMPARE(gallery.root->property("linkTaps").toInt(), 1);
     }
@@ -310,13 +335,14 @@ private slots:
         useTranslations();
         m_translations->setLocale(QStringLiteral("bn"));
         Gallery gallery(true);
+        QVERIFY2(gallery.root, qPrintable(gallery.errors));
         QQuickItem *choices = gallery.find(QStringLiteral("languageChoices"));
         QVERIFY(choices);
-        QQuickItem *bangla = findItem(choices, QStringLiteral("settingsSegment_1"));
+        QQuickItem *bangla = findDrawn(choices, QStringLiteral("settingsSegment_1"));
         QVERIFY(bangla->property("selected").toBool());
         QCOMPARE(findItem(bangla, QStringLiteral("settingsSegmentLabel"))->property("text").toString(),
                  QString::fromUtf8("বাংলা"));
-        QQuickItem *arabic = findItem(choices, QStringLiteral("settingsSegment_4"));
+        QQuickItem *arabic = findDrawn(choices, QStringLiteral("settingsSegment_4"));
         gallery.tap(arabic);
         QCOMPARE(m_translations->locale(), QStringLiteral("ar"));
         QTRY_VERIFY(arabic->property("selected").toBool());
@@ -330,12 +356,13 @@ private slots:
         useTranslations();
         for (bool rtl : {false, true}) {
             Gallery gallery(true, rtl);
+            QVERIFY2(gallery.root, qPrintable(gallery.errors));
             QQuickItem *chevron = gallery.find(QStringLiteral("settingsLinkChevron"));
             QVERIFY(chevron);
             QCOMPARE(chevron->property("pointsLeft").toBool(), rtl);
             QQuickItem *grid = gallery.find(QStringLiteral("fourInThree"));
-            const qreal firstX = findItem(grid, QStringLiteral("settingsSegment_0"))->x();
-            const qreal secondX = findItem(grid, QStringLiteral("settingsSegment_1"))->x();
+            const qreal firstX = findDrawn(grid, QStringLiteral("settingsSegment_0"))->x();
+            const qreal secondX = findDrawn(grid, QStringLiteral("settingsSegment_1"))->x();
             QCOMPARE(firstX > secondX, rtl);
         }
     }

@@ -388,8 +388,7 @@ private slots:
         QFETCH(QString, probe);
         SettingsRig rig;
         rig.signIn();
-        ApiClient::initialize(*rig.client, [] {});
-        ApiClient::setSessionToken(DemoShop::token());
+        rig.shareClient();
         const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
         for (int width : {400, 720}) {
             QStringList errors;

@@ -222,31 +222,38 @@ PosSheetPopup {
                             anchors.fill: parent
                             anchors.margins: 12
                             spacing: 8
-                            Repeater {
-                                model: sheet.state.rows
-                                RowLayout {
-                                    required property var modelData
-                                    required property int index
-                                    readonly property color ink: modelData.zero ? "#94A3B8" : (modelData.inflow ? "#16A34A" : "#DC2626")
-                                    objectName: "ledger_" + modelData.labelKey
-                                    spacing: 8
-                                    Layout.fillWidth: true
-                                    Rectangle {
-                                        width: 26; height: 26; radius: 13
-                                        color: Qt.lighter(parent.ink, 1.8)
-                                        AppIcon {
-                                            anchors.centerIn: parent
-                                            codePoint: modelData.inflow ? 0xE13D : 0xE11C
-                                            size: 14
-                                            color: parent.parent.ink
+                            // The rows sit in a plain Column: a layout that holds a Repeater's
+                            // delegates directly can keep a destroyed row when the day's figures
+                            // replace them, and crash at its next polish.
+                            Column {
+                                spacing: 8
+                                Layout.fillWidth: true
+                                Repeater {
+                                    model: sheet.state.rows
+                                    RowLayout {
+                                        required property var modelData
+                                        required property int index
+                                        readonly property color ink: modelData.zero ? "#94A3B8" : (modelData.inflow ? "#16A34A" : "#DC2626")
+                                        objectName: "ledger_" + modelData.labelKey
+                                        spacing: 8
+                                        width: parent ? parent.width : 0
+                                        Rectangle {
+                                            width: 26; height: 26; radius: 13
+                                            color: Qt.lighter(parent.ink, 1.8)
+                                            AppIcon {
+                                                anchors.centerIn: parent
+                                                codePoint: modelData.inflow ? 0xE13D : 0xE11C
+                                                size: 14
+                                                color: parent.parent.ink
+                                            }
                                         }
-                                    }
-                                    Label { text: qsTr(modelData.labelKey); color: "#334155"; Layout.fillWidth: true }
-                                    Label {
-                                        objectName: "amount"
-                                        text: modelData.text
-                                        color: parent.ink
-                                        font.weight: Font.DemiBold
+                                        Label { text: qsTr(modelData.labelKey); color: "#334155"; Layout.fillWidth: true }
+                                        Label {
+                                            objectName: "amount"
+                                            text: modelData.text
+                                            color: parent.ink
+                                            font.weight: Font.DemiBold
+                                        }
                                     }
                                 }
                             }

@@ -83,7 +83,11 @@ BounceTap {
                 spacing: 6
                 Label {
                     objectName: "cardPrice"
-                    Layout.maximumWidth: parent.width
+                    // Its own width at most, less (elided) on a card too narrow for it. Not
+                    // capped by the row's width: that width changes while the layouts arrange
+                    // the card, the row missed the change and kept the price a few pixels wide.
+                    Layout.fillWidth: true
+                    Layout.maximumWidth: implicitWidth
                     text: card.item.priceText
                     // Smaller beside a struck-through price, so that both fit a narrow card.
                     font.pixelSize: card.item.promoActive ? 16 : 18

@@ -47,9 +47,12 @@ ProductsScreenController::ProductsScreenController(
     : QObject(parent), m_services(services.withDefaults()), m_appState(appState), m_makeProvider(std::move(makeProvider))
 {
     if (!m_makeProvider) {
+        // On the screen's own client, as its other calls are.
         AppDatabase *database = m_services.database;
-        m_makeProvider = [database](const QString &status) {
-            return std::make_unique<ProductsProvider>(status, CachedProducts(database));
+        HttpClient *client = m_services.client;
+        m_makeProvider = [database, client](const QString &status) {
+            return std::make_unique<ProductsProvider>(status, CachedProducts(database, client), *client,
+                                                      TimerFactory::system());
         };
     }
 }

@@ -47,7 +47,7 @@ QList<UnitFamilyMatch> filterUnitFamilies(const QString &search, const std::func
 // A tile shows the code under the name only when the two differ (case ignored).
 bool unitTileShowsCode(const QString &name, const QString &code);
 
-// tr("unit." + code).
+// The unit's translated name, from the key made of "unit." and its code.
 QString unitDisplayName(const QString &code);
 
 // What the unit picker and its sheet lay out. QML reaches it as "UnitPickerRules".

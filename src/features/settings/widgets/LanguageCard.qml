@@ -7,7 +7,9 @@ SettingsCard {
     id: card
     objectName: "languageCard"
 
-    readonly property string current: { Translations ? Translations.locale : ""; return SettingsKit.currentLanguage() }
+    // Read from the locale itself: a bare mention of it, its value unused, can be compiled away with the update.
+    readonly property string locale: Translations ? Translations.locale : ""
+    readonly property string current: locale.length > 0 ? SettingsKit.currentLanguage() : SettingsKit.currentLanguage()
 
     icon: 0xE0FE // languages
     accent: AppTheme.primary

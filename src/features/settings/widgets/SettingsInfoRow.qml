@@ -42,6 +42,8 @@ Item {
     function place() {
         if (!value)
             return
+        // The value may be placed before the holder's children follow it: anchors only reach a parent or sibling.
+        value.parent = valueHolder
         value.width = Math.min(value.implicitWidth, valueHolder.width)
         value.anchors.right = valueHolder.right
         value.anchors.verticalCenter = valueHolder.verticalCenter

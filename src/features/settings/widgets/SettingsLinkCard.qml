@@ -9,7 +9,7 @@ ItemDelegate {
     objectName: "settingsLinkCard"
 
     property bool wide: true
-    property int icon: 0
+    property int iconCode: 0
     property color accent: AppTheme.primary
     property string title
     property string description
@@ -36,7 +36,7 @@ ItemDelegate {
             id: iconBox
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            icon: link.icon
+            icon: link.iconCode
             iconColor: link.accent
             size: 44
         }

@@ -10,7 +10,7 @@ AbstractButton {
     objectName: "settingsSegmentButton"
 
     property string label
-    property int icon: 0
+    property int iconCode: 0
     property color tint: AppTheme.primary
     property bool selected: false
     property bool compact: false
@@ -36,16 +36,16 @@ AbstractButton {
             width: Math.min(implicitWidth, parent.width - 8)
             spacing: 6
             AppIcon {
-                visible: button.icon > 0
+                visible: button.iconCode > 0
                 anchors.verticalCenter: parent.verticalCenter
-                codePoint: button.icon
+                codePoint: button.iconCode
                 size: 16
                 color: button.ink
             }
             Text {
                 objectName: "settingsSegmentLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, button.width - 16 - (button.icon > 0 ? 22 : 0))
+                width: Math.min(implicitWidth, button.width - 16 - (button.iconCode > 0 ? 22 : 0))
                 text: button.compact ? button.label : button.label.toUpperCase()
                 textFormat: Text.PlainText
                 font.pixelSize: button.compact ? 13 : 12

@@ -1,7 +1,7 @@
 import QtQuick
 import Tillora
 
-// A row or grid of equal-width choice buttons. `options` holds { label, icon, color, selected, onTap } objects. Grid
+// A row or grid of equal-width choice buttons. `options` holds { label, iconCode, color, selected, onTap } objects. Grid
 // mode when `columns` is given and smaller than the number of options: rows of `columns` cells, a short last row
 // filled with empty cells of the same width; otherwise one row. A tap calls the option's onTap (also on the selected
 // one) and reports its index.
@@ -39,7 +39,7 @@ Item {
             height: control.cellHeight
             compact: control.compact
             label: option.label || ""
-            icon: option.icon || 0
+            iconCode: option.iconCode || 0
             tint: option.color || AppTheme.primary
             selected: option.selected === true
             onClicked: {

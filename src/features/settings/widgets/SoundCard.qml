@@ -18,9 +18,9 @@ SettingsCard {
         objectName: "soundChoices"
         compact: false
         options: [
-            { label: qsTr("settings.on"), icon: 0xE1AB, color: AppTheme.primary, selected: card.soundEnabled,
+            { label: qsTr("settings.on"), iconCode: 0xE1AB, color: AppTheme.primary, selected: card.soundEnabled,
               onTap: () => card.changed(true) },
-            { label: qsTr("settings.off"), icon: 0xE1AC, color: "#EF4444", selected: !card.soundEnabled,
+            { label: qsTr("settings.off"), iconCode: 0xE1AC, color: "#EF4444", selected: !card.soundEnabled,
               onTap: () => card.changed(false) }
         ]
     }

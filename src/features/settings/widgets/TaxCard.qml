@@ -27,10 +27,10 @@ SettingsCard {
             objectName: "taxSwitch"
             width: parent.width
             options: [
-                { label: qsTr("settings.off"), icon: 0xE1B2, color: "#EF4444",
+                { label: qsTr("settings.off"), iconCode: 0xE1B2, color: "#EF4444",
                   selected: taxState.hasSettings && !taxState.taxEnabled,
                   onTap: () => { if (!card.busy) taxState.setTaxEnabled(false) } },
-                { label: qsTr("settings.on"), icon: 0xE06C, color: AppTheme.primary,
+                { label: qsTr("settings.on"), iconCode: 0xE06C, color: AppTheme.primary,
                   selected: taxState.taxEnabled,
                   onTap: () => { if (!card.busy) taxState.setTaxEnabled(true) } }
             ]

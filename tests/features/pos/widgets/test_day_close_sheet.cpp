@@ -15,6 +15,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/services/day_summary_prefs.h"
 #include "core/services/translations.h"
+#include "core/theme/app_fonts.h"
 #include "core/utils/day_summary.h"
 #include "core/utils/shop_time.h"
 #include "domain/malformed_response.h"
@@ -30,6 +31,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeyEvent>
+#include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
@@ -162,6 +164,7 @@ private slots:
     {
         m_translator.loadLanguage("en", Translations::kDefaultDirectory);
         QCoreApplication::installTranslator(&m_translator);
+        loadShippedFonts(); // the sheet's glyphs come from the shipped icon font
     }
 
     void init()
@@ -663,6 +666,40 @@ private slots:
         QVERIFY(report->result().isCompleted());
     }
 
+    // The sheet in a window: a dialog from 640 wide, the ledger and the verdict drawn from the state.
+    void theSheetView()
+    {
+        backend().on("GET", "/day-close", FakeResponse::json(openDay(kExampleBreakdown)));
+        QStringList errors;
+        auto view = loadModuleView("features/pos/widgets/QtyDraftPill.qml", &errors);
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        view->resize(640, 800);
+        view->show();
+        // The sheet's state on the test's client (the app's shared client is not connected here).
+        DayCloseSheetState *state = openSheet().release();
+        QPointer<QObject> popup = openDialogView(view->rootObject(), "features/pos/widgets/DayCloseSheet.qml", state, "test");
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY(popup->property("asDialog").toBool());
+        QCOMPARE(popup->property("width").toDouble(), 400.0);
+        QTRY_VERIFY(!state->isLoading());
+        QTRY_VERIFY(findInWindow(*view, "ledger_dayClose.cashSales"));
+        QVERIFY(!findInWindow(*view, "ledger_dayClose.cashOnCredit"));
+        QVERIFY(!findInWindow(*view, "verdict")->isVisible());
+        state->editOpeningFloat("100");
+        state->editCounted("300");
+        QCOMPARE(state->verdictKind(), QStringLiteral("short"));
+        QTRY_VERIFY(findInWindow(*view, "verdict")->isVisible());
+        QCOMPARE(findInWindow(*view, "verdictText")->property("text").toString(), QStringLiteral("Short by ৳0.25"));
+        QCOMPARE(findInWindow(*view, "expectedCash")->property("text").toString(), QStringLiteral("৳300.25"));
+        QVERIFY(findInWindow(*view, "dayCloseSave")->property("enabled").toBool());
+        if (const QString dir = qEnvironmentVariable("TILLORA_SHOTS"); !dir.isEmpty()) {
+            QTest::qWait(400);
+            view->grabWindow().save(QDir(dir).filePath(QStringLiteral("day-close-sheet.png")));
+        }
+        state->close();
+        QTRY_VERIFY(!popup);
+    }
 };
 
 QTEST_MAIN(TestDayCloseSheet)

@@ -215,7 +215,11 @@ private slots:
         QCOMPARE(c->form()->form()->barcode, QStringLiteral("5555"));
         QCOMPARE(c->form()->form()->costPrice, 0.0);
         QVERIFY(m_toasts.isEmpty());
-        QCOMPARE(reported.count(), 0);
+        // Only the look-up's own report of its first attempt, before its retry; none from
+        // the screen.
+        QCOMPARE(reported.count(), 1);
+        QVERIFY(reported.anyContext(QStringLiteral("lookupBarcode")));
+        QVERIFY(!reported.anyContext(QStringLiteral("ProductNewScreen")));
     }
 
     // A scan while a slow look-up runs: the form ends with the later code's prefill.

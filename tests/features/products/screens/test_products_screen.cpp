@@ -69,7 +69,7 @@ class TestProductsScreen : public QObject {
         HttpClient *client = &m_api.client();
         auto c = std::make_unique<ProductsScreenController>(s, nullptr, [this, db, client](const QString &st) {
             ++m_made;
-            return std::make_unique<ProductsProvider>(st, CachedProducts(db, client));
+            return std::make_unique<ProductsProvider>(st, CachedProducts(db, client), *client, TimerFactory::system());
         });
         c->setStatus(status);
         c->start();

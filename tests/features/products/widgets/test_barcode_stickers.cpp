@@ -226,7 +226,9 @@ private slots:
         QCOMPARE(m_errors, QStringList{"Barcode in use"});
         QVERIFY(!m->busy());
         // A custom-barcode product always generates: no code is sent.
-        m_api.backend().on("POST", "/products/:id/barcodes", FakeResponse::json(201, QJsonObject{{"id", "b"}, {"barcode", "200"}}));
+        // The answer carries every field a barcode record requires.
+        const QJsonObject generated{{"id", "b"}, {"productId", "p-soap"}, {"storeId", "st-demo-main"}, {"barcode", "200"}};
+        m_api.backend().on("POST", "/products/:id/barcodes", FakeResponse::json(201, generated));
         auto custom = manager(QStringLiteral("p-soap"), true);
         QVERIFY(awaitTask(custom->handleAdd(QStringLiteral("333"), QString(), false, false)));
         const QJsonObject body = m_api.backend().requestsTo("POST", "/products/:id/barcodes").last().json().toObject();

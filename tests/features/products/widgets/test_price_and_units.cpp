@@ -302,6 +302,8 @@ private slots:
         QVERIFY(popup);
         QTest::keyClick(w.quick(), Qt::Key_Escape);
         QTRY_COMPARE(ModalTracker::instance().openCount(), 0);
+        // The closing sheet keeps its modal overlay until its fade has ended.
+        QTRY_VERIFY(!popup->property("visible").toBool());
         QCOMPARE(w.root->property("reported").toStringList().size(), 2);
 
         // A search narrows the tiles; a tap on one closes the sheet with its code.
