@@ -8,6 +8,7 @@
 #include "manual_timers.h"
 
 #include "core/layout/back_chain.h"
+#include "core/network/api_cache_manager.h"
 #include "core/network/http_client.h"
 #include "core/services/translations.h"
 #include "core/theme/app_icons.h"
@@ -166,6 +167,9 @@ private slots:
             if (text == QLatin1String("|")) {
                 m_timers->advance(400ms);
                 settle(*p);
+                // The shared response cache would answer a repeated page itself: these rows count
+                // what the directory asks for.
+                ApiCacheManager::instance().clear();
                 continue;
             }
             QSignalSpy notified(p.get(), &CustomersProvider::changed);
@@ -191,8 +195,10 @@ private slots:
         p->setPage(4);
         settle(*p);
         QCOMPARE(p->page(), 4);
-        // A refresh on page 4 answers 2 pages: page 2 is fetched and shown.
+        // A refresh on page 4 answers 2 pages: page 2 is fetched and shown. The screen's refresh
+        // marks cached answers stale first, as here.
         backend().on("GET", "/customers", FakeResponse::json(pageJson(10, 20, 2)));
+        ApiCacheManager::instance().markAllStale();
         p->refresh();
         QTRY_COMPARE(pageQueries().size(), 4);
         settle(*p);
@@ -285,14 +291,20 @@ private slots:
         p->setSearch("ra");
         m_timers->advance(400ms);
         settle(*p);
+        // A search still pending at the switch finds both texts empty and fetches nothing.
+        p->setSearch("rah");
+        // Another store's answers are not in the response cache.
+        ApiCacheManager::instance().clear();
         p->resetForStoreSwitch();
         QVERIFY(p->loading());
         QVERIFY(p->customers().isEmpty());
         QVERIFY(!p->stats());
         QCOMPARE(p->typedText(), QString());
         QVERIFY(!p->isSearching());
+        m_timers->advance(400ms);
         settle(*p);
-        QCOMPARE(pageQueries().last(), QStringLiteral("page=1&limit=10"));
+        QCOMPARE(pageQueries(), (QStringList{"page=1&limit=10", "page=1&limit=10&search=ra", "page=1&limit=10"}));
+        QCOMPARE(p->customers().size(), 3);
     }
 
     // ---- the form
@@ -366,7 +378,8 @@ private slots:
         form.submit();
         QTRY_VERIFY(form.isFinished());
         QCOMPARE(form.result().value(), std::optional<std::optional<bool>>(true));
-        QCOMPARE(toasts().last(), QStringLiteral("Saved"));
+        // The newest toast is on top.
+        QCOMPARE(toasts(), (QStringList{"Saved", "Phone taken"}));
     }
 
     // Closing: clean closes at once; dirty asks, and only "discard" closes (without a result).
