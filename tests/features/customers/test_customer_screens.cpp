@@ -10,8 +10,11 @@
 
 #include "core/keyboard/modal_tracker.h"
 #include "core/layout/back_chain.h"
+#include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/money.h"
@@ -23,6 +26,9 @@
 #include "features/customers/screens/customer_detail_state.h"
 #include "features/customers/screens/customers_screen_state.h"
 #include "features/customers/widgets/customer_form_dialog.h"
+#include "platform/clock.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,6 +37,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -57,6 +64,7 @@ class TestCustomerScreens : public QObject {
     std::unique_ptr<FakeBackend> m_backend;
     std::unique_ptr<QQuickView> m_view;
     std::unique_ptr<JsonTranslator> m_translator;
+    std::unique_ptr<AppStateProvider> m_appState;
     QList<bool> m_discardAnswers;
     int m_discardAsked = 0;
 
@@ -137,6 +145,9 @@ private slots:
     void init()
     {
         ApiClient::resetForTests();
+        ApiCacheManager::instance().clear();
+        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
+        AppStateProvider::setShared(m_appState.get());
         m_backend = std::make_unique<FakeBackend>();
         QVERIFY(m_backend->start());
         seedDemoShop(*m_backend);
@@ -154,6 +165,9 @@ private slots:
         m_view.reset();
         m_backend.reset();
         ApiClient::resetForTests();
+        ApiCacheManager::instance().clear();
+        AppStateProvider::setShared(nullptr);
+        m_appState.reset();
     }
 
     // The directory of the demo shop: figures, rows with and without actions, the caption.
@@ -245,6 +259,9 @@ private slots:
 
         pageState()->openCreate();
         QTRY_VERIFY(form());
+        // The name field takes the keyboard once the dialog has opened.
+        QTRY_COMPARE(m_view->activeFocusItem() ? m_view->activeFocusItem()->objectName() : QString(),
+                     QStringLiteral("customerNameField"));
         for (const QChar c : QStringLiteral("Karim Store"))
             QTest::keyClick(m_view.get(), c.toLatin1());
         QCOMPARE(form()->name(), QStringLiteral("Karim Store"));
@@ -321,6 +338,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(double, sent);
         m_backend->on("GET", "/customers/:id", FakeResponse::json(customerJson("c-7", "Seven", 7.0)));
+        m_backend->on("GET", "/customers/:id/ledger", FakeResponse::json(QJsonArray{}));
+        m_backend->on("GET", "/customers/:id/sales", FakeResponse::json(QJsonObject{{"data", QJsonArray{}}}));
         m_backend->enqueue("POST", "/customers/:id/payments", FakeResponse::error(500, "DOWN", "Server down"));
         CustomerDetailState state(ApiClient::client(), [n = 0]() mutable { return QStringLiteral("sync-%1").arg(++n); });
         state.setCustomerId("c-7");
@@ -371,6 +390,20 @@ private slots:
         json.insert("phone", "01711000001");
         m_backend->on("GET", "/customers",
                       FakeResponse::json(QJsonObject{{"data", QJsonArray{json}}, {"total", 1}, {"page", 1}, {"limit", 10}, {"totalPages", 1}}));
+        // The number is written for the signed-in user's country.
+        MemorySecureStore secrets;
+        Preferences prefs;
+        AuthProvider auth(secrets, prefs, Clock::shared(), ApiClient::client());
+        QTRY_VERIFY(auth.isLoaded());
+        UserInfo user;
+        user.id = "u-demo-owner";
+        user.name = "Demo Owner";
+        user.roles = {Role::owner};
+        user.role = Role::owner;
+        user.country = QStringLiteral("BD");
+        awaitTask(auth.setAuth(DemoShop::tokenFor("OWNER"), user, {}));
+        AuthProvider::setShared(&auth);
+        const auto signOut = qScopeGuard([] { AuthProvider::setShared(nullptr); });
         QVERIFY(load("features/customers/screens/CustomersScreen.qml", 1280, 800));
         QTRY_VERIFY(directory() && !directory()->loading());
         RecordingUrlLauncher launcher;
@@ -379,7 +412,7 @@ private slots:
         QTRY_COMPARE(launcher.launched.size(), 1);
         const QUrl url = launcher.launched.first();
         QCOMPARE(url.host(), QStringLiteral("wa.me"));
-        QVERIFY(url.path().startsWith(QStringLiteral("/8801711000001")));
+        QVERIFY2(url.path().startsWith(QStringLiteral("/8801711000001")), qPrintable(url.toString()));
         const QString text = QUrlQuery(url).queryItemValue("text", QUrl::FullyDecoded);
         QVERIFY2(text.startsWith(QStringLiteral("Hello Ali & Sons + Co,")), qPrintable(text));
         QVERIFY(!url.toEncoded().contains("Sons+%2B"));
@@ -420,12 +453,17 @@ private slots:
         QVERIFY(value && value->property("font").value<QFont>().strikeOut());
         // Inert without an action; a tap runs it once given.
         QVERIFY(!m_view->rootObject()->isEnabled());
-        const QJSValue action = m_view->engine()->evaluate(
-            QStringLiteral("(function() { globalThis.tapped = (globalThis.tapped || 0) + 1 })"));
+        // The engine's global object takes no new properties: the action counts on an object of its own.
+        QJSValue taps = m_view->engine()->newObject();
+        taps.setProperty("count", 0);
+        const QJSValue action = m_view->engine()
+                                    ->evaluate(QStringLiteral("(function(taps) { return function() { taps.count += 1 } })"))
+                                    .call({taps});
+        QVERIFY(action.isCallable());
         m_view->rootObject()->setProperty("action", QVariant::fromValue(action));
         QVERIFY(m_view->rootObject()->isEnabled());
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 100));
-        QTRY_COMPARE(m_view->engine()->evaluate(QStringLiteral("globalThis.tapped")).toInt(), 1);
+        QTRY_COMPARE(taps.property("count").toInt(), 1);
         shoot(QStringLiteral("activity-sale-%1.png").arg(language));
 
         const activity::CustomerTransaction credit = activity::CustomerTransaction::fromJson(

@@ -24,9 +24,12 @@ AppPopup {
     y: (hostHeight - height) / 2
     background: null
 
-    Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.4)
-        TapHandler { onTapped: dialog.state.dismiss() }
+    Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
+    // A modal popup's overlay takes the presses beside it before any handler on the dimmer sees
+    // them: the overlay's own signal is the tap on the barrier.
+    Connections {
+        target: dialog.visible ? dialog.Overlay.overlay : null
+        function onPressed() { dialog.state.dismiss() }
     }
 
     enter: Transition {

@@ -27,7 +27,12 @@ AppPopup {
     Overlay.modal: Rectangle {
         Accessible.name: "expense-form"
         color: Qt.rgba(0, 0, 0, 0.4)
-        TapHandler { onTapped: panel.state.dismiss() }
+    }
+    // A modal popup's overlay takes the presses beside it before any handler on the dimmer sees
+    // them: the overlay's own signal is the tap on the barrier.
+    Connections {
+        target: panel.visible ? panel.Overlay.overlay : null
+        function onPressed() { panel.state.dismiss() }
     }
 
     enter: Transition {
