@@ -467,7 +467,7 @@ private slots:
         shoot(QStringLiteral("activity-sale-%1.png").arg(language));
 
         const activity::CustomerTransaction credit = activity::CustomerTransaction::fromJson(
-            QJsonObject{{"customerName", "Rahim"}, {"type", "CREDIT"}, {"amount", 80}, {"createdAt", "not a date"}});
+            QJsonObject{{"id", "t-1"}, {"customerName", "Rahim"}, {"type", "CREDIT"}, {"amount", 80}, {"createdAt", "not a date"}});
         const QVariantMap customerFace = customerCardFace(credit, language);
         QVERIFY(customerFace.value("value").toString().startsWith('-'));
         QCOMPARE(customerFace.value("time").toString(), QStringLiteral("not a date"));

@@ -83,6 +83,7 @@ class TestExpenseForms : public QObject {
     {
         return std::make_unique<ExpensesProvider>(nullptr, kZone, nullptr, m_server.client(), *m_prefs);
     }
+    // Newest first, as the stack shows them.
     QStringList toasts() const
     {
         QStringList out;
@@ -292,7 +293,7 @@ private slots:
         form.setAmountText("5");
         form.setCategoryId("");
         form.submit();
-        QCOMPARE(toasts().last(), text("expenses.categoryRequired"));
+        QCOMPARE(toasts().value(0), text("expenses.categoryRequired"));
         QCOMPARE(backend().count("POST", "/expenses"), 0);
     }
 
@@ -305,7 +306,7 @@ private slots:
         form.setNotes("");
         form.submit();
         QTRY_VERIFY(!form.busy() && !toasts().isEmpty());
-        QCOMPARE(toasts().last(), text("expenses.error"));
+        QCOMPARE(toasts().value(0), text("expenses.error"));
         QVERIFY(!form.isFinished());
         const QJsonObject body = backend().requestsTo("PUT", "/expenses/e-1").first().json().toObject();
         QVERIFY(!body.contains("notes"));
@@ -362,11 +363,11 @@ private slots:
         add.setName("  ");
         QVERIFY(!add.canSave());
         add.submit();
-        QCOMPARE(toasts().last(), text("expenses.nameRequired"));
+        QCOMPARE(toasts().value(0), text("expenses.nameRequired"));
         add.setName(" Snacks ");
         add.setColor("teal");
         add.submit();
-        QTRY_VERIFY(!add.busy() && toasts().last() == QStringLiteral("Name already used"));
+        QTRY_VERIFY(!add.busy() && toasts().value(0) == QStringLiteral("Name already used"));
         QVERIFY(!add.isFinished());
         QCOMPARE(add.name(), QStringLiteral(" Snacks "));
         backend().on("POST", "/expense-categories", FakeResponse::json(201, categoryJson("cat-9", "Snacks")));
@@ -429,7 +430,7 @@ private slots:
         QCOMPARE(manage.activeRows().first().toMap().value("count").toString(), QStringLiteral("3 ENTRIES"));
         manage.archive("A");
         QTRY_COMPARE(toasts().size(), 2);
-        QCOMPARE(toasts(), (QStringList{text("expenses.archiveWarning"), QStringLiteral("Not allowed")}));
+        QCOMPARE(toasts(), (QStringList{QStringLiteral("Not allowed"), text("expenses.archiveWarning")}));
     }
 
     // A cashier's call reaches no endpoint, whatever the view shows.
