@@ -2,6 +2,7 @@
 
 #include "demo_shop.h"
 
+#include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
 
@@ -18,6 +19,7 @@ bool ApiFixture::start()
 {
     stop();
     ApiClient::resetForTests();
+    ApiCacheManager::instance().clear();
     m_backend = std::make_unique<FakeBackend>();
     if (!m_backend->start())
         return false;
@@ -34,6 +36,9 @@ void ApiFixture::stop()
     m_client.reset();
     m_backend.reset();
     ApiClient::resetForTests();
+    // The response cache is process-wide: a GET still in flight on the released client would
+    // otherwise be joined (or completed) by the next test's request of the same key.
+    ApiCacheManager::instance().clear();
 }
 
 void ApiFixture::signInAs(const QString &role)

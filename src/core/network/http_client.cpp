@@ -536,6 +536,7 @@ QCoro::Task<ApiResponse> HttpClient::request(RequestOptions options)
     prepare(options);
     // A step added or removed meanwhile does not change a request already on its way.
     const QList<std::shared_ptr<Interceptor>> chain = m_interceptors;
+    QPointer<HttpClient> self(this);
     for (const auto &step : chain) {
         std::optional<ApiResponse> answered = co_await step->onRequest(options);
         if (answered)
@@ -545,13 +546,20 @@ QCoro::Task<ApiResponse> HttpClient::request(RequestOptions options)
     std::optional<ApiResponse> response;
     std::optional<HttpClientError> failure;
     std::exception_ptr refused;
-    try {
-        QCoro::Task<ApiResponse> sending = send(options);
-        response = co_await std::move(sending);
-    } catch (const HttpClientError &error) {
-        failure = error;
-    } catch (const InvalidRequest &) {
-        refused = std::current_exception();
+    if (!self) {
+        // The client was released while a request step waited (on an identical GET, say):
+        // nothing goes out on it. The error steps still hear of it, so nothing waits on this one.
+        failure = HttpClientError(HttpErrorKind::Cancelled, options, std::nullopt,
+                                  timeoutText(HttpErrorKind::Cancelled));
+    } else {
+        try {
+            QCoro::Task<ApiResponse> sending = send(options);
+            response = co_await std::move(sending);
+        } catch (const HttpClientError &error) {
+            failure = error;
+        } catch (const InvalidRequest &) {
+            refused = std::current_exception();
+        }
     }
     if (refused) {
         // Refused before anything went out, for something a request step let through (a header

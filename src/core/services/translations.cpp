@@ -131,4 +131,11 @@ Translations *Translations::create(QQmlEngine *, QJSEngine *)
     return sharedTranslations;
 }
 
+QString interfaceLanguage()
+{
+    const Translations *translations = Translations::shared();
+    const QString language = translations ? translations->locale() : QString();
+    return language.isEmpty() ? QStringLiteral("en") : language;
+}
+
 } // namespace tillora

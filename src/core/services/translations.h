@@ -17,6 +17,9 @@ namespace tillora {
 
 class Preferences;
 
+// The interface language code the formatters take ("bn", "en", ...); "en" before start-up chose one.
+QString interfaceLanguage();
+
 // A translation asset is missing or is not a JSON object of texts.
 class TranslationLoadError : public std::runtime_error {
 public:

@@ -124,6 +124,23 @@ inline constexpr char32_t kUsers = 0xE1A4;             // staff link
 inline constexpr char32_t kMonitor = 0xE11D;           // sale-screen layout
 inline constexpr char32_t kMoonStar = 0xE410;          // day summary
 
+// Glyphs of the customer, activity and expense screens.
+inline constexpr char32_t kPhone = 0xE133;
+inline constexpr char32_t kUserPlus = 0xE1A2;
+inline constexpr char32_t kFilter = 0xE0DC;
+inline constexpr char32_t kCalendar = 0xE063;
+inline constexpr char32_t kTag = 0xE17F;
+inline constexpr char32_t kArchive = 0xE041;
+inline constexpr char32_t kArchiveRestore = 0xE2CD;
+inline constexpr char32_t kHistory = 0xE1F5;
+inline constexpr char32_t kInbox = 0xE0F7;
+inline constexpr char32_t kTrendingUp = 0xE191;     // stock in
+inline constexpr char32_t kUndo = 0xE2A1;           // returned goods
+inline constexpr char32_t kArrowLeftRight = 0xE24A; // other stock movements
+inline constexpr char32_t kShoppingBag = 0xE15B;    // a sale
+inline constexpr char32_t kArrowUpRight = 0xE04D;   // credit sale on an account
+inline constexpr char32_t kArrowDownLeft = 0xE043;  // payment into an account
+
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
     kCircleCheck, kCircleAlert, kInfo, kClose, kCloudOff, kTrash, kTriangleAlert, kCircleHelp,
@@ -138,7 +155,9 @@ inline constexpr char32_t kUsed[] = {
     kDownload, kSparkles, kShare, kSmartphone, kArrowUp, kArrowDown, kPackageX, kLayers,
     kTrendingDown, kBan, kSliders, kScanLine, kFlashlight, kFlashlightOff, kBriefcase, kCircleUser,
     kVolume, kVolumeOff, kMonitorSmartphone, kShield, kCalendarClock, kSettings, kLifeBuoy, kUsers,
-    kMonitor, kMoonStar,
+    kMonitor, kMoonStar, kPhone, kUserPlus, kFilter, kCalendar, kTag, kArchive,
+    kArchiveRestore, kHistory, kInbox, kTrendingUp, kUndo, kArrowLeftRight, kShoppingBag, kArrowUpRight,
+    kArrowDownLeft,
 };
 
 } // namespace tillora::icons

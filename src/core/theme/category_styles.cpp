@@ -1,6 +1,7 @@
 #include "category_styles.h"
 
 #include "core/utils/i18n_params.h"
+#include "core/utils/tenders.h"
 
 #include <QCoreApplication>
 
@@ -64,7 +65,7 @@ QString expensePaymentLabel(const QString &method)
 {
     if (method == QLatin1String("SPLIT"))
         return QCoreApplication::translate("tillora", "expenses.split");
-    return translationOf(QStringLiteral("payment.") + method.toLower()).value_or(method);
+    return translationOf(paymentLabelKey(method)).value_or(method);
 }
 
 CategoryColorStyle CategoryStyles::style(const QString &key) const { return categoryColorStyle(key); }

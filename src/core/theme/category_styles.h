@@ -38,8 +38,8 @@ CategoryColorStyle categoryColorStyle(const std::optional<QString> &key);
 // there is one (built-in categories in the user's language), else the category's own name.
 QString categoryDisplayName(const std::optional<QString> &name, const std::optional<QString> &slug);
 
-// "SPLIT" as "expenses.split"; another method as the translation of "payment.<method in lower
-// case>" when there is one, else the method's code itself.
+// "SPLIT" as "expenses.split"; another method as the translation of its payment label key
+// (paymentLabelKey) when there is one, else the method's code itself.
 QString expensePaymentLabel(const QString &method);
 
 // The same for views: CategoryStyles.style("amber").base, CategoryStyles.displayName(n, s).

@@ -99,6 +99,12 @@ QString tenderLabelKey(const QString &code)
     return it == codeMap().cend() ? QStringLiteral("payment.cash") : kTenders()[*it].labelKey;
 }
 
+QString paymentLabelKey(const QString &code)
+{
+    const auto it = codeMap().constFind(code);
+    return it == codeMap().cend() ? QStringLiteral("payment.") + code.toLower() : kTenders()[*it].labelKey;
+}
+
 QStringList tendersFor(const std::optional<QString> &country, TenderContext context)
 {
     const QStringList &accepted = marketFor(country).tenders;

@@ -37,6 +37,9 @@ const QList<Tender> &kTenders();
 const Tender &tender(const QString &code);
 // Its label key, or "payment.cash" for an unknown code.
 QString tenderLabelKey(const QString &code);
+// The translation key a payment-method code is shown by: the tender's own key for a code of the
+// table (so "BML_PAY" reads "payment.bmlpay"), else "payment." and the code in lower case.
+QString paymentLabelKey(const QString &code);
 
 // The tender codes to offer for the market of the country (the default market when unknown):
 // the market's tenders other than credit and split, in table order, then the context's extras

@@ -8,7 +8,7 @@ AbstractButton {
     id: card
     objectName: "statCard"
 
-    property int icon: 0
+    property int iconCode: 0
     property string tone: "blue"
     property string label
     property string value
@@ -59,7 +59,7 @@ AbstractButton {
             spacing: 10
             StatBadge {
                 id: smallBadge
-                icon: card.icon
+                icon: card.iconCode
                 tone: card.tone
                 size: 32
             }
@@ -85,7 +85,7 @@ AbstractButton {
             height: 40
             StatBadge {
                 id: bigBadge
-                icon: card.icon
+                icon: card.iconCode
                 tone: card.tone
                 size: 40
             }

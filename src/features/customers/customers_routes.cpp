@@ -7,14 +7,20 @@ namespace tillora {
 RouteList customersRoutes()
 {
     return {
-        {QStringLiteral("/customers"),
-         shellPage(placeholderScreen(QStringLiteral("CustomersScreen"), QStringLiteral(QT_TR_NOOP("nav.customers"))))},
-        {QStringLiteral("/customers/:id"),
-         shellPage(placeholderScreen(QStringLiteral("CustomerDetailScreen"),
-                                     QStringLiteral(QT_TR_NOOP("customers.detailTitle")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
-                                     }))},
+        {QStringLiteral("/customers"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("CustomersScreen");
+             spec.source = QStringLiteral("features/customers/screens/CustomersScreen.qml");
+             return spec;
+         })},
+        {QStringLiteral("/customers/:id"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("CustomerDetailScreen");
+             spec.source = QStringLiteral("features/customers/screens/CustomerDetailScreen.qml");
+             // "id" is reserved in QML: the view takes the decoded id as customerId.
+             spec.parameters = {{QStringLiteral("customerId"), s.pathParameter(QStringLiteral("id"))}};
+             return spec;
+         })},
     };
 }
 

@@ -323,7 +323,7 @@ private slots:
                                    << "";
         QTest::newRow("customer") << true << "/customers/c1"
                                   << "CustomerDetailScreen"
-                                  << "id=c1";
+                                  << "customerId=c1";
         QTest::newRow("activity") << true << "/activity"
                                   << "ActivityScreen"
                                   << "";

@@ -23,10 +23,10 @@ Rectangle {
             width: parent.width
             spacing: 12
             readonly property real cardWidth: StatRules.isCompact(width) ? (width - 12) / 2 : (width - 36) / 4
-            StatCard { width: parent.cardWidth; icon: 0xE129; tone: "blue"; label: "Today's sales"; value: "৳12,450"; hint: "Live"; meterValue: 7; meterMax: 10 }
-            StatCard { width: parent.cardWidth; icon: 0xE129; tone: "rose"; label: "Supplier dues"; value: "৳1,23,45,678.50"; reserveMeterSpace: true; tintValue: true }
-            StatCard { width: parent.cardWidth; icon: 0xE129; tone: "emerald"; label: "Purchases"; value: "18"; valueSuffix: "bills"; caption: "Three waiting for delivery" ; reserveMeterSpace: true}
-            StatCard { width: parent.cardWidth; icon: 0xE129; tone: "amber"; label: "Cash out"; value: "৳3,200"; meterValue: 5; meterMax: 0 }
+            StatCard { width: parent.cardWidth; iconCode: 0xE129; tone: "blue"; label: "Today's sales"; value: "৳12,450"; hint: "Live"; meterValue: 7; meterMax: 10 }
+            StatCard { width: parent.cardWidth; iconCode: 0xE129; tone: "rose"; label: "Supplier dues"; value: "৳1,23,45,678.50"; reserveMeterSpace: true; tintValue: true }
+            StatCard { width: parent.cardWidth; iconCode: 0xE129; tone: "emerald"; label: "Purchases"; value: "18"; valueSuffix: "bills"; caption: "Three waiting for delivery" ; reserveMeterSpace: true}
+            StatCard { width: parent.cardWidth; iconCode: 0xE129; tone: "amber"; label: "Cash out"; value: "৳3,200"; meterValue: 5; meterMax: 0 }
         }
         StatStrip {
             width: parent.width

@@ -81,6 +81,8 @@ public:
                      Preferences &preferences, QObject *parent = nullptr);
     ~ExpensesProvider() override;
 
+    // The shop's time zone the provider was made with.
+    QString shopTimeZone() const { return m_zone; }
     QString preset() const { return m_preset; }
     QString customFrom() const { return m_customFrom; }
     QString customTo() const { return m_customTo; }

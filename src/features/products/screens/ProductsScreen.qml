@@ -106,7 +106,7 @@ Rectangle {
                     StatCard {
                         objectName: "stockValueCard"
                         Layout.fillWidth: true
-                        icon: 0xE052 // banknote
+                        iconCode: 0xE052 // banknote
                         tone: "green"
                         label: qsTr("product.total_stock_value")
                         value: screen.provider ? ProductRowRules.total(screen.provider.totalStockValue) : ""
@@ -114,7 +114,7 @@ Rectangle {
                     StatCard {
                         objectName: "productCountCard"
                         Layout.fillWidth: true
-                        icon: 0xE129 // package
+                        iconCode: 0xE129 // package
                         tone: "blue"
                         label: qsTr("product.total_products")
                         value: screen.provider ? ProductRowRules.count(screen.provider.totalCount) : ""

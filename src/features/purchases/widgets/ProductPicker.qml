@@ -157,7 +157,7 @@ AppPopup {
                         }
                         Label {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: "Loading products..."
+                            text: qsTr("purchases.loadingProducts")
                             textFormat: Text.PlainText
                             font.pixelSize: 13
                             color: "#64748B"

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+namespace tillora {
+
+// Two shades of one tone: `base` for dots and fills, `ink` for text and glyphs on light grounds.
+struct TonePair {
+    QColor base;
+    QColor ink;
+
+    bool operator==(const TonePair &) const = default;
+};
+
+// The one display label of a payment-method code, for the activity feed and the customer pages:
+// the translation of its label key (paymentLabelKey), or the code itself, letter case kept, when
+// there is none.
+QString paymentMethodLabel(const QString &method);
+
+// The 4 x 5 colour matrix (rows red, green, blue, alpha; columns R, G, B, A, offset) that keeps 20 %
+// of a colour's saturation on the luminance weights; it greys out voided sales. A new list each call.
+QList<double> saturationMatrix();
+
+// "+5", "-3", "0", "+2.5": a plus for positive quantities, whole values without decimals, others in
+// the shortest decimal text that reads back to the same number.
+QString adjQuantityText(double quantity);
+
+// The glyph and tone of a stock movement type, matched exactly (case-sensitive).
+char32_t adjTypeIcon(const QString &type);
+TonePair adjTypeColors(const QString &type);
+
+} // namespace tillora

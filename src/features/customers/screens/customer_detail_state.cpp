@@ -1,0 +1,388 @@
+#include "customer_detail_state.h"
+
+#include "core/network/api_client.h"
+#include "core/network/error_text.h"
+#include "core/observability/error_reporter.h"
+#include "core/providers/auth_provider.h"
+#include "core/services/translations.h"
+#include "core/sync/sale_submitter.h"
+#include "core/utils/detached_task.h"
+#include "core/utils/i18n_params.h"
+#include "core/utils/money.h"
+#include "core/utils/parse_decimal.h"
+#include "core/utils/shop_time.h"
+#include "core/utils/tenders.h"
+#include "core/widgets/app_toast.h"
+#include "features/activity/widgets/activity_styles.h"
+#include "features/customers/widgets/customer_form_dialog.h"
+
+#include <QTextBoundaryFinder>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <cmath>
+#include <exception>
+
+namespace tillora {
+
+namespace {
+
+// Whole cents, half away from zero.
+qint64 cents(double value)
+{
+    return std::llround(value * 100.0);
+}
+
+QString toneOf(double due, const QString &above, const QString &below, const QString &zero)
+{
+    const qint64 owed = cents(due);
+    return owed > 0 ? above : owed < 0 ? below : zero;
+}
+
+std::optional<QString> signedInCountry()
+{
+    if (const AuthProvider *auth = AuthProvider::shared(); auth && auth->user())
+        return auth->user()->organizationCountry;
+    return std::nullopt;
+}
+
+} // namespace
+
+CustomerDetailState::CustomerDetailState(QObject *parent)
+    : CustomerDetailState(ApiClient::client(), IdGenerator(), parent)
+{
+    setCountry(signedInCountry());
+}
+
+CustomerDetailState::CustomerDetailState(HttpClient &client, IdGenerator newId, QObject *parent)
+    : QObject(parent), m_api(client), m_newId(newId ? std::move(newId) : IdGenerator(&SaleSubmitter::newOfflineSyncId)),
+      m_editDialog([](QObject *context, Customer customer) { return showCustomerFormDialog(context, customer); }),
+      m_methods(tendersFor(std::nullopt, TenderContext::payment)), m_offlineSyncId(m_newId())
+{
+}
+
+CustomerDetailState::~CustomerDetailState()
+{
+    m_gone = true;
+}
+
+void CustomerDetailState::setCustomerId(const QString &id)
+{
+    if (id == m_id)
+        return;
+    const bool first = m_id.isEmpty();
+    m_id = id;
+    if (first)
+        load();
+    else
+        notify();
+}
+
+void CustomerDetailState::setView(QObject *view)
+{
+    if (view == m_view)
+        return;
+    m_view = view;
+    notify();
+}
+
+void CustomerDetailState::setCountry(std::optional<QString> country)
+{
+    m_methods = tendersFor(country, TenderContext::payment);
+    notify();
+}
+
+QString CustomerDetailState::name() const
+{
+    return m_customer ? m_customer->name : QString();
+}
+
+QString CustomerDetailState::initial() const
+{
+    return firstGrapheme(name());
+}
+
+QString CustomerDetailState::phoneLine() const
+{
+    const QString phone = m_customer ? m_customer->phone.value_or(QString()) : QString();
+    return phone.isEmpty() ? tr("customers.title") : phone;
+}
+
+QString CustomerDetailState::dueText() const
+{
+    return formatTotal(due(), interfaceLanguage());
+}
+
+QString CustomerDetailState::dueTone() const
+{
+    return toneOf(due(), QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("dark"));
+}
+
+void CustomerDetailState::setAmountText(const QString &text)
+{
+    if (text == m_amountText)
+        return;
+    m_amountText = text;
+    notify();
+}
+
+void CustomerDetailState::setNotes(const QString &text)
+{
+    if (text == m_notes)
+        return;
+    m_notes = text;
+    notify();
+}
+
+void CustomerDetailState::setMethod(const QString &code)
+{
+    if (code == m_method || m_submitting)
+        return;
+    m_method = code;
+    notify();
+}
+
+std::optional<double> CustomerDetailState::amount() const
+{
+    const std::optional<double> parsed = parseDecimal(m_amountText.trimmed());
+    if (!parsed)
+        return std::nullopt;
+    // Sub-cent input never reaches the check or the server.
+    const double rounded = toMoney(*parsed);
+    if (!(rounded > 0))
+        return std::nullopt;
+    return rounded;
+}
+
+bool CustomerDetailState::overDue() const
+{
+    const std::optional<double> value = amount();
+    return value && cents(*value) > cents(due());
+}
+
+QString CustomerDetailState::overDueText() const
+{
+    return trParams(QStringLiteral("customers.overDue"),
+                    {{QStringLiteral("due"), formatTotal(due(), interfaceLanguage())}});
+}
+
+void CustomerDetailState::setTab(const QString &tab)
+{
+    if (tab == m_tab || (tab != QLatin1String("ledger") && tab != QLatin1String("sales")))
+        return;
+    m_tab = tab;
+    notify();
+}
+
+QVariantList CustomerDetailState::ledgerRows() const
+{
+    const QString language = interfaceLanguage();
+    QVariantList rows;
+    rows.reserve(m_ledger.size());
+    for (const customer::CustomerTransaction &entry : m_ledger) {
+        const bool credit = entry.isCredit();
+        const QString user = entry.userName.value_or(QString());
+        rows.append(QVariantMap{
+            {QStringLiteral("credit"), credit},
+            {QStringLiteral("title"), credit ? tr("customers.credit_sale") : tr("customers.payment_received")},
+            {QStringLiteral("amount"), (credit ? QStringLiteral("+") : QStringLiteral("\u2212")) +
+                                           formatMoney(entry.amount, language)},
+            {QStringLiteral("date"), formatShopDate(entry.createdAt, language)},
+            {QStringLiteral("chip"), entry.paymentMethod == QLatin1String("CASH")
+                                         ? QString()
+                                         : paymentMethodLabel(entry.paymentMethod).toUpper()},
+            {QStringLiteral("user"), user.isEmpty() ? QString() : QStringLiteral("\u2022 ") + user}});
+    }
+    return rows;
+}
+
+QVariantList CustomerDetailState::saleRows() const
+{
+    const QString language = interfaceLanguage();
+    QVariantList rows;
+    rows.reserve(m_sales.size());
+    for (const Sale &sale : m_sales) {
+        const QString user = sale.userName.value_or(QString());
+        rows.append(QVariantMap{{QStringLiteral("id"), sale.id},
+                                {QStringLiteral("title"), sale.receiptNumber},
+                                {QStringLiteral("amount"), formatTotal(sale.total, language)},
+                                {QStringLiteral("date"), formatShopInstant(sale.createdAt, language)},
+                                {QStringLiteral("chip"), paymentMethodLabel(sale.paymentMethod).toUpper()},
+                                {QStringLiteral("user"), user.isEmpty() ? QString() : QStringLiteral("\u2022 ") + user}});
+    }
+    return rows;
+}
+
+QString CustomerDetailState::firstGrapheme(const QString &name)
+{
+    if (name.isEmpty())
+        return QString();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
+    const qsizetype end = graphemes.toNextBoundary();
+    return name.left(end > 0 ? end : 1).toUpper();
+}
+
+void CustomerDetailState::load()
+{
+    if (m_gone || m_id.isEmpty())
+        return;
+    runDetached(runLoad(), QStringLiteral("CustomerDetailState.load"));
+}
+
+QCoro::Task<void> CustomerDetailState::refresh()
+{
+    if (m_gone || m_id.isEmpty())
+        co_return;
+    QCoro::Task<void> loaded = runLoad();
+    co_await std::move(loaded);
+}
+
+void CustomerDetailState::reloadFromServer()
+{
+    runDetached(refreshFromServer(*this), QStringLiteral("CustomerDetailState.refresh"));
+}
+
+QCoro::Task<void> CustomerDetailState::runLoad()
+{
+    QPointer<CustomerDetailState> self(this);
+    const int generation = ++m_loadGeneration;
+    m_loading = true;
+    notify();
+    const QString id = m_id;
+    // The three requests go out together.
+    QCoro::Task<Customer> customerCall = m_api.getCustomer(id);
+    QCoro::Task<QList<customer::CustomerTransaction>> ledgerCall = m_api.getLedger(id);
+    QCoro::Task<QList<Sale>> salesCall = m_api.getCustomerSales(id);
+    std::exception_ptr failure;
+    std::optional<Customer> loaded;
+    std::optional<QList<customer::CustomerTransaction>> ledger;
+    std::optional<QList<Sale>> sales;
+    try {
+        loaded = co_await std::move(customerCall);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        ledger = co_await std::move(ledgerCall);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    try {
+        sales = co_await std::move(salesCall);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        ErrorReporter::report(failure, QStringLiteral("CustomerDetailState.load"));
+    if (!self || self->m_gone || self->m_loadGeneration != generation)
+        co_return;
+    if (failure) {
+        // The ledger and sales stay behind the error view.
+        m_customer.reset();
+        m_error = writeErrorMessage(failure, tr("common.error"));
+    } else {
+        m_customer = std::move(loaded);
+        m_ledger = std::move(*ledger);
+        m_sales = std::move(*sales);
+        m_error.reset();
+    }
+    m_loading = false;
+    notify();
+}
+
+void CustomerDetailState::submit()
+{
+    if (m_gone || m_submitting || overDue() || !m_customer)
+        return;
+    const std::optional<double> value = amount();
+    if (!value) {
+        AppToast::instance().error(tr("expenses.error"));
+        return;
+    }
+    runDetached(runPayment(*value), QStringLiteral("CustomerDetailState.submit"));
+}
+
+QCoro::Task<void> CustomerDetailState::runPayment(double amount)
+{
+    QPointer<CustomerDetailState> self(this);
+    m_submitting = true;
+    notify();
+    const QString id = m_id;
+    const CustomerPaymentInput payment{amount, m_method, m_offlineSyncId, m_notes};
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> call = m_api.recordPayment(id, payment);
+        co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        ErrorReporter::report(failure, QStringLiteral("CustomerDetailState.recordPayment"));
+        if (!self || self->m_gone)
+            co_return;
+        // Everything stays, the id included: the next submit is the same payment.
+        m_submitting = false;
+        notify();
+        AppToast::instance().error(writeErrorMessage(failure, tr("expenses.error")));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    // Recorded: the next payment is a new one, even when the page is gone.
+    m_offlineSyncId = m_newId();
+    if (m_gone)
+        co_return;
+    AppToast::instance().success(tr("customers.payment_success"));
+    m_amountText.clear();
+    m_notes.clear();
+    m_method = QStringLiteral("CASH");
+    m_submitting = false;
+    notify();
+    load();
+}
+
+void CustomerDetailState::openEdit()
+{
+    if (m_gone || !m_customer)
+        return;
+    runDetached(runEdit(), QStringLiteral("CustomerDetailState.openEdit"));
+}
+
+QCoro::Task<void> CustomerDetailState::runEdit()
+{
+    QPointer<CustomerDetailState> self(this);
+    QCoro::Task<std::optional<bool>> dialog = m_editDialog(m_view ? m_view.data() : this, *m_customer);
+    const std::optional<bool> saved = co_await std::move(dialog);
+    if (!self || self->m_gone)
+        co_return;
+    if (saved.value_or(false))
+        load();
+}
+
+QString CustomerDetailState::saleLocation(int index) const
+{
+    if (index < 0 || index >= m_sales.size())
+        return QString();
+    // One path segment, whatever the id holds.
+    return QStringLiteral("/sales/") + QString::fromLatin1(QUrl::toPercentEncoding(m_sales.at(index).id));
+}
+
+void CustomerDetailState::viewGone()
+{
+    m_gone = true;
+}
+
+void CustomerDetailState::notify()
+{
+    if (!m_gone)
+        emit changed();
+}
+
+QVariant CustomerDetailState::qmlError() const
+{
+    return m_error ? QVariant(*m_error) : QVariant();
+}
+
+} // namespace tillora

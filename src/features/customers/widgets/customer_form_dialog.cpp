@@ -1,0 +1,185 @@
+#include "customer_form_dialog.h"
+
+#include "core/layout/back_chain.h"
+#include "core/network/api_client.h"
+#include "core/network/error_text.h"
+#include "core/observability/error_reporter.h"
+#include "core/utils/detached_task.h"
+#include "core/widgets/app_toast.h"
+#include "core/widgets/dialog_host.h"
+
+#include <exception>
+
+namespace tillora {
+
+CustomerFormState::CustomerFormState(std::optional<Customer> customer, HttpClient &client, QObject *parent)
+    : QObject(parent), m_api(client), m_customer(std::move(customer))
+{
+    if (m_customer) {
+        m_name = m_customer->name;
+        m_phone = m_customer->phone.value_or(QString());
+        m_address = m_customer->address.value_or(QString());
+    }
+}
+
+CustomerFormState::~CustomerFormState()
+{
+    m_gone = true;
+}
+
+QString CustomerFormState::title() const
+{
+    return isEdit() ? tr("common.edit") : tr("customers.add_new");
+}
+
+void CustomerFormState::setName(const QString &text)
+{
+    if (text == m_name)
+        return;
+    m_name = text;
+    notify();
+}
+
+void CustomerFormState::setPhone(const QString &text)
+{
+    if (text == m_phone)
+        return;
+    m_phone = text;
+    notify();
+}
+
+void CustomerFormState::setAddress(const QString &text)
+{
+    if (text == m_address)
+        return;
+    m_address = text;
+    notify();
+}
+
+bool CustomerFormState::isDirty() const
+{
+    const QString name = m_name.trimmed();
+    const QString phone = m_phone.trimmed();
+    const QString address = m_address.trimmed();
+    if (!m_customer)
+        return !name.isEmpty() || !phone.isEmpty() || !address.isEmpty();
+    return name != m_customer->name.trimmed() || phone != m_customer->phone.value_or(QString()).trimmed() ||
+           address != m_customer->address.value_or(QString()).trimmed();
+}
+
+void CustomerFormState::submit()
+{
+    if (!canSave() || isFinished() || m_gone)
+        return;
+    runDetached(runSave(), QStringLiteral("CustomerFormState.submit"));
+}
+
+QCoro::Task<void> CustomerFormState::runSave()
+{
+    QPointer<CustomerFormState> self(this);
+    m_saving = true;
+    notify();
+    const CustomerInput input{m_name.trimmed(), m_phone.trimmed(), m_address.trimmed()};
+    const bool editing = isEdit();
+    std::exception_ptr failure;
+    try {
+        if (editing) {
+            const QString id = m_customer->id;
+            QCoro::Task<Customer> call = m_api.updateCustomer(id, input);
+            co_await std::move(call);
+        } else {
+            QCoro::Task<Customer> call = m_api.createCustomer(input);
+            co_await std::move(call);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        ErrorReporter::report(failure, QStringLiteral("CustomerFormState.save"));
+    // Closed meanwhile: its outcome is dropped.
+    if (!self || self->m_gone || self->isFinished())
+        co_return;
+    if (failure) {
+        m_saving = false;
+        notify();
+        AppToast::instance().error(writeErrorMessage(failure, tr("expenses.error")));
+        co_return;
+    }
+    // Saving stays set while the dialog closes.
+    AppToast::instance().success(editing ? tr("common.saved") : tr("customers.created_success"));
+    finish(true);
+}
+
+void CustomerFormState::requestClose()
+{
+    if (isFinished() || m_gone)
+        return;
+    if (!isDirty()) {
+        finish(std::nullopt);
+        return;
+    }
+    if (m_asking)
+        return;
+    runDetached(askThenClose(), QStringLiteral("CustomerFormState.requestClose"));
+}
+
+void CustomerFormState::dismiss()
+{
+    requestClose();
+}
+
+QCoro::Task<void> CustomerFormState::askThenClose()
+{
+    QPointer<CustomerFormState> self(this);
+    m_asking = true;
+    QCoro::Task<bool> question = showDiscardChangesDialog(m_view ? m_view : QPointer<QObject>(this));
+    const bool discard = co_await std::move(question);
+    if (!self || self->m_gone)
+        co_return;
+    m_asking = false;
+    if (discard)
+        finish(std::nullopt);
+}
+
+void CustomerFormState::viewGone()
+{
+    m_gone = true;
+    if (!isFinished())
+        m_result.complete(std::nullopt);
+}
+
+void CustomerFormState::finish(std::optional<bool> saved)
+{
+    if (isFinished())
+        return;
+    m_result.complete(saved);
+    emit finished();
+}
+
+void CustomerFormState::notify()
+{
+    if (!m_gone)
+        emit changed();
+}
+
+QCoro::Task<std::optional<bool>> showCustomerFormDialog(QObject *context, std::optional<Customer> customer)
+{
+    auto *state = new CustomerFormState(std::move(customer), ApiClient::client());
+    QObject *view = openDialogView(context, QStringLiteral("features/customers/widgets/CustomerFormDialog.qml"), state,
+                                   QStringLiteral("showCustomerFormDialog"));
+    if (!view)
+        co_return std::nullopt;
+    state->setView(view);
+    QObject::connect(view, &QObject::destroyed, state, [state] { state->viewGone(); });
+    const Completer<std::optional<bool>> answer = state->result();
+    const std::optional<bool> saved = co_await answer;
+    co_return saved;
+}
+
+QCoro::Task<std::optional<bool>> showCustomerFormDialog(QObject *context)
+{
+    QCoro::Task<std::optional<bool>> shown = showCustomerFormDialog(context, std::nullopt);
+    co_return co_await std::move(shown);
+}
+
+} // namespace tillora
