@@ -179,7 +179,10 @@ private slots:
             auto decoder = std::make_shared<ProductStreamDecoder>(threads);
             QElapsedTimer timer;
             timer.start();
-            QVERIFY(awaitTask(db.readProductRows(kStore, [decoder](QByteArrayView row) { decoder->add(row); }), 30000));
+            QVERIFY(awaitTask(db.readProductRows(
+                                  kStore, [decoder](qsizetype rows) { decoder->expect(rows); },
+                                  [decoder](QByteArrayView row) { decoder->add(row); }),
+                              30000));
             stepping.append(double(timer.nsecsElapsed()) / 1e6);
             timer.restart();
             QCOMPARE(decoder->finish().products.size(), kProducts);
@@ -193,7 +196,7 @@ private slots:
             QVERIFY(awaitTask(db.readProductRows(kStore, [bytes](QByteArrayView row) { *bytes += row.size(); }), 30000));
             counting.append(double(timer.nsecsElapsed()) / 1e6);
         }
-        qInfo("rows stepped and handed to the decoders p50 %.1f ms, then the last batches and joining p50 %.1f ms; "
+        qInfo("rows counted, stepped and decoded into their places p50 %.1f ms, then the last batches p50 %.1f ms; "
               "the same rows stepped through the database's job with nothing done to them p50 %.1f ms",
               figuresOf(stepping).p50, figuresOf(finishing).p50, figuresOf(counting).p50);
         // The bare floors in the same run: SQLite stepping over the same rows on its own

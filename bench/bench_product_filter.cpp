@@ -17,6 +17,7 @@
 #include "platform/preferences.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonObject>
 #include <QTest>
@@ -184,6 +185,7 @@ private slots:
         const QString file = m_dir->file("bench.sqlite");
         QList<double> poolMillis;
         QList<double> openMillis;
+        QList<double> indexedMillis;
         QList<double> poolMb;
         QList<double> totalMb;
         qint64 longestStall = 0;
@@ -213,8 +215,26 @@ private slots:
             sinceTick.start();
             ticker.start();
             ProductProvider provider(&db, *m_client, Preferences::shared());
-            QTRY_COMPARE_WITH_TIMEOUT(provider.allProductCount(), kProducts, 120000);
+            // Waited for in a plain event loop: QTRY's own sleeps between its checks would read
+            // as stalls.
+            const auto runUntil = [&](const std::function<bool()> &done) {
+                QEventLoop loop;
+                QTimer check;
+                check.setInterval(1);
+                connect(&check, &QTimer::timeout, &loop, [&] {
+                    if (done())
+                        loop.quit();
+                });
+                QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+                check.start();
+                loop.exec();
+                return done();
+            };
+            QVERIFY(runUntil([&] { return provider.allProductCount() == kProducts; }));
             openMillis.append(double(timer.nsecsElapsed()) / 1e6);
+            // The screen's own list and search keys follow the first page.
+            QVERIFY(runUntil([&] { return provider.isIndexed(); }));
+            indexedMillis.append(double(timer.nsecsElapsed()) / 1e6);
             ticker.stop();
             // One sale on top: the screen's list then stops sharing the pool's.
             provider.applyStockDelta(StockDelta{QStringLiteral("st-1"), {{QStringLiteral("p-000010"), -1}}},
@@ -227,10 +247,11 @@ private slots:
             std::sort(values.begin(), values.end());
             return values[values.size() / 2];
         };
-        qInfo("opening the sale screen from the cache: p50 %.0f ms (the shared pool alone %.0f ms, ratio %.2f), "
-              "longest UI-thread stall %lld ms; resident growth: pool alone %.0f MB, pool with the sale screen's "
-              "state after a sale %.0f MB (ratio %.2f)",
-              median(openMillis), median(poolMillis), median(openMillis) / median(poolMillis), longestStall,
+        qInfo("opening the sale screen from the cache: first grid page p50 %.0f ms (the shared pool alone %.0f ms, "
+              "ratio %.2f), its own list and search keys p50 %.0f ms; longest UI-thread stall until then %lld ms; "
+              "resident growth: pool alone %.0f MB, pool with the sale screen's state after a sale %.0f MB (ratio %.2f)",
+              median(openMillis), median(poolMillis), median(openMillis) / median(poolMillis), median(indexedMillis),
+              longestStall,
               median(poolMb), median(totalMb), median(totalMb) / median(poolMb));
     }
 

@@ -177,6 +177,9 @@ public:
     // Answers false, having called nothing, when the store has no cache. onRow must be safe to
     // run on that thread; what it throws fails the task.
     QCoro::Task<bool> readProductRows(const QString &storeId, std::function<void(QByteArrayView)> onRow);
+    // The same, telling onCount first (there too) how many rows will follow.
+    QCoro::Task<bool> readProductRows(const QString &storeId, std::function<void(qsizetype)> onCount,
+                                      std::function<void(QByteArrayView)> onRow);
     // Only the store's delta cursor (both halves set), without reading the catalogue text;
     // none without a row or a cursor.
     QCoro::Task<std::optional<ProductCursor>> loadProductCursor(const QString &storeId);

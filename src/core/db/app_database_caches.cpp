@@ -274,9 +274,19 @@ QCoro::Task<std::optional<QByteArray>> AppDatabase::loadProductCachePayload(cons
 
 QCoro::Task<bool> AppDatabase::readProductRows(const QString &storeId, std::function<void(QByteArrayView)> onRow)
 {
-    auto job = run<bool>([storeId, onRow = std::move(onRow)](JobScope &scope) {
+    return readProductRows(storeId, [](qsizetype) {}, std::move(onRow));
+}
+
+QCoro::Task<bool> AppDatabase::readProductRows(const QString &storeId, std::function<void(qsizetype)> onCount,
+                                               std::function<void(QByteArrayView)> onRow)
+{
+    auto job = run<bool>([storeId, onCount = std::move(onCount), onRow = std::move(onRow)](JobScope &scope) {
         if (!hasStoreRow(scope.db, storeId))
             return false;
+        // Counted on the store's index, in the same job: no write comes between.
+        SqliteStatement count = scope.db.prepare("SELECT count(*) FROM product_cache_items WHERE store_id = ?1");
+        count.bindAll(storeId);
+        onCount(count.step() ? count.int64(0) : 0);
         SqliteStatement rows =
             scope.db.prepare("SELECT payload_json FROM product_cache_items WHERE store_id = ?1 ORDER BY position");
         rows.bindAll(storeId);

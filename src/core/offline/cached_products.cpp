@@ -350,8 +350,9 @@ QCoro::Task<std::shared_ptr<const CatalogPool>> CachedProducts::pool(QString sto
         // rows, then indexed off the UI thread.
         const int threads = QThread::idealThreadCount();
         auto decoder = std::make_shared<ProductStreamDecoder>(threads);
-        QCoro::Task<bool> reading =
-            database->readProductRows(*store, [decoder](QByteArrayView text) { decoder->add(text); });
+        QCoro::Task<bool> reading = database->readProductRows(
+            *store, [decoder](qsizetype rows) { decoder->expect(rows); },
+            [decoder](QByteArrayView text) { decoder->add(text); });
         const bool cached = co_await std::move(reading);
         if (cached) {
             QCoro::Task<BuiltPool> building = onWorkerThread<BuiltPool>([decoder, threads] {

@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -55,6 +56,46 @@ void appendLowered(QString &out, const QString &text)
     }
 }
 
+// A product's place in the name-then-id order, compared as byNameThenId compares (UTF-16
+// units), then by position.
+struct NameKey {
+    quint64 prefix = 0; // the name's first four units, the first in the top bits; 0 past its end
+    const char16_t *name = nullptr;
+    qsizetype nameSize = 0;
+    const QString *id = nullptr;
+    qsizetype index = 0;
+
+    static NameKey of(const Product &p, qsizetype index)
+    {
+        NameKey key;
+        key.name = reinterpret_cast<const char16_t *>(p.name.utf16());
+        key.nameSize = p.name.size();
+        for (qsizetype i = 0; i < 4; ++i)
+            key.prefix = (key.prefix << 16) | (i < key.nameSize ? quint64(key.name[i]) : 0);
+        key.id = &p.id;
+        key.index = index;
+        return key;
+    }
+
+    // Equal prefixes leave the order to the whole names: a name that ends early and one that
+    // goes on with a NUL unit pack alike.
+    friend bool operator<(const NameKey &a, const NameKey &b)
+    {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        if (const int byName = std::u16string_view(a.name, size_t(a.nameSize))
+                                   .compare(std::u16string_view(b.name, size_t(b.nameSize)));
+            byName != 0)
+            return byName < 0;
+        if (const int byId = std::u16string_view(reinterpret_cast<const char16_t *>(a.id->utf16()), size_t(a.id->size()))
+                                 .compare(std::u16string_view(reinterpret_cast<const char16_t *>(b.id->utf16()),
+                                                              size_t(b.id->size())));
+            byId != 0)
+            return byId < 0;
+        return a.index < b.index;
+    }
+};
+
 } // namespace
 
 CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std::move(products))
@@ -75,16 +116,13 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
         }
     });
 
-    m_sorted.resize(n);
-    for (qsizetype i = 0; i < n; ++i)
-        m_sorted[i] = i;
-    const auto less = [this](qsizetype a, qsizetype b) { return byNameThenId(m_products.at(a), m_products.at(b)); };
-    qsizetype *const sorted = m_sorted.data(); // detached once, before the threads share it
-
-    // Each part sorts its own range; the sorted ranges are then merged, earlier ranges first on
-    // ties, which keeps the order stable.
+    // The name-then-id order is sorted on small keys laid out side by side (the first four
+    // units of the name packed in one number, then the name and id in place, then the
+    // position): most comparisons end at the number without touching a product, and the
+    // position as last key makes a plain sort give the stable order.
+    std::vector<NameKey> keys(static_cast<size_t>(n));
+    const auto bounds = [&](int part, int of) { return std::pair(n * part / of, n * (part + 1) / of); };
     const int parts = partsFor(n, threads);
-    const auto bounds = [&](int part) { return std::pair(n * part / parts, n * (part + 1) / parts); };
     const auto runParts = [parts](const std::function<void(int)> &work) {
         std::vector<std::thread> helpers;
         for (int part = 1; part < parts; ++part)
@@ -93,24 +131,32 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
         for (std::thread &helper : helpers)
             helper.join();
     };
+    NameKey *const places = keys.data();
+    // Each part fills and sorts its own range; the sorted ranges are then merged.
     runParts([&](int part) {
-        const auto [from, to] = bounds(part);
-        std::stable_sort(sorted + from, sorted + to, less);
+        const auto [from, to] = bounds(part, parts);
+        for (qsizetype i = from; i < to; ++i)
+            places[i] = NameKey::of(m_products.at(i), i);
+        std::sort(places + from, places + to);
     });
     for (int width = 1; width < parts; width *= 2) {
         for (int left = 0; left + width < parts; left += 2 * width) {
-            const qsizetype from = bounds(left).first;
-            const qsizetype middle = bounds(left + width).first;
-            const qsizetype to = bounds(std::min(parts - 1, left + 2 * width - 1)).second;
-            std::inplace_merge(sorted + from, sorted + middle, sorted + to, less);
+            const qsizetype from = bounds(left, parts).first;
+            const qsizetype middle = bounds(left + width, parts).first;
+            const qsizetype to = bounds(std::min(parts - 1, left + 2 * width - 1), parts).second;
+            std::inplace_merge(places + from, places + middle, places + to);
         }
     }
+    m_sorted.resize(n);
+    for (qsizetype r = 0; r < n; ++r)
+        m_sorted[r] = places[r].index;
+    keys = {};
 
     // Each part writes the lowered texts of its ranks; the parts are then joined.
     std::vector<QString> texts(parts);
     std::vector<QList<qsizetype>> starts(parts);
     runParts([&](int part) {
-        const auto [from, to] = bounds(part);
+        const auto [from, to] = bounds(part, parts);
         qsizetype length = 0;
         for (qsizetype r = from; r < to; ++r) {
             const Product &p = m_products.at(m_sorted.at(r));
@@ -502,24 +548,37 @@ struct ProductStreamDecoder::Batch {
     qsizetype first = 0; // the number of rows added before this batch
     QByteArray bytes;    // the texts, one after the other
     QList<qsizetype> ends;
+    // Where the products go: their own places in the expected list (each row at its number),
+    // or, without one, a list of the batch's own.
+    Product *places = nullptr;
     QList<Product> products;
+    QList<qsizetype> holes; // in places: the rows skipped
     Slice problems;
 
     void decode(StoredProductReader &reader)
     {
-        products.reserve(ends.size());
+        if (!places)
+            products.reserve(ends.size());
         qsizetype start = 0;
         for (qsizetype i = 0; i < ends.size(); ++i) {
             const QByteArrayView text(bytes.constData() + start, ends.at(i) - start);
             start = ends.at(i);
             QString problem;
             if (std::optional<Product> product = decodeRow(reader, text, problem)) {
-                products.append(std::move(*product));
-            } else if (problems.skipped++ == 0) {
+                if (places)
+                    places[first + i] = std::move(*product);
+                else
+                    products.append(std::move(*product));
+                continue;
+            }
+            if (places)
+                holes.append(first + i);
+            if (problems.skipped++ == 0) {
                 problems.firstSkipped = first + i;
                 problems.firstProblem = problem;
             }
         }
+        bytes = {}; // the texts are no longer needed: the memory goes back while others decode
     }
 };
 
@@ -531,18 +590,29 @@ struct ProductStreamDecoder::Shared {
     size_t next = 0;                             // the first batch nobody took yet
     bool closed = false;
     std::vector<std::thread> helpers;
+    // The list of the expected rows, made on a thread of its own while the first rows are
+    // read; batches that fall within it wait for it (none when no count was expected).
+    QList<Product> expected;
+    qsizetype expectedRows = -1;
+    bool expectedReady = false;
+    std::thread allocating;
 
     // Takes batches and decodes them until none is left and no more will come (or, with
     // waitForMore false, until none is left now).
     void work(bool waitForMore)
     {
-        StoredProductReader reader; // keeps views into the batches, which outlive it
+        StoredProductReader reader; // keeps views into the batches' texts while it decodes them
         std::unique_lock lock(mutex);
         for (;;) {
             if (next < batches.size()) {
                 Batch *batch = batches[next++].get();
+                if (expectedRows >= 0 && batch->first + batch->ends.size() <= expectedRows) {
+                    wake.wait(lock, [this] { return expectedReady; });
+                    batch->places = expected.data(); // detached once, before any helper writes
+                }
                 lock.unlock();
                 batch->decode(reader);
+                reader = StoredProductReader(); // its views point into texts now gone
                 lock.lock();
                 continue;
             }
@@ -562,6 +632,8 @@ struct ProductStreamDecoder::Shared {
         for (std::thread &helper : helpers)
             helper.join();
         helpers.clear();
+        if (allocating.joinable())
+            allocating.join();
     }
 };
 
@@ -577,6 +649,23 @@ ProductStreamDecoder::~ProductStreamDecoder()
     m_shared->close();
 }
 
+void ProductStreamDecoder::expect(qsizetype rows)
+{
+    if (rows <= 0 || m_added > 0 || m_shared->expectedRows >= 0)
+        return;
+    m_shared->expectedRows = rows;
+    m_shared->allocating = std::thread([shared = m_shared.get(), rows] {
+        QList<Product> list(rows);
+        (void)list.data(); // detached here, not by the first helper
+        {
+            const std::lock_guard lock(shared->mutex);
+            shared->expected = std::move(list);
+            shared->expectedReady = true;
+        }
+        shared->wake.notify_all();
+    });
+}
+
 void ProductStreamDecoder::add(QByteArrayView text)
 {
     if (m_filling->ends.isEmpty()) {
@@ -585,6 +674,7 @@ void ProductStreamDecoder::add(QByteArrayView text)
     }
     m_filling->bytes.append(text.data(), text.size());
     m_filling->ends.append(m_filling->bytes.size());
+    ++m_added;
     if (m_filling->ends.size() >= kRowsPerBatch)
         submit();
 }
@@ -598,7 +688,7 @@ void ProductStreamDecoder::submit()
         const std::lock_guard lock(m_shared->mutex);
         m_shared->batches.push_back(std::move(m_filling));
     }
-    m_shared->wake.notify_one();
+    m_shared->wake.notify_all(); // one helper may be waiting for the expected list, not for work
     m_filling = std::move(next);
 }
 
@@ -610,19 +700,49 @@ DecodedProducts ProductStreamDecoder::finish()
     m_shared->close();
 
     DecodedProducts result;
-    qsizetype total = 0;
-    for (const std::unique_ptr<Batch> &batch : m_shared->batches)
-        total += batch->products.size();
-    result.products.reserve(total);
+    // The batches that went to the expected list come first, then the others, in order.
+    QList<qsizetype> holes;
+    qsizetype placed = 0;
+    qsizetype own = 0;
     for (const std::unique_ptr<Batch> &batch : m_shared->batches) {
         if (batch->problems.skipped > 0 && result.skipped == 0)
             result.firstProblem =
                 QStringLiteral("element %1: %2").arg(batch->problems.firstSkipped).arg(batch->problems.firstProblem);
         result.skipped += batch->problems.skipped;
-        for (Product &product : batch->products)
-            result.products.append(std::move(product));
+        if (batch->places) {
+            placed = batch->first + batch->ends.size(); // they are the first batches
+            holes += batch->holes;
+        } else {
+            own += batch->products.size();
+        }
+    }
+    if (placed > 0) {
+        result.products = std::move(m_shared->expected);
+        result.products.resize(placed); // fewer rows than expected
+        if (!holes.isEmpty()) {
+            qsizetype kept = 0;
+            qsizetype hole = 0;
+            for (qsizetype i = 0; i < placed; ++i) {
+                if (hole < holes.size() && holes.at(hole) == i) {
+                    ++hole;
+                    continue;
+                }
+                if (kept != i)
+                    result.products[kept] = std::move(result.products[i]);
+                ++kept;
+            }
+            result.products.resize(kept);
+        }
+    }
+    result.products.reserve(result.products.size() + own);
+    for (const std::unique_ptr<Batch> &batch : m_shared->batches) {
+        if (!batch->places) {
+            for (Product &product : batch->products)
+                result.products.append(std::move(product));
+        }
     }
     m_shared->batches.clear();
+    m_shared->expected = {};
     return result;
 }
 

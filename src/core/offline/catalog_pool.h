@@ -53,6 +53,10 @@ public:
     std::optional<Product> byId(const QString &id) const;
     // The place of the first product with the id in products(); -1 when none.
     qsizetype indexOf(const QString &id) const { return m_firstById.value(id, -1); }
+    // The first position of every id, and of every lower-cased barcode (an empty one
+    // included), as products() stands now. Copies share them until either side changes.
+    const QHash<QString, qsizetype> &firstPositionsById() const { return m_firstById; }
+    const QHash<QString, qsizetype> &firstPositionsByBarcode() const { return m_firstByBarcode; }
 
     // Applies the changes in order, in place: a known id is replaced where it stands (the first
     // product with it), a new one goes to the end, a removed one's place closes. Only the
@@ -108,6 +112,10 @@ public:
     ProductStreamDecoder(const ProductStreamDecoder &) = delete;
     ProductStreamDecoder &operator=(const ProductStreamDecoder &) = delete;
 
+    // How many rows will come, when known before the first add(): their products are then
+    // decoded straight into their places in the one list finish() gives, never moved into it
+    // afterwards. A wrong count costs only that saving.
+    void expect(qsizetype rows);
     // The text is copied; the view may go once this returns.
     void add(QByteArrayView text);
     // The products in the order added.
@@ -120,6 +128,7 @@ private:
 
     std::shared_ptr<Shared> m_shared;
     std::unique_ptr<Batch> m_filling;
+    qsizetype m_added = 0;
 };
 
 // Decodes a JSON list of product objects (the product cache's text), element by element, on up

@@ -9,6 +9,7 @@
 #include "platform/app_lifecycle.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -56,6 +57,10 @@ void invalidateStoreCache(const QString &storeId)
 }
 
 const QByteArray kAuthorizationHeader = "Authorization";
+
+// How many deliveries of a drain one mark may wait for, and for how long at most.
+constexpr qsizetype kMarksPerWrite = 16;
+constexpr std::chrono::milliseconds kMarkDelay{200};
 
 bool isMaintenance(const HttpClientError &error)
 {
@@ -315,16 +320,25 @@ QCoro::Task<void> SyncEngine::drain()
         // server work side by side, and whatever was delivered while one mark was being written
         // goes into the next one. A long outbox so drains at the server's pace. Rows are still
         // posted one at a time, oldest first.
+        // A mark is started once the next row's request is on its way, so the database's
+        // commit never holds up the next request, and it takes a few deliveries at once (up
+        // to kMarksPerWrite, or what came within kMarkDelay): a commit per row was the drain's
+        // main cost beside the server's. A delivered row not yet marked when the app stops goes
+        // again with its own id, which the server records once.
         std::optional<Completer<std::exception_ptr>> writing;
         QList<Delivered> waiting;
+        QElapsedTimer waitingSince;
         std::exception_ptr recordFailure;
-        const auto writeIfIdle = [&] {
-            if (writing && !writing->isCompleted())
+        const auto collectWrite = [&] {
+            if (!writing || !writing->isCompleted())
                 return;
-            if (writing && *writing->value() && !recordFailure)
+            if (*writing->value() && !recordFailure)
                 recordFailure = *writing->value();
             writing.reset();
-            if (!waiting.isEmpty() && !recordFailure) {
+        };
+        const auto writeIfIdle = [&] {
+            collectWrite();
+            if (!writing && !waiting.isEmpty() && !recordFailure) {
                 writing = recordDetached(this, std::move(waiting));
                 waiting.clear();
             }
@@ -335,17 +349,20 @@ QCoro::Task<void> SyncEngine::drain()
                 break;
             if (inBackoff(row, drainNow) || pushing.contains(row.id))
                 continue;
-            writeIfIdle();
+            collectWrite();
             // A database that cannot record a delivery ends the drain.
             if (recordFailure)
                 break;
-            QCoro::Task<Sent> sending = send(row);
+            QCoro::Task<Sent> sending = send(row); // under way from here
+            if (waiting.size() >= kMarksPerWrite || (!waiting.isEmpty() && waitingSince.hasExpired(kMarkDelay.count())))
+                writeIfIdle();
             Sent sent = co_await std::move(sending);
             if (!self)
                 co_return;
             if (sent.answer) {
+                if (waiting.isEmpty())
+                    waitingSince.start();
                 waiting.append(Delivered{row, std::move(*sent.answer)});
-                writeIfIdle();
             }
             if (sent.outcome == Outcome::Stop)
                 break;
@@ -510,8 +527,12 @@ QCoro::Task<void> SyncEngine::record(QList<Delivered> delivered)
         }
         co_return;
     }
+    QSet<QString> stores;
     for (const Delivered &d : delivered) {
-        invalidateStoreCache(d.row.storeId);
+        if (!stores.contains(d.row.storeId)) { // once per store and batch
+            stores.insert(d.row.storeId);
+            invalidateStoreCache(d.row.storeId);
+        }
         ++m_syncedCount;
         emit syncedCountChanged(m_syncedCount);
     }

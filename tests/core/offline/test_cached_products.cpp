@@ -878,18 +878,24 @@ private slots:
         QCOMPARE(four.firstProblem, one.firstProblem);
 
         // Row by row, as the database hands them over (a damaged row among them, and the last
-        // batch only partly filled): the same products in the same order, the bad rows skipped.
+        // batch only partly filled): the same products in the same order, the bad rows skipped;
+        // also when told the count first, or a count that is wrong either way (no count, the
+        // rows, fewer, more).
+        const qsizetype rowCount = stored.size();
+        for (const qsizetype expected : {qsizetype(0), rowCount, rowCount - 3000, rowCount + 10})
         for (const int threads : {1, 4}) {
             ProductStreamDecoder streaming(threads);
+            streaming.expect(expected);
             for (const QJsonValue &element : std::as_const(stored))
                 streaming.add(element.isObject() ? QJsonDocument(element.toObject()).toJson(QJsonDocument::Compact)
                                                  : QByteArray("{\"id\":\"cut"));
             const DecodedProducts rows = streaming.finish();
-            QCOMPARE(rows.products, list);
+            QVERIFY2(rows.products == list, qPrintable(QStringLiteral("expected %1, threads %2").arg(expected).arg(threads)));
             QCOMPARE(rows.skipped, 4);
             QCOMPARE(rows.firstProblem, QStringLiteral("element 18: the element is not JSON"));
         }
         ProductStreamDecoder abandoned(4); // gone before finish: its helpers end with it
+        abandoned.expect(rowCount);
         abandoned.add(QJsonDocument(json(list.first())).toJson());
 
         const CatalogPool pool(list, 4);

@@ -258,6 +258,37 @@ private slots:
         QVERIFY(!rig.engine->isDraining());
     }
 
+    // Deliveries are marked a few at a time: a drain that stops on a refusal (or runs out of
+    // rows) still marks every row the server took, and only those, whatever the batch held.
+    void everyDeliveredRowIsMarkedWhenTheDrainStops_data()
+    {
+        QTest::addColumn<int>("delivered"); // before the row the server refuses with a 500
+        QTest::newRow("none") << 0;
+        QTest::newRow("fewer than a batch") << 5;
+        QTest::newRow("a batch and some") << 21;
+        QTest::newRow("all, no refusal") << 40;
+    }
+    void everyDeliveredRowIsMarkedWhenTheDrainStops()
+    {
+        QFETCH(int, delivered);
+        SyncRig &rig = *m_rig;
+        const QString refusedId = QStringLiteral("00000000-0000-4000-8000-%1").arg(delivered + 1, 12, 10, QLatin1Char('0'));
+        rig.backend.on(QStringLiteral("POST"), kSync, [&rig, refusedId](const RecordedRequest &request) {
+            if (request.json().toObject().value(QStringLiteral("offlineSyncId")).toString() == refusedId)
+                return FakeResponse::error(500, QStringLiteral("DOWN"), QStringLiteral("no"));
+            return rig.writes->handle(request, QStringLiteral("/sync"));
+        });
+        QList<qint64> rows;
+        for (int i = 0; i < 40; ++i)
+            rows.append(rig.addRow());
+        rig.drain();
+        for (int i = 0; i < rows.size(); ++i)
+            QCOMPARE(rig.row(rows[i]).status, i < delivered ? QStringLiteral("synced") : QStringLiteral("pending"));
+        QCOMPARE(rig.writes->deliveries(), delivered);
+        QCOMPARE(rig.engine->syncedCount(), delivered);
+        QCOMPARE(awaitTask(rig.db->pendingCount()), 40 - delivered);
+    }
+
     // A row in back-off never blocks younger rows; it goes again once its wait is over and
     // turns "failed" at the tenth refusal, after which drains leave it alone.
     void perRowBackoffAndGivingUp()

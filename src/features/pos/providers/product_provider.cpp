@@ -20,7 +20,10 @@
 #include <QThreadPool>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace tillora {
@@ -30,6 +33,36 @@ const QString ProductProvider::kActiveStoreKey = QStringLiteral("active_store_id
 namespace {
 
 constexpr QChar kSearchKeySeparator(0x1F);
+
+// Below this many products a list is indexed or copied on one thread.
+constexpr qsizetype kProductsPerPart = 8000;
+
+// Runs work(part, from, to) over [0, n) in `parts` ranges, the first on this thread.
+void runInParts(qsizetype n, int parts, const std::function<void(int, qsizetype, qsizetype)> &work)
+{
+    const auto run = [&](int part) { work(part, n * part / parts, n * (part + 1) / parts); };
+    std::vector<std::thread> helpers;
+    for (int part = 1; part < parts; ++part)
+        helpers.emplace_back(run, part);
+    run(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
+// A list of its own with the same products (their texts stay shared), copied on up to
+// `threads` threads.
+QList<Product> ownCopy(const QList<Product> &from, int threads)
+{
+    const qsizetype n = from.size();
+    const int parts = int(std::clamp<qsizetype>(n / kProductsPerPart, 1, std::max(1, threads)));
+    QList<Product> out(n);
+    Product *const places = out.data();
+    runInParts(n, parts, [&](int, qsizetype begin, qsizetype end) {
+        for (qsizetype i = begin; i < end; ++i)
+            places[i] = from.at(i);
+    });
+    return out;
+}
 
 // Whether needle occurs in text: the first character is found with Qt's vectorised scan, the
 // rest compared in place. (Much quicker than a general substring search on short texts.)
@@ -198,9 +231,13 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
         // A store switch during the read: these products belong to the old store.
         if (cached && !cached->catalog.products.isEmpty() && generation == m_generation) {
             setAllProducts(std::move(cached->catalog));
+            m_sharesPool = true;
+            completeIndex(m_all, m_catalogVersion); // runs on by itself
             m_cursor = cached->cursor;
             m_loading = false;
-            applyLocalFilter();
+            // Scores read again meanwhile (a store switch) rank anew.
+            const bool ranked = cached->rankedWith == m_scores;
+            applyLocalFilter(ranked ? std::optional(std::move(cached->browse)) : std::nullopt);
             notify();
         }
     }
@@ -212,10 +249,14 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
     // went on from a cursor, so a sale's change costs its own products.
     QList<OrderedJson> changedJson;
     QStringList deletedIds;
-    WorkingCatalog working;
-    if (cursor)
-        for (const Product &product : std::as_const(m_all))
-            working.put(product);
+    // The pages' changes in order (a product, or the id of one deleted); laid over the
+    // catalogue only when the run changed something, so a run that brings nothing new never
+    // copies it.
+    struct Change {
+        std::optional<Product> product;
+        QString deletedId;
+    };
+    std::vector<Change> changes;
     bool changed = !cursor;
 
     try {
@@ -229,10 +270,10 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
                 Product product = Product::fromJson(object);
                 if (start)
                     changedJson.append(product.toJson());
-                working.put(std::move(product));
+                changes.push_back(Change{std::move(product), QString()});
             }
             for (const QString &id : answer.deletedIds)
-                working.remove(id);
+                changes.push_back(Change{std::nullopt, id});
             deletedIds += answer.deletedIds;
             if (!answer.changed.isEmpty() || !answer.deletedIds.isEmpty())
                 changed = true;
@@ -264,6 +305,17 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
     m_cursor = cursor;
     m_error.reset();
     if (changed) {
+        // Laid over the catalogue as it stands now, so stock moved by a sale meanwhile stays.
+        WorkingCatalog working;
+        if (start)
+            for (const Product &product : std::as_const(m_all))
+                working.put(product);
+        for (Change &change : changes) {
+            if (change.product)
+                working.put(std::move(*change.product));
+            else
+                working.remove(change.deletedId);
+        }
         setAllProducts(working.products());
         applyLocalFilter();
         if (storeId) {
@@ -295,17 +347,25 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
             throw MalformedResponseException(QStringLiteral("%1 cached product(s) do not read").arg(pool->unreadable()));
         QCoro::Task<std::optional<ProductCursor>> readCursor = m_database->loadProductCursor(storeId);
         const std::optional<ProductCursor> cursor = co_await std::move(readCursor);
-        // Off the UI thread: the search keys of a large catalogue take a while, and so does
-        // giving this screen its own list of the records (their texts stay shared with the
-        // pool). A sale changes that list in place, so it must not share the pool's: the
-        // first change would copy all of it on the UI thread.
-        QCoro::Task<IndexedCatalog> indexing = onWorkerThread<IndexedCatalog>([products = pool->products()]() mutable {
-            products.detach();
-            return indexCatalog(std::move(products));
-        });
-        IndexedCatalog indexed = co_await std::move(indexing);
-        CachedCatalog cached;
-        cached.catalog = std::move(indexed);
+        // The first page shows on the pool's own list and look-ups (shared, taken here on
+        // the UI thread where the pool lives); only the browse order is ranked first, off the
+        // UI thread. The screen's own list follows (completeIndex): a sale changes that list
+        // in place, and on the pool's the first change would copy all of it on the UI thread.
+        IndexedCatalog shared;
+        shared.products = pool->products();
+        shared.byId = pool->firstPositionsById();
+        shared.byBarcode = pool->firstPositionsByBarcode();
+        QCoro::Task<CachedCatalog> indexing =
+            onWorkerThread<CachedCatalog>([shared = std::move(shared), scores = m_scores]() mutable {
+                CachedCatalog cached;
+                for (const Product &product : std::as_const(shared.products))
+                    shared.looseCount += product.isLooseGood ? 1 : 0;
+                cached.browse = rankBrowsePositions(shared.products, scores);
+                cached.catalog = std::move(shared);
+                cached.rankedWith = scores;
+                return cached;
+            });
+        CachedCatalog cached = co_await std::move(indexing);
         cached.cursor = cursor;
         co_return cached;
     } catch (const std::exception &error) {
@@ -387,42 +447,102 @@ ProductSyncRun ProductProvider::reloadForStoreSwitch()
 
 // ---- local filter and search
 
-ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> products)
+QList<ProductProvider::SearchKeys> ProductProvider::searchKeys(const QList<Product> &products, int threads,
+                                                               int *looseCount)
+{
+    const qsizetype n = products.size();
+    const int parts = int(std::clamp<qsizetype>(n / kProductsPerPart, 1, std::max(1, threads)));
+    QList<SearchKeys> out(n);
+    SearchKeys *const keys = out.data(); // detached once, before the threads share it
+    std::vector<int> looseCounts(size_t(parts), 0);
+    runInParts(n, parts, [&](int part, qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const Product &product = products.at(i);
+            const QString name = product.name.toLower();
+            const QString sku = product.sku.toLower();
+            QString text;
+            text.reserve(name.size() + sku.size() + 2 + (product.barcode ? product.barcode->size() : 0));
+            text += name;
+            text += kSearchKeySeparator;
+            text += sku;
+            if (product.barcode) {
+                text += kSearchKeySeparator;
+                text += *product.barcode;
+            }
+            keys[i] = SearchKeys{std::move(text), name.size(), sku.size(), product.isLooseGood};
+            if (product.isLooseGood)
+                ++looseCounts[size_t(part)];
+        }
+    });
+    if (looseCount) {
+        *looseCount = 0;
+        for (const int count : looseCounts)
+            *looseCount += count;
+    }
+    return out;
+}
+
+ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> products, int threads,
+                                                             const CatalogPool *lookups)
 {
     IndexedCatalog catalog;
-    catalog.keys.reserve(products.size());
-    catalog.byId.reserve(products.size());
-    catalog.byBarcode.reserve(products.size());
-    for (qsizetype i = 0; i < products.size(); ++i) {
-        const Product &product = products.at(i);
-        if (!catalog.byId.contains(product.id)) // the first of a repeated id answers
+    const qsizetype n = products.size();
+    catalog.keys = searchKeys(products, threads, &catalog.looseCount);
+    if (lookups && lookups->products().size() == n) {
+        catalog.byId = lookups->firstPositionsById();
+        catalog.byBarcode = lookups->firstPositionsByBarcode();
+    } else {
+        catalog.byId.reserve(n);
+        catalog.byBarcode.reserve(n);
+        // The last insert of a key is its first position.
+        for (qsizetype i = n - 1; i >= 0; --i) {
+            const Product &product = products.at(i);
             catalog.byId.insert(product.id, i);
-        const QString name = product.name.toLower();
-        const QString sku = product.sku.toLower();
-        QString text = name + kSearchKeySeparator + sku;
-        if (product.barcode)
-            text += kSearchKeySeparator + *product.barcode;
-        // An empty barcode is no barcode: an empty code never finds a product by it.
-        const bool hasBarcode = product.barcode && !product.barcode->isEmpty();
-        catalog.keys.append(SearchKeys{std::move(text), name.size(), sku.size(), product.isLooseGood,
-                                       hasBarcode ? std::optional<QString>(product.barcode->toLower()) : std::nullopt});
-        if (const std::optional<QString> &barcode = catalog.keys.last().barcodeLower;
-            barcode && !catalog.byBarcode.contains(*barcode))
-            catalog.byBarcode.insert(*barcode, i);
-        if (product.isLooseGood)
-            ++catalog.looseCount;
+            if (product.barcode)
+                catalog.byBarcode.insert(product.barcode->toLower(), i);
+        }
     }
     catalog.products = std::move(products);
     return catalog;
 }
 
+QCoro::Task<void> ProductProvider::completeIndex(QList<Product> shown, int version)
+{
+    QPointer<ProductProvider> self(this);
+    struct Own {
+        QList<Product> products;
+        QList<SearchKeys> keys;
+    };
+    QCoro::Task<Own> building = onWorkerThread<Own>([shown] {
+        const int threads = QThread::idealThreadCount();
+        return Own{ownCopy(shown, threads), searchKeys(shown, threads)};
+    });
+    Own own = co_await std::move(building);
+    if (!self || version != m_catalogVersion)
+        co_return;
+    // A sale meanwhile already gave the screen a list of its own; the keys hold for it too
+    // (a stock change moves none of them).
+    if (m_all.isSharedWith(shown)) {
+        if (m_localResult.isSharedWith(m_all)) {
+            m_localResult.clear(); // gathered again on the next read, sharing the new list
+            m_matchesPending = true;
+        }
+        m_all = std::move(own.products);
+    }
+    m_sharesPool = false;
+    if (m_keys.size() != m_all.size())
+        m_keys = std::move(own.keys);
+}
+
 void ProductProvider::setAllProducts(QList<Product> products)
 {
-    setAllProducts(indexCatalog(std::move(products)));
+    setAllProducts(indexCatalog(std::move(products), QThread::idealThreadCount()));
 }
 
 void ProductProvider::setAllProducts(IndexedCatalog catalog)
 {
+    ++m_catalogVersion;
+    m_sharesPool = false;
     m_all = std::move(catalog.products);
     m_keys = std::move(catalog.keys);
     m_looseCount = catalog.looseCount;
@@ -430,7 +550,7 @@ void ProductProvider::setAllProducts(IndexedCatalog catalog)
     m_byBarcode = std::move(catalog.byBarcode);
 }
 
-void ProductProvider::applyLocalFilter()
+void ProductProvider::applyLocalFilter(std::optional<QList<qsizetype>> ranked)
 {
     m_matches.clear();
     m_localResult.clear();
@@ -439,7 +559,7 @@ void ProductProvider::applyLocalFilter()
     if (m_searchQuery.isEmpty()) {
         if (!m_looseOnly) {
             m_baseCount = static_cast<int>(count);
-            m_matches = rankBrowsePositions(m_all, m_scores);
+            m_matches = ranked ? std::move(*ranked) : rankBrowsePositions(m_all, m_scores);
         } else {
             QList<Product> base;
             QList<qsizetype> positions;
@@ -456,6 +576,9 @@ void ProductProvider::applyLocalFilter()
                 m_matches.append(positions.at(ranked));
         }
     } else {
+        // Typed before the keys of a just-shown catalogue arrived: they are built now.
+        if (m_keys.size() != count)
+            m_keys = searchKeys(m_all, QThread::idealThreadCount());
         // The barcode is compared as stored; name and SKU without regard to case.
         const QString q = m_searchQuery.toLower();
         const bool oneSearch = !q.contains(kSearchKeySeparator);

@@ -23,6 +23,7 @@
 namespace tillora {
 
 class AppDatabase;
+class CatalogPool;
 class CatalogEvents;
 class HttpClient;
 class Preferences;
@@ -123,13 +124,16 @@ public:
     bool isSearching() const { return m_searching; }
     bool isDisposed() const { return m_disposed; }
     bool isSyncRunning() const { return m_running.has_value(); }
+    // Whether the shown catalogue has its own list and search keys: a cached catalogue shows
+    // first on the shared pool's list, and they follow off the UI thread.
+    bool isIndexed() const { return m_keys.size() == m_all.size() && !m_sharesPool; }
     int generation() const { return m_generation; }
 
 signals:
     void changed();
 
 private:
-    // Per product, computed once per catalogue change: what search and barcode lookup compare.
+    // Per product, computed once per catalogue change: what search compares.
     struct SearchKeys {
         // Lower-cased name, lower-cased SKU and the barcode as stored, joined by a separator
         // that a typed query never holds, so that one search covers all three.
@@ -137,10 +141,10 @@ private:
         qsizetype nameLength = 0;
         qsizetype skuLength = 0;
         bool isLooseGood = false;
-        std::optional<QString> barcodeLower;
     };
     // A catalogue with its search keys (parallel to products), its count of loose goods, and
-    // the first position of every id and of every lower-cased barcode.
+    // the first position of every id and of every lower-cased barcode (an empty barcode is
+    // never looked up).
     struct IndexedCatalog {
         QList<Product> products;
         QList<SearchKeys> keys;
@@ -149,11 +153,24 @@ private:
         QHash<QString, qsizetype> byBarcode;
     };
     struct CachedCatalog {
+        // Shares the pool's list and look-ups: the first page shows at once, and the screen's
+        // own list and search keys follow (completeIndex).
         IndexedCatalog catalog;
         std::optional<ProductSyncCursor> cursor;
+        // The browse order of the catalogue under the scores below, ranked beside the
+        // indexing: the grid's first page without a ranking on the UI thread.
+        QList<qsizetype> browse;
+        QHash<QString, double> rankedWith;
     };
-    // Safe on any thread.
-    static IndexedCatalog indexCatalog(QList<Product> products);
+    // Safe on any thread; the keys are built on up to `threads` threads. The look-ups are
+    // built too unless given (a pool's, for the same list).
+    static IndexedCatalog indexCatalog(QList<Product> products, int threads = 1,
+                                       const CatalogPool *lookups = nullptr);
+    // The search keys of the products, on up to `threads` threads; safe on any thread.
+    static QList<SearchKeys> searchKeys(const QList<Product> &products, int threads, int *looseCount = nullptr);
+    // Gives the catalogue shown (still the pool's list) a list of its own and its search keys,
+    // built off the UI thread; dropped when the catalogue was replaced meanwhile.
+    QCoro::Task<void> completeIndex(QList<Product> shown, int version);
 
     QCoro::Task<void> runSyncs(ProductSyncRun run, bool silent);
     QCoro::Task<void> syncOnce(bool silent);
@@ -167,7 +184,8 @@ private:
 
     void setAllProducts(QList<Product> products);
     void setAllProducts(IndexedCatalog catalog);
-    void applyLocalFilter();
+    // ranked: the browse order already computed for the current catalogue and scores.
+    void applyLocalFilter(std::optional<QList<qsizetype>> ranked = std::nullopt);
     const QList<Product> &localResult() const;
     qsizetype localCount() const;
     bool shouldSearchServer() const;
@@ -213,6 +231,8 @@ private:
     std::optional<ProductSyncRun> m_running;
     bool m_again = false;
     int m_generation = 0;
+    int m_catalogVersion = 0; // moves with every catalogue set
+    bool m_sharesPool = false; // m_all is still the pool's list
 };
 
 } // namespace tillora

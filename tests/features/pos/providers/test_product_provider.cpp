@@ -276,6 +276,44 @@ private slots:
         QTRY_COMPARE(cachedIds(kStore), (QStringList{"b", "c"}));
     }
 
+    // A sale made while a delta is on its way: the delta is laid over the list as it stands
+    // when it arrives, so the sale's stock is not undone.
+    void aSaleDuringADeltaKeepsItsStock()
+    {
+        seedCache(kStore, {"a", "b"}, cursorOf("c0"));
+        m_backend->enqueue("GET", "/products/sync", syncPage(productsJson({"c"}), {}, "c1", false).after(300));
+        auto provider = makeProvider();
+        QTRY_COMPARE(idsOf(provider->allProducts()), (QStringList{"a", "b"}));
+        QVERIFY(provider->isSyncRunning());
+        QVERIFY(provider->applyStockDelta(StockDelta{kStore, {{QStringLiteral("a"), -4}}}, kStore));
+        waitIdle(*provider);
+        QCOMPARE(idsOf(provider->allProducts()), (QStringList{"a", "b", "c"}));
+        QCOMPARE(provider->allProducts()[0].stock, 6.0);
+        QCOMPARE(idsOf(provider->products()).size(), 3);
+    }
+
+    // The cached catalogue shows on the shared pool's list first, and the screen's own list and
+    // search keys follow: a sale and a search made as soon as it shows hold once they arrive.
+    void aSaleAndASearchRightAfterTheCacheShows()
+    {
+        seedCache(kStore, {"a", "b", "c"}, cursorOf("c0"));
+        m_backend->enqueue("GET", "/products/sync", syncPage({}, {}, "c1", false).after(300));
+        auto provider = makeProvider();
+        QTRY_COMPARE(provider->allProductCount(), 3);
+        QVERIFY(provider->applyStockDelta(StockDelta{kStore, {{QStringLiteral("b"), -2}}}, kStore));
+        provider->setSearchQuery(QStringLiteral("B"));
+        QCOMPARE(idsOf(provider->products()), (QStringList{"b"}));
+        QTRY_VERIFY(provider->isIndexed());
+        waitIdle(*provider);
+        QCOMPARE(provider->allProducts()[1].stock, 8.0);
+        QCOMPARE(idsOf(provider->products()), (QStringList{"b"}));
+        QCOMPARE(provider->products()[0].stock, 8.0);
+        provider->setSearchQuery(QString());
+        QCOMPARE(provider->products().size(), 3);
+        QCOMPARE(awaitTask(provider->getProductById(QStringLiteral("c")))->id, QStringLiteral("c"));
+        QCOMPARE(m_backend->count("GET", "/products/c"), 0);
+    }
+
     // A cached catalogue that does not read whole is no cache at all: its cursor would skip the
     // unreadable products for good, so a full sync rebuilds the list.
     void anUnreadableCacheGivesAFullSync()
