@@ -5,7 +5,7 @@ import Tillora
 
 // "/pos", the counter. Its PosScreenController owns the catalogue, the carts and the keyboard
 // state and performs every action; this view lays the products out on the left (on top when
-// narrow) and the cart panel on the right (below).
+// narrow) and the cart column on the right (below), with the tabs of the open carts.
 Rectangle {
     id: screen
     objectName: "posScreen"
@@ -13,7 +13,15 @@ Rectangle {
     // A barcode to put in the cart once the screen is shown (from the product editor).
     property var addBarcode: null
     readonly property alias controller: pos
-    readonly property bool wide: width >= AppTheme.shellNarrowBelow
+    readonly property bool desktop: width >= AppTheme.posDesktopFrom
+    readonly property var layoutSpec: PosLayouts.spec(pos.layout)
+    // The cart the user can widen by dragging ("counter").
+    readonly property bool resizableCart: layoutSpec.cartMaxPercent > 0
+    readonly property var cartBounds: PosLayouts.resizableCartBounds(pos.layout, width)
+    readonly property double cartColumnWidth: resizableCart
+        ? PosLayouts.resizableCartWidth(pos.layout, width, pos.cartWidth)
+        : (layoutSpec.cartWidth > 0 ? layoutSpec.cartWidth
+                                    : Math.max(420, PosLayouts.paneWidths(pos.layout, width).cart))
 
     color: "#F8FAFC"
 
@@ -44,16 +52,16 @@ Rectangle {
 
     GridLayout {
         anchors.fill: parent
-        anchors.margins: 12
-        columns: screen.wide ? 2 : 1
-        rowSpacing: 12
-        columnSpacing: 12
+        columns: screen.desktop ? 3 : 1
+        rowSpacing: 0
+        columnSpacing: 0
 
         // ---- products
         ColumnLayout {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.preferredHeight: screen.wide ? -1 : screen.height * 0.5
+            Layout.preferredHeight: screen.desktop ? -1 : screen.height * 0.5
+            Layout.margins: 12
             spacing: 10
 
             PosSearchBar {
@@ -112,23 +120,71 @@ Rectangle {
             }
         }
 
-        // ---- the cart
-        CartPanel {
-            objectName: "posCartPanel"
+        // ---- the desktop cart column, widened by its handle where the layout allows it
+        CartResizeHandle {
+            visible: screen.desktop && screen.resizableCart
             Layout.fillHeight: true
-            Layout.fillWidth: !screen.wide
-            Layout.preferredWidth: screen.wide ? Math.min(420, screen.width * 0.42) : -1
-            Layout.preferredHeight: screen.wide ? -1 : screen.height * 0.45
+            Layout.preferredWidth: 8
+            cartWidth: screen.cartColumnWidth
+            minimumWidth: screen.cartBounds.minimum
+            maximumWidth: screen.cartBounds.maximum
+            label: qsTr("pos.checkoutCart")
+            onResizeRequested: w => pos.resizeCart(w)
+            onCommitRequested: w => pos.commitCartWidth(w)
+        }
+
+        DesktopCartSidebar {
+            visible: screen.desktop
+            Layout.fillHeight: true
+            Layout.preferredWidth: screen.cartColumnWidth
             cart: pos.cart
             keyboard: pos.keyboard
-            // The wide rows need the cart layout's wide column; this column is 420 at most.
-            density: "compact"
+            layoutId: pos.layout
+            givenWidth: screen.cartColumnWidth
             canFixStock: pos.canAdjustStock
+            hints: pos.shortcutHints(screen.layoutSpec.shortcutsBar)
             onPay: pos.openPayment()
             onQuickCash: pos.openQuickCash()
             onFixStock: productId => pos.openStockFix(productId)
             onEditLooseLine: lineId => pos.editLooseLine(lineId)
         }
+
+        // ---- the cart below the products on narrow windows
+        ColumnLayout {
+            visible: !screen.desktop
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.preferredHeight: screen.height * 0.45
+            Layout.leftMargin: 12
+            Layout.rightMargin: 12
+            Layout.bottomMargin: 12
+            spacing: 0
+
+            CartTabs {
+                Layout.fillWidth: true
+                cart: pos.cart
+                variant: "sheet"
+            }
+            CartPanel {
+                objectName: "posNarrowCartPanel"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                cart: pos.cart
+                keyboard: pos.keyboard
+                density: "compact"
+                canFixStock: pos.canAdjustStock
+                onPay: pos.openPayment()
+                onQuickCash: pos.openQuickCash()
+                onFixStock: productId => pos.openStockFix(productId)
+                onEditLooseLine: lineId => pos.editLooseLine(lineId)
+            }
+        }
+    }
+
+    // Held carts on narrow windows, one tap away.
+    HeldCartsRail {
+        visible: !screen.desktop && chipCount > 0
+        cart: pos.cart
     }
 
     // While a scanned code is looked up on the server; taps go through.

@@ -224,6 +224,8 @@ public:
     QCoro::Task<void> refresh() override;
     QString shopTimeZoneId() const;
     Q_INVOKABLE void focusSearch();
+    // The cart column's keyboard hints for a strip style, with the user's quick-pay tenders.
+    Q_INVOKABLE QVariantList shortcutHints(const QString &style) const;
     Q_INVOKABLE void resizeCart(double width);
     Q_INVOKABLE void commitCartWidth(double width);
     Q_INVOKABLE void showToast(const QString &message, const QString &description, bool isError);

@@ -15,6 +15,7 @@
 #include "core/utils/units.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "features/pos/widgets/cart_resize_handle_state.h"
 #include "core/services/translations.h"
 #include "domain/cart_item.h"
 #include "domain/user_info.h"
@@ -44,6 +45,11 @@ QStringList PosScreenController::quickTenderCodes() const
 {
     const UserInfo *u = user();
     return tendersFor(u ? u->organizationCountry : std::nullopt, TenderContext::quickPay);
+}
+
+QVariantList PosScreenController::shortcutHints(const QString &style) const
+{
+    return cartShortcutHintList(style, quickTenderCodes());
 }
 
 bool PosScreenController::handleShortcutKey(const QKeyEvent &event)
