@@ -3,8 +3,6 @@
 #include "app/app_entry.h"
 #include "core/observability/error_reporter.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -52,7 +50,9 @@ QString qmlImportDir()
     const QByteArray fromEnv = qgetenv("QML_IMPORT_PATH");
     if (!fromEnv.isEmpty())
         return QString::fromLocal8Bit(fromEnv).section(QLatin1Char(':'), 0, 0);
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../qml"));
+    // The test binaries sit in folders of their own depth under build/tests: a path relative
+    // to them misses the module, and every view importing it fails to load.
+    return QStringLiteral(TILLORA_BUILD_QML_DIR);
 }
 
 std::unique_ptr<QQuickView> loadModuleView(const QString &relativePath, QStringList *errors,

@@ -252,6 +252,24 @@ private slots:
         QVERIFY(m_reported->anyContext(QStringLiteral("InventoryProvider.fetch")));
     }
 
+    // Another screen has decoded the catalogue already: the first page arrives while the list
+    // state is built, and the screen must still show it and count it for the cursor.
+    void aWarmCatalogueShowsAtOnce()
+    {
+        QCOMPARE(awaitTask(catalogue().find()).products.size(), 6);
+        InventoryScreenServices services;
+        services.catalogue = catalogue();
+        services.navigator = &m_navigator;
+        services.timers = m_timers.get();
+        InventoryScreenState state(std::move(services));
+        QSignalSpy rows(&state, &InventoryScreenState::rowsChanged);
+        state.start();
+        QVERIFY(settled(*state.provider()));
+        QVERIFY(rows.count() >= 1);
+        QCOMPARE(state.rows().size(), 6);
+        QCOMPARE(state.cursor()->rowCount(), 6);
+    }
+
     void routeInputs_data()
     {
         QTest::addColumn<QVariant>("q");

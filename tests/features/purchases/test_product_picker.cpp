@@ -133,7 +133,8 @@ private slots:
 
     void cleanup()
     {
-        QTest::qWaitFor([] { return !CachedProducts::isRefreshing(); }, 5000);
+        if (!QTest::qWaitFor([] { return !CachedProducts::isRefreshing(); }, 5000))
+            qWarning("a catalogue refresh outlived the test");
         QCoreApplication::processEvents();
         OfflineServices::clear();
         m_timers.reset();
@@ -151,7 +152,9 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QStringList>("rows");
         QTest::newRow("nothing at all") << false << false << "" << QStringList{"empty"};
-        QTest::newRow("catalogue only") << false << true << "" << QStringList{"tile:p1", "tile:p2"};
+        // Without featured products nothing is held back: the whole catalogue, by name.
+        QTest::newRow("catalogue only") << false << true << ""
+                                        << QStringList{"tile:f1", "tile:f2", "tile:p1", "tile:p2"};
         QTest::newRow("featured first, never twice")
             << true << true << ""
             << QStringList{"caption:FROM KARIM TRADERS", "tile:f1", "tile:f2", "divider", "caption:OTHER PRODUCTS",
@@ -363,23 +366,27 @@ private slots:
                                    {{"codes", QStringList{"CASH", "BKASH", "NAGAD"}}, {"selected", "CREDIT"}});
         QVERIFY2(view, qPrintable(errors.join('\n')));
         QQuickItem *grid = view->rootObject();
-        grid->setWidth(408);
+        // The rows are placed when the window lays out its items: only a shown window does.
+        view->resize(408, 200); // the grid takes the window's width
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QSignalSpy chosen(grid, SIGNAL(chosen(QString)));
-        QTRY_VERIFY(findItem(grid, "paymentMethod_NAGAD"));
-        QQuickItem *cash = findItem(grid, "paymentMethod_CASH");
-        QQuickItem *nagad = findItem(grid, "paymentMethod_NAGAD");
+        // The buttons are a Repeater's: items of the scene, not QObject children of the grid.
+        QTRY_VERIFY(findInWindow(*view, "paymentMethod_NAGAD"));
+        QQuickItem *cash = findInWindow(*view, "paymentMethod_CASH");
+        QQuickItem *nagad = findInWindow(*view, "paymentMethod_NAGAD");
         QCOMPARE(cash->width(), 200.0);
         QCOMPARE(nagad->width(), 200.0);
-        QCOMPARE(nagad->mapToItem(grid, QPointF()).y(), 52.0);
+        QTRY_COMPARE(nagad->mapToItem(grid, QPointF()).y(), 52.0);
         for (const char *code : {"CASH", "BKASH", "NAGAD"})
-            QVERIFY(!findItem(grid, QStringLiteral("paymentMethod_") + code)->property("isSelected").toBool());
+            QVERIFY(!findInWindow(*view, QStringLiteral("paymentMethod_") + code)->property("isSelected").toBool());
         grid->setProperty("selected", "CASH");
         QVERIFY(cash->property("isSelected").toBool());
         QMetaObject::invokeMethod(cash, "clicked");
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(chosen[0][0].toString(), QStringLiteral("CASH"));
         grid->setProperty("codes", QStringList{});
-        QTRY_VERIFY(!findItem(grid, "paymentMethodRow"));
+        QTRY_VERIFY(!findInWindow(*view, "paymentMethodRow"));
     }
 };
 

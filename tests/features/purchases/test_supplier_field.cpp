@@ -104,7 +104,8 @@ private slots:
         QTest::addColumn<bool>("offersNew");
         QTest::newRow("other letter case, doubled spaces") << false << "  KARIM   traders" << QStringList{"Karim Traders"}
                                                            << false;
-        QTest::newRow("phone digits written with spaces") << false << "223 34" << QStringList{"Karim Traders"} << false;
+        // Found by its phone; the digits are no supplier's name, so they are still offered as one.
+        QTest::newRow("phone digits written with spaces") << false << "223 34" << QStringList{"Karim Traders"} << true;
         QTest::newRow("a new name") << false << "Rahim  Store " << QStringList{} << true;
         // "store" matches 61 rows; the first 50 are kept, and "Store Zeta" (not among them)
         // still counts as known.

@@ -58,6 +58,10 @@ void InventoryScreenState::start()
         m_cursor->setRowCount(rowCount());
         emit rowsChanged();
     });
+    // With the catalogue already decoded, the provider answers its first page inside its
+    // constructor, before the connection above: show that page now, or the screen stays empty.
+    m_cursor->setRowCount(rowCount());
+    emit rowsChanged();
     emit started();
     if (m_services.appState)
         connect(m_services.appState, &AppStateProvider::changed, this, &InventoryScreenState::followStoreGeneration);
