@@ -38,6 +38,8 @@ int main(int argc, char *argv[])
     std::printf("%s\n", qPrintable(backend.baseUrl()));
     std::printf("Demo sign-in: %s / %s\n", qPrintable(tillora::testing::DemoShop::email()),
                 qPrintable(tillora::testing::DemoShop::password()));
+    std::printf("Demo cashier: %s / %s\n", qPrintable(tillora::testing::DemoShop::cashierEmail()),
+                qPrintable(tillora::testing::DemoShop::cashierPassword()));
     std::printf("Demo e-mail code (registration, password reset): %s\n",
                 qPrintable(tillora::testing::DemoShop::emailCode()));
     std::fflush(stdout);

@@ -3,6 +3,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QString>
@@ -18,11 +19,14 @@ struct SettingsBook {
     bool pricesIncludeTax = true;
     int cashierDiscountPercent = 10;
     QJsonValue timezone = QJsonValue::Null; // null: the country's zone
-    // The owner's own record as the account dialogs change it; empty: as the demo shop has it.
-    QString name;
-    QString email;
-    bool hasSecurityPin = false;
-    QString requestedEmail; // the address the last code was "sent" to
+    // Each demo account's own record as the account dialogs change it, by role; empty: as the demo shop has it.
+    struct Account {
+        QString name;
+        QString email;
+        bool hasSecurityPin = false;
+        QString requestedEmail; // the address the last code was "sent" to
+    };
+    QHash<QString, Account> accounts;
 };
 
 // One book per back-end run; seeding starts it anew (tests seed a back-end each).
@@ -81,11 +85,12 @@ QJsonObject withDemoSettings(QJsonObject user)
 {
     user.insert(QStringLiteral("organizationTax"), taxJson());
     user.insert(QStringLiteral("organizationTimezone"), organisationZone());
-    if (!book().name.isEmpty())
-        user.insert(QStringLiteral("name"), book().name);
-    if (!book().email.isEmpty())
-        user.insert(QStringLiteral("email"), book().email);
-    user.insert(QStringLiteral("hasSecurityPin"), book().hasSecurityPin);
+    const SettingsBook::Account account = book().accounts.value(user.value(QStringLiteral("role")).toString());
+    if (!account.name.isEmpty())
+        user.insert(QStringLiteral("name"), account.name);
+    if (!account.email.isEmpty())
+        user.insert(QStringLiteral("email"), account.email);
+    user.insert(QStringLiteral("hasSecurityPin"), account.hasSecurityPin);
     return user;
 }
 
@@ -174,8 +179,9 @@ void seedDemoSettings(FakeBackend &backend)
         // The demo password never changes, so the printed sign-in details keep working.
         if (body.contains(QStringLiteral("password")) && body.value(QStringLiteral("password")).toString().size() < 6)
             return invalid(QStringLiteral("Password must be at least 6 characters"));
-        book().name = name;
-        return FakeResponse::json(DemoShop::user());
+        const QString role = DemoShop::roleOf(request);
+        book().accounts[role].name = name;
+        return FakeResponse::json(DemoShop::userFor(role));
     });
     // The one PIN route, for the account dialog and the PIN prompt alike: 4 to 6 digits set the PIN, null removes it.
     backend.on(QStringLiteral("POST"), QStringLiteral("/users/me/security-pin"), [](const RecordedRequest &request) {
@@ -186,10 +192,11 @@ void seedDemoSettings(FakeBackend &backend)
         static const QRegularExpression pinPattern(QStringLiteral("\\A[0-9]{4,6}\\z"));
         if (!pin.isNull() && !pinPattern.match(pin.toString()).hasMatch())
             return invalid(QStringLiteral("The PIN must be 4 to 6 digits"));
-        if (body.value(QStringLiteral("currentPassword")).toString() != DemoShop::password())
+        const QString role = DemoShop::roleOf(request);
+        if (body.value(QStringLiteral("currentPassword")).toString() != DemoShop::passwordFor(role))
             return FakeResponse::error(400, QStringLiteral("INVALID_PASSWORD"),
                                        QStringLiteral("Current password is incorrect"));
-        book().hasSecurityPin = !pin.isNull();
+        book().accounts[role].hasSecurityPin = !pin.isNull();
         return FakeResponse::json(QJsonObject{});
     });
     backend.on(QStringLiteral("POST"), QStringLiteral("/users/me/request-email-change"),
@@ -200,10 +207,11 @@ void seedDemoSettings(FakeBackend &backend)
                    const QString email = body.value(QStringLiteral("newEmail")).toString().trimmed();
                    if (!email.contains(QLatin1Char('@')))
                        return invalid(QStringLiteral("Please enter a valid e-mail address"));
-                   if (body.value(QStringLiteral("currentPassword")).toString() != DemoShop::password())
+                   const QString role = DemoShop::roleOf(request);
+                   if (body.value(QStringLiteral("currentPassword")).toString() != DemoShop::passwordFor(role))
                        return FakeResponse::error(400, QStringLiteral("INVALID_PASSWORD"),
                                                   QStringLiteral("Current password is incorrect"));
-                   book().requestedEmail = email;
+                   book().accounts[role].requestedEmail = email;
                    return FakeResponse::json(QJsonObject{});
                });
     backend.on(QStringLiteral("POST"), QStringLiteral("/users/me/verify-email-change"),
@@ -212,12 +220,13 @@ void seedDemoSettings(FakeBackend &backend)
                        return signInAgain();
                    const QJsonObject body = request.json().toObject();
                    const QString email = body.value(QStringLiteral("newEmail")).toString();
-                   if (book().requestedEmail.isEmpty() || email != book().requestedEmail
+                   SettingsBook::Account &account = book().accounts[DemoShop::roleOf(request)];
+                   if (account.requestedEmail.isEmpty() || email != account.requestedEmail
                        || body.value(QStringLiteral("code")).toString() != DemoShop::emailCode())
                        return FakeResponse::error(400, QStringLiteral("INVALID_OTP"),
                                                   QStringLiteral("Invalid or expired code"));
-                   book().email = email;
-                   book().requestedEmail.clear();
+                   account.email = email;
+                   account.requestedEmail.clear();
                    return FakeResponse::json(QJsonObject{});
                });
     // The demo checks tokens by equality, so "this device's new token" is the one it already has.

@@ -191,6 +191,21 @@ QString DemoShop::password()
     return QStringLiteral("demo-shop-1");
 }
 
+QString DemoShop::cashierEmail()
+{
+    return QStringLiteral("cashier@demo.tillora.test");
+}
+
+QString DemoShop::cashierPassword()
+{
+    return QStringLiteral("demo-till-1");
+}
+
+QString DemoShop::passwordFor(const QString &role)
+{
+    return role == QLatin1String("CASHIER") ? cashierPassword() : password();
+}
+
 QString DemoShop::token()
 {
     return tokenFor(QStringLiteral("OWNER"));
@@ -236,6 +251,31 @@ QJsonObject DemoShop::user()
         {QStringLiteral("organizationName"), QStringLiteral("Corner Mart")},
         {QStringLiteral("hasSecurityPin"), false},
     });
+}
+
+QJsonObject DemoShop::cashierUser()
+{
+    return withDemoSettings(QJsonObject{
+        {QStringLiteral("id"), QStringLiteral("u-demo-cashier")},
+        {QStringLiteral("name"), QStringLiteral("Demo Cashier")},
+        {QStringLiteral("email"), cashierEmail()},
+        {QStringLiteral("role"), QStringLiteral("CASHIER")},
+        {QStringLiteral("roles"), QJsonArray{QStringLiteral("CASHIER")}},
+        {QStringLiteral("organizationId"), QStringLiteral("org-demo")},
+        {QStringLiteral("assignedStoreId"), kStoreId},
+        {QStringLiteral("language"), QStringLiteral("EN")},
+        {QStringLiteral("country"), QStringLiteral("BD")},
+        {QStringLiteral("organizationTimezone"), QStringLiteral("Asia/Dhaka")},
+        {QStringLiteral("organizationCurrency"), QStringLiteral("BDT")},
+        {QStringLiteral("organizationCountry"), QStringLiteral("BD")},
+        {QStringLiteral("organizationName"), QStringLiteral("Corner Mart")},
+        {QStringLiteral("hasSecurityPin"), false},
+    });
+}
+
+QJsonObject DemoShop::userFor(const QString &role)
+{
+    return role == QLatin1String("CASHIER") ? cashierUser() : user();
 }
 
 QJsonArray DemoShop::stores()
@@ -330,13 +370,17 @@ void seedDemoShop(FakeBackend &backend)
     seedDemoSupport(backend);
     backend.on(QStringLiteral("POST"), QStringLiteral("/auth/login"), [](const RecordedRequest &request) {
         const QJsonObject body = request.json().toObject();
-        if (body.value(QStringLiteral("email")).toString().compare(DemoShop::email(), Qt::CaseInsensitive) != 0 ||
-            body.value(QStringLiteral("password")).toString() != DemoShop::password())
-            return FakeResponse::error(401, QStringLiteral("INVALID_CREDENTIALS"),
-                                       QStringLiteral("Invalid email or password"));
-        return FakeResponse::json(QJsonObject{{QStringLiteral("token"), DemoShop::token()},
-                                              {QStringLiteral("user"), DemoShop::user()},
-                                              {QStringLiteral("stores"), DemoShop::stores()}});
+        const QString email = body.value(QStringLiteral("email")).toString();
+        const QString password = body.value(QStringLiteral("password")).toString();
+        for (const QString &role : {QStringLiteral("OWNER"), QStringLiteral("CASHIER")}) {
+            const QString known = role == QLatin1String("CASHIER") ? DemoShop::cashierEmail() : DemoShop::email();
+            if (email.compare(known, Qt::CaseInsensitive) == 0 && password == DemoShop::passwordFor(role))
+                return FakeResponse::json(QJsonObject{{QStringLiteral("token"), DemoShop::tokenFor(role)},
+                                                      {QStringLiteral("user"), DemoShop::userFor(role)},
+                                                      {QStringLiteral("stores"), DemoShop::stores()}});
+        }
+        return FakeResponse::error(401, QStringLiteral("INVALID_CREDENTIALS"),
+                                   QStringLiteral("Invalid email or password"));
     });
     // Registration and password reset. The demo e-mails nothing: its one-time code is DemoShop::emailCode(), and a
     // correct code signs in to the demo shop. The demo password never changes, so the printed details keep working.
@@ -380,7 +424,7 @@ void seedDemoShop(FakeBackend &backend)
         return FakeResponse::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Password updated")}});
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"), [](const RecordedRequest &request) {
-        return authorised(request) ? FakeResponse::json(QJsonObject{{QStringLiteral("user"), DemoShop::user()},
+        return authorised(request) ? FakeResponse::json(QJsonObject{{QStringLiteral("user"), DemoShop::userFor(DemoShop::roleOf(request))},
                                                                     {QStringLiteral("stores"), DemoShop::stores()}})
                                    : unauthorised();
     });

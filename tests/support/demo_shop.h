@@ -15,11 +15,16 @@ class FakeBackend;
 struct FakeResponse;
 struct RecordedRequest;
 
-// The demo shop: one owner, one store and a handful of products, answered the way the shop
-// back-end answers. Sign in as demoEmail() / demoPassword().
+// The demo shop: one owner, a cashier, one store and a handful of products, answered the way
+// the shop back-end answers. Sign in as email() / password(), or as the cashier with
+// cashierEmail() / cashierPassword().
 struct DemoShop {
     static QString email();
     static QString password();
+    static QString cashierEmail();
+    static QString cashierPassword();
+    // The password of the demo account of that role (the cashier's, else the owner's).
+    static QString passwordFor(const QString &role);
     // The one-time code the demo "e-mails" for registration and password reset.
     static QString emailCode();
     // A JSON Web Token whose claims name the owner (unsigned: the demo back-end checks it by
@@ -31,6 +36,10 @@ struct DemoShop {
     // The role whose demo token the request carries; empty without one.
     static QString roleOf(const RecordedRequest &request);
     static QJsonObject user();
+    // The cashier of the demo store.
+    static QJsonObject cashierUser();
+    // The account a token of that role signs in (the cashier's, else the owner's).
+    static QJsonObject userFor(const QString &role);
     static QJsonArray stores();
     static QJsonArray products();
     // Credit customers of the store.

@@ -7,8 +7,12 @@ namespace tillora {
 RouteList profileRoutes()
 {
     return {
-        {QStringLiteral("/profile"),
-         shellPage(placeholderScreen(QStringLiteral("ProfileScreen"), QStringLiteral(QT_TR_NOOP("nav.profile"))))},
+        {QStringLiteral("/profile"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("ProfileScreen");
+             spec.source = QStringLiteral("features/profile/screens/ProfileScreen.qml");
+             return spec;
+         })},
     };
 }
 

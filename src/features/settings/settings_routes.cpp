@@ -16,14 +16,20 @@ RouteList settingsRoutes()
         {QStringLiteral("/settings/printers"),
          shellPage(placeholderScreen(QStringLiteral("SettingsPrintersScreen"),
                                      QStringLiteral(QT_TR_NOOP("printers.title"))))},
-        {QStringLiteral("/settings/section/:id"),
-         shellPage(placeholderScreen(QStringLiteral("SettingsSectionScreen"),
-                                     QStringLiteral(QT_TR_NOOP("settings.sectionTitle")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
-                                     }))},
-        {QStringLiteral("/settings"),
-         shellPage(placeholderScreen(QStringLiteral("SettingsScreen"), QStringLiteral(QT_TR_NOOP("nav.settings"))))},
+        {QStringLiteral("/settings/section/:id"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SettingsSectionScreen");
+             spec.source = QStringLiteral("features/settings/screens/SettingsSectionScreen.qml");
+             // "id" cannot name a view property.
+             spec.parameters = {{QStringLiteral("sectionId"), s.pathParameter(QStringLiteral("id"))}};
+             return spec;
+         })},
+        {QStringLiteral("/settings"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SettingsScreen");
+             spec.source = QStringLiteral("features/settings/screens/SettingsScreen.qml");
+             return spec;
+         })},
     };
 }
 

@@ -347,7 +347,7 @@ private slots:
                                   << "";
         QTest::newRow("settings section") << true << "/settings/section/tax"
                                           << "SettingsSectionScreen"
-                                          << "id=tax";
+                                          << "sectionId=tax";
         QTest::newRow("settings") << true << "/settings"
                                   << "SettingsScreen"
                                   << "";

@@ -1,0 +1,98 @@
+import QtQuick
+import QtQuick.Controls
+import Tillora
+
+// A 24-hour time picker: an hour and a minute wheel, confirm and cancel. Confirming reports the time; cancelling or a
+// tap outside reports nothing.
+AppPopup {
+    id: picker
+    objectName: "closingTimePicker"
+
+    property int hour: 21
+    property int minute: 0
+    signal chosen(int hour, int minute)
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: 300
+    padding: 20
+    onAboutToShow: {
+        hours.currentIndex = hour
+        minutes.currentIndex = minute
+    }
+
+    background: Rectangle { radius: AppTheme.cardRadius + 4; color: "white" }
+    contentItem: Column {
+        spacing: 16
+        Text {
+            width: parent.width
+            text: qsTr("settings.closingTime")
+            textFormat: Text.PlainText
+            font.pixelSize: 16
+            font.weight: Font.Bold
+            color: AppTheme.onSurface
+        }
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            // Times read left to right in every language.
+            LayoutMirroring.enabled: false
+            Tumbler {
+                id: hours
+                objectName: "closingTimeHours"
+                model: 24
+                visibleItemCount: 3
+                width: 72
+                height: 132
+                delegate: Text {
+                    required property int index
+                    text: String(index).padStart(2, "0")
+                    font.pixelSize: 22
+                    font.weight: Font.Bold
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: AppTheme.onSurface
+                    opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
+                }
+            }
+            Text { anchors.verticalCenter: parent.verticalCenter; text: ":"; font.pixelSize: 22; font.weight: Font.Bold }
+            Tumbler {
+                id: minutes
+                objectName: "closingTimeMinutes"
+                model: 60
+                visibleItemCount: 3
+                width: 72
+                height: 132
+                delegate: Text {
+                    required property int index
+                    text: String(index).padStart(2, "0")
+                    font.pixelSize: 22
+                    font.weight: Font.Bold
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    color: AppTheme.onSurface
+                    opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
+                }
+            }
+        }
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+            Button {
+                objectName: "closingTimeCancel"
+                text: qsTr("common.cancel")
+                flat: true
+                onClicked: picker.close()
+            }
+            Button {
+                objectName: "closingTimeConfirm"
+                text: qsTr("common.confirm")
+                highlighted: true
+                onClicked: {
+                    picker.close()
+                    picker.chosen(hours.currentIndex, minutes.currentIndex)
+                }
+            }
+        }
+    }
+}
