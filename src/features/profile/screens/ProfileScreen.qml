@@ -22,6 +22,8 @@ Rectangle {
         id: page
         objectName: "profilePage"
         anchors.fill: parent
+        // The page scrolls under the shell's top bar, never over it.
+        clip: true
         contentWidth: width
         contentHeight: content.height + 2 * margin
         readonly property real margin: SettingsPages.pageMargin(screen.windowWidth)
