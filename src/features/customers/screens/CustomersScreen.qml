@@ -145,7 +145,12 @@ Rectangle {
                     columns: screen.wide ? 3 : 2
                     columnSpacing: 16
                     rowSpacing: 16
-                    readonly property var figures: { directory.stats; return page.figures() }
+                    // The figures are the screen's reading of the directory's stats: the stats are
+                    // read into a value, so the binding follows them (a bare mention is compiled away).
+                    readonly property var figures: {
+                        const stats = directory.stats
+                        return stats === undefined ? page.figures() : page.figures()
+                    }
 
                     StatCard {
                         objectName: "figureCustomers"
