@@ -61,6 +61,17 @@ void AccountDialogState::finish()
         m_done.complete(true);
 }
 
+void AccountDialogState::settle(bool failed, const QString &failure, const QString &success)
+{
+    setBusy(false);
+    if (failed) {
+        AppToast::instance().error(failure);
+        return;
+    }
+    AppToast::instance().success(success);
+    finish();
+}
+
 // --- EditProfileDialogState ----------------------------------------------------------------------------------------
 
 EditProfileDialogState::EditProfileDialogState(HttpClient &client, AuthProvider *session, QObject *parent)
@@ -121,13 +132,7 @@ QCoro::Task<void> EditProfileDialogState::run(QString name, QString password)
     }
     if (!self || !self->shown())
         co_return;
-    self->setBusy(false);
-    if (failed) {
-        AppToast::instance().error(failure);
-        co_return;
-    }
-    AppToast::instance().success(translated("settings.profileUpdated"));
-    self->finish();
+    self->settle(failed, failure, translated("settings.profileUpdated"));
 }
 
 // --- ChangeEmailDialogState ----------------------------------------------------------------------------------------
@@ -238,13 +243,7 @@ QCoro::Task<void> ChangeEmailDialogState::runVerify(QString code, QString email)
     }
     if (!self || !self->shown())
         co_return;
-    self->setBusy(false);
-    if (failed) {
-        AppToast::instance().error(failure);
-        co_return;
-    }
-    AppToast::instance().success(translated("settings.emailChanged"));
-    self->finish();
+    self->settle(failed, failure, translated("settings.emailChanged"));
 }
 
 // --- AccountPinDialogState -----------------------------------------------------------------------------------------
@@ -311,13 +310,7 @@ QCoro::Task<void> AccountPinDialogState::run(std::optional<QString> pin, QString
     }
     if (!self || !self->shown())
         co_return;
-    self->setBusy(false);
-    if (failed) {
-        AppToast::instance().error(failure);
-        co_return;
-    }
-    AppToast::instance().success(removing ? translated("security.pinRemovedSuccess") : translated("security.pinSetSuccess"));
-    self->finish();
+    self->settle(failed, failure, removing ? translated("security.pinRemovedSuccess") : translated("security.pinSetSuccess"));
 }
 
 // --- Opening -------------------------------------------------------------------------------------------------------

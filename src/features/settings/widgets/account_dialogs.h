@@ -48,6 +48,9 @@ protected:
     bool shown() const { return !m_viewGone; }
     void setBusy(bool busy);
     void finish();
+    // The end of a submit whose view is still shown: not busy, then the failure's toast, or the
+    // success toast and the dialog closes.
+    void settle(bool failed, const QString &failure, const QString &success);
     UserSettingsApiService service() const { return UserSettingsApiService(m_client); }
     QPointer<AuthProvider> session() const { return m_session; }
 
