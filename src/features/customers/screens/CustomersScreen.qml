@@ -307,7 +307,11 @@ Rectangle {
                                 required property int index
                                 Layout.fillWidth: true
                                 rowIndex: index
-                                info: { directory.customers; return page.row(index) }
+                                // Read into a value so the row follows the directory (a bare mention is compiled away).
+                                info: {
+                                    const customers = directory.customers
+                                    return customers === undefined ? page.row(index) : page.row(index)
+                                }
                                 wide: screen.wide
                                 active: cursor.activeRow === index
                                 onOpened: screen.openRow(index)

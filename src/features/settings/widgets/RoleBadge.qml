@@ -8,8 +8,9 @@ Rectangle {
 
     property var roles: []
     readonly property string text: {
-        Translations ? Translations.locale : ""
-        return SettingsKit.rolesLabel(roles || []).toUpperCase()
+        // Read into a value so the label follows a language switch (a bare mention is compiled away).
+        const locale = Translations ? Translations.locale : ""
+        return locale === undefined ? "" : SettingsKit.rolesLabel(roles || []).toUpperCase()
     }
 
     implicitWidth: label.implicitWidth + 16

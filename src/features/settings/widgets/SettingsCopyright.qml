@@ -5,7 +5,12 @@ import Tillora
 // small, centred and dimmed.
 Text {
     objectName: "settingsCopyright"
-    text: { Translations ? Translations.locale : ""; return SettingsKit.copyrightText() }
+    // The locale is read into a value so the text follows a language switch (a bare mention is
+    // compiled away).
+    text: {
+        const locale = Translations ? Translations.locale : ""
+        return locale === undefined ? "" : SettingsKit.copyrightText()
+    }
     textFormat: Text.PlainText
     horizontalAlignment: Text.AlignHCenter
     wrapMode: Text.Wrap
