@@ -22,7 +22,7 @@ Rectangle {
         addBarcode: screen.addBarcode ? String(screen.addBarcode) : ""
         view: screen
         searchField: screenBody.searchField
-        onFocusSearchRequested: screenBody.searchField.forceActiveFocus()
+        onFocusSearchRequested: if (screenBody.searchField) screenBody.searchField.forceActiveFocus()
     }
 
     PageActionBinding {

@@ -14,7 +14,7 @@ Item {
 
     required property PosScreenController controller
     readonly property PosScreenController pos: controller
-    readonly property alias searchField: searchBar.field
+    readonly property Item searchField: searchLoader.item ? searchLoader.item.field : null
     readonly property bool desktop: PosBodyLayout.isDesktop(width)
     readonly property string arrangement: PosBodyLayout.arrangement(pos.layout, desktop)
     readonly property var layoutSpec: PosLayouts.spec(pos.layout)
@@ -69,31 +69,38 @@ Item {
             anchors.margins: 12
             spacing: 10
 
-            PosSearchBar {
-                id: searchBar
+            // Built once the body is shown at its real width: a row laid out while the page was
+            // hidden kept its first, narrow arrangement (the refresh button over the field).
+            Loader {
+                id: searchLoader
+                objectName: "posSearchBarSlot"
                 Layout.fillWidth: true
                 Layout.minimumWidth: 0
-                desktop: body.desktop
-                scannerOpen: body.pos.scannerOpen
-                quickActions: body.pos.quickActions
-                searchText: body.pos.searchText
-                mobileView: body.pos.mobileView
-                products: body.pos.products
-                cart: body.pos.cart
-                keyboard: body.pos.keyboard
-                refreshTarget: body.pos
-                onSearchEdited: text => body.pos.searchText = text
-                onSearchAccepted: {
-                    // A scan typed into the field ends with Enter: the scanner adds it.
-                    if (body.pos.wedge.buffer.length >= 3)
-                        return
-                    const list = body.pos.products ? body.pos.products.products : []
-                    if (list.length > 0)
-                        body.pos.addProductWithPending(list[0].id)
+                Layout.preferredHeight: item ? item.implicitHeight : 56
+                active: body.visible && body.width > 0
+                sourceComponent: PosSearchBar {
+                    desktop: body.desktop
+                    scannerOpen: body.pos.scannerOpen
+                    quickActions: body.pos.quickActions
+                    searchText: body.pos.searchText
+                    mobileView: body.pos.mobileView
+                    products: body.pos.products
+                    cart: body.pos.cart
+                    keyboard: body.pos.keyboard
+                    refreshTarget: body.pos
+                    onSearchEdited: text => body.pos.searchText = text
+                    onSearchAccepted: {
+                        // A scan typed into the field ends with Enter: the scanner adds it.
+                        if (body.pos.wedge.buffer.length >= 3)
+                            return
+                        const list = body.pos.products ? body.pos.products.products : []
+                        if (list.length > 0)
+                            body.pos.addProductWithPending(list[0].id)
+                    }
+                    onRunQuickAction: id => body.pos.runQuickAction(id)
+                    onToggleScanner: body.pos.toggleScanner()
+                    onToggleMobileView: body.pos.toggleMobileView()
                 }
-                onRunQuickAction: id => body.pos.runQuickAction(id)
-                onToggleScanner: body.pos.toggleScanner()
-                onToggleMobileView: body.pos.toggleMobileView()
             }
 
             // Offers the end-of-day summary once the closing time has passed; draws nothing.
