@@ -135,6 +135,7 @@ Item {
                     objectName: "dockQuickActions"
                     iconCode: 0xE1B4 // zap
                     label: qsTr("pos.quickActions")
+                    tipAllowed: !dockMenu.visible
                     onClicked: dock.toggleMenu()
                 }
                 Rectangle {
@@ -271,6 +272,8 @@ Item {
         dim: false
         width: 288
         padding: 8
+        // Sized by its rows; the popup's own implicit height left the last row cut.
+        height: menuColumn.implicitHeight + topPadding + bottomPadding
         readonly property bool rtl: Qt.application.layoutDirection === Qt.RightToLeft
 
         // The tower's top start corner in the overlay, taken when the menu opens; the menu's
@@ -287,6 +290,7 @@ Item {
         }
 
         contentItem: ColumnLayout {
+            id: menuColumn
             spacing: 4
 
             PosMenuAction {

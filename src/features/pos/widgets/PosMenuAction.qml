@@ -16,6 +16,7 @@ AbstractButton {
     property string tip: ""
 
     implicitHeight: 40
+    Layout.preferredHeight: 40
     implicitWidth: row.implicitWidth + 16
     opacity: enabled ? 1 : 0.4
     focusPolicy: Qt.NoFocus

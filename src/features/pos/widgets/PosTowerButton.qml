@@ -8,6 +8,8 @@ AbstractButton {
 
     property int iconCode: 0
     property string label: ""
+    // Off while the dock menu is open: the tip would stand over the menu's last row.
+    property bool tipAllowed: true
 
     implicitWidth: 48
     implicitHeight: 44
@@ -15,7 +17,7 @@ AbstractButton {
     hoverEnabled: true
     Accessible.role: Accessible.Button
     Accessible.name: label
-    ToolTip.visible: hovered
+    ToolTip.visible: hovered && tipAllowed
     ToolTip.text: label
     ToolTip.delay: 400
     background: Rectangle {

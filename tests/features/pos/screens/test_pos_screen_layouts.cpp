@@ -161,6 +161,15 @@ private slots:
             QVERIFY(sidebar->isVisible());
             QCOMPARE(pane->x() + pane->width() + (arrangement == "resizable" ? 8 : 0), sidebar->x());
             QCOMPARE(sidebar->x() + sidebar->width(), double(width));
+            // The refresh button stands after the field and inside the pane, not over either.
+            QQuickItem *field = findInWindow(*view, "posSearch");
+            QQuickItem *refresh = findInWindow(*view, "appRefreshAction");
+            QVERIFY(field && refresh);
+            QTRY_VERIFY2(refresh->mapToScene(QPointF(0, 0)).x() >= field->mapToScene(QPointF(field->width(), 0)).x(),
+                         qPrintable(QStringLiteral("refresh at %1, field ends at %2")
+                                        .arg(refresh->mapToScene(QPointF(0, 0)).x())
+                                        .arg(field->mapToScene(QPointF(field->width(), 0)).x())));
+            QVERIFY(refresh->mapToScene(QPointF(refresh->width(), 0)).x() <= pane->x() + pane->width());
         } else if (arrangement == "narrow") {
             QCOMPARE(pane->width(), double(width));
             // No cart with lines yet: no floating button.
