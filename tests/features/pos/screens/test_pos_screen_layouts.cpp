@@ -177,6 +177,22 @@ private slots:
         }
     }
 
+    // A window that grows past the desktop width rearranges the search bar too.
+    void growingIntoTheDesktop()
+    {
+        auto view = open("counter", 800);
+        QVERIFY(view);
+        QTest::qWait(100);
+        view->resize(1366, 768);
+        QTRY_COMPARE(view->rootObject()->property("arrangement").toString(), QStringLiteral("resizable"));
+        QQuickItem *field = findInWindow(*view, "posSearch");
+        QQuickItem *refresh = findInWindow(*view, "appRefreshAction");
+        QTRY_VERIFY2(refresh->isVisible() && refresh->mapToScene(QPointF(0, 0)).x() >= field->mapToScene(QPointF(field->width(), 0)).x(),
+                     qPrintable(QStringLiteral("refresh at %1, field ends at %2")
+                                    .arg(refresh->mapToScene(QPointF(0, 0)).x())
+                                    .arg(field->mapToScene(QPointF(field->width(), 0)).x())));
+    }
+
     void cartFirstCardWidth_data()
     {
         QTest::addColumn<double>("bodyWidth");
