@@ -322,9 +322,9 @@ private slots:
         QVERIFY2(host.root, qPrintable(host.errors));
         host.tap(host.find(QStringLiteral("settingsRailTab_preferences")));
         QTRY_VERIFY(shown(host.find(QStringLiteral("preferencesPanel"))));
-        for (const char *name : {"languageCard", "posLayoutCard", "daySummaryCard", "soundCard", "deviceScopeHint"})
+        for (const char *name :
+             {"languageCard", "posLayoutCard", "printersCard", "daySummaryCard", "soundCard", "deviceScopeHint"})
             QVERIFY2(shown(host.find(QString::fromLatin1(name))), name);
-        QVERIFY(host.find(QStringLiteral("printersCardSlot")));
         QVERIFY(!host.find(QStringLiteral("mobileLayoutCard")));
     }
 
