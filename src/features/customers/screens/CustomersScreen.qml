@@ -168,7 +168,8 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         iconCode: 0xE204 // wallet
-                        tone: "green"
+                        // The stat cards' green is their "emerald" tone (an unknown name draws slate).
+                        tone: "emerald"
                         label: qsTr("customers.total_baki")
                         value: parent.figures.due
                         hint: qsTr("customers.badgeReceivables")
