@@ -409,7 +409,7 @@ Rectangle {
                                 Layout.topMargin: 48
                                 spacing: 10
                                 AppIcon { Layout.alignment: Qt.AlignHCenter; codePoint: parent.icon; size: 32; color: "#CBD5E1" }
-                                Label { Layout.alignment: Qt.AlignHCenter; text: parent.text; color: "#94A3B8" }
+                                Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: parent.text; color: "#94A3B8" }
                             }
 
                             component HistoryRow: Rectangle {
@@ -477,17 +477,26 @@ Rectangle {
                                 Layout.fillWidth: true
                                 spacing: 12
                                 EmptyHistory {
+                                    objectName: "customerLedgerEmpty"
+                                    Layout.fillWidth: true
                                     visible: account.ledgerRows.length === 0
                                     text: "No transactions yet"
                                     icon: 0xE1F5 // history
                                 }
-                                Repeater {
-                                    model: account.ledgerRows
-                                    delegate: HistoryRow {
-                                        required property var modelData
-                                        entry: modelData
-                                        icon: modelData.credit ? 0xE04D : 0xE043
-                                        tone: modelData.credit ? "#E11D48" : "#059669"
+                                // A plain Column holds the rows: a Repeater whose model changes must not sit
+                                // directly in a layout.
+                                Column {
+                                    Layout.fillWidth: true
+                                    spacing: 12
+                                    Repeater {
+                                        model: account.ledgerRows
+                                        delegate: HistoryRow {
+                                            required property var modelData
+                                            width: parent ? parent.width : 0
+                                            entry: modelData
+                                            icon: modelData.credit ? 0xE04D : 0xE043
+                                            tone: modelData.credit ? "#E11D48" : "#059669"
+                                        }
                                     }
                                 }
                             }
@@ -497,22 +506,29 @@ Rectangle {
                                 Layout.fillWidth: true
                                 spacing: 12
                                 EmptyHistory {
+                                    objectName: "customerSalesEmpty"
+                                    Layout.fillWidth: true
                                     visible: account.saleRows.length === 0
                                     text: "No sales yet"
                                     icon: 0xE3D3 // receipt
                                 }
-                                Repeater {
-                                    model: account.saleRows
-                                    delegate: HistoryRow {
-                                        required property var modelData
-                                        required property int index
-                                        entry: modelData
-                                        icon: 0xE3D3
-                                        tappable: true
-                                        onTapped: {
-                                            const target = account.saleLocation(index)
-                                            if (target !== "" && AppRouter)
-                                                AppRouter.goWithReturn(target)
+                                Column {
+                                    Layout.fillWidth: true
+                                    spacing: 12
+                                    Repeater {
+                                        model: account.saleRows
+                                        delegate: HistoryRow {
+                                            required property var modelData
+                                            required property int index
+                                            width: parent ? parent.width : 0
+                                            entry: modelData
+                                            icon: 0xE3D3
+                                            tappable: true
+                                            onTapped: {
+                                                const target = account.saleLocation(index)
+                                                if (target !== "" && AppRouter)
+                                                    AppRouter.goWithReturn(target)
+                                            }
                                         }
                                     }
                                 }

@@ -301,23 +301,28 @@ Rectangle {
                             AddButton { Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 8 }
                         }
 
-                        Repeater {
-                            id: rows
-                            model: directory.loading ? 0 : directory.rowCount
-                            delegate: CustomerRow {
-                                required property int index
-                                Layout.fillWidth: true
-                                rowIndex: index
-                                // Read into a value so the row follows the directory (a bare mention is compiled away).
-                                info: {
-                                    const customers = directory.customers
-                                    return customers === undefined ? page.row(index) : page.row(index)
+                        // A plain Column holds the rows: a Repeater whose model changes must not sit
+                        // directly in a layout.
+                        Column {
+                            Layout.fillWidth: true
+                            Repeater {
+                                id: rows
+                                model: directory.loading ? 0 : directory.rowCount
+                                delegate: CustomerRow {
+                                    required property int index
+                                    width: parent ? parent.width : 0
+                                    rowIndex: index
+                                    // Read into a value so the row follows the directory (a bare mention is compiled away).
+                                    info: {
+                                        const customers = directory.customers
+                                        return customers === undefined ? page.row(index) : page.row(index)
+                                    }
+                                    wide: screen.wide
+                                    active: cursor.activeRow === index
+                                    onOpened: screen.openRow(index)
+                                    onReceive: page.receive(index)
+                                    onRemind: page.remind(index)
                                 }
-                                wide: screen.wide
-                                active: cursor.activeRow === index
-                                onOpened: screen.openRow(index)
-                                onReceive: page.receive(index)
-                                onRemind: page.remind(index)
                             }
                         }
 
