@@ -203,6 +203,8 @@ private slots:
         QCOMPARE(pageState()->row(1).value("tone").toString(), QStringLiteral("blue"));
         QVERIFY(!findItem(item("customerRow1"), "customerReceive")->isVisible());
         QCOMPARE(pageState()->figures().value("withDueHint").toString(), QStringLiteral("Action required"));
+        // The page scrolls under the shell's top bar, never over it.
+        QVERIFY(item("customersFlick")->clip());
         shoot("customers-1280.png");
     }
 
@@ -373,6 +375,7 @@ private slots:
         QVERIFY(load("features/customers/screens/CustomerDetailScreen.qml", 1280, 800, {{"customerId", "c-rahim"}}));
         QTRY_VERIFY(detail() && detail()->hasCustomer());
         QTRY_VERIFY(shown("customerPaymentForm"));
+        QVERIFY(item("customerDetailFlick")->clip()); // never over the shell's top bar
         const double due = detail()->due();
         QVERIFY(due > 0);
         shoot("customer-detail-1280.png");

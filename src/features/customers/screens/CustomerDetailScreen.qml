@@ -50,6 +50,9 @@ Rectangle {
 
         Flickable {
             id: flick
+            objectName: "customerDetailFlick"
+            // The page scrolls under the shell's top bar, never over it.
+            clip: true
             anchors.fill: parent
             contentWidth: width
             contentHeight: body.implicitHeight + 48

@@ -116,6 +116,8 @@ Rectangle {
 
         Flickable {
             id: flick
+            // The page scrolls under the shell's top bar, never over it.
+            clip: true
             objectName: "customersFlick"
             anchors.fill: parent
             contentWidth: width
