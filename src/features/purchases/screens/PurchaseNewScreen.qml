@@ -319,7 +319,7 @@ Rectangle {
                         Column {
                             objectName: "purchaseLines"
                             Layout.fillWidth: true
-                            spacing: 8
+                            spacing: 20
                             Repeater {
                                 model: screen.p.items
                                 delegate: PurchaseLineCard {
