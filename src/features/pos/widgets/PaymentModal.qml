@@ -29,6 +29,13 @@ Pane {
     // reaching for the mouse first.
     readonly property string chosenMethod: flow.method
     function focusEntry() {
+        if (root.step === PaymentModalState.Step.customer) {
+            if (root.flow.newCustomerForm)
+                newCustomerNameField.forceActiveFocus()
+            else
+                customerSearchField.forceActiveFocus()
+            return
+        }
         if (root.step !== PaymentModalState.Step.details)
             return
         if (receivedField.visible) {
@@ -40,6 +47,8 @@ Pane {
     }
     onStepChanged: Qt.callLater(root.focusEntry)
     onChosenMethodChanged: Qt.callLater(root.focusEntry)
+    readonly property bool customerFormShown: flow.newCustomerForm
+    onCustomerFormShownChanged: Qt.callLater(root.focusEntry)
     Component.onCompleted: Qt.callLater(root.focusEntry)
 
     // ---- shared pieces
@@ -537,7 +546,7 @@ Pane {
                         font.pixelSize: 18
                         implicitHeight: 56
                         Layout.fillWidth: true
-                        background: Rectangle { radius: 14; color: "#F1F5F9" }
+                        background: Rectangle { radius: 14; color: "#F1F5F9"; border.color: txnIdField.activeFocus ? root.blue : "transparent" }
                         onTextEdited: root.flow.setTransactionId(text)
                     }
                 }
@@ -610,6 +619,7 @@ Pane {
                     spacing: 8
                     Layout.fillWidth: true
                     TextField {
+                        id: customerSearchField
                         objectName: "customerSearch"
                         placeholderText: qsTr("common.search") + "..."
                         leftPadding: 36
@@ -734,6 +744,7 @@ Pane {
                     Layout.fillWidth: true
                     FieldLabel { text: qsTr("customers.name") }
                     TextField {
+                        id: newCustomerNameField
                         objectName: "newCustomerName"
                         placeholderText: qsTr("customers.name")
                         text: root.flow.newCustomerName
