@@ -147,7 +147,9 @@ private slots:
                           "    id: root\n"
                           "    property var typed: []\n"
                           "    property int belowClicks: 0\n"
-                          "    MouseArea { anchors.fill: parent; onClicked: root.belowClicks++ }\n"
+                          // The screen below: product tiles take taps as BounceTap does.
+                          "    Item { anchors.fill: parent\n"
+                          "        TapHandler { gesturePolicy: TapHandler.WithinBounds; onTapped: root.belowClicks++ } }\n"
                           "    ScanSessionPage {\n"
                           "        anchors.fill: parent\n"
                           "        items: [{ key: 'a', name: 'Rice 5 kg', detail: '420', amount: '1260', quantity: 3,\n"
