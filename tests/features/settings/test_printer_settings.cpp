@@ -719,6 +719,15 @@ private slots:
         click(host.window(), host.find("printerWizardNext"));
         QTRY_VERIFY(host.find("printerTransport-system"));
         QVERIFY(!host.find("printerTransport-usb"));
+        // The address step takes the keys at once.
+        click(host.window(), host.find("printerTransport-network"));
+        click(host.window(), host.find("printerWizardNext"));
+        QTRY_VERIFY(host.find("printerHostField"));
+        auto *hostInput = host.find("printerHostField")->property("input").value<QQuickItem *>();
+        QVERIFY(hostInput);
+        QTRY_VERIFY(hostInput->hasActiveFocus());
+        click(host.window(), host.find("printerWizardBack"));
+        QTRY_VERIFY(host.find("printerTransport-system"));
         click(host.window(), host.find("printerWizardBack"));
         click(host.window(), host.find("printerWizardBack")); // cancels: no message
         QTRY_VERIFY(!host.find("printerWizardTitle"));

@@ -10,6 +10,8 @@ Column {
     required property PrinterWizardState state
 
     spacing: 12
+    // The step is there to type the address: it takes the keys as it opens.
+    Component.onCompleted: hostField.input.forceActiveFocus()
     Row {
         width: details.width
         spacing: 8
