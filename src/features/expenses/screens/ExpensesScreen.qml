@@ -81,7 +81,11 @@ Rectangle {
         property bool primary: false
         property string name
         pressedScale: 0.95
+        // Sized by its face (the header measures its actions once they are laid out).
+        implicitWidth: face.implicitWidth
+        implicitHeight: face.implicitHeight
         Rectangle {
+            id: face
             objectName: hb.name
             implicitWidth: hbRow.implicitWidth + 28
             implicitHeight: 44
@@ -262,6 +266,8 @@ Rectangle {
                     title: qsTr("nav.expenses")
                     subtitle: qsTr("expenses.desc")
                     actions: Row {
+                        width: implicitWidth
+                        height: implicitHeight
                         spacing: 8
                         HeaderButton {
                             name: "expensesManage"
@@ -484,7 +490,8 @@ Rectangle {
                 PendingRecordList {
                     id: pending
                     objectName: "expensesPending"
-                    visible: !(screen.provider.loading && !screen.provider.loaded)
+                    // No room (and no gap) while nothing waits and no empty view stands in.
+                    visible: !(screen.provider.loading && !screen.provider.loaded) && (count > 0 || emptyView !== null)
                     Layout.fillWidth: true
                     kind: "expense"
                     delegate: ExpensePendingCard {
