@@ -575,9 +575,8 @@ private slots:
         QTRY_VERIFY(!provider()->categories().isEmpty());
         const qint64 todayBefore = provider()->todaySummary()->count;
         const qint64 rowsBefore = provider()->total();
-        const QUrl online = m_rig->client->baseUrl();
+        // No connection: the outbox keeps the expense without trying it.
         m_rig->connectivity.set({ConnectivityResult::None});
-        m_rig->client->setBaseUrl(QUrl(QStringLiteral("http://127.0.0.1:9/api")));
         const QString today = ymd(localNow(provider()->shopTimeZone()).toUtc().date());
         const ExpenseSaveResult saved =
             awaitTask(provider()->createExpense("cat-transport", 275, today, "fallback", QString("Rickshaw")));
@@ -590,12 +589,10 @@ private slots:
         QVERIFY(shown("pendingSyncNotice"));
         shoot("expenses-pending.png");
 
-        m_rig->client->setBaseUrl(online);
         m_rig->connectivity.set({ConnectivityResult::Wifi});
-        m_rig->advance(3600); // past the back-off of the failed first try
         m_rig->drain();
-        QCOMPARE(m_rig->posts("/expenses"), 1);
-        QCOMPARE(m_rig->pending(), 0);
+        QTRY_COMPARE(m_rig->posts("/expenses"), 1);
+        QTRY_COMPARE(m_rig->pending(), 0);
         QTRY_VERIFY(!shown("expensePendingCard"));
         QTRY_COMPARE(provider()->total(), rowsBefore + 1);
         QTRY_COMPARE(provider()->todaySummary()->count, todayBefore + 1);
