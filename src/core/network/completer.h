@@ -34,7 +34,7 @@ public:
         for (std::coroutine_handle<> waiter : waiters) {
             if (app)
                 QMetaObject::invokeMethod(
-                    app, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+                    app, [resume = std::make_shared<Resume>(waiter)] { resume->run(); }, Qt::QueuedConnection);
             else
                 waiter.resume(); // no event loop to defer to
         }
@@ -56,6 +56,25 @@ public:
     }
 
 private:
+    // A waiter's queued wake-up. The application drops the events still queued when it goes away
+    // (and a test can drop them); the waiter is then woken as the wake-up is destroyed, so its
+    // coroutine still runs to its end and frees its frame instead of waiting forever.
+    class Resume {
+    public:
+        explicit Resume(std::coroutine_handle<> waiter) : m_waiter(waiter) {}
+        Resume(const Resume &) = delete;
+        Resume &operator=(const Resume &) = delete;
+        ~Resume() { run(); }
+        void run()
+        {
+            if (std::coroutine_handle<> waiter = std::exchange(m_waiter, nullptr))
+                waiter.resume();
+        }
+
+    private:
+        std::coroutine_handle<> m_waiter;
+    };
+
     struct State {
         std::optional<T> value;
         std::vector<std::coroutine_handle<>> waiters;

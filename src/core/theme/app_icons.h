@@ -141,6 +141,13 @@ inline constexpr char32_t kShoppingBag = 0xE15B;    // a sale
 inline constexpr char32_t kArrowUpRight = 0xE04D;   // credit sale on an account
 inline constexpr char32_t kArrowDownLeft = 0xE043;  // payment into an account
 
+// The printers card and the printer set-up wizard (printer, monitor, receipt, tag and the others above are shared).
+inline constexpr char32_t kWifi = 0xE1AE;            // network printer
+inline constexpr char32_t kBluetooth = 0xE05C;       // Bluetooth printer
+inline constexpr char32_t kUsb = 0xE356;             // USB printer
+inline constexpr char32_t kExternalLink = 0xE0B9;    // open the system's Bluetooth settings
+inline constexpr char32_t kEllipsisVertical = 0xE0B7; // a row's actions menu
+
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
     kCircleCheck, kCircleAlert, kInfo, kClose, kCloudOff, kTrash, kTriangleAlert, kCircleHelp,
@@ -157,7 +164,7 @@ inline constexpr char32_t kUsed[] = {
     kVolume, kVolumeOff, kMonitorSmartphone, kShield, kCalendarClock, kSettings, kLifeBuoy, kUsers,
     kMonitor, kMoonStar, kPhone, kUserPlus, kFilter, kCalendar, kTag, kArchive,
     kArchiveRestore, kHistory, kInbox, kTrendingUp, kUndo, kArrowLeftRight, kShoppingBag, kArrowUpRight,
-    kArrowDownLeft,
+    kArrowDownLeft, kWifi, kBluetooth, kUsb, kExternalLink, kEllipsisVertical,
 };
 
 } // namespace tillora::icons

@@ -123,8 +123,12 @@ void AppToast::removeRow(int row)
     if (gone->timer)
         gone->timer->stop();
     // Another toast's callback may still be on the stack above us; the timer object itself must outlive it.
-    AppTimer *timer = gone->timer.release();
-    QMetaObject::invokeMethod(this, [timer] { delete timer; }, Qt::QueuedConnection);
+    // It waits in the model (not in the queued call, which is dropped unrun when the app goes away).
+    if (gone->timer) {
+        m_retiredTimers.push_back(std::move(gone->timer));
+        if (m_retiredTimers.size() == 1)
+            QMetaObject::invokeMethod(this, [this] { m_retiredTimers.clear(); }, Qt::QueuedConnection);
+    }
 }
 
 int AppToast::rowOf(int sequence) const

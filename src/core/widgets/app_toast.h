@@ -120,6 +120,7 @@ private:
     TimerFactory &timers() const;
 
     std::vector<std::unique_ptr<Toast>> m_toasts; // newest first
+    std::vector<std::unique_ptr<AppTimer>> m_retiredTimers; // of removed toasts, freed at the next turn of the loop
     int m_revision = 0;
     int m_nextSequence = 0;
     QPointer<QObject> m_stack;

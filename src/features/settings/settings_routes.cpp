@@ -13,9 +13,12 @@ RouteList settingsRoutes()
         {QStringLiteral("/settings/users"),
          shellPage(placeholderScreen(QStringLiteral("SettingsUsersScreen"),
                                      QStringLiteral(QT_TR_NOOP("settings.usersTitle"))))},
-        {QStringLiteral("/settings/printers"),
-         shellPage(placeholderScreen(QStringLiteral("SettingsPrintersScreen"),
-                                     QStringLiteral(QT_TR_NOOP("printers.title"))))},
+        {QStringLiteral("/settings/printers"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SettingsPrintersScreen");
+             spec.source = QStringLiteral("features/settings/printers/SettingsPrintersScreen.qml");
+             return spec;
+         })},
         {QStringLiteral("/settings/section/:id"), shellPage([](const RouteState &s) {
              ScreenSpec spec;
              spec.name = QStringLiteral("SettingsSectionScreen");

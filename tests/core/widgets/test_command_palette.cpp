@@ -74,6 +74,15 @@ struct PaletteRig {
             co_return co_await answer;
         });
     }
+    // Searches a test left unanswered end here, so that none waits past the test.
+    ~PaletteRig()
+    {
+        for (Completer<QList<Product>> &answer : productAnswers)
+            answer.complete({});
+        for (Completer<QList<Customer>> &answer : customerAnswers)
+            answer.complete({});
+        QCoreApplication::processEvents();
+    }
     QStringList groupKeys() const
     {
         QStringList keys;

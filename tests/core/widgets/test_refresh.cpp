@@ -93,6 +93,8 @@ private slots:
         holder.release = Completer<bool>();
         runner.run();
         QCOMPARE(holder.runs, 2);
+        holder.release.complete(true); // not left waiting past the test
+        QTRY_VERIFY(!runner.busy());
     }
 
     void aPageLeftDuringARefreshDropsTheResult()

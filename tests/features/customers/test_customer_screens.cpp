@@ -30,6 +30,7 @@
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
@@ -97,6 +98,14 @@ class TestCustomerScreens : public QObject {
         return QTest::qWaitForWindowExposed(m_view.get());
     }
     QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
+    // A mouse click at a point of an item (its middle by default), in window coordinates.
+    void click(QQuickItem *target, QPointF at = QPointF(-1, -1))
+    {
+        QVERIFY(target);
+        if (at.x() < 0)
+            at = QPointF(target->width() / 2, target->height() / 2);
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(at).toPoint());
+    }
     bool shown(const QString &name) const
     {
         QQuickItem *found = item(name);
@@ -113,6 +122,14 @@ class TestCustomerScreens : public QObject {
     CustomerDetailState *detail() const
     {
         return m_view->rootObject()->property("detail").value<CustomerDetailState *>();
+    }
+    // The form dialog has opened (its entry motion is over).
+    bool formOpened() const
+    {
+        for (QObject *o : m_view->findChildren<QObject *>())
+            if (o->objectName() == QLatin1String("customerFormDialog"))
+                return o->property("opened").toBool();
+        return false;
     }
     CustomerFormState *form() const
     {
@@ -186,7 +203,58 @@ private slots:
         QCOMPARE(pageState()->row(1).value("tone").toString(), QStringLiteral("blue"));
         QVERIFY(!findItem(item("customerRow1"), "customerReceive")->isVisible());
         QCOMPARE(pageState()->figures().value("withDueHint").toString(), QStringLiteral("Action required"));
+        // The page scrolls under the shell's top bar, never over it.
+        QVERIFY(item("customersFlick")->clip());
         shoot("customers-1280.png");
+    }
+
+    // The three figure cards as drawn: the figure, its suffix and the hint read off the cards, and
+    // each card in its tone's surface (the due card green; the with-due card rose while someone
+    // owes, green when all is clear).
+    void drawnFigures_data()
+    {
+        QTest::addColumn<QJsonObject>("stats"); // empty: the demo shop's own
+        QTest::addColumn<QString>("customers");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<QString>("withDue");
+        QTest::addColumn<QString>("withDueSuffix");
+        QTest::addColumn<QString>("withDueHint");
+        QTest::addColumn<QColor>("withDueSurface");
+        QTest::newRow("someone owes") << QJsonObject() << "3" << 1740.5 << "2" << "/ 3" << "ACTION REQUIRED"
+                                      << QColor(0xFFF1F2);
+        QTest::newRow("all clear") << QJsonObject{{"totalCustomers", 1200}, {"customersWithDue", 0}, {"totalDue", 0}}
+                                   << "1,200" << 0.0 << "0" << "/ 1,200" << "ALL CLEAR" << QColor(0xECFDF5);
+    }
+    void drawnFigures()
+    {
+        QFETCH(QJsonObject, stats);
+        QFETCH(QString, customers);
+        QFETCH(double, due);
+        QFETCH(QString, withDue);
+        QFETCH(QString, withDueSuffix);
+        QFETCH(QString, withDueHint);
+        QFETCH(QColor, withDueSurface);
+        if (!stats.isEmpty())
+            m_backend->on("GET", "/customers/stats", FakeResponse::json(stats));
+        QVERIFY(load("features/customers/screens/CustomersScreen.qml", 1280, 800));
+        QTRY_VERIFY(directory() && !directory()->loading());
+        const auto drawn = [this](const char *card, const char *part) -> QQuickItem * {
+            QQuickItem *found = findItem(item(QLatin1String(card)), QLatin1String(part));
+            return found;
+        };
+        const auto surface = [this](const char *card) {
+            QQuickItem *background = qvariant_cast<QQuickItem *>(item(QLatin1String(card))->property("background"));
+            return background ? background->property("color").value<QColor>() : QColor();
+        };
+        QTRY_COMPARE(drawn("figureCustomers", "statFigureValue")->property("text").toString(), customers);
+        QCOMPARE(drawn("figureDue", "statFigureValue")->property("text").toString(),
+                 formatTotal(due, QStringLiteral("en")));
+        QCOMPARE(drawn("figureWithDue", "statFigureValue")->property("text").toString(), withDue);
+        QCOMPARE(item("figureWithDue")->property("valueSuffix").toString(), withDueSuffix);
+        QCOMPARE(drawn("figureWithDue", "statCardHint")->property("text").toString(), withDueHint);
+        QCOMPARE(surface("figureCustomers"), QColor(0xEFF6FF));
+        QCOMPARE(surface("figureDue"), QColor(0xECFDF5));
+        QCOMPARE(surface("figureWithDue"), withDueSurface);
     }
 
     // Widths: the pills' labels from 640, the wide rows and one row of figures from 768, the
@@ -267,8 +335,13 @@ private slots:
         QCOMPARE(form()->name(), QStringLiteral("Karim Store"));
         shoot("customer-form.png");
         QTRY_VERIFY(item("customerFormSave")->isEnabled());
-        form()->submit();
+        // Pressed as a person does: a press on the typed card (between its fields, then on Save)
+        // is no press beside it, so no discard question comes between.
+        click(item("customerFormCard"), QPointF(200, 8));
+        QVERIFY(form());
+        click(item("customerFormSave"));
         QTRY_VERIFY(!form());
+        QCOMPARE(m_discardAsked, 0);
         QCOMPARE(toasts(), QStringList{"Customer added"});
         QTRY_COMPARE(m_backend->count("GET", "/customers"), before + 1);
         QTRY_COMPARE(directory()->rowCount(), 4);
@@ -281,6 +354,7 @@ private slots:
         QTRY_VERIFY(detail() && detail()->hasCustomer());
         detail()->openEdit();
         QTRY_VERIFY(form());
+        QTRY_VERIFY(formOpened());
         QCOMPARE(form()->name(), QStringLiteral("Rahim Traders"));
         form()->setPhone("+8801711999999");
         m_discardAnswers = {false};
@@ -301,6 +375,7 @@ private slots:
         QVERIFY(load("features/customers/screens/CustomerDetailScreen.qml", 1280, 800, {{"customerId", "c-rahim"}}));
         QTRY_VERIFY(detail() && detail()->hasCustomer());
         QTRY_VERIFY(shown("customerPaymentForm"));
+        QVERIFY(item("customerDetailFlick")->clip()); // never over the shell's top bar
         const double due = detail()->due();
         QVERIFY(due > 0);
         shoot("customer-detail-1280.png");

@@ -318,7 +318,8 @@ private slots:
         QVERIFY(rig.toasts().isEmpty());
     }
 
-    // The dialogs as a person meets them: the PIN field drops a pasted letter; a tap outside closes even while busy.
+    // The dialogs as a person meets them: the first field has the keyboard, the PIN field drops a typed letter; a tap
+    // outside closes even while busy.
     void dialogsInAWindow()
     {
         SettingsRig rig;
@@ -335,7 +336,8 @@ private slots:
         runDetached(showSecurityPinDialog(context), QStringLiteral("test"));
         QTRY_VERIFY(findInWindow(view, QStringLiteral("accountPinField")));
         QQuickItem *field = findInWindow(view, QStringLiteral("accountPinField"));
-        field->forceActiveFocus();
+        // The first field takes the keyboard as the dialog opens: typing starts at once.
+        QTRY_VERIFY(field->hasActiveFocus());
         for (const QChar c : QStringLiteral("12a3"))
             QTest::keyClick(&view, c.toLatin1()); // a window takes keys one at a time
         QCOMPARE(field->property("text").toString(), QStringLiteral("123"));
@@ -346,6 +348,7 @@ private slots:
 
         runDetached(showChangeEmailDialog(context), QStringLiteral("test"));
         QTRY_VERIFY(findInWindow(view, QStringLiteral("emailField")));
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("emailField"))->hasActiveFocus());
         QCOMPARE(findInWindow(view, QStringLiteral("accountDialogTitle"))->property("text").toString(),
                  QStringLiteral("SETTINGS.CHANGEEMAIL"));
         if (qEnvironmentVariableIsSet("TILLORA_SHOTS"))

@@ -322,9 +322,9 @@ private slots:
         QVERIFY2(host.root, qPrintable(host.errors));
         host.tap(host.find(QStringLiteral("settingsRailTab_preferences")));
         QTRY_VERIFY(shown(host.find(QStringLiteral("preferencesPanel"))));
-        for (const char *name : {"languageCard", "posLayoutCard", "daySummaryCard", "soundCard", "deviceScopeHint"})
+        for (const char *name :
+             {"languageCard", "posLayoutCard", "printersCard", "daySummaryCard", "soundCard", "deviceScopeHint"})
             QVERIFY2(shown(host.find(QString::fromLatin1(name))), name);
-        QVERIFY(host.find(QStringLiteral("printersCardSlot")));
         QVERIFY(!host.find(QStringLiteral("mobileLayoutCard")));
     }
 
@@ -419,6 +419,13 @@ private slots:
         QVERIFY2(host.root, qPrintable(host.errors));
         awaitTask(rig.auth->updateUser(userWith({Role::cashier}, QStringLiteral("Rina A."))));
         QTRY_COMPARE(host.find(QStringLiteral("profileName"))->property("text").toString(), QStringLiteral("Rina A."));
+        // A longer name is drawn whole at the row's end: the value's width follows its text.
+        awaitTask(rig.auth->updateUser(userWith({Role::cashier}, QStringLiteral("Rina Akter Chowdhury"))));
+        QQuickItem *name = host.find(QStringLiteral("profileName"));
+        QTRY_COMPARE(name->property("text").toString(), QStringLiteral("Rina Akter Chowdhury"));
+        QTRY_COMPARE(name->width(), name->implicitWidth());
+        QCOMPARE(name->mapToScene(QPointF(name->width(), 0)).x(),
+                 name->parentItem()->mapToScene(QPointF(name->parentItem()->width(), 0)).x());
     }
 };
 

@@ -50,6 +50,9 @@ Rectangle {
 
         Flickable {
             id: flick
+            objectName: "customerDetailFlick"
+            // The page scrolls under the shell's top bar, never over it.
+            clip: true
             anchors.fill: parent
             contentWidth: width
             contentHeight: body.implicitHeight + 48
@@ -85,9 +88,12 @@ Rectangle {
                                 }
                             }
                             ColumnLayout {
+                                // Beside the avatar, not pushed to the middle of the header.
+                                Layout.fillWidth: true
                                 spacing: 2
                                 Label {
                                     objectName: "customerDetailName"
+                                    Layout.fillWidth: true
                                     text: account.name
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
@@ -199,6 +205,8 @@ Rectangle {
                                     objectName: "customerPayAmount"
                                     Layout.fillWidth: true
                                     implicitHeight: 48
+                                    leftPadding: 14
+                                    rightPadding: 14
                                     placeholderText: "0"
                                     inputMethodHints: Qt.ImhFormattedNumbersOnly
                                     font.pixelSize: 18
@@ -234,23 +242,94 @@ Rectangle {
                                     currentIndex: Math.max(0, account.methods.indexOf(account.method))
                                     onActivated: index => account.method = account.methods[index]
                                     displayText: qsTr(TenderUi.visual(account.method).labelKey)
+                                    leftPadding: 14
+                                    rightPadding: 40
+                                    // Drawn like the form's other fields: the chosen tender's mark and name in
+                                    // a rounded box, a chevron at the end, and a white list under it.
+                                    background: Rectangle {
+                                        radius: 12
+                                        color: "#F8FAFC"
+                                        border.width: method.activeFocus || method.popup.visible ? 2 : 1
+                                        border.color: method.activeFocus || method.popup.visible ? "#2563EB" : "#E2E8F0"
+                                    }
+                                    contentItem: RowLayout {
+                                        spacing: 10
+                                        TenderLogo { code: account.method; size: 20 }
+                                        Label {
+                                            objectName: "customerPayMethodText"
+                                            Layout.fillWidth: true
+                                            text: method.displayText
+                                            elide: Text.ElideRight
+                                            font.pixelSize: 15
+                                            font.weight: Font.DemiBold
+                                            color: "#0F172A"
+                                        }
+                                    }
+                                    indicator: AppIcon {
+                                        x: method.mirrored ? 14 : method.width - width - 14
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        codePoint: 0xE06D // chevron-down
+                                        size: 16
+                                        color: "#64748B"
+                                    }
+                                    popup: Popup {
+                                        y: method.height + 4
+                                        width: method.width
+                                        padding: 6
+                                        implicitHeight: Math.min(contentItem.implicitHeight + 12, 320)
+                                        contentItem: ListView {
+                                            clip: true
+                                            implicitHeight: contentHeight
+                                            model: method.popup.visible ? method.delegateModel : null
+                                            currentIndex: method.highlightedIndex
+                                        }
+                                        background: Rectangle {
+                                            radius: 14
+                                            color: "#FFFFFF"
+                                            border.width: 1
+                                            border.color: "#E2E8F0"
+                                        }
+                                    }
                                     delegate: ItemDelegate {
+                                        id: methodRow
                                         required property var modelData
                                         required property int index
-                                        width: method.width
+                                        width: method.width - 12
+                                        implicitHeight: 44
+                                        highlighted: method.highlightedIndex === index
+                                        background: Rectangle {
+                                            radius: 10
+                                            color: methodRow.modelData === account.method ? "#EFF6FF"
+                                                   : methodRow.highlighted || methodRow.down ? "#F1F5F9" : "transparent"
+                                        }
                                         contentItem: RowLayout {
                                             spacing: 10
-                                            TenderLogo { code: modelData; size: 20 }
-                                            Label { text: qsTr(TenderUi.visual(modelData).labelKey); color: "#0F172A" }
+                                            TenderLogo { code: methodRow.modelData; size: 20 }
+                                            Label {
+                                                Layout.fillWidth: true
+                                                text: qsTr(TenderUi.visual(methodRow.modelData).labelKey)
+                                                elide: Text.ElideRight
+                                                font.weight: methodRow.modelData === account.method ? Font.Bold : Font.Normal
+                                                color: methodRow.modelData === account.method ? "#2563EB" : "#0F172A"
+                                            }
                                         }
                                     }
                                 }
                                 FormLabel { Layout.topMargin: 8; text: qsTr("expenses.notes").toUpperCase() }
                                 TextField {
+                                    id: notes
                                     objectName: "customerPayNotes"
                                     Layout.fillWidth: true
                                     implicitHeight: 48
+                                    leftPadding: 14
+                                    rightPadding: 14
                                     placeholderText: qsTr("expenses.notes")
+                                    background: Rectangle {
+                                        radius: 12
+                                        color: "#F8FAFC"
+                                        border.width: notes.activeFocus ? 2 : 1
+                                        border.color: notes.activeFocus ? "#2563EB" : "#E2E8F0"
+                                    }
                                     text: account.notes
                                     onTextEdited: account.notes = text
                                     Keys.onReturnPressed: event => event.accepted = true
@@ -333,7 +412,7 @@ Rectangle {
                                 Layout.topMargin: 48
                                 spacing: 10
                                 AppIcon { Layout.alignment: Qt.AlignHCenter; codePoint: parent.icon; size: 32; color: "#CBD5E1" }
-                                Label { Layout.alignment: Qt.AlignHCenter; text: parent.text; color: "#94A3B8" }
+                                Label { Layout.fillWidth: true; horizontalAlignment: Text.AlignHCenter; text: parent.text; color: "#94A3B8" }
                             }
 
                             component HistoryRow: Rectangle {
@@ -401,17 +480,26 @@ Rectangle {
                                 Layout.fillWidth: true
                                 spacing: 12
                                 EmptyHistory {
+                                    objectName: "customerLedgerEmpty"
+                                    Layout.fillWidth: true
                                     visible: account.ledgerRows.length === 0
                                     text: "No transactions yet"
                                     icon: 0xE1F5 // history
                                 }
-                                Repeater {
-                                    model: account.ledgerRows
-                                    delegate: HistoryRow {
-                                        required property var modelData
-                                        entry: modelData
-                                        icon: modelData.credit ? 0xE04D : 0xE043
-                                        tone: modelData.credit ? "#E11D48" : "#059669"
+                                // A plain Column holds the rows: a Repeater whose model changes must not sit
+                                // directly in a layout.
+                                Column {
+                                    Layout.fillWidth: true
+                                    spacing: 12
+                                    Repeater {
+                                        model: account.ledgerRows
+                                        delegate: HistoryRow {
+                                            required property var modelData
+                                            width: parent ? parent.width : 0
+                                            entry: modelData
+                                            icon: modelData.credit ? 0xE04D : 0xE043
+                                            tone: modelData.credit ? "#E11D48" : "#059669"
+                                        }
                                     }
                                 }
                             }
@@ -421,22 +509,29 @@ Rectangle {
                                 Layout.fillWidth: true
                                 spacing: 12
                                 EmptyHistory {
+                                    objectName: "customerSalesEmpty"
+                                    Layout.fillWidth: true
                                     visible: account.saleRows.length === 0
                                     text: "No sales yet"
                                     icon: 0xE3D3 // receipt
                                 }
-                                Repeater {
-                                    model: account.saleRows
-                                    delegate: HistoryRow {
-                                        required property var modelData
-                                        required property int index
-                                        entry: modelData
-                                        icon: 0xE3D3
-                                        tappable: true
-                                        onTapped: {
-                                            const target = account.saleLocation(index)
-                                            if (target !== "" && AppRouter)
-                                                AppRouter.goWithReturn(target)
+                                Column {
+                                    Layout.fillWidth: true
+                                    spacing: 12
+                                    Repeater {
+                                        model: account.saleRows
+                                        delegate: HistoryRow {
+                                            required property var modelData
+                                            required property int index
+                                            width: parent ? parent.width : 0
+                                            entry: modelData
+                                            icon: 0xE3D3
+                                            tappable: true
+                                            onTapped: {
+                                                const target = account.saleLocation(index)
+                                                if (target !== "" && AppRouter)
+                                                    AppRouter.goWithReturn(target)
+                                            }
                                         }
                                     }
                                 }

@@ -116,6 +116,8 @@ Rectangle {
 
         Flickable {
             id: flick
+            // The page scrolls under the shell's top bar, never over it.
+            clip: true
             objectName: "customersFlick"
             anchors.fill: parent
             contentWidth: width
@@ -168,7 +170,8 @@ Rectangle {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         iconCode: 0xE204 // wallet
-                        tone: "green"
+                        // The stat cards' green is their "emerald" tone (an unknown name draws slate).
+                        tone: "emerald"
                         label: qsTr("customers.total_baki")
                         value: parent.figures.due
                         hint: qsTr("customers.badgeReceivables")
@@ -300,23 +303,28 @@ Rectangle {
                             AddButton { Layout.alignment: Qt.AlignHCenter; Layout.topMargin: 8 }
                         }
 
-                        Repeater {
-                            id: rows
-                            model: directory.loading ? 0 : directory.rowCount
-                            delegate: CustomerRow {
-                                required property int index
-                                Layout.fillWidth: true
-                                rowIndex: index
-                                // Read into a value so the row follows the directory (a bare mention is compiled away).
-                                info: {
-                                    const customers = directory.customers
-                                    return customers === undefined ? page.row(index) : page.row(index)
+                        // A plain Column holds the rows: a Repeater whose model changes must not sit
+                        // directly in a layout.
+                        Column {
+                            Layout.fillWidth: true
+                            Repeater {
+                                id: rows
+                                model: directory.loading ? 0 : directory.rowCount
+                                delegate: CustomerRow {
+                                    required property int index
+                                    width: parent ? parent.width : 0
+                                    rowIndex: index
+                                    // Read into a value so the row follows the directory (a bare mention is compiled away).
+                                    info: {
+                                        const customers = directory.customers
+                                        return customers === undefined ? page.row(index) : page.row(index)
+                                    }
+                                    wide: screen.wide
+                                    active: cursor.activeRow === index
+                                    onOpened: screen.openRow(index)
+                                    onReceive: page.receive(index)
+                                    onRemind: page.remind(index)
                                 }
-                                wide: screen.wide
-                                active: cursor.activeRow === index
-                                onOpened: screen.openRow(index)
-                                onReceive: page.receive(index)
-                                onRemind: page.remind(index)
                             }
                         }
 

@@ -118,7 +118,7 @@ QVariantMap CustomersScreenState::figures() const
             {QStringLiteral("withDue"), formatNumber(double(withDue), language)},
             {QStringLiteral("withDueSuffix"), QStringLiteral("/ ") + formatNumber(double(customers), language)},
             {QStringLiteral("withDueHint"), withDue > 0 ? tr("customers.badgeActionRequired") : tr("customers.badgeAllClear")},
-            {QStringLiteral("withDueTone"), withDue > 0 ? QStringLiteral("rose") : QStringLiteral("green")},
+            {QStringLiteral("withDueTone"), withDue > 0 ? QStringLiteral("rose") : QStringLiteral("emerald")},
             {QStringLiteral("meterValue"), double(withDue)},
             {QStringLiteral("meterMax"), double(customers)}};
 }

@@ -18,19 +18,17 @@ AppPopup {
     // Every way out goes through the state, which may ask first.
     closePolicy: Popup.NoAutoClose
     padding: 0
-    width: Math.min(420, hostWidth - 32)
-    height: Math.min(card.implicitHeight, hostHeight - 32)
-    x: (hostWidth - width) / 2
-    y: (hostHeight - height) / 2
+    // The popup covers the window and draws the card in its middle: a press beside the card lands
+    // on the popup's own barrier below. (The overlay's pressed signal cannot be the barrier: it
+    // fires for every press while a popup is shown, the card's buttons included, so a typed form
+    // asked the discard question at each press on Save or Cancel.)
+    x: 0
+    y: 0
+    width: hostWidth
+    height: hostHeight
     background: null
 
     Overlay.modal: Rectangle { color: Qt.rgba(0, 0, 0, 0.4) }
-    // A modal popup's overlay takes the presses beside it before any handler on the dimmer sees
-    // them: the overlay's own signal is the tap on the barrier.
-    Connections {
-        target: dialog.visible ? dialog.Overlay.overlay : null
-        function onPressed() { dialog.state.dismiss() }
-    }
 
     enter: Transition {
         enabled: AppMotion.dialogAnimated
@@ -52,12 +50,7 @@ AppPopup {
         actions: ({ save: () => dialog.state.submit() })
     }
 
-    contentItem: Rectangle {
-        id: card
-        color: "#FFFFFF"
-        radius: 24
-        implicitHeight: column.implicitHeight + 40
-        clip: true
+    contentItem: Item {
         focus: true
         Keys.onEscapePressed: event => {
             event.accepted = true
@@ -68,60 +61,81 @@ AppPopup {
             dialog.state.dismiss()
         }
 
-        Flickable {
+        MouseArea {
+            objectName: "customerFormBarrier"
             anchors.fill: parent
-            anchors.margins: 20
-            contentHeight: column.implicitHeight
-            boundsBehavior: Flickable.StopAtBounds
+            onPressed: dialog.state.dismiss()
+        }
+
+        Rectangle {
+            id: card
+            objectName: "customerFormCard"
+            anchors.centerIn: parent
+            width: Math.min(420, parent.width - 32)
+            height: Math.min(implicitHeight, parent.height - 32)
+            color: "#FFFFFF"
+            radius: 24
+            implicitHeight: column.implicitHeight + 40
             clip: true
 
-            ColumnLayout {
-                id: column
-                width: parent.width
-                spacing: 20
+            // Presses on the card between its fields stay on the card.
+            MouseArea { anchors.fill: parent }
 
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 12
-                    CustomerDialogIcon {
-                        Layout.alignment: Qt.AlignTop
-                        icon: dialog.state.isEdit ? 0xE1F9 /* pencil */ : 0xE1A2 /* user-plus */
-                    }
-                    ColumnLayout {
+            Flickable {
+                anchors.fill: parent
+                anchors.margins: 20
+                contentHeight: column.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+
+                ColumnLayout {
+                    id: column
+                    width: parent.width
+                    spacing: 20
+
+                    RowLayout {
                         Layout.fillWidth: true
-                        spacing: 2
-                        Label {
-                            objectName: "customerFormTitle"
-                            Layout.fillWidth: true
-                            text: dialog.state.title
-                            textFormat: Text.PlainText
-                            font.pixelSize: 18
-                            font.weight: Font.Black
-                            color: "#0F172A"
-                            elide: Text.ElideRight
+                        spacing: 12
+                        CustomerDialogIcon {
+                            Layout.alignment: Qt.AlignTop
+                            icon: dialog.state.isEdit ? 0xE1F9 /* pencil */ : 0xE1A2 /* user-plus */
                         }
-                        Label {
+                        ColumnLayout {
                             Layout.fillWidth: true
-                            text: qsTr("customers.formDesc")
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 2
-                            elide: Text.ElideRight
-                            font.pixelSize: 13
-                            color: "#64748B"
+                            spacing: 2
+                            Label {
+                                objectName: "customerFormTitle"
+                                Layout.fillWidth: true
+                                text: dialog.state.title
+                                textFormat: Text.PlainText
+                                font.pixelSize: 18
+                                font.weight: Font.Black
+                                color: "#0F172A"
+                                elide: Text.ElideRight
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: qsTr("customers.formDesc")
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                font.pixelSize: 13
+                                color: "#64748B"
+                            }
+                        }
+                        CustomerDialogClose {
+                            objectName: "customerFormClose"
+                            Layout.alignment: Qt.AlignTop
+                            onClicked: dialog.state.requestClose()
                         }
                     }
-                    CustomerDialogClose {
-                        objectName: "customerFormClose"
-                        Layout.alignment: Qt.AlignTop
-                        onClicked: dialog.state.requestClose()
-                    }
-                }
 
-                CustomerDialogForm {
-                    id: form
-                    Layout.fillWidth: true
-                    state: dialog.state
+                    CustomerDialogForm {
+                        id: form
+                        Layout.fillWidth: true
+                        state: dialog.state
+                    }
                 }
             }
         }

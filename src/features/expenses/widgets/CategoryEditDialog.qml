@@ -73,8 +73,18 @@ AppPopup {
             objectName: "categoryNameField"
             Layout.fillWidth: true
             implicitHeight: 48
+            leftPadding: 14
+            rightPadding: 14
             maximumLength: 100
             placeholderText: qsTr("expenses.categoryNamePlaceholder")
+            color: "#0F172A"
+            placeholderTextColor: "#94A3B8"
+            background: Rectangle {
+                radius: 12
+                color: "#F8FAFC"
+                border.width: nameField.activeFocus ? 2 : 1
+                border.color: nameField.activeFocus ? "#2563EB" : "#E2E8F0"
+            }
             text: dialog.state.name
             onTextEdited: dialog.state.name = text
             // Enter does not save.

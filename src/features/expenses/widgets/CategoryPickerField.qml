@@ -28,6 +28,7 @@ AbstractButton {
             AppIcon { visible: !field.chosen.chosen; anchors.centerIn: parent; codePoint: 0xE17F; size: 16; color: "#2563EB" } // tag
         }
         Label {
+            objectName: "expenseCategoryName"
             Layout.fillWidth: true
             text: field.chosen.name
             textFormat: Text.PlainText

@@ -20,13 +20,9 @@ AbstractButton {
         radius: 14
         border.width: button.primary ? 0 : 1
         border.color: "#CBD5E1"
-        gradient: button.primary ? green : null
-        color: button.primary ? "transparent" : (button.down ? "#F1F5F9" : "#FFFFFF")
-        Gradient {
-            id: green
-            GradientStop { position: 0; color: button.down ? "#15803D" : "#22C55E" }
-            GradientStop { position: 1; color: "#16A34A" }
-        }
+        // A plain fill: a gradient chosen by a binding was dropped and left the primary button
+        // blank.
+        color: button.primary ? (button.down ? "#15803D" : "#16A34A") : (button.down ? "#F1F5F9" : "#FFFFFF")
     }
     contentItem: Item {
         RowLayout {

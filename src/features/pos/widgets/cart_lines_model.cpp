@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tillora {
@@ -64,6 +65,8 @@ void CartLinesModel::setCart(CartProvider *cart)
     beginResetModel();
     m_cart = cart;
     m_lines = cart ? cart->items() : QList<CartItem>();
+    if (m_newestFirst)
+        std::reverse(m_lines.begin(), m_lines.end());
     endResetModel();
     if (cart)
         m_connection = connect(cart, &CartProvider::changed, this, &CartLinesModel::reload);
@@ -75,7 +78,9 @@ void CartLinesModel::setCart(CartProvider *cart)
 void CartLinesModel::reload()
 {
     // The C++ lines, not the QML list (which is built afresh on every read).
-    const QList<CartItem> next = m_cart ? m_cart->items() : QList<CartItem>();
+    QList<CartItem> next = m_cart ? m_cart->items() : QList<CartItem>();
+    if (m_newestFirst)
+        std::reverse(next.begin(), next.end());
     const qsizetype before = m_lines.size();
 
     // Rows whose line went away, from the end.
@@ -248,6 +253,51 @@ QString CartLinesModel::taxLabel() const
     if (auth && auth->user() && auth->user()->organizationTax)
         return auth->user()->organizationTax->label;
     return {};
+}
+
+void CartLinesModel::setNewestFirst(bool newestFirst)
+{
+    if (m_newestFirst == newestFirst)
+        return;
+    m_newestFirst = newestFirst;
+    beginResetModel();
+    m_lines.clear();
+    endResetModel();
+    reload();
+    emit newestFirstChanged();
+}
+
+QString CartLinesModel::newestLineId() const
+{
+    if (m_lines.isEmpty())
+        return {};
+    return m_newestFirst ? m_lines.first().lineId : m_lines.last().lineId;
+}
+
+QString CartLinesModel::itemsCountText() const
+{
+    const double count = m_cart ? m_cart->itemCount() : 0;
+    return trParams(QStringLiteral("pos.itemsCount"), {{QStringLiteral("count"), formatNumber(count, language())}});
+}
+
+QString CartLinesModel::discountText() const
+{
+    const double discount = m_cart ? m_cart->discount() : 0;
+    if (!(discount > 0))
+        return {};
+    return QStringLiteral("\u2212") + formatMoney(discount, language());
+}
+
+bool CartLinesModel::canOpenCart() const
+{
+    return m_cart && m_cart->cartOrder().size() < CartProvider::kMaxCarts;
+}
+
+QString CartLinesModel::cartLimitText() const
+{
+    if (!m_cart || canOpenCart())
+        return {};
+    return trParams(QStringLiteral("pos.cartLimit"), {{QStringLiteral("count"), QString::number(CartProvider::kMaxCarts)}});
 }
 
 QString CartLinesModel::exclusiveTaxText() const

@@ -38,6 +38,16 @@ class CartLinesModel : public QAbstractListModel {
     Q_PROPERTY(QString exclusiveTaxText READ exclusiveTaxText NOTIFY summaryChanged)
     Q_PROPERTY(QString taxAmountText READ taxAmountText NOTIFY summaryChanged)
     Q_PROPERTY(QString inclusiveTaxText READ inclusiveTaxText NOTIFY summaryChanged)
+    // The dock's tape lists the newest line first; the other views keep the cart's order.
+    Q_PROPERTY(bool newestFirst READ newestFirst WRITE setNewestFirst NOTIFY newestFirstChanged)
+    // The id of the line added last ("" for an empty cart).
+    Q_PROPERTY(QString newestLineId READ newestLineId NOTIFY summaryChanged)
+    // "3 items", and "−৳10" while the cart has a discount ("" otherwise).
+    Q_PROPERTY(QString itemsCountText READ itemsCountText NOTIFY summaryChanged)
+    Q_PROPERTY(QString discountText READ discountText NOTIFY summaryChanged)
+    // Another cart may be opened (fewer than 3); the limit's text while it may not.
+    Q_PROPERTY(bool canOpenCart READ canOpenCart NOTIFY summaryChanged)
+    Q_PROPERTY(QString cartLimitText READ cartLimitText NOTIFY summaryChanged)
 
 public:
     enum Role {
@@ -81,6 +91,13 @@ public:
     QString exclusiveTaxText() const;
     QString taxAmountText() const;
     QString inclusiveTaxText() const;
+    bool newestFirst() const { return m_newestFirst; }
+    void setNewestFirst(bool newestFirst);
+    QString newestLineId() const;
+    QString itemsCountText() const;
+    QString discountText() const;
+    bool canOpenCart() const;
+    QString cartLimitText() const;
 
     // The line actions of the cart views.
     Q_INVOKABLE bool setLineQuantity(const QString &lineId, double quantity);
@@ -102,6 +119,7 @@ signals:
     void cartChanged();
     void countChanged();
     void summaryChanged();
+    void newestFirstChanged();
 
 private:
     void reload();
@@ -112,6 +130,7 @@ private:
     QPointer<CartProvider> m_cart;
     QMetaObject::Connection m_connection;
     QList<CartItem> m_lines;
+    bool m_newestFirst = false;
 };
 
 } // namespace tillora

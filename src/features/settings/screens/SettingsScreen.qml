@@ -283,8 +283,7 @@ Rectangle {
                 spacing: 16
                 LanguageCard { wide: true }
                 PosLayoutCard { wide: true }
-                // The printers card of this device stands here once it exists; until then the slot stays empty.
-                Item { objectName: "printersCardSlot"; visible: false; height: 0 }
+                PrintersCard { wide: true }
                 DaySummaryCard { wide: true }
                 SoundCard {
                     wide: true

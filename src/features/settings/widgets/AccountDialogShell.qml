@@ -22,10 +22,14 @@ AppPopup {
     padding: 24
     modal: true
 
+    // The field that takes the keyboard when the dialog opens, so typing starts at once.
+    property Item firstField: null
+
     Connections {
         target: dialog.state
         function onFinished() { dialog.close() }
     }
+    onOpened: if (firstField) firstField.forceActiveFocus()
     onClosed: state.viewGone()
 
     enter: Transition {

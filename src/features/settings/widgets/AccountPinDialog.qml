@@ -8,6 +8,7 @@ AccountDialogShell {
     readonly property AccountPinDialogState pinState: state
     icon: 0xE158 // shield
     title: qsTr("security.manageSecurityPin")
+    firstField: pinField
 
     AccountFieldLabel { label: qsTr("security.newPinLabel") }
     AccountField {

@@ -9,9 +9,13 @@ AccountDialogShell {
     readonly property bool verifying: change.step === 2
     icon: 0xE19F // user
     title: verifying ? qsTr("settings.verifyOtp") : qsTr("settings.changeEmail")
+    firstField: emailField
+    // Each step starts with the keyboard in its first field.
+    onVerifyingChanged: (verifying ? codeField : emailField).forceActiveFocus()
 
     AccountFieldLabel { visible: !dialog.verifying; label: qsTr("settings.newEmail") }
     AccountField {
+        id: emailField
         objectName: "emailField"
         visible: !dialog.verifying
         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
@@ -30,6 +34,7 @@ AccountDialogShell {
 
     AccountFieldLabel { visible: dialog.verifying; label: qsTr("auth.otpLabel") }
     AccountField {
+        id: codeField
         objectName: "emailCodeField"
         visible: dialog.verifying
         inputMethodHints: Qt.ImhDigitsOnly

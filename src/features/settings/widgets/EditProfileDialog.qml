@@ -8,9 +8,11 @@ AccountDialogShell {
     readonly property EditProfileDialogState profile: state
     icon: 0xE1F9 // pencil
     title: qsTr("settings.editProfile")
+    firstField: nameField
 
     AccountFieldLabel { label: qsTr("auth.name") }
     AccountField {
+        id: nameField
         objectName: "profileNameField"
         text: dialog.profile.name
         onTextEdited: dialog.profile.name = text

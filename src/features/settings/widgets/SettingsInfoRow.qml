@@ -43,10 +43,12 @@ Item {
         if (!value)
             return
         // The value may be placed before the holder's children follow it: anchors only reach a parent or sibling.
-        value.parent = valueHolder
-        value.width = Math.min(value.implicitWidth, valueHolder.width)
-        value.anchors.right = valueHolder.right
-        value.anchors.verticalCenter = valueHolder.verticalCenter
+        const shown = value
+        shown.parent = valueHolder
+        // Bound, not set once: a value that grows or shrinks later (a changed name or e-mail) keeps to the end.
+        shown.width = Qt.binding(() => Math.min(shown.implicitWidth, valueHolder.width))
+        shown.anchors.right = valueHolder.right
+        shown.anchors.verticalCenter = valueHolder.verticalCenter
     }
     Rectangle {
         visible: row.divider

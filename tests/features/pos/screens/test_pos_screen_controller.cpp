@@ -133,6 +133,15 @@ public:
     QList<PaymentModalState::Options> payments;
     Completer<bool> paymentClosed;
 
+    // What a test left open is dismissed at its end, so that no screen step waits past it.
+    void dismissEverythingLeft()
+    {
+        for (Completer<std::optional<double>> &answer : numpadAnswers)
+            answer.complete(std::nullopt);
+        quickSaleAnswer.complete(std::nullopt);
+        paymentClosed.complete(false);
+    }
+
     QCoro::Task<std::optional<double>> showNumpad(NumpadRequest request) override
     {
         numpads.append(request);
@@ -295,6 +304,7 @@ private slots:
 
     void cleanup()
     {
+        m_presenter.dismissEverythingLeft();
         QTRY_VERIFY(!CachedProducts::isRefreshing());
         QCoreApplication::processEvents();
         m_live.reset();
