@@ -31,6 +31,16 @@ Rectangle {
 
     color: "#0B1120"
 
+    // The page covers the screen it was opened over: a tap or wheel on an empty part of it must
+    // not reach (and add) a product tile below. First child, so everything on the page is above.
+    MouseArea {
+        objectName: "scanSessionBlocker"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
     ScanSessionState {
         id: sessionState
         onScrollRequested: key => scrollTimer.restartFor(key)
@@ -69,8 +79,9 @@ Rectangle {
     // ---- camera pane
     Item {
         id: pane
+        objectName: "scanSessionPane"
         width: parent.width
-        height: ScanSessionState.paneHeight(page.height)
+        height: sessionState.paneHeight(page.height)
 
         BarcodeScannerOverlay {
             anchors.fill: parent
@@ -289,10 +300,12 @@ Rectangle {
                                             color: "#0F172A"
                                             Accessible.role: Accessible.Button
                                             Accessible.name: qsTr("purchases.quantity")
-                                            TapHandler {
+                                            MouseArea {
+                                                anchors.fill: parent
+                                                anchors.margins: -6
                                                 enabled: row.modelData.typedQuantity === true
-                                                onTapped: {
-                                                    edit.text = ScanSessionState.quantityEditText(row.modelData.quantity)
+                                                onClicked: {
+                                                    edit.text = sessionState.quantityEditText(row.modelData.quantity)
                                                     edit.visible = true
                                                     edit.selectAll()
                                                     edit.forceActiveFocus()
@@ -311,7 +324,7 @@ Rectangle {
                                                 if (!visible)
                                                     return
                                                 visible = false
-                                                const value = ScanSessionState.acceptTypedQuantity(text)
+                                                const value = sessionState.acceptTypedQuantity(text)
                                                 if (value > 0) {
                                                     sessionState.markByHand(row.modelData.key)
                                                     page.quantityTyped(row.modelData.key, value)

@@ -1,8 +1,17 @@
 #include "core/scanning/scan_session_state.h"
+#include "fake_camera_scanner.h"
+#include "fixtures.h"
 #include "manual_timers.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -118,6 +127,65 @@ private slots:
         QCOMPARE(ScanSessionState::paneHeight(400), 192.0);
         QCOMPARE(ScanSessionState::paneHeight(800), 272.0);
         QCOMPARE(ScanSessionState::paneHeight(2000), 384.0);
+    }
+
+    // The page as drawn: the camera pane takes its share of the height above the list, a
+    // quantity tapped, typed and accepted reaches the host parsed, and taps stay on the page.
+    // (The page once called the state's helpers on the type, which QML cannot: the pane had no
+    // height and typing failed.)
+    void thePageDrawsThePaneAndTakesTypedQuantities()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("TypeError|ReferenceError")));
+        FakeCameraScannerFactory cameras;
+        QQmlEngine engine;
+        engine.addImportPath(qmlImportDir());
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\n"
+                          "import Tillora\n"
+                          "Window {\n"
+                          "    width: 400; height: 800; visible: true\n"
+                          "    id: root\n"
+                          "    property var typed: []\n"
+                          "    property int belowClicks: 0\n"
+                          // The screen below: product tiles take taps as BounceTap does.
+                          "    Item { anchors.fill: parent\n"
+                          "        TapHandler { gesturePolicy: TapHandler.WithinBounds; onTapped: root.belowClicks++ } }\n"
+                          "    ScanSessionPage {\n"
+                          "        anchors.fill: parent\n"
+                          "        items: [{ key: 'a', name: 'Rice 5 kg', detail: '420', amount: '1260', quantity: 3,\n"
+                          "                  quantityText: '3', canIncrease: true, canDecrease: true, typedQuantity: true }]\n"
+                          "        onQuantityTyped: (key, quantity) => typed = typed.concat([key + '=' + quantity])\n"
+                          "    }\n"
+                          "}\n",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        QQuickItem *pane = findInWindow(*window, QStringLiteral("scanSessionPane"));
+        QVERIFY(pane);
+        QCOMPARE(pane->height(), 272.0); // 34 % of 800
+
+        QQuickItem *shown = nullptr;
+        QTRY_VERIFY((shown = findInWindow(*window, QStringLiteral("scanRowQuantity"))));
+        QTRY_VERIFY(shown->isVisible() && shown->width() > 0);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          shown->mapToScene(QPointF(shown->width() / 2, shown->height() / 2)).toPoint());
+        QQuickItem *edit = findInWindow(*window, QStringLiteral("scanRowQuantityEdit"));
+        QVERIFY(edit);
+        QTRY_VERIFY(edit->isVisible());
+        QCOMPARE(edit->property("text").toString(), QStringLiteral("3"));
+        edit->setProperty("text", QStringLiteral("2.3456"));
+        QMetaObject::invokeMethod(edit, "accepted");
+        QCOMPARE(root->property("typed").toStringList(), QStringList{QStringLiteral("a=2.346")});
+        QVERIFY(!edit->isVisible());
+
+        // Taps on the page, on an empty part of its list or on its camera pane, reach nothing
+        // of the screen below it.
+        for (const QPoint at : {QPoint(200, 600), QPoint(60, 150)})
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+        QCOMPARE(root->property("belowClicks").toInt(), 0);
     }
 };
 

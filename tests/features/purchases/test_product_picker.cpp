@@ -388,6 +388,19 @@ private slots:
         grid->setProperty("codes", QStringList{});
         QTRY_VERIFY(!findInWindow(*view, "paymentMethodRow"));
     }
+
+    // The caption shows what it is given, upper-cased, and follows a change.
+    void fieldCaption()
+    {
+        QStringList errors;
+        auto view = loadModuleView(QStringLiteral("features/purchases/widgets/PurchaseFieldLabel.qml"), &errors,
+                                   {{"caption", "Invoice no."}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        QQuickItem *label = view->rootObject();
+        QCOMPARE(label->property("text").toString(), QStringLiteral("INVOICE NO."));
+        label->setProperty("caption", "Notes (optional)");
+        QCOMPARE(label->property("text").toString(), QStringLiteral("NOTES (OPTIONAL)"));
+    }
 };
 
 QTEST_MAIN(TestProductPicker)

@@ -24,6 +24,33 @@ Pane {
     background: null
     implicitWidth: 448
 
+    // The chosen tender's field takes the keys as soon as its details show, its text selected:
+    // the cashier types the amount (or the transaction id) at once and Enter completes, without
+    // reaching for the mouse first.
+    readonly property string chosenMethod: flow.method
+    function focusEntry() {
+        if (root.step === PaymentModalState.Step.customer) {
+            if (root.flow.newCustomerForm)
+                newCustomerNameField.forceActiveFocus()
+            else
+                customerSearchField.forceActiveFocus()
+            return
+        }
+        if (root.step !== PaymentModalState.Step.details)
+            return
+        if (receivedField.visible) {
+            receivedField.forceActiveFocus()
+            receivedField.selectAll()
+        } else if (txnIdField.visible) {
+            txnIdField.forceActiveFocus()
+        }
+    }
+    onStepChanged: Qt.callLater(root.focusEntry)
+    onChosenMethodChanged: Qt.callLater(root.focusEntry)
+    readonly property bool customerFormShown: flow.newCustomerForm
+    onCustomerFormShownChanged: Qt.callLater(root.focusEntry)
+    Component.onCompleted: Qt.callLater(root.focusEntry)
+
     // ---- shared pieces
 
     // A small upper-case label above a field or a figure.
@@ -92,18 +119,25 @@ Pane {
                 color: filled.gradientColors[0]
                 opacity: 0.25
             }
+            // The fill keeps its gradient for good: a gradient swapped in by a binding is never
+            // drawn, which left an enabled button as pale as its shadow.
             Rectangle {
+                objectName: filled.objectName + "Fill"
+                visible: filled.enabled
                 anchors.fill: parent
                 radius: 12
-                opacity: filled.enabled ? 1 : 0.5
-                color: filled.enabled ? "transparent" : "#94A3B8"
-                gradient: filled.enabled ? fill : null
-                Gradient {
-                    id: fill
+                gradient: Gradient {
                     orientation: Gradient.Horizontal
                     GradientStop { position: 0; color: filled.gradientColors[0] }
                     GradientStop { position: 1; color: filled.gradientColors[1] }
                 }
+            }
+            Rectangle {
+                visible: !filled.enabled
+                anchors.fill: parent
+                radius: 12
+                opacity: 0.5
+                color: "#94A3B8"
             }
         }
         contentItem: RowLayout {
@@ -171,7 +205,7 @@ Pane {
         width: 40
         height: 40
         radius: 20
-        color: Qt.lighter(ink, 1.9)
+        color: Qt.tint("#FFFFFF", Qt.rgba(ink.r, ink.g, ink.b, 0.14))
         Label {
             anchors.centerIn: parent
             text: parent.letter
@@ -183,13 +217,15 @@ Pane {
     }
 
     // The amount to pay at the top of the method and details steps.
+    // Its users give it the card's width (Layout.fillWidth); each line spans it, centred.
     component TotalHeader: ColumnLayout {
+        id: totalHeader
         property bool showBreakdown: false
         spacing: 2
-        Layout.fillWidth: true
         FieldLabel {
             text: qsTr("pos.total")
-            Layout.alignment: Qt.AlignHCenter
+            horizontalAlignment: Text.AlignHCenter
+            Layout.fillWidth: true
         }
         Label {
             objectName: "paymentTotal"
@@ -197,16 +233,21 @@ Pane {
             font.pixelSize: 34
             font.weight: Font.Bold
             color: "#0F172A"
-            Layout.alignment: Qt.AlignHCenter
+            horizontalAlignment: Text.AlignHCenter
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 18
+            Layout.fillWidth: true
         }
         Label {
             objectName: "paymentBreakdown"
-            visible: parent.showBreakdown && root.flow.discount > 0
+            visible: totalHeader.showBreakdown && root.flow.discount > 0
             text: qsTr("pos.subtotal") + ": " + root.flow.formatAmount(root.flow.subtotal) + " · "
                   + qsTr("pos.discount") + ": " + root.flow.formatMoneyAmount(root.flow.discount)
             font.pixelSize: 12
             color: "#64748B"
-            Layout.alignment: Qt.AlignHCenter
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
         }
     }
 
@@ -296,7 +337,7 @@ Pane {
                 spacing: 10
                 Layout.fillWidth: true
 
-                TotalHeader { showBreakdown: true }
+                TotalHeader { showBreakdown: true; Layout.fillWidth: true }
                 FieldLabel { text: qsTr("payment.method"); Layout.topMargin: 4 }
                 Repeater {
                     model: root.flow.methods
@@ -349,7 +390,7 @@ Pane {
                 spacing: 12
                 Layout.fillWidth: true
 
-                TotalHeader { showBreakdown: false }
+                TotalHeader { showBreakdown: false; Layout.fillWidth: true }
 
                 // Credit: the chosen customer.
                 Rectangle {
@@ -497,6 +538,7 @@ Pane {
                     Layout.fillWidth: true
                     FieldLabel { text: qsTr("payment.txnId") }
                     TextField {
+                        id: txnIdField
                         objectName: "paymentTxnId"
                         text: root.flow.transactionId
                         placeholderText: qsTr("payment.txnIdPlaceholder")
@@ -504,7 +546,7 @@ Pane {
                         font.pixelSize: 18
                         implicitHeight: 56
                         Layout.fillWidth: true
-                        background: Rectangle { radius: 14; color: "#F1F5F9" }
+                        background: Rectangle { radius: 14; color: "#F1F5F9"; border.color: txnIdField.activeFocus ? root.blue : "transparent" }
                         onTextEdited: root.flow.setTransactionId(text)
                     }
                 }
@@ -577,6 +619,7 @@ Pane {
                     spacing: 8
                     Layout.fillWidth: true
                     TextField {
+                        id: customerSearchField
                         objectName: "customerSearch"
                         placeholderText: qsTr("common.search") + "..."
                         leftPadding: 36
@@ -701,6 +744,7 @@ Pane {
                     Layout.fillWidth: true
                     FieldLabel { text: qsTr("customers.name") }
                     TextField {
+                        id: newCustomerNameField
                         objectName: "newCustomerName"
                         placeholderText: qsTr("customers.name")
                         text: root.flow.newCustomerName

@@ -61,7 +61,8 @@ Item {
         width: 72
         height: 72
         radius: 36
-        color: Qt.lighter(badge.color, 2.2)
+        // A pale tint of the colour (Qt.lighter of a strong green is a glaring mint).
+        color: Qt.tint("#FFFFFF", Qt.rgba(badge.color.r, badge.color.g, badge.color.b, 0.16))
         AppIcon {
             anchors.centerIn: parent
             codePoint: 0xE06C

@@ -62,7 +62,7 @@ BounceTap {
             anchors.margins: 12
             spacing: 4
 
-            Label {
+            Text {
                 objectName: "cardName"
                 Layout.fillWidth: true
                 Layout.rightMargin: card.item.inCart ? badge.width : 0
@@ -81,7 +81,7 @@ BounceTap {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 6
-                Label {
+                Text {
                     objectName: "cardPrice"
                     // Its own width at most, less (elided) on a card too narrow for it. Not
                     // capped by the row's width: that width changes while the layouts arrange
@@ -95,7 +95,7 @@ BounceTap {
                     elide: Text.ElideRight
                     color: card.item.promoActive ? "#E11D48" : (card.out ? "#94A3B8" : card.accent)
                 }
-                Label {
+                Text {
                     objectName: "cardListPrice"
                     visible: card.item.promoActive
                     Layout.fillWidth: true
@@ -105,7 +105,7 @@ BounceTap {
                     color: "#94A3B8"
                     elide: Text.ElideRight
                 }
-                Label {
+                Text {
                     objectName: "cardPromoTag"
                     visible: card.item.shortPromoText !== ""
                     text: card.item.shortPromoText
@@ -116,7 +116,7 @@ BounceTap {
                     rightPadding: 5
                     topPadding: 1
                     bottomPadding: 1
-                    background: Rectangle { radius: 6; color: "#E11D48" }
+                    Rectangle { anchors.fill: parent; z: -1; radius: 6; color: "#E11D48" }
                 }
                 Item { visible: !card.item.promoActive; Layout.fillWidth: true }
             }
@@ -141,7 +141,7 @@ BounceTap {
                         size: 10
                         color: card.out ? "#EF4444" : "#D97706"
                     }
-                    Label {
+                    Text {
                         text: card.item.stockTagText
                         font.pixelSize: 10
                         font.weight: Font.Bold
@@ -187,7 +187,7 @@ BounceTap {
                 radius: face.radius
                 color: card.accent
             }
-            Label {
+            Text {
                 id: badgeText
                 objectName: "cartQtyText"
                 anchors.centerIn: parent

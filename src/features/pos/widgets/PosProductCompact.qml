@@ -53,7 +53,7 @@ BounceTap {
                     color: card.accent
                     border.width: 2
                     border.color: "#FFFFFF"
-                    Label {
+                    Text {
                         id: pillText
                         anchors.centerIn: parent
                         text: card.item.inCartText
@@ -67,7 +67,7 @@ BounceTap {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
-                Label {
+                Text {
                     Layout.fillWidth: true
                     text: card.item.name
                     textFormat: Text.PlainText
@@ -94,7 +94,7 @@ BounceTap {
 
             ColumnLayout {
                 spacing: 2
-                Label {
+                Text {
                     objectName: "compactPrice"
                     Layout.alignment: Qt.AlignRight
                     text: card.item.priceText
@@ -102,7 +102,7 @@ BounceTap {
                     font.weight: Font.Black
                     color: card.item.promoActive ? "#E11D48" : (card.out ? "#94A3B8" : card.accent)
                 }
-                Label {
+                Text {
                     visible: card.item.promoActive
                     Layout.alignment: Qt.AlignRight
                     text: card.item.listPriceText

@@ -33,7 +33,7 @@ ItemDelegate {
 
     contentItem: RowLayout {
         spacing: row.compact ? 6 : 12
-        Label {
+        Text {
             objectName: "rowName"
             Layout.fillWidth: true
             Layout.leftMargin: row.compact ? 8 : 16
@@ -45,7 +45,7 @@ ItemDelegate {
             elide: Text.ElideRight
             maximumLineCount: 1
         }
-        Label {
+        Text {
             objectName: "rowPrice"
             Layout.preferredWidth: row.compact ? -1 : 96
             horizontalAlignment: Text.AlignRight
@@ -58,7 +58,7 @@ ItemDelegate {
         Item {
             Layout.preferredWidth: row.compact ? tag.implicitWidth : 110
             Layout.preferredHeight: tag.implicitHeight
-            Label {
+            Text {
                 id: tag
                 objectName: "rowStockTag"
                 anchors.right: parent.right
@@ -73,7 +73,7 @@ ItemDelegate {
                 rightPadding: 6
                 topPadding: 2
                 bottomPadding: 2
-                background: Rectangle { radius: 6; color: Qt.rgba(tag.tone.r, tag.tone.g, tag.tone.b, 0.1) }
+                Rectangle { anchors.fill: parent; z: -1; radius: 6; color: Qt.rgba(tag.tone.r, tag.tone.g, tag.tone.b, 0.1) }
             }
         }
         Rectangle {
@@ -85,7 +85,7 @@ ItemDelegate {
             color: row.item.inCart ? row.accent : "transparent"
             border.width: 1
             border.color: row.item.inCart ? row.accent : "#CBD5E1"
-            Label {
+            Text {
                 visible: row.item.inCart
                 anchors.centerIn: parent
                 text: row.item.inCartText

@@ -49,7 +49,7 @@ BounceTap {
                 radius: 14
                 dimmed: card.out
             }
-            Label {
+            Text {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 36
                 horizontalAlignment: Text.AlignHCenter
@@ -67,14 +67,14 @@ BounceTap {
             Row {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 6
-                Label {
+                Text {
                     objectName: "storefrontPrice"
                     text: card.item.priceText
                     font.pixelSize: 16
                     font.weight: Font.Black
                     color: card.item.promoActive ? "#E11D48" : (card.out ? "#94A3B8" : card.accent)
                 }
-                Label {
+                Text {
                     visible: card.item.promoActive
                     text: card.item.listPriceText
                     font.pixelSize: 11
@@ -92,7 +92,7 @@ BounceTap {
                     radius: 3
                     color: card.out ? "#EF4444" : (card.item.lowStock ? "#F59E0B" : "#10B981")
                 }
-                Label {
+                Text {
                     objectName: "storefrontStock"
                     text: card.item.rowStockText
                     font.pixelSize: 11
@@ -118,7 +118,7 @@ BounceTap {
             color: card.accent
             border.width: 2
             border.color: "#FFFFFF"
-            Label {
+            Text {
                 id: storePillText
                 anchors.centerIn: parent
                 text: card.item.inCartText

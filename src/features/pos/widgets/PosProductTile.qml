@@ -46,7 +46,7 @@ BounceTap {
             anchors.centerIn: parent
             width: parent.width - 20
             spacing: 4
-            Label {
+            Text {
                 objectName: "tileName"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -59,7 +59,7 @@ BounceTap {
                 maximumLineCount: 3
                 elide: Text.ElideRight
             }
-            Label {
+            Text {
                 objectName: "tileListPrice"
                 visible: tile.item.promoActive
                 Layout.fillWidth: true
@@ -69,7 +69,7 @@ BounceTap {
                 font.strikeout: true
                 color: "#94A3B8"
             }
-            Label {
+            Text {
                 objectName: "tilePrice"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
@@ -92,7 +92,7 @@ BounceTap {
             height: 26
             radius: 13
             color: tile.tint.badge
-            Label {
+            Text {
                 id: tileBadgeText
                 anchors.centerIn: parent
                 text: tile.item.inCartText

@@ -44,17 +44,24 @@ ScanSessionPage {
                 }
             }
             Button {
+                id: doneButton
                 objectName: "posScanDone"
                 text: qsTr("scan.done")
                 focusPolicy: Qt.NoFocus
                 implicitHeight: 48
-                flat: false
+                leftPadding: 18
+                rightPadding: 18
+                // An outline beside the filled "view order", as the app's other secondary buttons.
+                contentItem: Label { text: doneButton.text; color: "#334155"; font.weight: Font.Bold; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                background: Rectangle { radius: 12; color: doneButton.down ? "#F1F5F9" : "#FFFFFF"; border.color: "#CBD5E1" }
                 onClicked: scanPage.controller.closeScanner()
             }
             Button {
                 objectName: "posScanViewOrder"
                 focusPolicy: Qt.NoFocus
                 implicitHeight: 48
+                leftPadding: 16
+                rightPadding: 16
                 enabled: scanPage.controller.cart !== null && scanPage.controller.cart.itemCount > 0
                 contentItem: RowLayout {
                     spacing: 6

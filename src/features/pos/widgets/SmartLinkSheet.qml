@@ -20,9 +20,11 @@ AppPopup {
     readonly property real windowHeight: parent ? parent.height : 0
 
     parent: Overlay.overlay
-    width: windowWidth
+    // A bottom sheet, at most 640 wide and centred on a wide window (a list across a whole
+    // desktop screen is hard to read).
+    width: Math.min(windowWidth, 640)
     height: Math.round(windowHeight * 0.85)
-    x: 0
+    x: Math.round((windowWidth - width) / 2)
     y: windowHeight - height
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -114,6 +116,8 @@ AppPopup {
                 Layout.fillWidth: true
                 placeholderText: qsTr("pos.searchProducts")
                 leftPadding: 36
+                implicitHeight: 44
+                background: Rectangle { radius: 12; color: "#F1F5F9"; border.color: parent.activeFocus ? "#2563EB" : "transparent" }
                 onTextEdited: linkState.query = text
                 AppIcon { x: 10; anchors.verticalCenter: parent.verticalCenter; codePoint: 0xE151; size: 16; color: "#94A3B8" }
             }
@@ -215,9 +219,14 @@ AppPopup {
                             }
                         }
                     }
-                    TapHandler {
+                    // A MouseArea, not a TapHandler: it takes the press, so the tap stops here
+                    // instead of also reaching the product tile under the sheet.
+                    MouseArea {
+                        objectName: "suggestionTap"
+                        anchors.fill: parent
                         enabled: !linkState.linking
-                        onTapped: linkState.link(row.modelData.id)
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: linkState.link(row.modelData.id)
                     }
                 }
             }

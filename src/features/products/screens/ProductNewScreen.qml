@@ -13,6 +13,8 @@ Rectangle {
     property var clone: null
     property var returnTo: null
     readonly property alias controller: newProduct
+    // The window's width, as the form reads it, not the page's beside the sidebar.
+    readonly property real windowWidth: Window.window ? Window.window.width : width
 
     color: AppTheme.background
 
@@ -22,7 +24,7 @@ Rectangle {
         clone: screen.clone
         returnTo: screen.returnTo
         view: screen
-        desktop: screen.width >= ProductNewScreenController.kDesktopFrom
+        desktop: screen.windowWidth >= newProduct.desktopFrom
     }
     Component.onCompleted: newProduct.start()
 

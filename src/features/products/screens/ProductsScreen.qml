@@ -15,7 +15,7 @@ Rectangle {
     readonly property alias controller: products
     readonly property var provider: products.provider
     readonly property real windowWidth: Window.window ? Window.window.width : width
-    readonly property bool wide: windowWidth >= ProductsScreenController.kWideFrom
+    readonly property bool wide: windowWidth >= products.wideFrom
     readonly property var items: provider ? provider.items : []
     readonly property int storeGeneration: AppStateProvider.storeGeneration
 
@@ -98,25 +98,37 @@ Rectangle {
                     }
                 }
 
-                // ---- key figures
+                // ---- key figures: two equal cards. A StatCard's implicit width follows the
+                // width it is given, so equal preferred widths (not its content) share the row;
+                // else the layout keeps feeding the widths back and leaves the cards overlapping.
+                // The same height too: the currency sign's font makes one figure line taller.
                 GridLayout {
+                    id: figures
+                    objectName: "productFigures"
+                    readonly property bool roomy: screen.windowWidth >= 768
                     Layout.fillWidth: true
                     columns: 2
-                    columnSpacing: screen.windowWidth >= 768 ? 24 : 12
+                    columnSpacing: roomy ? 24 : 12
                     StatCard {
                         objectName: "stockValueCard"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.fillHeight: true
                         iconCode: 0xE052 // banknote
-                        tone: "green"
-                        label: qsTr("product.total_stock_value")
+                        tone: "emerald"
+                        tintValue: true
+                        label: figures.roomy ? qsTr("product.total_stock_value").toUpperCase() : qsTr("product.total_stock_value")
                         value: screen.provider ? ProductRowRules.total(screen.provider.totalStockValue) : ""
                     }
                     StatCard {
                         objectName: "productCountCard"
                         Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.fillHeight: true
                         iconCode: 0xE129 // package
                         tone: "blue"
-                        label: qsTr("product.total_products")
+                        tintValue: true
+                        label: figures.roomy ? qsTr("product.total_products").toUpperCase() : qsTr("product.total_products")
                         value: screen.provider ? ProductRowRules.count(screen.provider.totalCount) : ""
                     }
                 }
@@ -182,7 +194,7 @@ Rectangle {
                             visible: screen.provider !== null && !screen.provider.isLoading && screen.items.length > 0
                             Layout.fillWidth: true
                             records: screen.items
-                            breakpoint: ProductsScreenController.kWideFrom
+                            breakpoint: products.wideFrom
                             activeIndex: cursor.activeRow
                             columns: [
                                 { label: qsTr("product.name"), flex: 3 },

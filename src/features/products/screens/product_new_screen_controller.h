@@ -45,6 +45,8 @@ class ProductNewScreenController : public QObject {
     Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
     // Desktop width: no camera scan.
     Q_PROPERTY(bool desktop READ desktop WRITE setDesktop NOTIFY stateChanged)
+    // The desktop width, for the view: QML sees no static C++ constant of a created type.
+    Q_PROPERTY(int desktopFrom READ desktopFrom CONSTANT)
 
     Q_PROPERTY(bool loadingPrefill READ loadingPrefill NOTIFY stateChanged)
     Q_PROPERTY(bool submitting READ submitting NOTIFY stateChanged)
@@ -72,6 +74,7 @@ public:
     QQuickItem *view() const { return m_view; }
     void setView(QQuickItem *view);
     bool desktop() const { return m_desktop; }
+    int desktopFrom() const { return kDesktopFrom; }
     void setDesktop(bool desktop);
 
     bool loadingPrefill() const { return m_loadingPrefill; }

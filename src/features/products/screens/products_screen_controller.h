@@ -34,6 +34,8 @@ class ProductsScreenController : public QObject, public Refreshable {
     Q_PROPERTY(QString status READ status WRITE setStatus NOTIFY providerChanged)
     Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
     Q_PROPERTY(tillora::ProductsProvider *provider READ provider NOTIFY providerChanged)
+    // The table-or-cards width, for the view: QML sees no static C++ constant of a created type.
+    Q_PROPERTY(int wideFrom READ wideFrom CONSTANT)
 
 public:
     static constexpr int kWideFrom = 1024;
@@ -51,6 +53,7 @@ public:
     QQuickItem *view() const { return m_view; }
     void setView(QQuickItem *view);
     ProductsProvider *provider() const { return m_provider.get(); }
+    int wideFrom() const { return kWideFrom; }
 
     // The header's refresh and pull-to-refresh: the list from the server again.
     QCoro::Task<void> refresh() override;

@@ -16,7 +16,8 @@ Rectangle {
     property bool wide: true
     default property alias content: body.data
 
-    implicitHeight: column.implicitHeight + 2 * column.padding
+    // The column's implicit height already holds its padding.
+    implicitHeight: column.implicitHeight
     radius: 16
     color: "#FFFFFF"
     border.width: 1

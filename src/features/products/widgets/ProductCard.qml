@@ -84,35 +84,43 @@ Rectangle {
         RowLayout {
             Layout.fillWidth: true
             spacing: 8
+            // As wide as its text, cut with an ellipsis only when the actions leave too little.
             Rectangle {
                 objectName: "stockPill"
                 Layout.fillWidth: true
-                Layout.maximumWidth: pillRow.implicitWidth + 20
+                Layout.maximumWidth: implicitWidth
+                // Measured apart: an eliding label's own implicit width shrinks with its width.
+                implicitWidth: Math.ceil(pillMetrics.advanceWidth) + 32
                 implicitHeight: 26
                 radius: 13
                 color: Qt.rgba(card.status.color.r, card.status.color.g, card.status.color.b, 0.1)
-                Row {
-                    id: pillRow
-                    anchors.verticalCenter: parent.verticalCenter
+                Rectangle {
                     x: 10
-                    width: parent.width - 20
-                    spacing: 6
-                    Rectangle {
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 6; height: 6; radius: 3
-                        color: card.status.color
-                    }
-                    Label {
-                        width: parent.width - 12
-                        text: ProductRowRules.pillText(card.product.stock, card.product.lowStockThreshold, card.product.unit)
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        font.pixelSize: 11
-                        font.bold: true
-                        color: card.status.color
-                    }
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 6; height: 6; radius: 3
+                    color: card.status.color
+                }
+                TextMetrics {
+                    id: pillMetrics
+                    font: pillText.font
+                    text: pillText.text
+                }
+                Label {
+                    id: pillText
+                    objectName: "stockPillText"
+                    x: 22
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - 32
+                    text: ProductRowRules.pillText(card.product.stock, card.product.lowStockThreshold, card.product.unit)
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.pixelSize: 11
+                    font.bold: true
+                    color: card.status.color
                 }
             }
+            // The actions keep to the end of the line.
+            Item { Layout.fillWidth: true }
             Row {
                 Layout.alignment: Qt.AlignRight
                 spacing: 6

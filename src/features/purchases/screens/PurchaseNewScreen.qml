@@ -314,18 +314,24 @@ Rectangle {
                                 }
                             }
                         }
-                        Repeater {
-                            model: screen.p.items
-                            delegate: PurchaseLineCard {
-                                required property var modelData
-                                Layout.fillWidth: true
-                                Layout.topMargin: index > 0 ? 8 : 0
-                                line: modelData
-                                lineCount: screen.p.itemCount
-                                wide: screen.wide
-                                onPickRequested: form.pickLine(index, screen)
-                                onRemoveRequested: screen.p.removeItem(index)
-                                onUpdateStockToggled: on => screen.p.toggleUpdateStock(index, on)
+                        // A plain Column holds the lines: a Repeater whose model changes, placed
+                        // straight in a ColumnLayout, crashes the layout at its next polish.
+                        Column {
+                            objectName: "purchaseLines"
+                            Layout.fillWidth: true
+                            spacing: 20
+                            Repeater {
+                                model: screen.p.items
+                                delegate: PurchaseLineCard {
+                                    required property var modelData
+                                    width: parent ? parent.width : 0
+                                    line: modelData
+                                    lineCount: screen.p.itemCount
+                                    wide: screen.wide
+                                    onPickRequested: form.pickLine(index, screen)
+                                    onRemoveRequested: screen.p.removeItem(index)
+                                    onUpdateStockToggled: on => screen.p.toggleUpdateStock(index, on)
+                                }
                             }
                         }
                     }

@@ -4,12 +4,13 @@ import Tillora
 
 // The upper-case caption above a field of the purchase forms.
 Label {
-    id: caption
+    // Not "caption": an id of the property's name would hide the property in the binding.
+    id: fieldLabel
 
     // The caption as given; it is shown upper-cased.
     property string caption
 
-    text: caption.toUpperCase()
+    text: fieldLabel.caption.toUpperCase()
     textFormat: Text.PlainText
     leftPadding: 4
     bottomPadding: 8

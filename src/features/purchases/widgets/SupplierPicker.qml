@@ -154,6 +154,10 @@ AppPopup {
                 objectName: "supplierEntry_" + modelData.index
                 width: list.width - 24
                 implicitHeight: 60
+                // The row's own inner margins: a layout ignores anchor margins, and the balance
+                // at the end ran into the border.
+                leftPadding: 10
+                rightPadding: 10
                 focusPolicy: Qt.NoFocus
                 onClicked: picker.state.pickEntry(modelData.index)
 
@@ -166,18 +170,14 @@ AppPopup {
                 }
                 contentItem: RowLayout {
                     spacing: 12
-                    anchors.leftMargin: 10
-                    anchors.rightMargin: 10
 
                     SupplierInitial {
-                        Layout.leftMargin: 10
                         visible: row.modelData.kind !== "add"
                         initial: row.modelData.initial || "?"
                         owed: row.modelData.owes === true
                         size: 40
                     }
                     Rectangle {
-                        Layout.leftMargin: 10
                         visible: row.modelData.kind === "add"
                         implicitWidth: 40
                         implicitHeight: 40
@@ -229,7 +229,6 @@ AppPopup {
                         }
                     }
                     AppIcon {
-                        Layout.rightMargin: 10
                         visible: row.modelData.current === true || row.modelData.kind === "add"
                         codePoint: row.modelData.kind === "add" ? 0xE049 : 0xE06C // arrow-right, check
                         size: 18

@@ -849,9 +849,20 @@ private slots:
         };
         auto text = [&](const char *name) { return item(name)->property("text").toString(); };
         auto lit = [&](const char *bar) { return item(bar)->property("lit").toBool(); };
+        // The colour drawn 6 px inside a button's left edge, half-way down (clear of its label).
+        auto drawnAt = [&](const char *name) {
+            QQuickItem *button = item(name);
+            const QPointF at = button->mapToScene(QPointF(6, button->height() / 2));
+            return QColor(view->grabWindow().pixel(at.toPoint()));
+        };
 
-        // Method step: bar 1 lit, the breakdown only with a discount.
+        // Method step: bar 1 lit, the breakdown only with a discount; the amount centred.
         QVERIFY(item("methodStep")->isVisible());
+        QTRY_VERIFY(item("paymentTotal")->width() > 0);
+        const QQuickItem *totalLabel = item("paymentTotal");
+        const QPointF totalCentre = totalLabel->mapToScene(QPointF(totalLabel->width() / 2, 0));
+        QVERIFY2(qAbs(totalCentre.x() - view->width() / 2.0) < 2, qPrintable(QString::number(totalCentre.x())));
+        QCOMPARE(totalLabel->property("horizontalAlignment").toInt(), int(Qt::AlignHCenter));
         QVERIFY(lit("stepBar0") && !lit("stepBar1"));
         QVERIFY(!item("paymentBreakdown")->isVisible());
         QVERIFY(item("tender_BKASH"));
@@ -866,6 +877,7 @@ private slots:
         QVERIFY(item("detailsStep")->isVisible());
         QVERIFY(lit("stepBar0") && lit("stepBar1"));
         QVERIFY(!item("paymentBreakdown")->isVisible()); // the details step has no breakdown
+        QTRY_VERIFY(item("paymentTxnId")->hasActiveFocus());
         item("paymentTxnId")->setProperty("text", "TX-1");
         flow->setTransactionId("TX-1");
         flow->backToMethod();
@@ -874,9 +886,12 @@ private slots:
         QVERIFY(!item("paymentReceived")->isVisible());
         flow->backToMethod();
 
-        // Cash: the exact amount shows change 0 and marks the first quick amount.
+        // Cash: the exact amount shows change 0 and marks the first quick amount; the received
+        // field takes the keys, its text selected, so typing replaces it.
         QMetaObject::invokeMethod(item("tender_CASH"), "clicked");
         QCOMPARE(text("paymentReceived"), QStringLiteral("1200"));
+        QTRY_VERIFY(item("paymentReceived")->hasActiveFocus());
+        QCOMPARE(item("paymentReceived")->property("selectedText").toString(), QStringLiteral("1200"));
         QVERIFY(item("changeBox")->isVisible());
         QCOMPARE(text("paymentChange"), flow->formatMoneyAmount(0));
         QVERIFY(item("quickCash_0")->property("chosen").toBool());
@@ -889,6 +904,9 @@ private slots:
         flow->setReceivedText("2000");
         QCOMPARE(text("paymentChange"), flow->formatMoneyAmount(800));
         QVERIFY(item("paymentComplete")->property("enabled").toBool());
+        // Enabled again, it is drawn in its green, not left as pale as its shadow.
+        QTRY_VERIFY2(drawnAt("paymentComplete").red() < 120, qPrintable(drawnAt("paymentComplete").name()));
+        QVERIFY(drawnAt("paymentComplete").green() > 150);
         QMetaObject::invokeMethod(item("paymentComplete"), "clicked");
         QVERIFY(item("paymentCompleteSpinner")->isVisible()); // submitting
         waitSuccess(*flow);
@@ -904,6 +922,7 @@ private slots:
         QCOMPARE(text("summaryChange"), flow->formatMoneyAmount(800));
         QVERIFY(item("printReceipt")->isVisible());
         QVERIFY(item("newSale")->isVisible());
+        QTRY_VERIFY2(drawnAt("newSale").red() < 120, qPrintable(drawnAt("newSale").name())); // its blue
 
         // Reduced motion: the ring stops pulsing and rests at 0.2.
         QVERIFY(item("successBadge")->property("pulsing").toBool());

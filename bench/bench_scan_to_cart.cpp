@@ -1,0 +1,215 @@
+// A scan at the counter of a large shop: from the code handed to the sale screen's barcode path
+// until its line is in the cart, for a code found among 100,000 loaded products. Target: p95 at
+// most 5 ms. Baseline: the same product put into the same cart directly (no look-up, no barcode
+// path); for scale, a walk over the loaded list for the same code is reported beside it.
+#include "await_task.h"
+#include "fake_backend.h"
+#include "fixtures.h"
+
+#include "core/db/app_database.h"
+#include "core/network/api_cache_manager.h"
+#include "core/network/api_client.h"
+#include "core/network/http_client.h"
+#include "core/offline/cached_products.h"
+#include "core/router/return_to.h"
+#include "domain/cart_item.h"
+#include "features/pos/providers/cart_provider.h"
+#include "features/pos/providers/product_provider.h"
+#include "features/pos/screens/pos_screen_controller.h"
+#include "features/pos/screens/pos_screen_presenter.h"
+#include "platform/preferences.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <algorithm>
+
+using namespace tillora;
+using namespace tillora::testing;
+
+namespace {
+
+constexpr int kProducts = 100000;
+// Distinct products scanned in a round: a large basket, so both new lines and grown lines are
+// timed, and the cart stays the size a real one reaches.
+constexpr int kBasket = 40;
+constexpr int kRounds = 8;
+const QString kStore = QStringLiteral("st-1");
+
+QString codeOf(int i)
+{
+    return QStringLiteral("89%1").arg(i, 11, 10, QLatin1Char('0'));
+}
+
+Product product(int i)
+{
+    static const QStringList words{"Rice", "Black tea", "Bath soap", "Soybean oil", "Red lentils", "Eggs",
+                                   "Milk", "Sugar",     "Flour",     "Biscuits",    "Noodles",     "Salt"};
+    Product p;
+    p.id = QStringLiteral("p-%1").arg(i, 6, 10, QLatin1Char('0'));
+    p.storeId = kStore;
+    p.name = QStringLiteral("%1 %2 g").arg(words.at(i % words.size())).arg(50 + i % 950);
+    p.sku = QStringLiteral("SKU-%1").arg(i);
+    p.barcode = codeOf(i);
+    p.category = QStringLiteral("Grocery");
+    p.costPrice = 80;
+    p.sellingPrice = 100;
+    p.stock = 5000; // never short: the overstock prompt is not what is timed
+    p.lowStockThreshold = 5;
+    p.unit = QStringLiteral("pcs");
+    p.isActive = true;
+    p.createdAt = DateTime(QDateTime(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC));
+    p.updatedAt = p.createdAt;
+    return p;
+}
+
+double percentile(QList<double> values, double p)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size()))));
+}
+
+class NullPresenter final : public PosScreenPresenter {
+public:
+    QCoro::Task<std::optional<double>> showNumpad(NumpadRequest) override { co_return std::nullopt; }
+    QCoro::Task<std::optional<QuickSaleResult>> showQuickSale() override { co_return std::nullopt; }
+    QCoro::Task<std::optional<bool>> showQuickExpense() override { co_return std::nullopt; }
+    QCoro::Task<void> showReceivePayment() override { co_return; }
+    QCoro::Task<AdjustInventoryResult> showAdjustInventory(Product) override { co_return AdjustInventoryResult{}; }
+    QCoro::Task<void> showPayment(CartProvider *, PaymentModalState::Options) override { co_return; }
+};
+
+class StayingNavigator final : public LocationNavigator {
+public:
+    QString currentLocation() const override { return QStringLiteral("/pos"); }
+    void go(const QString &) override {}
+};
+
+} // namespace
+
+class BenchScanToCart : public QObject {
+    Q_OBJECT
+
+    TempDataDir m_dir;
+    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<HttpClient> m_client;
+    NullPresenter m_presenter;
+    StayingNavigator m_navigator;
+
+private slots:
+    void initTestCase()
+    {
+        Preferences::shared().clear();
+        Preferences::shared().setString(QStringLiteral("active_store_id"), kStore);
+        m_db = std::make_unique<AppDatabase>(m_dir.file(QStringLiteral("counter.sqlite")));
+        QList<Product> products;
+        products.reserve(kProducts);
+        for (int i = 0; i < kProducts; ++i)
+            products.append(product(i));
+        const ProductCursor cursor{QStringLiteral("p-099999"), QStringLiteral("2024-05-01T10:00:00.000Z")};
+        awaitTask(m_db->saveProductCache(kStore, products, cursor), 60000);
+
+        // The cached catalogue is current: the sync brings nothing.
+        m_backend = std::make_unique<FakeBackend>();
+        QVERIFY(m_backend->start());
+        m_backend->on("GET", "/products/sync",
+                      FakeResponse::json(QJsonObject{{"changed", QJsonArray()},
+                                                     {"deletedIds", QJsonArray()},
+                                                     {"hasMore", false}}));
+        m_backend->on("GET", "/products/events", FakeResponse::eventStream({": hello\n\n"}));
+        m_backend->on("GET", "/products", FakeResponse::json(QJsonObject{{"data", QJsonArray{}}}));
+        m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
+        ApiClient::initialize(*m_client, [] {});
+    }
+
+    void cleanupTestCase()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!CachedProducts::isRefreshing(), 30000);
+        m_client.reset();
+        m_backend.reset();
+        m_db.reset();
+        ApiCacheManager::instance().clear();
+        ApiClient::resetForTests();
+        Preferences::shared().clear();
+    }
+
+    void scanToLineInCart()
+    {
+        PosScreenServices services;
+        services.database = m_db.get();
+        services.client = m_client.get();
+        services.preferences = &Preferences::shared();
+        services.navigator = &m_navigator;
+        services.presenter = &m_presenter;
+        services.playSound = [](const QString &) {};
+        services.addedToCart = [] {};
+        services.windowWidth = [] { return 1280.0; };
+        PosScreenController screen(services);
+        screen.start();
+        ProductProvider *catalogue = screen.productProvider();
+        CartProvider *cart = screen.cartProvider();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return cart->isDraftRestored() && catalogue->allProductCount() == kProducts && catalogue->isIndexed() &&
+                       !catalogue->isSyncRunning();
+            },
+            60000));
+
+        QRandomGenerator random(20261216);
+        QList<int> basket;
+        for (int i = 0; i < kBasket; ++i)
+            basket.append(int(random.bounded(kProducts)));
+
+        QList<double> scan;
+        QList<double> bare;
+        QList<double> walk;
+        QElapsedTimer timer;
+        for (int round = 0; round < kRounds; ++round) {
+            for (const int i : basket) {
+                const QString code = codeOf(i);
+                const QString id = product(i).id;
+                const double before = cart->itemFor(id) ? cart->itemFor(id)->quantity : 0;
+
+                timer.restart();
+                QCoro::Task<void> scanning = screen.handleWedgeScan(code);
+                if (!scanning.isReady())
+                    awaitTask(std::move(scanning), 5000);
+                const std::optional<CartItem> line = cart->itemFor(id);
+                scan.append(double(timer.nsecsElapsed()) / 1e6);
+                QVERIFY(line && line->quantity == before + 1);
+
+                // Baseline: the product, already in hand, straight into the cart.
+                const Product known = *catalogue->findLoadedByBarcode(code);
+                timer.restart();
+                cart->addItem(known.id, known.name, known.imageUrl, known.sellingPrice, std::nullopt, known.costPrice,
+                              1, known.stock, known.unit, known.isLooseGood, 0);
+                QVERIFY(cart->itemFor(id));
+                bare.append(double(timer.nsecsElapsed()) / 1e6);
+
+                // For scale: finding the code by walking the loaded list.
+                timer.restart();
+                const QList<Product> &all = catalogue->allProducts();
+                const auto found = std::find_if(all.cbegin(), all.cend(), [&](const Product &p) {
+                    return p.barcode && p.barcode->compare(code, Qt::CaseInsensitive) == 0;
+                });
+                walk.append(double(timer.nsecsElapsed()) / 1e6);
+                QVERIFY(found != all.cend());
+            }
+        }
+        const double scanP95 = percentile(scan, 0.95);
+        const double bareP95 = percentile(bare, 0.95);
+        qInfo("scan to line in cart among %d loaded products (%lld scans): p50 %.3f ms, p95 %.3f ms; "
+              "bare cart add p50 %.3f ms, p95 %.3f ms; ratio p95 %.2f (target p95 <= 5 ms); "
+              "a walk over the loaded list for the same code p50 %.3f ms, p95 %.3f ms",
+              kProducts, qlonglong(scan.size()), percentile(scan, 0.5), scanP95, percentile(bare, 0.5), bareP95,
+              scanP95 / std::max(bareP95, 1e-6), percentile(walk, 0.5), percentile(walk, 0.95));
+        QVERIFY(scanP95 <= 5.0);
+    }
+};
+
+QTEST_MAIN(BenchScanToCart)
+#include "bench_scan_to_cart.moc"

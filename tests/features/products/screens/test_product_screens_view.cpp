@@ -1,0 +1,163 @@
+// The products screens as a window shows them, against the demo shop: the two key figures
+// share their row without overlapping at every width step, the list switches to cards below
+// 1024 with a readable stock pill, and the new-product form offers the camera only below 1024
+// and keeps its section cards' padding even.
+#include "api_fixture.h"
+#include "demo_shop.h"
+#include "fixtures.h"
+
+#include "core/network/api_cache_manager.h"
+#include "core/network/api_client.h"
+#include "core/providers/app_state_provider.h"
+#include "core/services/translations.h"
+#include "core/theme/app_fonts.h"
+
+#include <QDir>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+using namespace tillora;
+using namespace tillora::testing;
+
+class TestProductScreensView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<QQuickView> m_view;
+    std::unique_ptr<JsonTranslator> m_translator;
+    std::unique_ptr<AppStateProvider> m_appState;
+
+    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
+    QRectF sceneRect(QQuickItem *i) const { return QRectF(i->mapToScene(QPointF()), i->size()); }
+
+    void show(const QString &file, int width, int height)
+    {
+        m_view = std::make_unique<QQuickView>();
+        m_view->engine()->addImportPath(qmlImportDir());
+        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+        m_view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tillora/features/products/screens/") + file));
+        QVERIFY2(m_view->rootObject(), qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors()[0].toString()));
+        m_view->resize(width, height);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    }
+
+    void shoot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(300);
+        m_view->grabWindow().save(QDir(dir).filePath(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        loadShippedFonts();
+        m_translator = std::make_unique<JsonTranslator>();
+        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
+        QCoreApplication::installTranslator(m_translator.get());
+    }
+
+    void init()
+    {
+        ApiClient::resetForTests();
+        ApiCacheManager::instance().clear();
+        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
+        AppStateProvider::setShared(m_appState.get());
+        m_backend = std::make_unique<FakeBackend>();
+        QVERIFY(m_backend->start());
+        seedDemoShop(*m_backend);
+        ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
+        ApiClient::initialize([] {});
+        ApiFixture::signInAs("OWNER");
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        m_backend.reset();
+        ApiCacheManager::instance().clear();
+        ApiClient::resetForTests();
+        AppStateProvider::setShared(nullptr);
+        m_appState.reset();
+    }
+
+    void productsLayout_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("table");
+        QTest::addColumn<qreal>("gap");
+        QTest::newRow("1280") << 1280 << true << 24.0;
+        QTest::newRow("1023") << 1023 << false << 24.0;
+        QTest::newRow("767") << 767 << false << 12.0;
+        QTest::newRow("400") << 400 << false << 12.0;
+    }
+
+    void productsLayout()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, table);
+        QFETCH(qreal, gap);
+        show(QStringLiteral("ProductsScreen.qml"), width, 900);
+        QCOMPARE(m_view->rootObject()->property("wide").toBool(), table);
+        QTRY_VERIFY(item(table ? "rowEdit" : "productCard"));
+
+        // Both figures in one row, equal, apart by the gap, under the header and over the list.
+        const QRectF value = sceneRect(item("stockValueCard"));
+        const QRectF count = sceneRect(item("productCountCard"));
+        QCOMPARE(value.top(), count.top());
+        // (An odd width leaves one pixel to one of them.)
+        QVERIFY(qAbs(value.width() - count.width()) <= 1);
+        QVERIFY(value.width() > 100);
+        QVERIFY(qAbs(count.left() - value.right() - gap) <= 1);
+        QVERIFY(value.top() >= sceneRect(item("pageHeader")).bottom());
+        QVERIFY(sceneRect(item("productsList")).top() > value.bottom());
+        // The stock value is in the green tone (an unknown tone name falls back to grey).
+        const QVariantMap tone = item("stockValueCard")->property("_tone").toMap();
+        QCOMPARE(tone.value("accent").value<QColor>(), QColor(0x10B981));
+
+        if (!table) {
+            // The card's stock pill shows its whole text, not a bare dot.
+            shoot(QStringLiteral("products-%1.png").arg(width));
+            QQuickItem *text = item("stockPillText");
+            QVERIFY(!text->property("text").toString().isEmpty());
+            // (Once the card's row has been laid out.)
+            QTRY_VERIFY(!text->property("truncated").toBool());
+            QVERIFY(text->width() >= text->implicitWidth());
+        }
+        shoot(QStringLiteral("products-%1.png").arg(width));
+    }
+
+    void newProductForm_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("scan");
+        QTest::newRow("1280") << 1280 << false;
+        QTest::newRow("1024") << 1024 << false;
+        QTest::newRow("1023") << 1023 << true;
+        QTest::newRow("400") << 400 << true;
+    }
+
+    void newProductForm()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, scan);
+        show(QStringLiteral("ProductNewScreen.qml"), width, 900);
+        QTRY_VERIFY(item("nameField"));
+        QCOMPARE(item("barcodeScanButton")->isVisible(), scan);
+
+        // A section card pads its last field as much as its header: 20 from 640, else 16.
+        const qreal pad = width >= 640 ? 20 : 16;
+        const QRectF section = sceneRect(item("generalSection"));
+        const QRectF name = sceneRect(item("nameField"));
+        QCOMPARE(section.bottom() - name.bottom(), pad);
+        shoot(QStringLiteral("product-new-%1.png").arg(width));
+    }
+};
+
+QTEST_MAIN(TestProductScreensView)
+#include "test_product_screens_view.moc"
