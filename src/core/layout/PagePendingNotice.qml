@@ -2,7 +2,8 @@ import QtQuick
 import Tillora
 
 // The pending-sync notice the frame keeps above the lists whose records may wait in the
-// outbox (sales history, expenses, purchases), until those screens place it themselves.
+// outbox (sales history, purchases), until those screens place it themselves (the expenses
+// screen does: it shows it once, under its filters).
 Item {
     id: holder
     objectName: "pagePendingNotice"
@@ -10,7 +11,7 @@ Item {
     // The path of the page shown (without query).
     property string location
 
-    readonly property bool listPage: ["/sales", "/expenses", "/purchases"].indexOf(location) >= 0
+    readonly property bool listPage: ["/sales", "/purchases"].indexOf(location) >= 0
 
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
 

@@ -4,7 +4,7 @@ import Tillora
 
 // The search box of the list screens. It reports the text as typed (untrimmed) after a pause
 // in typing, and at once on Enter and on the clear button; the keyboard's search shortcut puts
-// the cursor into it. Filtering is the owner's business.
+// the cursor into it. Filtering is the owner's business; `showText` puts the owner's text back.
 Rectangle {
     id: field
     objectName: "searchField"
@@ -21,6 +21,14 @@ Rectangle {
 
     function focusField() {
         input.forceActiveFocus()
+    }
+    // The owner's filter changed other than from this box (a reset, a store switch): show its
+    // text and drop a pending report, so an older keystroke does not bring the old search back.
+    // Nothing is reported.
+    function showText(value) {
+        searchState.shown()
+        if (input.text !== value)
+            input.text = value
     }
 
     implicitWidth: 280

@@ -1,5 +1,6 @@
 #include "pending_record_model.h"
 
+#include "core/providers/app_state_provider.h"
 #include "core/sync/offline_services.h"
 #include "core/utils/active_store.h"
 
@@ -51,8 +52,26 @@ void PendingRecordModel::start()
     if (m_started)
         return;
     m_started = true;
-    // activeStoreId never throws: an unreadable store is none.
-    readStoreThen(this, [this](std::optional<QString> storeId) {
+    if (AppStateProvider *app = AppStateProvider::shared()) {
+        m_storeGeneration = app->storeGeneration();
+        // Another store's waiting rows are not this store's: the rows follow a switch.
+        connect(app, &AppStateProvider::changed, this, [this, app] {
+            if (app->storeGeneration() == m_storeGeneration)
+                return;
+            m_storeGeneration = app->storeGeneration();
+            readStore();
+        });
+    }
+    readStore();
+}
+
+void PendingRecordModel::readStore()
+{
+    const int read = ++m_storeReads;
+    // activeStoreId never throws: an unreadable store is none. Only the newest read counts.
+    readStoreThen(this, [this, read](std::optional<QString> storeId) {
+        if (read != m_storeReads)
+            return;
         m_storeId = std::move(storeId);
         follow();
     });

@@ -19,8 +19,9 @@ namespace tillora {
 // it is delivered or fails for good. With `failed` set, the rows the server refused for good
 // instead (until send-now puts them back). Behind PendingRecordList.
 //
-// The active store is read once, when the model is complete; until it is known, and without a
-// database, the model is empty. Roles: "row" (the OutboxData), "payload" (its body as an
+// The active store is read when the model is complete and again after every store switch
+// (AppStateProvider's store generation); until it is known, and without a database, the model
+// is empty. Roles: "row" (the OutboxData), "payload" (its body as an
 // object; empty when the stored text is not one).
 class PendingRecordModel : public QAbstractListModel, public QQmlParserStatus {
     Q_OBJECT
@@ -47,7 +48,7 @@ public:
     // The store the rows belong to, once read.
     const std::optional<QString> &storeId() const { return m_storeId; }
 
-    // Reads the active store (once), then follows the rows. QML calls it when the view is
+    // Reads the active store, then follows the rows (and the store). QML calls it when the view is
     // complete; C++ owners call it after setting the kind.
     void start();
 
@@ -64,6 +65,7 @@ signals:
     void countChanged();
 
 private:
+    void readStore();
     void follow();
     void setRows(const QList<OutboxData> &rows);
 
@@ -72,6 +74,8 @@ private:
     bool m_failed = false;
     std::optional<QString> m_storeId;
     bool m_started = false;
+    int m_storeGeneration = 0;
+    int m_storeReads = 0;
     DbWatch m_watch;
     QList<OutboxData> m_rows;
 };

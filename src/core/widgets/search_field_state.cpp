@@ -48,6 +48,13 @@ void SearchFieldState::submitted(const QString &text)
     emit report(text);
 }
 
+void SearchFieldState::shown()
+{
+    // The owner's own text: nothing to report, and an older keystroke must not come back.
+    if (m_debouncer)
+        m_debouncer->cancel();
+}
+
 void SearchFieldState::cleared()
 {
     debouncer().cancel();

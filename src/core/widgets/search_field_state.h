@@ -36,6 +36,8 @@ public:
     Q_INVOKABLE void edited(const QString &text);
     Q_INVOKABLE void submitted(const QString &text);
     Q_INVOKABLE void cleared();
+    // The owner put its own text into the box: a pending report is dropped, nothing is reported.
+    Q_INVOKABLE void shown();
 
 signals:
     void debounceChanged();

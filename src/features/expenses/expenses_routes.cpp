@@ -7,8 +7,12 @@ namespace tillora {
 RouteList expensesRoutes()
 {
     return {
-        {QStringLiteral("/expenses"),
-         shellPage(placeholderScreen(QStringLiteral("ExpensesScreen"), QStringLiteral(QT_TR_NOOP("nav.expenses"))))},
+        {QStringLiteral("/expenses"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("ExpensesScreen");
+             spec.source = QStringLiteral("features/expenses/screens/ExpensesScreen.qml");
+             return spec;
+         })},
     };
 }
 

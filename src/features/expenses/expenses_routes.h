@@ -4,7 +4,7 @@
 
 namespace tillora {
 
-// The expense list.
+// The expense book (ExpensesScreen).
 RouteList expensesRoutes();
 
 } // namespace tillora

@@ -5,6 +5,8 @@
 #include "fixtures.h"
 
 #include "core/db/app_database.h"
+#include "core/network/api_cache_manager.h"
+#include "core/providers/app_state_provider.h"
 #include "core/services/translations.h"
 #include "core/sync/offline_services.h"
 #include "core/widgets/pending_record_model.h"
@@ -15,6 +17,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace tillora;
@@ -149,6 +152,24 @@ private slots:
         QCOMPARE(model.rows().first().id, latest);
         awaitTask(m_db->markSynced(newer, std::nullopt, std::nullopt));
         QTRY_COMPARE(idsOf(model), (QStringList{QString::number(latest), QString::number(older)}));
+    }
+
+    // A store switch: the other store's waiting rows replace the first store's.
+    void followsAStoreSwitch()
+    {
+        const qint64 here = store(QStringLiteral("expense"));
+        const qint64 there = store(QStringLiteral("expense"), QStringLiteral("st-2"));
+        AppStateProvider app(ApiCacheManager::instance());
+        AppStateProvider::setShared(&app);
+        const auto unset = qScopeGuard([] { AppStateProvider::setShared(nullptr); });
+        PendingRecordModel model(m_db.get());
+        model.setKind(QStringLiteral("expense"));
+        model.start();
+        QTRY_COMPARE(idsOf(model), QStringList{QString::number(here)});
+        m_preferences->setString(QStringLiteral("active_store_id"), QStringLiteral("st-2"));
+        app.bumpStoreGeneration();
+        QTRY_COMPARE(idsOf(model), QStringList{QString::number(there)});
+        QCOMPARE(model.storeId(), std::optional<QString>(QStringLiteral("st-2")));
     }
 
     // Without a database, or without an active store, nothing waits as far as the list knows.

@@ -244,7 +244,7 @@ private slots:
         QTest::addColumn<QString>("location");
         QTest::addColumn<bool>("shown");
         QTest::newRow("sales history") << "/sales" << true;
-        QTest::newRow("expenses") << "/expenses" << true;
+        QTest::newRow("expenses: the screen shows its own") << "/expenses" << false;
         QTest::newRow("purchases") << "/purchases" << true;
         QTest::newRow("sale screen") << "/pos" << false;
         QTest::newRow("one sale") << "/sales/s-1" << false;
