@@ -311,7 +311,7 @@ void DemoBook::seed()
     customers[rahim] = r;
 
     categories = {
-        {QStringLiteral("cat-rent"), QStringLiteral("Rent"), QStringLiteral("blue"), QStringLiteral("rent"), true,
+        {QStringLiteral("cat-rent"), QStringLiteral("Rent"), QStringLiteral("sky"), QStringLiteral("rent"), true,
          false, 1},
         {QStringLiteral("cat-utilities"), QStringLiteral("Utilities"), QStringLiteral("amber"),
          QStringLiteral("utilities"), true, false, 2},
