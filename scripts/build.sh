@@ -11,6 +11,9 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
   export CCACHE_BASEDIR="$root"
   export CCACHE_NOHASHDIR=true
+  # Room for both builds (plain and sanitized): ccache's default 5 GB holds only about one, so
+  # the second build evicted the first and every CI run compiled both again.
+  export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-15G}"
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
