@@ -60,207 +60,219 @@ Pane {
         width: parent.width
         spacing: 12
 
-        RowLayout {
+        // The row is a layout of its own, not a child of the column's: a nested layout is only
+        // rearranged when the column changes its size, and this row keeps one size while its
+        // children come and go (the refresh button once the window is known, the quick actions'
+        // label on the desktop), so it kept its first arrangement with the refresh button over
+        // the field.
+        Item {
             Layout.fillWidth: true
-            spacing: 10
+            implicitHeight: topRow.implicitHeight
 
-            // ---- search field
-            TextField {
-                id: search
-                objectName: "posSearch"
-                Layout.fillWidth: true
-                implicitHeight: 56
-                leftPadding: 48
-                rightPadding: text.length > 0 ? 44 : 16
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
-                placeholderText: state.hint
-                text: bar.searchText
-                onTextEdited: bar.searchEdited(text)
-                onAccepted: bar.searchAccepted()
-                background: Rectangle {
-                    radius: 20
-                    color: search.activeFocus ? "#FFFFFF" : "#F1F5F9"
-                    border.width: 1
-                    border.color: search.activeFocus ? "#2563EB" : "#E2E8F0"
-                    Behavior on color { ColorAnimation { duration: AppMotion.duration(200) } }
-                    Behavior on border.color { ColorAnimation { duration: AppMotion.duration(200) } }
-                }
-                AppIcon {
-                    anchors.left: parent.left
-                    anchors.leftMargin: 18
-                    anchors.verticalCenter: parent.verticalCenter
-                    codePoint: 0xE151 // search
-                    size: 18
-                    color: search.activeFocus ? "#2563EB" : "#94A3B8"
-                }
-                ToolButton {
-                    id: clear
-                    objectName: "clearSearch"
-                    visible: search.text.length > 0
-                    anchors.right: parent.right
-                    anchors.rightMargin: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    implicitWidth: 28
-                    implicitHeight: 28
-                    focusPolicy: Qt.NoFocus
-                    ToolTip.visible: hovered
-                    ToolTip.text: qsTr("common.clearSearch")
-                    Accessible.name: qsTr("common.clearSearch")
-                    background: Rectangle { radius: 14; color: clear.down ? "#CBD5E1" : "#E2E8F0" }
-                    contentItem: AppIcon { codePoint: 0xE1B2; size: 14; color: "#475569" }
-                    onClicked: {
-                        search.clear()
-                        bar.searchEdited("")
-                    }
-                }
-            }
-            HandlerOwnedFieldKeys {
-                field: search
-                ownsTab: true
-            }
+            RowLayout {
+                id: topRow
+                objectName: "searchRow"
+                anchors.fill: parent
+                spacing: 10
 
-            // ---- pending multiplier
-            Button {
-                id: multiplier
-                objectName: "multiplierChip"
-                visible: state.showMultiplier
-                implicitHeight: 56
-                focusPolicy: Qt.NoFocus
-                ToolTip.visible: hovered
-                ToolTip.text: state.multiplierTooltip
-                background: Rectangle {
-                    radius: 20
-                    color: Qt.rgba(0.145, 0.388, 0.922, 0.08)
-                    border.color: Qt.rgba(0.145, 0.388, 0.922, 0.2)
-                }
-                contentItem: RowLayout {
-                    spacing: 6
-                    Label {
-                        text: state.multiplierText
-                        color: "#2563EB"
-                        font.pixelSize: 16
-                        font.weight: Font.Black
-                    }
-                    AppIcon { codePoint: 0xE1B2; size: 12; color: "#2563EB" }
-                }
-                onClicked: state.clearMultiplier()
-            }
-
-            // ---- quick actions
-            Shell {
-                id: single
-                objectName: "quickActionButton"
-                visible: state.quickActionsMode === "single"
-                readonly property var quick: bar.quickActions && bar.quickActions.length > 0 ? bar.quickActions[0] : null
-                implicitWidth: bar.desktop ? singleRow.implicitWidth + 32 : 56
-                Accessible.name: quick ? qsTr(quick.labelKey) : ""
-                contentItem: RowLayout {
-                    id: singleRow
-                    spacing: 8
-                    Item { Layout.fillWidth: true }
-                    AppIcon {
-                        codePoint: single.quick ? single.quick.icon : 0
-                        size: 18
-                        color: single.quick ? single.quick.color : "#475569"
-                    }
-                    Label {
-                        visible: bar.desktop
-                        text: single.quick ? qsTr(single.quick.labelKey).toUpperCase() : ""
-                        color: single.quick ? single.quick.color : "#475569"
-                        font.pixelSize: 12
-                        font.weight: Font.Black
-                    }
-                    Item { Layout.fillWidth: true }
-                }
-                onClicked: if (quick) bar.runQuickAction(quick.id)
-            }
-            Shell {
-                id: menuButton
-                objectName: "quickActionsMenuButton"
-                visible: state.quickActionsMode === "menu"
-                implicitWidth: bar.desktop ? menuRow.implicitWidth + 32 : 56
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("pos.quickActions")
-                Accessible.name: qsTr("pos.quickActions")
-                contentItem: RowLayout {
-                    id: menuRow
-                    spacing: 8
-                    Item { Layout.fillWidth: true }
-                    AppIcon { codePoint: 0xE1B4; size: 18; color: "#2563EB" } // zap
-                    Label {
-                        visible: bar.desktop
-                        text: qsTr("pos.quickActions").toUpperCase()
-                        color: "#2563EB"
-                        font.pixelSize: 12
-                        font.weight: Font.Black
-                    }
-                    Item { Layout.fillWidth: true }
-                }
-                onClicked: actionsMenu.open()
-
-                Menu {
-                    id: actionsMenu
-                    objectName: "quickActionsMenu"
-                    y: menuButton.height + 4
-                    x: menuButton.width - width
+                // ---- search field
+                TextField {
+                    id: search
+                    objectName: "posSearch"
+                    Layout.fillWidth: true
+                    implicitHeight: 56
+                    leftPadding: 48
+                    rightPadding: text.length > 0 ? 44 : 16
+                    font.pixelSize: 15
+                    font.weight: Font.DemiBold
+                    placeholderText: state.hint
+                    text: bar.searchText
+                    onTextEdited: bar.searchEdited(text)
+                    onAccepted: bar.searchAccepted()
                     background: Rectangle {
-                        implicitWidth: 240
-                        radius: 16
-                        color: "#FFFFFF"
-                        border.color: "#E2E8F0"
+                        radius: 20
+                        color: search.activeFocus ? "#FFFFFF" : "#F1F5F9"
+                        border.width: 1
+                        border.color: search.activeFocus ? "#2563EB" : "#E2E8F0"
+                        Behavior on color { ColorAnimation { duration: AppMotion.duration(200) } }
+                        Behavior on border.color { ColorAnimation { duration: AppMotion.duration(200) } }
                     }
-                    Repeater {
-                        model: bar.quickActions
-                        delegate: MenuItem {
-                            id: entry
-                            required property var modelData
-                            required property int index
-                            objectName: "quickAction_" + modelData.id
-                            implicitHeight: 48
-                            contentItem: RowLayout {
-                                spacing: 10
-                                AppIcon { codePoint: entry.modelData.icon; size: 18; color: entry.modelData.color }
-                                Label {
-                                    Layout.fillWidth: true
-                                    text: qsTr(entry.modelData.labelKey)
-                                    color: entry.modelData.color
-                                    font.weight: Font.DemiBold
-                                }
-                            }
-                            onTriggered: bar.runQuickAction(bar.quickActions[index].id)
+                    AppIcon {
+                        anchors.left: parent.left
+                        anchors.leftMargin: 18
+                        anchors.verticalCenter: parent.verticalCenter
+                        codePoint: 0xE151 // search
+                        size: 18
+                        color: search.activeFocus ? "#2563EB" : "#94A3B8"
+                    }
+                    ToolButton {
+                        id: clear
+                        objectName: "clearSearch"
+                        visible: search.text.length > 0
+                        anchors.right: parent.right
+                        anchors.rightMargin: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        implicitWidth: 28
+                        implicitHeight: 28
+                        focusPolicy: Qt.NoFocus
+                        ToolTip.visible: hovered
+                        ToolTip.text: qsTr("common.clearSearch")
+                        Accessible.name: qsTr("common.clearSearch")
+                        background: Rectangle { radius: 14; color: clear.down ? "#CBD5E1" : "#E2E8F0" }
+                        contentItem: AppIcon { codePoint: 0xE1B2; size: 14; color: "#475569" }
+                        onClicked: {
+                            search.clear()
+                            bar.searchEdited("")
                         }
                     }
                 }
-            }
+                HandlerOwnedFieldKeys {
+                    field: search
+                    ownsTab: true
+                }
 
-            // ---- refresh (desktop) or the camera scanner (phone)
-            AppRefreshAction {
-                visible: bar.desktop
-                target: bar.refreshTarget
-                size: 56
-                radius: 20
-                background: "#FFFFFF"
-            }
-            Button {
-                id: scanner
-                objectName: "scannerToggle"
-                visible: !bar.desktop
-                implicitWidth: 56
-                implicitHeight: 56
-                focusPolicy: Qt.NoFocus
-                Accessible.name: qsTr("common.scanBarcode")
-                background: Rectangle {
+                // ---- pending multiplier
+                Button {
+                    id: multiplier
+                    objectName: "multiplierChip"
+                    visible: state.showMultiplier
+                    implicitHeight: 56
+                    focusPolicy: Qt.NoFocus
+                    ToolTip.visible: hovered
+                    ToolTip.text: state.multiplierTooltip
+                    background: Rectangle {
+                        radius: 20
+                        color: Qt.rgba(0.145, 0.388, 0.922, 0.08)
+                        border.color: Qt.rgba(0.145, 0.388, 0.922, 0.2)
+                    }
+                    contentItem: RowLayout {
+                        spacing: 6
+                        Label {
+                            text: state.multiplierText
+                            color: "#2563EB"
+                            font.pixelSize: 16
+                            font.weight: Font.Black
+                        }
+                        AppIcon { codePoint: 0xE1B2; size: 12; color: "#2563EB" }
+                    }
+                    onClicked: state.clearMultiplier()
+                }
+
+                // ---- quick actions
+                Shell {
+                    id: single
+                    objectName: "quickActionButton"
+                    visible: state.quickActionsMode === "single"
+                    readonly property var quick: bar.quickActions && bar.quickActions.length > 0 ? bar.quickActions[0] : null
+                    implicitWidth: bar.desktop ? singleRow.implicitWidth + 32 : 56
+                    Accessible.name: quick ? qsTr(quick.labelKey) : ""
+                    contentItem: RowLayout {
+                        id: singleRow
+                        spacing: 8
+                        Item { Layout.fillWidth: true }
+                        AppIcon {
+                            codePoint: single.quick ? single.quick.icon : 0
+                            size: 18
+                            color: single.quick ? single.quick.color : "#475569"
+                        }
+                        Label {
+                            visible: bar.desktop
+                            text: single.quick ? qsTr(single.quick.labelKey).toUpperCase() : ""
+                            color: single.quick ? single.quick.color : "#475569"
+                            font.pixelSize: 12
+                            font.weight: Font.Black
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                    onClicked: if (quick) bar.runQuickAction(quick.id)
+                }
+                Shell {
+                    id: menuButton
+                    objectName: "quickActionsMenuButton"
+                    visible: state.quickActionsMode === "menu"
+                    implicitWidth: bar.desktop ? menuRow.implicitWidth + 32 : 56
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("pos.quickActions")
+                    Accessible.name: qsTr("pos.quickActions")
+                    contentItem: RowLayout {
+                        id: menuRow
+                        spacing: 8
+                        Item { Layout.fillWidth: true }
+                        AppIcon { codePoint: 0xE1B4; size: 18; color: "#2563EB" } // zap
+                        Label {
+                            visible: bar.desktop
+                            text: qsTr("pos.quickActions").toUpperCase()
+                            color: "#2563EB"
+                            font.pixelSize: 12
+                            font.weight: Font.Black
+                        }
+                        Item { Layout.fillWidth: true }
+                    }
+                    onClicked: actionsMenu.open()
+
+                    Menu {
+                        id: actionsMenu
+                        objectName: "quickActionsMenu"
+                        y: menuButton.height + 4
+                        x: menuButton.width - width
+                        background: Rectangle {
+                            implicitWidth: 240
+                            radius: 16
+                            color: "#FFFFFF"
+                            border.color: "#E2E8F0"
+                        }
+                        Repeater {
+                            model: bar.quickActions
+                            delegate: MenuItem {
+                                id: entry
+                                required property var modelData
+                                required property int index
+                                objectName: "quickAction_" + modelData.id
+                                implicitHeight: 48
+                                contentItem: RowLayout {
+                                    spacing: 10
+                                    AppIcon { codePoint: entry.modelData.icon; size: 18; color: entry.modelData.color }
+                                    Label {
+                                        Layout.fillWidth: true
+                                        text: qsTr(entry.modelData.labelKey)
+                                        color: entry.modelData.color
+                                        font.weight: Font.DemiBold
+                                    }
+                                }
+                                onTriggered: bar.runQuickAction(bar.quickActions[index].id)
+                            }
+                        }
+                    }
+                }
+
+                // ---- refresh (desktop) or the camera scanner (phone)
+                AppRefreshAction {
+                    visible: bar.desktop
+                    target: bar.refreshTarget
+                    size: 56
                     radius: 20
-                    color: bar.scannerOpen ? "#2563EB" : "#FFFFFF"
-                    border.color: bar.scannerOpen ? "#2563EB" : "#E2E8F0"
+                    background: "#FFFFFF"
                 }
-                contentItem: AppIcon {
-                    codePoint: 0xE535 // scan-barcode
-                    size: 22
-                    color: bar.scannerOpen ? "#FFFFFF" : "#475569"
+                Button {
+                    id: scanner
+                    objectName: "scannerToggle"
+                    visible: !bar.desktop
+                    implicitWidth: 56
+                    implicitHeight: 56
+                    focusPolicy: Qt.NoFocus
+                    Accessible.name: qsTr("common.scanBarcode")
+                    background: Rectangle {
+                        radius: 20
+                        color: bar.scannerOpen ? "#2563EB" : "#FFFFFF"
+                        border.color: bar.scannerOpen ? "#2563EB" : "#E2E8F0"
+                    }
+                    contentItem: AppIcon {
+                        codePoint: 0xE535 // scan-barcode
+                        size: 22
+                        color: bar.scannerOpen ? "#FFFFFF" : "#475569"
+                    }
+                    onClicked: bar.toggleScanner()
                 }
-                onClicked: bar.toggleScanner()
             }
         }
 
