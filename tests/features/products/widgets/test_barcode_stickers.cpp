@@ -5,14 +5,20 @@
 #include "demo_products.h"
 #include "fixtures.h"
 
+#include "core/network/api_client.h"
+#include "core/network/http_client.h"
 #include "core/services/translations.h"
+#include "core/widgets/app_toast.h"
 #include "features/products/widgets/barcode_manager_state.h"
 #include "features/products/widgets/sticker_pdf.h"
 
 #include <QJsonObject>
 #include <QPageSize>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -88,7 +94,11 @@ private slots:
         m_successes.clear();
         m_asked.clear();
     }
-    void cleanup() { m_api.stop(); }
+    void cleanup()
+    {
+        ApiClient::resetForTests();
+        m_api.stop();
+    }
 
     void stickerTexts_data()
     {
@@ -212,6 +222,57 @@ private slots:
         QCOMPARE(m_asked.size(), 1);
         QVERIFY(m_asked.first().contains(QStringLiteral("111")));
         QCOMPARE(m->count(), 2);
+    }
+
+    // The view: the add buttons open the panel in the chosen mode, the tick and the typed code
+    // reach the request, and a successful add closes the panel and shows the re-read list.
+    void managerView()
+    {
+        ApiClient::client().setBaseUrl(QUrl(m_api.backend().baseUrl()));
+        ApiClient::initialize([] {});
+        ApiFixture::signInAs(QStringLiteral("OWNER"));
+        AppToast::instance().resetForTests();
+        AppToast::instance().attachStack(this);
+        QStringList errors;
+        auto view = loadModuleView(QStringLiteral("features/products/widgets/BarcodeManager.qml"), &errors,
+                                   {{"productId", "p-soap"}, {"productName", "Bath soap"}, {"width", 360}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        view->resize(400, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        auto *state = view->rootObject()->property("state").value<BarcodeManagerState *>();
+        QVERIFY(state);
+        QTRY_VERIFY(!state->loading());
+        auto item = [&view](const char *name) { return findInWindow(*view, QString::fromLatin1(name)); };
+        auto click = [&view, &item](const char *name) {
+            QQuickItem *target = item(name);
+            QVERIFY2(target && target->isVisible(), name);
+            QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
+                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        };
+        QVERIFY(!item("barcodeAddPanel")->isVisible());
+
+        click("barcodeGenerate");
+        QVERIFY(item("barcodeAddPanel")->isVisible());
+        QVERIFY(item("barcodeGenerateNote")->isVisible());
+        QVERIFY(!item("barcodeDraft")->isVisible());
+        click("barcodeAddSubmit");
+        QTRY_COMPARE(state->count(), 2);
+        QVERIFY(m_api.backend().requestsTo("POST", "/products/:id/barcodes").last().json().toObject().value("autoGenerate").toBool());
+        QTRY_VERIFY(!item("barcodeAddPanel")->isVisible());
+
+        // Typed, made primary: the panel holds its input until the add went through.
+        click("barcodeAdd");
+        QVERIFY(!item("barcodeGenerateNote")->isVisible());
+        item("barcodeDraft")->setProperty("text", QStringLiteral(" 555 "));
+        click("barcodeMakePrimary");
+        click("barcodeAddSubmit");
+        QTRY_COMPARE(state->count(), 3);
+        const QJsonObject typed = m_api.backend().requestsTo("POST", "/products/:id/barcodes").last().json().toObject();
+        QCOMPARE(typed.value("barcode").toString(), QStringLiteral("555"));
+        QVERIFY(typed.value("isPrimary").toBool());
+        QTRY_VERIFY(!item("barcodeAddPanel")->isVisible());
+        QCOMPARE(item("barcodeDraft")->property("text").toString(), QString());
     }
 
     void managerFailures()
