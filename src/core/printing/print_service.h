@@ -68,6 +68,10 @@ public:
     // the system transport).
     std::unique_ptr<RawPrinterTransport> defaultTransport(const PrinterProfile &profile) const;
 
+    // The system print service it was made with (null: none), for views that open the print
+    // dialog themselves.
+    SystemPrintService *systemPrintService() const { return m_system; }
+
     static PrintService *shared();
     static void setShared(PrintService *service);
 

@@ -10,6 +10,7 @@
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/pdf_fonts.h"
+#include "core/widgets/app_snack_bar.h"
 #include "core/widgets/app_toast.h"
 #include "platform/system_print_service.h"
 
@@ -60,12 +61,17 @@ StickerDialogState::StickerDialogState(StickerDialogServices services, QObject *
         m_services.prefs = PrinterPrefs::shared();
     if (!m_services.printService)
         m_services.printService = PrintService::shared();
+    // Without it Print (no label printer) and the snack's action would silently do nothing.
+    if (!m_services.system && m_services.printService)
+        m_services.system = m_services.printService->systemPrintService();
     if (!m_services.navigator)
         m_services.navigator = AppRouter::shared();
     if (!m_services.notice)
         m_services.notice = [](const QString &text) { AppToast::instance().success(text); };
     if (!m_services.failureNotice)
-        m_services.failureNotice = [](const QString &text, std::function<void()>) { AppToast::instance().error(text); };
+        m_services.failureNotice = [](const QString &text, std::function<void()> useSystemDialog) {
+            AppSnackBar::instance().show(text, tr("printers.useSystemDialog"), std::move(useSystemDialog));
+        };
     if (m_services.prefs)
         m_prefsConnection = connect(m_services.prefs, &PrinterPrefs::revisionChanged, this, &StickerDialogState::readPrinter);
 }
@@ -240,11 +246,13 @@ void StickerDialogState::openPrinterSettings()
 
 bool StickerDialogState::saveTo(const QUrl &file)
 {
-    if (m_pdf.isEmpty() || !file.isLocalFile())
+    if (m_pdf.isEmpty())
         return false;
-    QSaveFile out(file.toLocalFile());
-    if (!out.open(QIODevice::WriteOnly) || out.write(m_pdf) != m_pdf.size() || !out.commit()) {
+    QSaveFile out(file.isLocalFile() ? file.toLocalFile() : QString());
+    if (!file.isLocalFile() || !out.open(QIODevice::WriteOnly) || out.write(m_pdf) != m_pdf.size() || !out.commit()) {
         ErrorReporter::report(QStringLiteral("the sticker PDF could not be written"), QStringLiteral("PrintStickerDialog.save"));
+        // A save that silently failed would look like a saved file.
+        AppToast::instance().error(tr("barcode.saveFailed"));
         return false;
     }
     return true;

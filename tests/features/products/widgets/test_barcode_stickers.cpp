@@ -5,14 +5,24 @@
 #include "demo_products.h"
 #include "fixtures.h"
 
+#include "core/network/api_client.h"
+#include "core/printing/printer_prefs.h"
+#include "core/network/http_client.h"
 #include "core/services/translations.h"
+#include "core/widgets/app_toast.h"
 #include "features/products/widgets/barcode_manager_state.h"
+#include "features/products/widgets/sticker_dialog_state.h"
 #include "features/products/widgets/sticker_pdf.h"
+#include "platform/preferences.h"
+#include "platform/system_print_service.h"
 
 #include <QJsonObject>
 #include <QPageSize>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUrl>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -44,6 +54,33 @@ QCoro::Task<bool> confirmAndRun(std::function<QCoro::Task<void>()> action, QStri
     co_await std::move(run);
     co_return true;
 }
+
+// The system print service as the sticker dialog sees it: direct jobs and dialog openings.
+class RecordingSystemPrint final : public SystemPrintService {
+public:
+    struct Job {
+        QString queue;
+        QByteArray pdf;
+        QString name;
+    };
+    QList<Job> jobs;
+    QStringList dialogs;
+    QByteArray dialogPdf;
+    bool accept = true;
+
+    QCoro::Task<QList<Printer>> printers() override { co_return QList<Printer>{}; }
+    QCoro::Task<bool> printPdf(QString queue, QByteArray pdf, QString jobName) override
+    {
+        jobs.append({queue, pdf, jobName});
+        co_return accept;
+    }
+    QCoro::Task<bool> openPrintDialog(PdfLayout layout, QString jobName) override
+    {
+        dialogs.append(jobName);
+        dialogPdf = layout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20)));
+        co_return true;
+    }
+};
 
 } // namespace
 
@@ -88,7 +125,11 @@ private slots:
         m_successes.clear();
         m_asked.clear();
     }
-    void cleanup() { m_api.stop(); }
+    void cleanup()
+    {
+        ApiClient::resetForTests();
+        m_api.stop();
+    }
 
     void stickerTexts_data()
     {
@@ -212,6 +253,134 @@ private slots:
         QCOMPARE(m_asked.size(), 1);
         QVERIFY(m_asked.first().contains(QStringLiteral("111")));
         QCOMPARE(m->count(), 2);
+    }
+
+    // The view: the add buttons open the panel in the chosen mode, the tick and the typed code
+    // reach the request, and a successful add closes the panel and shows the re-read list.
+    void managerView()
+    {
+        ApiClient::client().setBaseUrl(QUrl(m_api.backend().baseUrl()));
+        ApiClient::initialize([] {});
+        ApiFixture::signInAs(QStringLiteral("OWNER"));
+        AppToast::instance().resetForTests();
+        AppToast::instance().attachStack(this);
+        QStringList errors;
+        auto view = loadModuleView(QStringLiteral("features/products/widgets/BarcodeManager.qml"), &errors,
+                                   {{"productId", "p-soap"}, {"productName", "Bath soap"}, {"width", 360}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        view->resize(400, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        auto *state = view->rootObject()->property("state").value<BarcodeManagerState *>();
+        QVERIFY(state);
+        QTRY_VERIFY(!state->loading());
+        auto item = [&view](const char *name) { return findInWindow(*view, QString::fromLatin1(name)); };
+        auto click = [&view, &item](const char *name) {
+            QQuickItem *target = item(name);
+            QVERIFY2(target && target->isVisible(), name);
+            QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier,
+                              target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+        };
+        QVERIFY(!item("barcodeAddPanel")->isVisible());
+
+        click("barcodeGenerate");
+        QVERIFY(item("barcodeAddPanel")->isVisible());
+        QVERIFY(item("barcodeGenerateNote")->isVisible());
+        QVERIFY(!item("barcodeDraft")->isVisible());
+        click("barcodeAddSubmit");
+        QTRY_COMPARE(state->count(), 2);
+        QVERIFY(m_api.backend().requestsTo("POST", "/products/:id/barcodes").last().json().toObject().value("autoGenerate").toBool());
+        QTRY_VERIFY(!item("barcodeAddPanel")->isVisible());
+
+        // Typed, made primary: the panel holds its input until the add went through.
+        click("barcodeAdd");
+        QVERIFY(!item("barcodeGenerateNote")->isVisible());
+        item("barcodeDraft")->setProperty("text", QStringLiteral(" 555 "));
+        click("barcodeMakePrimary");
+        click("barcodeAddSubmit");
+        QTRY_COMPARE(state->count(), 3);
+        const QJsonObject typed = m_api.backend().requestsTo("POST", "/products/:id/barcodes").last().json().toObject();
+        QCOMPARE(typed.value("barcode").toString(), QStringLiteral("555"));
+        QVERIFY(typed.value("isPrimary").toBool());
+        QTRY_VERIFY(!item("barcodeAddPanel")->isVisible());
+        QCOMPARE(item("barcodeDraft")->property("text").toString(), QString());
+    }
+
+    // Print: no label printer opens the print dialog (the face on the dialog's sheet); a system
+    // label printer gets the 144 x 72 PDF directly; a refusal leaves a failure whose action
+    // opens the print dialog.
+    void stickerPrintRoutes_data()
+    {
+        QTest::addColumn<bool>("hasPrinter");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("no label printer") << false << true << 0 << QString() << QString();
+        QTest::newRow("system printer takes it") << true << true << 1 << "Sent to Shelf labels" << QString();
+        QTest::newRow("system printer refuses") << true << false << 1 << QString() << "The printer did not take the job.";
+    }
+    void stickerPrintRoutes()
+    {
+        QFETCH(bool, hasPrinter);
+        QFETCH(bool, accept);
+        QFETCH(int, jobs);
+        QFETCH(QString, notice);
+        QFETCH(QString, failure);
+        TempDataDir dir;
+        Preferences store;
+        PrinterPrefs prefs(store);
+        if (hasPrinter) {
+            PrinterProfile label;
+            label.id = QStringLiteral("shelf");
+            label.name = QStringLiteral("Shelf labels");
+            label.role = PrinterRole::label;
+            label.transport = PrinterTransportType::system;
+            label.address = QStringLiteral("Shelf_Q");
+            label.paperWidthMm = 50;
+            label.labelHeightMm = 25;
+            QVERIFY(prefs.saveProfile(label));
+            QVERIFY(prefs.setDefaultPrinter(PrinterRole::label, label.id));
+        }
+        RecordingSystemPrint system;
+        system.accept = accept;
+        QStringList notices;
+        QStringList failures;
+        std::function<void()> useDialog;
+        StickerDialogServices services;
+        services.prefs = &prefs;
+        services.system = &system;
+        services.notice = [&notices](const QString &t) { notices.append(t); };
+        services.failureNotice = [&failures, &useDialog](const QString &t, std::function<void()> action) {
+            failures.append(t);
+            useDialog = std::move(action);
+        };
+        StickerDialogState dialog(services);
+        dialog.setBarcode(QStringLiteral("4006381333931"));
+        dialog.setProductName(QStringLiteral("Rice"));
+        dialog.setPriceText(QStringLiteral("42.00"));
+        dialog.start();
+        QTRY_VERIFY(dialog.ready());
+        QCOMPARE(dialog.hasLabelPrinter(), hasPrinter);
+
+        awaitTask(dialog.runPrint());
+        QCOMPARE(system.jobs.size(), jobs);
+        if (jobs) {
+            QCOMPARE(system.jobs.first().queue, QStringLiteral("Shelf_Q"));
+            QCOMPARE(system.jobs.first().name, QStringLiteral("barcode-4006381333931"));
+            QCOMPARE(mediaBoxes(system.jobs.first().pdf), QStringList{"144x72"});
+        }
+        QCOMPARE(notices, notice.isEmpty() ? QStringList() : QStringList{notice});
+        QCOMPARE(failures, failure.isEmpty() ? QStringList() : QStringList{failure});
+        if (useDialog) {
+            useDialog();
+            QTRY_COMPARE(system.dialogs.size(), 1);
+        }
+        QCOMPARE(system.dialogs.size(), hasPrinter && accept ? 0 : 1);
+        if (!system.dialogs.isEmpty()) {
+            QCOMPARE(system.dialogs.first(), QStringLiteral("barcode-4006381333931"));
+            QCOMPARE(mediaBoxes(system.dialogPdf), QStringList{"595x842"}); // the sheet the dialog asked for
+        }
     }
 
     void managerFailures()
