@@ -165,6 +165,8 @@ private slots:
         QTRY_COMPARE(rig.row(id).status, QStringLiteral("synced"));
         QTRY_VERIFY(!state.isShown());
         QCOMPARE(rig.posts(), 1);
+        // That drain ends after its last mark is written; a drain asked for before then is none.
+        QTRY_VERIFY(!rig.engine->isDraining());
 
         rig.backend.on(QStringLiteral("POST"), kSync,
                        FakeResponse::error(429, QStringLiteral("SLOW_DOWN"), {}).withHeader("Retry-After", "60"));
