@@ -35,11 +35,20 @@ function(tillora_add_qml_singleton)
     tillora_add_qml(${ARGN})
 endfunction()
 
+# Qt's test library puts the test's build folder into its compile flags (for QFINDTESTDATA, which
+# the tests do not use), so each clone in another folder compiled every test again instead of
+# taking it from ccache. A fixed value keeps the flags the same in every clone; the source folder
+# it also adds is left out of ccache's hash by scripts/build.sh.
+function(tillora_same_in_every_clone target)
+    set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ".")
+endfunction()
+
 # tillora_add_test(<name> <sources...>): one QtTest executable, registered with CTest and run
 # under the offscreen platform.
 function(tillora_add_test name)
     qt_add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE tillora_app tillora_test_support Qt6::Test)
+    tillora_same_in_every_clone(${name})
     tillora_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
@@ -51,6 +60,7 @@ endfunction()
 function(tillora_add_bench name)
     qt_add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE tillora_app tillora_test_support Qt6::Test)
+    tillora_same_in_every_clone(${name})
     tillora_warnings(${name})
     set_property(GLOBAL APPEND PROPERTY TILLORA_BENCHMARKS ${name})
 endfunction()

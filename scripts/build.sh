@@ -11,6 +11,9 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
   export CCACHE_BASEDIR="$root"
   export CCACHE_NOHASHDIR=true
+  # The tests' compile flags name their source folder (Qt's test library adds it for QFINDTESTDATA,
+  # which no test uses): left out of the hash, a clone in another folder hits the cache.
+  export CCACHE_IGNOREOPTIONS="-DQT_TESTCASE_SOURCEDIR=*"
   # Room for both builds (plain and sanitized): ccache's default 5 GB holds only about one, so
   # the second build evicted the first and every CI run compiled both again.
   export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-15G}"

@@ -11,6 +11,16 @@
 
 namespace tillora {
 
+namespace detail {
+// Resumes `waiter` from the event loop (at once when there is no application). A wake-up that the
+// application drops unrun still wakes its waiter, so no coroutine is left suspended forever with
+// its frame and all it holds: the wake-ups still queued when the application is destroyed are
+// run as it starts to go away, while posting events is still safe. (Running them from the
+// destruction of the queued events would run them under Qt's post-event lock: a waiter that
+// posted anything then, a deleteLater() say, deadlocked the exit.)
+void wakeLater(std::coroutine_handle<> waiter);
+} // namespace detail
+
 // A result that many coroutines can await, completed once. (A QCoro task can be awaited only
 // once; the shared PIN prompt and the cache's in-flight records need more listeners.)
 // Copies share one state. Waiters resume from the event loop, never inside complete(), so the
@@ -30,14 +40,8 @@ public:
         m_state->value = std::move(value);
         std::vector<std::coroutine_handle<>> waiters;
         waiters.swap(m_state->waiters);
-        QCoreApplication *app = QCoreApplication::instance();
-        for (std::coroutine_handle<> waiter : waiters) {
-            if (app)
-                QMetaObject::invokeMethod(
-                    app, [resume = std::make_shared<Resume>(waiter)] { resume->run(); }, Qt::QueuedConnection);
-            else
-                waiter.resume(); // no event loop to defer to
-        }
+        for (std::coroutine_handle<> waiter : waiters)
+            detail::wakeLater(waiter);
         return true;
     }
 
@@ -56,25 +60,6 @@ public:
     }
 
 private:
-    // A waiter's queued wake-up. The application drops the events still queued when it goes away
-    // (and a test can drop them); the waiter is then woken as the wake-up is destroyed, so its
-    // coroutine still runs to its end and frees its frame instead of waiting forever.
-    class Resume {
-    public:
-        explicit Resume(std::coroutine_handle<> waiter) : m_waiter(waiter) {}
-        Resume(const Resume &) = delete;
-        Resume &operator=(const Resume &) = delete;
-        ~Resume() { run(); }
-        void run()
-        {
-            if (std::coroutine_handle<> waiter = std::exchange(m_waiter, nullptr))
-                waiter.resume();
-        }
-
-    private:
-        std::coroutine_handle<> m_waiter;
-    };
-
     struct State {
         std::optional<T> value;
         std::vector<std::coroutine_handle<>> waiters;
