@@ -86,4 +86,16 @@ QImage printCanvas(int width, int height, QImage::Format format)
     return image;
 }
 
+QImage printCanvasOver(QByteArray &pixels, int width, int height)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    pixels.resize(qsizetype(width) * height * 4);
+    QImage image(reinterpret_cast<uchar *>(pixels.data()), width, height, width * 4, QImage::Format_RGBA8888);
+    image.setDotsPerMeterX(kDotsPerMeterAt72Dpi);
+    image.setDotsPerMeterY(kDotsPerMeterAt72Dpi);
+    image.fill(Qt::white);
+    return image;
+}
+
 } // namespace tillora

@@ -35,5 +35,8 @@ QList<QTextLayout::FormatRange> printScriptFormats(const QString &text);
 // whatever the screen's resolution.
 QPaintDevice *printMeasuringDevice();
 QImage printCanvas(int width, int height, QImage::Format format);
+// The same canvas drawn straight into `pixels` (width × height × 4 bytes, RGBA), so a raster that
+// leaves as bytes is not copied out of an image of its own.
+QImage printCanvasOver(QByteArray &pixels, int width, int height);
 
 } // namespace tillora

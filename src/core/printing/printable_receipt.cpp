@@ -221,7 +221,6 @@ void ReceiptLayout::draw(QPainter &painter, qreal scale) const
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.scale(scale, scale);
-    painter.fillRect(QRectF(0, 0, width, height), Qt::white);
     for (const auto &step : m_steps)
         step(painter);
     painter.restore();
@@ -307,11 +306,15 @@ ReceiptRaster renderReceiptRaster(const ReceiptData &receipt, const QString &lan
     const ReceiptLayout layout = composeReceipt(receipt, language);
     const qreal scale = targetDots / layout.width;
     const int height = int(std::ceil(layout.height * scale));
-    const QImage image = drawLayout(layout, targetDots, height, scale, QImage::Format_RGBA8888);
     ReceiptRaster raster;
     raster.width = targetDots;
     raster.height = height;
-    raster.rgba = QByteArray(reinterpret_cast<const char *>(image.constBits()), qsizetype(targetDots) * height * 4);
+    // Drawn into the raster's own bytes: copying 4 MB out of a separate image cost as much as
+    // a third of the painting (fresh pages for both).
+    QImage image = printCanvasOver(raster.rgba, targetDots, height);
+    QPainter painter(&image);
+    layout.draw(painter, scale);
+    painter.end();
     return raster;
 }
 

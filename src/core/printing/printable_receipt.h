@@ -38,7 +38,8 @@ public:
     std::vector<Row> rows;
     bool hasBarcode = false;
 
-    // Draws onto a white page of the receipt's size, scaled.
+    // Draws, scaled, onto a canvas that is already white (printCanvas): filling it again here
+    // cost a whole second pass over the raster.
     void draw(QPainter &painter, qreal scale) const;
     void addStep(std::function<void(QPainter &)> step) { m_steps.push_back(std::move(step)); }
 
