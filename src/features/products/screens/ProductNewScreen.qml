@@ -77,4 +77,23 @@ Rectangle {
             }
         }
     }
+
+    // A wedge scan anywhere on the page starts the form again from that barcode (a focused
+    // field takes the keys instead).
+    WedgeScanner {
+        id: wedge
+        objectName: "productNewWedge"
+        active: true
+        onScanned: code => newProduct.onWedgeScan(code)
+    }
+    // Narrow: the camera over the whole window while the form's scan button has it open.
+    ScannerPortal {
+        open: newProduct.scannerOpen
+        onDetected: code => newProduct.handleCameraScan(code)
+        onCloseRequested: newProduct.scannerOpen = false
+    }
+    // Topmost while a wedge burst is being typed.
+    ScanningOverlay {
+        visible: wedge.wedgeScanning
+    }
 }

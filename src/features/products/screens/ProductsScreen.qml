@@ -274,4 +274,17 @@ Rectangle {
             }
         }
     }
+
+    // A wedge scan on the list opens the new-product form for that barcode (the search field,
+    // when focused, takes the keys instead).
+    WedgeScanner {
+        id: wedge
+        objectName: "productsWedge"
+        active: true
+        onScanned: code => products.onWedgeScan(code)
+    }
+    // Topmost while a wedge burst is being typed.
+    ScanningOverlay {
+        visible: wedge.wedgeScanning
+    }
 }

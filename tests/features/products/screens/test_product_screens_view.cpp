@@ -10,9 +10,13 @@
 #include "core/network/api_client.h"
 #include "core/providers/app_state_provider.h"
 #include "core/services/translations.h"
+#include "core/keyboard/app_key_filter.h"
+#include "core/scanning/wedge_scanner_mixin.h"
 #include "core/theme/app_fonts.h"
 
 #include <QDir>
+#include <QKeyEvent>
+#include <QSignalSpy>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -156,6 +160,38 @@ private slots:
         const QRectF name = sceneRect(item("nameField"));
         QCOMPARE(section.bottom() - name.bottom(), pad);
         shoot(QStringLiteral("product-new-%1.png").arg(width));
+    }
+
+    // Both pages take a wedge scanner's burst whatever has the focus: the notice covers the page
+    // while it is typed and the settled code reaches the page (the pages had the handler for
+    // scans but nothing listening for them).
+    void wedgeScansReachThePage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("wedge");
+        QTest::newRow("products") << "ProductsScreen.qml" << "productsWedge";
+        QTest::newRow("new product") << "ProductNewScreen.qml" << "productNewWedge";
+    }
+
+    void wedgeScansReachThePage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, wedge);
+        show(file, 1280, 900);
+        auto *scanner = m_view->rootObject()->findChild<WedgeScannerMixin *>(wedge);
+        QVERIFY(scanner);
+        QVERIFY(scanner->isStarted());
+        QSignalSpy scanned(scanner, &WedgeScannerMixin::scanned);
+        QQuickItem *notice = item("scanningOverlay");
+        QVERIFY(notice && !notice->isVisible());
+        for (const QChar c : QStringLiteral("4006381333931")) {
+            QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            AppKeyFilter::instance().dispatch(event);
+        }
+        QVERIFY(notice->isVisible());
+        QVERIFY(scanned.wait(1000));
+        QCOMPARE(scanned.first().first().toString(), QStringLiteral("4006381333931"));
+        QVERIFY(!notice->isVisible());
     }
 };
 
