@@ -22,6 +22,10 @@ public:
     void start(std::chrono::milliseconds interval, std::function<void()> onTimeout) override
     {
         m_action = std::move(onTimeout);
+        // A coarse timer may fire up to 5 % late: 5 ms on the wedge's 100 ms settle, which the
+        // cashier waits for after every scan. Short intervals are precise, as Qt's own one-shot
+        // timers choose them; long ones may be coarse.
+        m_timer.setTimerType(interval < std::chrono::seconds(2) ? Qt::PreciseTimer : Qt::CoarseTimer);
         m_timer.start(interval);
     }
     void stop() override { m_timer.stop(); }
