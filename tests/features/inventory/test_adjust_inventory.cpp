@@ -8,6 +8,7 @@
 #include "fake_backend.h"
 #include "fixtures.h"
 
+#include "core/utils/money.h"
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
@@ -218,6 +219,49 @@ private slots:
         QCOMPARE(s->headerStatusName(), status);
         QCOMPARE(s->canSave(), changed && !belowZero);
         QCOMPARE(s->saveLabelKey(), changed ? "inventory.saveChanges" : "inventory.noChanges");
+    }
+
+    // The pricing section's chip and lines from the typed prices (the product starts at 40 / 50).
+    void marginOfThePrices_data()
+    {
+        QTest::addColumn<QString>("cost");
+        QTest::addColumn<QString>("sell");
+        QTest::addColumn<QString>("chip");   // "" = no chip
+        QTest::addColumn<bool>("loss");
+        QTest::addColumn<bool>("profitLine");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("as opened: no line yet") << "40" << "50" << "25%" << false << false << "";
+        QTest::newRow("a gain once edited") << "40" << "52.5" << "31%" << false << true << "\u09F312.50";
+        QTest::newRow("half a percent rounds up") << "200" << "201" << "1%" << false << true << "\u09F31.00";
+        QTest::newRow("a loss keeps its minus") << "40" << "35" << "-13%" << true << false << "";
+        QTest::newRow("a loss under half a percent") << "1000" << "999" << "0%" << true << false << "";
+        QTest::newRow("break even") << "45" << "45" << "0%" << false << false << "";
+        QTest::newRow("no cost: no margin") << "" << "50" << "" << false << false << "";
+        QTest::newRow("no price: no margin") << "40" << "0" << "" << false << false << "";
+    }
+    void marginOfThePrices()
+    {
+        QFETCH(QString, cost);
+        QFETCH(QString, sell);
+        QFETCH(QString, chip);
+        QFETCH(bool, loss);
+        QFETCH(bool, profitLine);
+        QFETCH(QString, amount);
+        setActiveCurrency(QStringLiteral("BDT"));
+        auto s = state(product());
+        QVERIFY(s->typeCost(cost));
+        QVERIFY(s->typeSell(sell));
+        QCOMPARE(s->hasMargin(), !chip.isEmpty());
+        QCOMPARE(s->marginText(), chip);
+        QCOMPARE(s->marginIsLoss(), loss);
+        QCOMPARE(s->lossLineShown(), loss);
+        QCOMPARE(s->profitLineShown(), profitLine);
+        if (profitLine) {
+            const QVariantMap line = s->profitLine();
+            QCOMPARE(line.value("before").toString(), QStringLiteral("You earn "));
+            QCOMPARE(line.value("amount").toString(), amount);
+            QCOMPARE(line.value("after").toString(), QStringLiteral(" on every unit"));
+        }
     }
 
     void inputRules()

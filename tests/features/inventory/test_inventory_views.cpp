@@ -248,6 +248,21 @@ private slots:
         QTRY_COMPARE(ModalTracker::instance().openCount(), 1);
         QCOMPARE(item("adjustInventoryPanel")->width(), 560.0);
 
+        // The pricing section's margin chip (35 / 45), then the profit line once a price
+        // changed, then the loss warning below cost.
+        QVERIFY(shows("adjustMarginChip"));
+        QCOMPARE(item("adjustMarginChipText")->property("text").toString(), QStringLiteral("29%"));
+        QVERIFY(!shows("adjustProfitLine"));
+        QVERIFY(!shows("adjustLossLine"));
+        QVERIFY(state->typeSell(QStringLiteral("50")));
+        QTRY_VERIFY(shows("adjustProfitLine"));
+        QVERIFY(item("adjustProfitAmount")->property("text").toString().endsWith(QStringLiteral("15.00")));
+        QVERIFY(state->typeSell(QStringLiteral("30")));
+        QTRY_VERIFY(shows("adjustLossLine"));
+        QVERIFY(!shows("adjustProfitLine"));
+        QCOMPARE(item("adjustMarginChipText")->property("text").toString(), QStringLiteral("-14%"));
+        QVERIFY(state->typeSell(QStringLiteral("45")));
+
         click(QStringLiteral("adjustTypeDamage"));
         QTRY_VERIFY(shows("adjustWarnZero"));
         QVERIFY(!shows("adjustWarnExceeds"));

@@ -10,6 +10,7 @@
 #include "core/widgets/dialog_host.h"
 #include "features/products/data/products_api_service.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -79,6 +80,39 @@ QString AdjustInventoryBodyState::saveLabelKey() const
 QString AdjustInventoryBodyState::currencySymbolText() const
 {
     return currencySymbol();
+}
+
+bool AdjustInventoryBodyState::marginIsLoss() const
+{
+    const std::optional<Margin> m = margin();
+    return m && m->isLoss;
+}
+
+QString AdjustInventoryBodyState::marginText() const
+{
+    const std::optional<Margin> m = margin();
+    if (!m)
+        return {};
+    // std::lround rounds halves away from zero; a loss that rounds to nothing reads 0%.
+    return QString::number(std::lround(m->percent)) + QLatin1Char('%');
+}
+
+bool AdjustInventoryBodyState::profitLineShown() const
+{
+    const std::optional<Margin> m = margin();
+    return m && !m->isLoss && !m->isZero && priceChanged();
+}
+
+QVariantMap AdjustInventoryBodyState::profitLine() const
+{
+    const std::optional<Margin> m = margin();
+    if (!m)
+        return {};
+    const QString text = QCoreApplication::translate("tillora", "product.profitPerUnit");
+    const qsizetype at = text.indexOf(QStringLiteral("{{amount}}"));
+    return {{QStringLiteral("before"), at < 0 ? text : text.left(at)},
+            {QStringLiteral("amount"), currencySymbol() + QString::number(m->profit, 'f', 2)},
+            {QStringLiteral("after"), at < 0 ? QString() : text.mid(at + 10)}};
 }
 
 void AdjustInventoryBodyState::setAdjustType(const QString &kind)

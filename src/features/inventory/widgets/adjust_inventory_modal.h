@@ -7,7 +7,10 @@
 #include "features/inventory/utils/inventory_utils.h"
 #include "features/inventory/widgets/adjust_inventory_result.h"
 
+#include "features/products/widgets/price_margin.h"
+
 #include <QObject>
+#include <QVariantMap>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -71,6 +74,14 @@ class AdjustInventoryBodyState : public QObject {
     Q_PROPERTY(bool canSave READ canSave NOTIFY changed)
     Q_PROPERTY(QString saveLabelKey READ saveLabelKey NOTIFY changed)
     Q_PROPERTY(QString currencySymbol READ currencySymbolText CONSTANT)
+    // The pricing section's margin: the chip (none while either price is not above 0), the
+    // profit line (a gain, once a price changed) and the loss line (a loss, edited or not).
+    Q_PROPERTY(bool hasMargin READ hasMargin NOTIFY changed)
+    Q_PROPERTY(bool marginIsLoss READ marginIsLoss NOTIFY changed)
+    Q_PROPERTY(QString marginText READ marginText NOTIFY changed)
+    Q_PROPERTY(bool profitLineShown READ profitLineShown NOTIFY changed)
+    Q_PROPERTY(QVariantMap profitLine READ profitLine NOTIFY changed)
+    Q_PROPERTY(bool lossLineShown READ lossLineShown NOTIFY changed)
 
 public:
     static constexpr const char *kCorrection = "CORRECTION";
@@ -118,6 +129,16 @@ public:
     QString saveLabelKey() const;
     bool isShown() const { return m_shown; }
     QString currencySymbolText() const;
+    std::optional<Margin> margin() const { return computeMargin(m_cost, m_sell); }
+    bool hasMargin() const { return margin().has_value(); }
+    bool marginIsLoss() const;
+    // The whole percent, halves away from zero, and "%": "29%", "0%", "-12%" (no plus sign).
+    QString marginText() const;
+    bool profitLineShown() const;
+    // "before", "amount" (the currency symbol and the profit with 2 decimals, not grouped) and
+    // "after": "product.profitPerUnit" cut at its "{{amount}}" (none: the whole text, then the amount).
+    QVariantMap profitLine() const;
+    bool lossLineShown() const { return marginIsLoss(); }
 
     // The answer of the modal, completed once.
     Completer<AdjustInventoryResult> result() const { return m_result; }
