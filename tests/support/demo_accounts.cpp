@@ -1080,7 +1080,9 @@ void seedDemoAccounts(FakeBackend &backend, std::shared_ptr<DemoWrites> writes)
             const qsizetype i = book->customerIndex(e.customerId);
             const QString name = i >= 0 ? book->customers[i].toObject().value(QStringLiteral("name")).toString()
                                         : QStringLiteral("Customer");
-            out.append(QJsonObject{{QStringLiteral("customerName"), name},
+            out.append(QJsonObject{{QStringLiteral("id"), e.id},
+                                   {QStringLiteral("customerId"), e.customerId},
+                                   {QStringLiteral("customerName"), name},
                                    {QStringLiteral("userName"), QStringLiteral("Demo Owner")},
                                    {QStringLiteral("type"), e.type},
                                    {QStringLiteral("amount"), e.amount},

@@ -107,9 +107,11 @@ struct Book {
     QList<QJsonObject> adjustments() const
     {
         QList<QJsonObject> out;
-        const auto movement = [](const QString &product, const QString &type, double quantity, const QDateTime &at,
-                                 const QJsonValue &reason, const QString &user) {
-            return QJsonObject{{QStringLiteral("productName"), product},
+        int n = 0;
+        const auto movement = [&n](const QString &product, const QString &type, double quantity, const QDateTime &at,
+                                   const QJsonValue &reason, const QString &user) {
+            return QJsonObject{{QStringLiteral("id"), QStringLiteral("adj-%1").arg(++n)},
+                               {QStringLiteral("productName"), product},
                                {QStringLiteral("userName"), user},
                                {QStringLiteral("type"), type},
                                {QStringLiteral("quantity"), quantity},

@@ -8,7 +8,8 @@ AbstractButton {
     id: hero
     objectName: "statHero"
 
-    property int icon: 0
+    // "icon" is AbstractButton's own (final) property.
+    property int iconCode: 0
     property string label
     property string value
     property string pill
@@ -111,7 +112,7 @@ AbstractButton {
                 border.color: "#33FFFFFF"
                 AppIcon {
                     anchors.centerIn: parent
-                    codePoint: hero.icon
+                    codePoint: hero.iconCode
                     size: hero.compact ? 18 : 20
                     color: "#FFFFFF"
                 }

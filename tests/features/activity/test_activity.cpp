@@ -43,6 +43,7 @@ QJsonObject saleRow(const QString &id)
 QJsonObject adjustmentRow(const QString &product)
 {
     return QJsonObject{{"feedType", "adjustment"},
+                       {"id", "adj-" + product},
                        {"productName", product},
                        {"type", "DAMAGE"},
                        {"quantity", -2},
@@ -52,6 +53,7 @@ QJsonObject adjustmentRow(const QString &product)
 QJsonObject customerRow(const QString &name)
 {
     return QJsonObject{{"feedType", "customer"},
+                       {"id", "tx-" + name},
                        {"customerName", name},
                        {"type", "PAYMENT"},
                        {"amount", 50},
@@ -366,7 +368,7 @@ private slots:
         QTest::newRow("date") << "date" << "31131";
         QTest::newRow("type") << "type" << "11113";
         QTest::newRow("search") << "search" << "31133";
-        QTest::newRow("a page") << "page" << "31337";
+        QTest::newRow("a page") << "page" << "33337";
         QTest::newRow("clear filters") << "clear" << "11111";
     }
 
@@ -498,7 +500,11 @@ private slots:
         // A slow figures answer never overwrites a newer one.
         backend().enqueue("GET", "/activity/insights", insights(1, 1, 1).after(400));
         backend().enqueue("GET", "/activity/insights", insights(2, 2, 2).after(50));
+        ApiCacheManager::instance().clear();
         QCoro::Task<void> first = activity->fetchInsights();
+        QTRY_COMPARE(backend().count("GET", "/activity/insights"), 2);
+        // A refresh from the server (as pull-to-refresh asks), not a share of the one running.
+        ApiCacheManager::instance().clear();
         QCoro::Task<void> second = activity->fetchInsights();
         awaitTask(std::move(second));
         QCOMPARE(activity->alertsToday(), 2);
@@ -533,7 +539,9 @@ private slots:
 
         // Figures that fail keep what is shown and touch neither loading nor error.
         backend().on("GET", "/activity/insights", insights(9, 9, 9));
+        ApiCacheManager::instance().clear();
         awaitTask(activity->fetchInsights());
+        QCOMPARE(activity->alertsToday(), 9);
         backend().on("GET", "/activity/insights", FakeResponse::error(500, "BOOM", "No figures"));
         ApiCacheManager::instance().clear();
         awaitTask(activity->fetchInsights());

@@ -50,7 +50,8 @@ QJsonObject saleJson(const QString &id, const QString &status = QStringLiteral("
 
 QJsonObject adjustmentJson(const QString &product, const QJsonValue &reason = QJsonValue())
 {
-    return QJsonObject{{"productName", product},
+    return QJsonObject{{"id", "adj-" + product},
+                       {"productName", product},
                        {"type", "DAMAGE"},
                        {"quantity", -2},
                        {"reason", reason},
@@ -86,14 +87,14 @@ class TestActivityViews : public QObject {
     {
         backend().on("GET", "/activity/feed",
                      pageOf({feedRow(saleJson("s1"), "sale"), feedRow(adjustmentJson("Salt 1+1 kg"), "adjustment"),
-                             feedRow(QJsonObject{{"customerName", "Rina"}, {"type", "PAYMENT"}, {"amount", 50},
+                             feedRow(QJsonObject{{"id", "tx-1"}, {"customerName", "Rina"}, {"type", "PAYMENT"}, {"amount", 50},
                                                  {"createdAt", "2025-03-15T08:00:00.000Z"}},
                                      "customer")},
                             2));
         backend().on("GET", "/sales", pageOf({saleJson("s1"), saleJson("s2", "VOIDED")}));
         backend().on("GET", "/activity/stock-adjustments", pageOf({adjustmentJson("Salt 1+1 kg", "Wet")}));
         backend().on("GET", "/activity/customer-transactions",
-                     pageOf({QJsonObject{{"customerName", "Rina"}, {"type", "CREDIT"}, {"amount", 250},
+                     pageOf({QJsonObject{{"id", "tx-1"}, {"customerName", "Rina"}, {"type", "CREDIT"}, {"amount", 250},
                                          {"createdAt", "2025-03-15T08:00:00.000Z"}}}));
         backend().on("GET", "/activity/sale-events",
                      pageOf({QJsonObject{{"id", "s9"}, {"receiptNumber", "R-9"}, {"type", "DISCOUNT"},
@@ -126,6 +127,12 @@ class TestActivityViews : public QObject {
     {
         QQuickItem *found = item(name);
         return found && found->isVisible();
+    }
+    // Lets a layout that just changed settle first: the row may still be moving into place.
+    void tap(const QString &name)
+    {
+        QTest::qWait(100);
+        click(name);
     }
     void click(const QString &name)
     {
@@ -272,10 +279,10 @@ private slots:
         QTest::newRow("stock with reason") << "stock" << adjustmentJson("Salt", "Wet") << "en"
                                            << QVariantMap{{"note", "Wet"}};
         QTest::newRow("credit") << "customer"
-                                << QJsonObject{{"customerName", "Rina"}, {"type", "CREDIT"}, {"amount", 250}, {"createdAt", "2025-03-15T08:00:00.000Z"}}
+                                << QJsonObject{{"id", "tx-1"}, {"customerName", "Rina"}, {"type", "CREDIT"}, {"amount", 250}, {"createdAt", "2025-03-15T08:00:00.000Z"}}
                                 << "en" << QVariantMap{{"figure", "-৳250.00"}, {"figureColor", QColor(0xE11D48)}};
         QTest::newRow("payment") << "customer"
-                                 << QJsonObject{{"customerName", "Rina"}, {"type", "PAYMENT"}, {"amount", 250}, {"createdAt", "2025-03-15T08:00:00.000Z"}}
+                                 << QJsonObject{{"id", "tx-1"}, {"customerName", "Rina"}, {"type", "PAYMENT"}, {"amount", 250}, {"createdAt", "2025-03-15T08:00:00.000Z"}}
                                  << "en" << QVariantMap{{"figureColor", QColor(0x059669)}};
         QTest::newRow("discount without percent or user")
             << "discount" << QJsonObject{{"id", "s9"}, {"receiptNumber", "R-9"}, {"discount", 15}, {"createdAt", "2025-03-15T08:00:00.000Z"}} << "en"
@@ -409,7 +416,8 @@ private slots:
         click("activityTab_stock");
         settle();
         QTRY_VERIFY(shown("activityChip_COMPLETED"));
-        QCOMPARE(findItem(item("activityInlineFilterContent"), "activityChip_COMPLETED")->property("selected").toBool(), true);
+        QCOMPARE(item("activityChip_COMPLETED")->property("selected").toBool(), true);
+        QCOMPARE(item("activityChip_VOIDED")->property("selected").toBool(), false);
         click("activityChip_DAMAGE");
         settle();
         QCOMPARE(backend().requestsTo("GET", "/activity/stock-adjustments").last().query.queryItemValue("type"),
@@ -418,7 +426,7 @@ private slots:
         provider()->setTypeFilter("CREDIT");
         click("activityTab_discounts");
         settle();
-        QTRY_COMPARE(findItem(item("activityStatusSelect"), "activityFilterSelectLabel")->property("text").toString(),
+        QTRY_COMPARE(item("activityStatusSelect")->property("label").toString(),
                      text("sales.all"));
         QCOMPARE(provider()->typeFilter(), QStringLiteral("CREDIT"));
     }
@@ -500,20 +508,20 @@ private slots:
     {
         QVERIFY(load(1280));
         QTRY_VERIFY(shown("activityTile0"));
-        click("activityTile0");
+        tap("activityTile0");
         provider()->setActiveTab("stock");
         settle();
         QTRY_VERIFY(shown("activityAdjustmentRow0"));
-        click("activityAdjustmentRow0");
+        tap("activityAdjustmentRow0");
         provider()->setActiveTab("customers");
         settle();
         QTRY_VERIFY(shown("activityCustomerRow0"));
-        click("activityCustomerRow0");
+        tap("activityCustomerRow0");
         provider()->setActiveTab("discounts");
         settle();
         QTRY_VERIFY(shown("activityDiscountRow0"));
-        click("activityDiscountRow0");
-        QCOMPARE(m_navigator.locations.size(), 4);
+        tap("activityDiscountRow0");
+        QVERIFY2(m_navigator.locations.size() == 4, qPrintable(m_navigator.locations.join(' ')));
         QVERIFY(m_navigator.locations[0].startsWith("/sales/s1?returnTo="));
         QVERIFY(m_navigator.locations[1].startsWith("/inventory?q=Salt%201%2B1%20kg&returnTo="));
         QVERIFY(m_navigator.locations[2].startsWith("/customers?returnTo="));
@@ -527,9 +535,9 @@ private slots:
         QVERIFY(load(1024));
         QTRY_VERIFY(shown("activityError"));
         backend().on("GET", "/activity/feed", pageOf({feedRow(saleJson("s1"), "sale")}));
-        const int before = backend().count("GET", "/activity/insights");
+        const int before = backend().count("GET", "/activity/feed");
         m_appState->bumpStoreGeneration();
-        QTRY_COMPARE(backend().count("GET", "/activity/insights"), before + 1);
+        QTRY_COMPARE(backend().count("GET", "/activity/feed"), before + 1);
         settle();
         QTRY_VERIFY(shown("activityTile0"));
         QVERIFY(!shown("activityError"));

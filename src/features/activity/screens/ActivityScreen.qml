@@ -233,7 +233,7 @@ Rectangle {
                         objectName: "activitySaleRow" + index
                         width: rows.width
                         sale: modelData
-                        action: () => page.openSale(modelData.id)
+                        tapAction: () => page.openSale(modelData.id)
                     }
                 }
                 Repeater {
@@ -244,7 +244,7 @@ Rectangle {
                         objectName: "activityAdjustmentRow" + index
                         width: rows.width
                         adjustment: modelData
-                        action: () => page.openProduct(modelData.productName)
+                        tapAction: () => page.openProduct(modelData.productName)
                     }
                 }
                 Repeater {
@@ -255,7 +255,7 @@ Rectangle {
                         objectName: "activityCustomerRow" + index
                         width: rows.width
                         transaction: modelData
-                        action: () => page.openCustomers()
+                        tapAction: () => page.openCustomers()
                     }
                 }
                 Repeater {
@@ -266,7 +266,7 @@ Rectangle {
                         objectName: "activityDiscountRow" + index
                         width: rows.width
                         event: modelData
-                        action: () => page.openSale(modelData.id)
+                        tapAction: () => page.openSale(modelData.id)
                     }
                 }
             }

@@ -31,7 +31,7 @@ Item {
             Layout.fillHeight: strip.roomy
             Layout.preferredWidth: 1
             windowWidth: strip.windowWidth
-            icon: 0xE15B // shopping bag: sales
+            iconCode: 0xE15B // shopping bag: sales
             label: qsTr("activity.totalSalesToday")
             value: strip.tiles.salesValue
             pill: qsTr("activity.todayInsights")

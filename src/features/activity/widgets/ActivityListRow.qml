@@ -13,7 +13,7 @@ AbstractButton {
 
     required property var face
     property string kind: "detail"
-    property var action: null
+    property var tapAction: null
     property real windowWidth: Window.window ? Window.window.width : width
     readonly property bool wide: ActivityFilters.wideRows(windowWidth)
     readonly property real gap: 16
@@ -30,7 +30,7 @@ AbstractButton {
     implicitHeight: wide ? wideRow.implicitHeight + 32 : narrowColumn.implicitHeight + 40
     focusPolicy: Qt.NoFocus
     Accessible.name: face.title
-    onClicked: if (typeof action === "function") action()
+    onClicked: if (typeof tapAction === "function") tapAction()
 
     background: Rectangle {
         color: row.down ? "#F8FAFC" : "#FFFFFF"
