@@ -11,6 +11,7 @@
 #include "domain/malformed_response.h"
 #include "features/activity/data/activity_api_service.h"
 #include "features/activity/providers/activity_provider.h"
+#include "features/activity/screens/activity_screen_state.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -586,6 +587,56 @@ private slots:
         QCOMPARE(activity->error(), std::optional<QString>("Down"));
         QTRY_COMPARE(reported.count(), 2);
         QCOMPARE(backend().count("GET", "/activity/insights"), 2);
+    }
+
+    // What the page shows while it loads: the loading view only for a first load (and for an
+    // empty discounts tab); a reload keeps the rows, an empty tab keeps its empty state.
+    void feedViewDuringLoads()
+    {
+        serveEverything();
+        backend().on("GET", "/activity/feed", salesPage({"f1"}).after(150));
+        ActivityScreenState page(kZone, m_server.client(), nullptr);
+        ActivityProvider &activity = *page.provider();
+        QCOMPARE(page.feedView(), QStringLiteral("loading"));
+        QTRY_COMPARE(page.feedView(), QStringLiteral("content"));
+        QCOMPARE(page.pager().value("shown").toBool(), false);
+
+        activity.setDateFilter("all");
+        QVERIFY(activity.loading());
+        QCOMPARE(page.feedView(), QStringLiteral("content"));
+        QTRY_VERIFY(!activity.loading());
+
+        backend().on("GET", "/activity/stock-adjustments", pageOf({}).after(150));
+        activity.setActiveTab("stock");
+        QVERIFY(activity.loading());
+        QCOMPARE(page.feedView(), QStringLiteral("empty"));
+        QTRY_VERIFY(!activity.loading());
+        QCOMPARE(page.emptyState().value("description").toString(),
+                 QStringLiteral("No activity recorded for the selected period."));
+
+        backend().on("GET", "/activity/sale-events", pageOf({}, 3).after(150));
+        activity.setActiveTab("discounts");
+        QCOMPARE(page.feedView(), QStringLiteral("loading"));
+        QTRY_VERIFY(!activity.loading());
+        QCOMPARE(page.feedView(), QStringLiteral("empty"));
+        QVERIFY(!page.emptyState().value("clearSearch").toBool());
+        QCOMPARE(page.emptyState().value("description").toString(), QStringLiteral("activity.noDiscountsDesc"));
+        QCOMPARE(page.pager().value("totalPages").toInt(), 3);
+        QVERIFY(page.pager().value("shown").toBool());
+        page.requestPage(2);
+        QCOMPARE(activity.saleEventsPage(), 2);
+        QTRY_VERIFY(!activity.loading());
+
+        // A search of one blank is a search: the fixed text and the button, also on discounts.
+        activity.setSearch(" ");
+        QTRY_VERIFY(!activity.loading());
+        QVERIFY(page.emptyState().value("clearSearch").toBool());
+        QCOMPARE(page.emptyState().value("description").toString(),
+                 QStringLiteral("No activity found matching your search."));
+        QCOMPARE(page.emptyState().value("title").toString(), QStringLiteral("ACTIVITY.NODISCOUNTS"));
+        activity.setActiveTab("all");
+        QTRY_VERIFY(!activity.loading());
+        QTest::qWait(200);
     }
 
     void disposedHolderHearsNothing()
