@@ -1,5 +1,6 @@
 #include "demo_accounts.h"
 
+#include "demo_activity.h"
 #include "demo_shop.h"
 #include "fake_backend.h"
 
@@ -1055,6 +1056,42 @@ void seedDemoAccounts(FakeBackend &backend, std::shared_ptr<DemoWrites> writes)
                    c->archived = false;
                    return FakeResponse::json(b.categoryJson(*c));
                }));
+
+    // ---- Activity log, read from the same book ----
+    DemoActivitySource activity;
+    activity.sales = [book] {
+        book->absorbWrites();
+        QJsonArray out;
+        for (const SaleRow &s : book->sales) {
+            QJsonObject json = book->saleJson(s, false);
+            QJsonArray lines;
+            for (const SaleLine &l : s.lines)
+                lines.append(QJsonObject{{QStringLiteral("productName"), l.productName},
+                                         {QStringLiteral("quantity"), l.quantity}});
+            json.insert(QStringLiteral("lines"), lines);
+            out.append(json);
+        }
+        return out;
+    };
+    activity.ledger = [book] {
+        book->absorbWrites();
+        QJsonArray out;
+        for (const LedgerEntry &e : book->ledger) {
+            const qsizetype i = book->customerIndex(e.customerId);
+            const QString name = i >= 0 ? book->customers[i].toObject().value(QStringLiteral("name")).toString()
+                                        : QStringLiteral("Customer");
+            out.append(QJsonObject{{QStringLiteral("id"), e.id},
+                                   {QStringLiteral("customerId"), e.customerId},
+                                   {QStringLiteral("customerName"), name},
+                                   {QStringLiteral("userName"), QStringLiteral("Demo Owner")},
+                                   {QStringLiteral("type"), e.type},
+                                   {QStringLiteral("amount"), e.amount},
+                                   {QStringLiteral("notes"), textOrNull(e.notes)},
+                                   {QStringLiteral("createdAt"), stamp(e.createdAt)}});
+        }
+        return out;
+    };
+    seedDemoActivity(backend, std::move(activity));
 }
 
 } // namespace tillora::testing

@@ -16,6 +16,7 @@ class DemoWrites;
 //   recorded once per "offlineSyncId" and may not exceed the customer's due;
 // - expense categories (one archived) and expenses, joined by the expenses the outbox delivers
 //   and by direct creates; category names are unique per store;
+// - the activity log (demo_activity.h) over the same sales and ledgers;
 // - report figures computed from the completed sales and the expenses of the asked range,
 //   read in the shop's wall clock (Asia/Dhaka), as the client writes its bounds.
 //

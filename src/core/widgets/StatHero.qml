@@ -8,7 +8,8 @@ AbstractButton {
     id: hero
     objectName: "statHero"
 
-    property int icon: 0
+    // "icon" is AbstractButton's own (final) property.
+    property int iconCode: 0
     property string label
     property string value
     property string pill
@@ -66,19 +67,12 @@ AbstractButton {
             radius: hero.compact ? 24 : 28
             clip: true
             color: "#4F46E5"
-
-            // The diagonal gradient: a square turned by 45 degrees, wide enough to cover.
-            Rectangle {
-                readonly property real side: Math.sqrt(card.width * card.width + card.height * card.height)
-                width: side
-                height: side
-                anchors.centerIn: parent
-                rotation: -45
-                gradient: Gradient {
-                    GradientStop { position: 0.0; color: "#2563EB" }
-                    GradientStop { position: 0.55; color: "#4F46E5" }
-                    GradientStop { position: 1.0; color: "#7C3AED" }
-                }
+            // On the card itself, so its round corners stay round (a clip cuts only square corners).
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: "#2563EB" }
+                GradientStop { position: 0.55; color: "#4F46E5" }
+                GradientStop { position: 1.0; color: "#7C3AED" }
             }
             Glow {
                 tint: "#24FFFFFF"
@@ -111,7 +105,7 @@ AbstractButton {
                 border.color: "#33FFFFFF"
                 AppIcon {
                     anchors.centerIn: parent
-                    codePoint: hero.icon
+                    codePoint: hero.iconCode
                     size: hero.compact ? 18 : 20
                     color: "#FFFFFF"
                 }

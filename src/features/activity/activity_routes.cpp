@@ -7,8 +7,12 @@ namespace tillora {
 RouteList activityRoutes()
 {
     return {
-        {QStringLiteral("/activity"),
-         shellPage(placeholderScreen(QStringLiteral("ActivityScreen"), QStringLiteral(QT_TR_NOOP("nav.activity"))))},
+        {QStringLiteral("/activity"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("ActivityScreen");
+             spec.source = QStringLiteral("features/activity/screens/ActivityScreen.qml");
+             return spec;
+         })},
     };
 }
 

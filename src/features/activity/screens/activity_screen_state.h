@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/widgets/refresh.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoroTask>
+
+namespace tillora {
+
+class ActivityProvider;
+class HttpClient;
+class LocationNavigator;
+
+namespace activity {
+// The timeline's columns and gaps by window width: 4 from 1280, 3 from 1024, 2 from 640, else
+// 1; gaps 20 from 768, else 16.
+int timelineColumns(double windowWidth);
+int timelineGap(double windowWidth);
+// The inventory searched for a product: "/inventory?q=" and the name as one encoded value.
+QString productTarget(const QString &productName);
+// A sale's page; the id is one path segment.
+QString saleTarget(const QString &saleId);
+} // namespace activity
+
+// "/activity" beside its own ActivityProvider: which part of the feed shows (loading view,
+// error, empty state, content), the empty state's texts, the pager of the active tab, the shop
+// date pill, today's figures and the ways out (a sale, the inventory, the customers). It resets
+// the provider after a store switch while the screen is shown. The view (ActivityScreen.qml)
+// only binds.
+class ActivityScreenState : public QObject, public Refreshable {
+    Q_OBJECT
+    Q_INTERFACES(tillora::Refreshable)
+    QML_ELEMENT
+    Q_PROPERTY(tillora::ActivityProvider *provider READ provider CONSTANT)
+    // The screen's item: what "shown" means.
+    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
+    // Follows AppStateProvider's store generation; a change from the one remembered (0 at
+    // start) resets the provider after the frame.
+    Q_PROPERTY(int storeGeneration READ storeGeneration WRITE setStoreGeneration NOTIFY storeGenerationChanged)
+
+public:
+    // On the shared client, in the signed-in user's shop zone, navigating with the app's router.
+    explicit ActivityScreenState(QObject *parent = nullptr);
+    ActivityScreenState(QString timeZoneId, HttpClient &client, LocationNavigator *navigator,
+                        QObject *parent = nullptr);
+    ~ActivityScreenState() override;
+
+    ActivityProvider *provider() const { return m_provider; }
+    QObject *view() const { return m_view; }
+    void setView(QObject *view);
+    int storeGeneration() const { return m_storeGeneration; }
+    void setStoreGeneration(int generation);
+    void setNavigator(LocationNavigator *navigator) { m_navigator = navigator; }
+
+    // "loading", "error", "empty" or "content": the first that holds.
+    Q_INVOKABLE QString feedView() const;
+    // The empty state: title (upper case), description, clearSearch (the button shows).
+    Q_INVOKABLE QVariantMap emptyState() const;
+    // The active tab's pager: page, totalPages, shown (more than one page).
+    Q_INVOKABLE QVariantMap pager() const;
+    Q_INVOKABLE void requestPage(int page);
+    // The shop's date and time now, upper case, in the interface language.
+    Q_INVOKABLE QString shopDatePill() const;
+    Q_INVOKABLE int timelineColumns(double windowWidth) const { return activity::timelineColumns(windowWidth); }
+    Q_INVOKABLE int timelineGap(double windowWidth) const { return activity::timelineGap(windowWidth); }
+
+    Q_INVOKABLE void openSale(const QString &saleId);
+    Q_INVOKABLE void openProduct(const QString &productName);
+    Q_INVOKABLE void openCustomers();
+    Q_INVOKABLE void dispose();
+
+    QCoro::Task<void> refresh() override;
+
+signals:
+    void viewChanged();
+    void storeGenerationChanged();
+
+private:
+    bool shown() const;
+    void go(const QString &target);
+
+    ActivityProvider *m_provider;
+    LocationNavigator *m_navigator = nullptr;
+    QPointer<QObject> m_view;
+    int m_storeGeneration = 0;
+    bool m_disposed = false;
+};
+
+} // namespace tillora

@@ -1,0 +1,10 @@
+import QtQuick
+import Tillora
+
+// A stock movement in the activity list, in the tone of its type.
+ActivityListRow {
+    objectName: "activityAdjustmentRow"
+    required property var adjustment
+    kind: "detail"
+    face: ActivityFilters.adjustmentRow(adjustment)
+}
