@@ -317,7 +317,7 @@ private slots:
                                    << "";
         QTest::newRow("supplier") << true << "/suppliers/s1"
                                   << "SupplierDetailScreen"
-                                  << "saleId=s1";
+                                  << "id=s1";
         QTest::newRow("customers") << true << "/customers?newCustomer=open"
                                    << "CustomersScreen"
                                    << "";

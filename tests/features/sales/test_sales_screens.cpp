@@ -12,6 +12,7 @@
 #include "core/services/translations.h"
 #include "core/sync/offline_services.h"
 #include "core/theme/app_fonts.h"
+#include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_snack_bar.h"
 #include "core/widgets/app_toast.h"
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFont>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
@@ -231,13 +233,16 @@ private slots:
         QCOMPARE(state.provider()->dateFilter(), QStringLiteral("today"));
         QVERIFY(salesQueries().first().contains("from="));
         QTRY_VERIFY(!state.provider()->loading());
+        int fetches = 0;
+        connect(state.provider(), &SalesProvider::changed, this,
+                [&state, &fetches] { fetches += state.provider()->loading() ? 1 : 0; });
         state.setRouteDate(QStringLiteral("yesterday"));
         QCOMPARE(state.provider()->dateFilter(), QStringLiteral("yesterday"));
-        QVERIFY(state.provider()->loading()); // a fetch started
         QTRY_VERIFY(!state.provider()->loading());
+        QCOMPARE(fetches, 1);
         state.setRouteDate(QVariant());
         QCOMPARE(state.provider()->dateFilter(), QStringLiteral("yesterday"));
-        QVERIFY(!state.provider()->loading());
+        QCOMPARE(fetches, 1);
     }
 
     void dateStepping_data()
@@ -265,11 +270,15 @@ private slots:
         state.setRouteDate(start);
         QTRY_VERIFY(state.provider()->loaded() && !state.provider()->loading());
         QCOMPARE(state.provider()->dateFilter(), start);
+        // Every fetch first tells that it is loading (an answer from the response cache may end
+        // it before stepDate returns).
+        int fetches = 0;
+        connect(state.provider(), &SalesProvider::changed, this,
+                [&state, &fetches] { fetches += state.provider()->loading() ? 1 : 0; });
         state.stepDate(step);
         QCOMPARE(state.provider()->dateFilter(), after);
-        // A fetch marks the holder loading at once; stepping past an end starts none.
-        QCOMPARE(state.provider()->loading(), fetched);
         QTRY_VERIFY(!state.provider()->loading());
+        QCOMPARE(fetches, fetched ? 1 : 0);
     }
 
     // 22 sales: page 1 holds 20 cards in 4 columns with the pager; a card opens its sale with
@@ -334,8 +343,11 @@ private slots:
         shoot("sales-400-sheet.png");
 
         // Picking it again fetches nothing.
+        int fetches = 0;
+        connect(provider(), &SalesProvider::changed, this, [this, &fetches] { fetches += provider()->loading() ? 1 : 0; });
         QMetaObject::invokeMethod(select, "selected", Q_ARG(QString, QStringLiteral("voided")));
-        QVERIFY(!provider()->loading());
+        QCOMPARE(fetches, 0);
+        disconnect(provider(), nullptr, this, nullptr);
 
         click("salesFilterClear");
         QCOMPARE(provider()->statusFilter(), QStringLiteral("all"));
@@ -401,6 +413,30 @@ private slots:
         disconnect(provider(), nullptr, this, nullptr);
     }
 
+    // A narrow card: the long receipt number is cut on one line and the total scales down
+    // instead of wrapping; the voided card is struck through.
+    void narrowCard()
+    {
+        QJsonObject json = saleJson("VOIDED");
+        json.insert("receiptNumber", "R-2025-03-05-000000000123456789");
+        json.insert("total", 123456789.5);
+        QStringList errors;
+        m_view = loadModuleView("features/sales/widgets/SaleCard.qml", &errors,
+                                {{"sale", QVariant::fromValue(Sale::fromJson(json))}});
+        QVERIFY2(m_view, qPrintable(errors.join('\n')));
+        m_view->resize(170, 208);
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QQuickItem *receipt = item("saleCardReceipt");
+        QVERIFY(receipt->property("truncated").toBool());
+        QCOMPARE(receipt->property("lineCount").toInt(), 1);
+        QQuickItem *amount = item("saleCardAmount");
+        QVERIFY(amount->parentItem()->scale() < 1.0);
+        QVERIFY(amount->property("font").value<QFont>().strikeOut());
+        QCOMPARE(amount->property("text").toString(), formatTotal(123456789.5, "en"));
+        shoot("sale-card-narrow.png");
+    }
+
     // ---- a sale's page
 
     // The demo's latest sale: its receipt with the store, the promotion's list price and the
@@ -457,6 +493,8 @@ private slots:
         QVERIFY(detail()->canVoid());
         backend().enqueue("GET", "/sales/:id", FakeResponse::json(saleJson("COMPLETED")).after(700));
         backend().enqueue("GET", "/sales/:id", FakeResponse::json(saleJson("VOIDED")));
+        // A pull-to-refresh: past the cached answer.
+        ApiCacheManager::instance().clear();
         detail()->load();
         QTRY_COMPARE(backend().count("GET", "/sales/s-1"), 2);
         awaitTask(detail()->voidNow());

@@ -105,7 +105,7 @@ Rectangle {
                         Layout.preferredWidth: 1
                         iconCode: 0xE141 // printer
                         label: qsTr("payment.printReceipt")
-                        action: () => detail.reprint()
+                        tapAction: () => detail.reprint()
                     }
                     SaleActionButton {
                         objectName: "saleVoid"
@@ -116,7 +116,7 @@ Rectangle {
                         label: qsTr("sales.void")
                         filled: true
                         busy: detail.voiding
-                        action: detail.voiding ? null : () => detail.confirmVoid()
+                        tapAction: detail.voiding ? null : () => detail.confirmVoid()
                     }
                 }
                 Item { implicitHeight: 8 }

@@ -49,8 +49,9 @@ Rectangle {
             readonly property string mode: provider.loading && !provider.loaded ? "first"
                                          : rowCount > 0 ? "grid" : hasError ? "error" : "empty"
             // The search box follows the provider's search when something else changed it.
-            property string seenSearch: provider.search
+            property string seenSearch
             property bool searchFromBox: false
+            Component.onCompleted: seenSearch = provider.search
 
             function followSearch() {
                 const now = provider.search

@@ -170,6 +170,11 @@ void SaleDetailState::load()
 
 QCoro::Task<void> SaleDetailState::reload()
 {
+    return reload(false);
+}
+
+QCoro::Task<void> SaleDetailState::reload(bool fresh)
+{
     if (m_gone)
         co_return;
     QPointer<SaleDetailState> self(this);
@@ -178,7 +183,7 @@ QCoro::Task<void> SaleDetailState::reload()
     notify();
     const auto newest = [&self, generation] { return self && self->shown() && self->m_generation == generation; };
     try {
-        QCoro::Task<Sale> call = m_api.getSale(m_id);
+        QCoro::Task<Sale> call = fresh ? m_api.getSaleFresh(m_id) : m_api.getSale(m_id);
         Sale answer = co_await std::move(call);
         if (!newest())
             co_return;
@@ -240,7 +245,7 @@ QCoro::Task<void> SaleDetailState::voidNow()
         QCoro::Task<void> call = m_api.voidSale(id);
         co_await std::move(call);
         if (self && self->shown()) {
-            QCoro::Task<void> again = self->reload();
+            QCoro::Task<void> again = self->reload(true);
             co_await std::move(again);
         }
     } catch (...) {

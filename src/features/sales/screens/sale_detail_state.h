@@ -84,6 +84,8 @@ public:
 
     Q_INVOKABLE void load();
     QCoro::Task<void> reload();
+    // fresh: past the response cache and any request in flight (the reload after a void).
+    QCoro::Task<void> reload(bool fresh);
     // Pull-to-refresh: a load past the cached answers.
     QCoro::Task<void> refresh() override;
     Q_INVOKABLE void confirmVoid();

@@ -13,15 +13,15 @@ AbstractButton {
     property string label
     property bool filled: false
     property bool busy: false
-    property var action: null
-    readonly property bool hasAction: typeof action === "function"
+    property var tapAction: null
+    readonly property bool hasAction: typeof tapAction === "function"
 
     implicitHeight: 48
     enabled: hasAction
     opacity: busy ? 0.6 : 1
     focusPolicy: Qt.NoFocus
     Accessible.name: label
-    onClicked: if (button.hasAction) button.action()
+    onClicked: if (button.hasAction) button.tapAction()
 
     background: Rectangle {
         radius: 14

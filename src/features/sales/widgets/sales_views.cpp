@@ -81,7 +81,7 @@ QColor filteredColor(const QColor &colour, const QList<double> &matrix)
     return QColor::fromRgbF(float(out[0]), float(out[1]), float(out[2]), float(out[3]));
 }
 
-QVariantMap saleCardFace(const Sale &sale, const QString &language)
+QVariantMap historyCardFace(const Sale &sale, const QString &language)
 {
     const bool voided = sale.isVoided();
     const QList<double> matrix = voided ? saturationMatrix() : QList<double>();
@@ -218,7 +218,7 @@ QStringList SalesViews::statusOptions()
 
 QVariantMap SalesViews::card(const Sale &sale) const
 {
-    return saleCardFace(sale, interfaceLanguage());
+    return historyCardFace(sale, interfaceLanguage());
 }
 
 } // namespace tillora

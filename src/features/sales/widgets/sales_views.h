@@ -34,7 +34,7 @@ QColor filteredColor(const QColor &colour, const QList<double> &matrix);
 // none), tile, icon, amountCaption, amount, amountColor, struck, receipt ("#" + number), time,
 // methodCaption, method, pill, pillColor, pillText, strip, ink, muted, rule. A voided card's
 // colours are already desaturated.
-QVariantMap saleCardFace(const Sale &sale, const QString &language);
+QVariantMap historyCardFace(const Sale &sale, const QString &language);
 
 // The store a receipt is headed with: the active store's, or "TILLORA" alone.
 struct ReceiptStore {
