@@ -169,13 +169,17 @@ BounceTap {
             }
         }
 
-        // The accent strip along the bottom edge, over the contents.
+        // The accent strip along the bottom edge, over the contents; kept clear of the rounded
+        // corners (the card clips to its box, not to its radius).
         Rectangle {
             objectName: "saleCardStrip"
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            height: 4
+            anchors.leftMargin: frame.radius
+            anchors.rightMargin: frame.radius
+            height: 3
+            radius: 1.5
             color: card.face.strip
         }
     }
