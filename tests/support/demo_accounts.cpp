@@ -105,6 +105,7 @@ struct SaleLine {
     double unitPrice = 0;
     double costPrice = 0;
     double taxRate = 0;
+    double listPrice = 0; // the price before a promotion; 0 when none
     double total() const { return money(quantity * unitPrice); }
     double tax() const { return money(total() * taxRate / (100.0 + taxRate)); }
 };
@@ -293,6 +294,8 @@ void DemoBook::seed()
     };
     sales[3].customerId = QStringLiteral("c-rahim");
     sales[6].voided = true;
+    // The latest sale's tea was on promotion: its receipt shows the struck list price.
+    sales[7].lines[0].listPrice = 160;
 
     // Rahim's due of 1250: an older credit, the credit sale above, and a payment in between.
     ledger = {
@@ -310,6 +313,19 @@ void DemoBook::seed()
     QJsonObject r = customers[rahim].toObject();
     r.insert(QStringLiteral("totalDue"), money(1080 - 400 + sales[3].total()));
     customers[rahim] = r;
+
+    // An older month of trade before these, so the history runs over more than one page of
+    // twenty. Their receipts are numbered below the recent ones, oldest first.
+    const QList<QList<SaleLine>> baskets{{rice}, {tea, soap}, {oil, eggs}, {lentils}, {soap, eggs, tea}, {rice, oil}};
+    const QStringList methods{QStringLiteral("CASH"), QStringLiteral("BKASH"), QStringLiteral("CASH"),
+                              QStringLiteral("CARD")};
+    const int recentReceipts = nextReceipt;
+    nextReceipt = 401;
+    QList<SaleRow> older;
+    for (int i = 13; i >= 0; --i)
+        older.append(sale((11 + 2 * i) * 24 * 60 + 45 * i, baskets.at(i % baskets.size()), methods.at(i % methods.size())));
+    nextReceipt = recentReceipts;
+    sales = older + sales;
 
     categories = {
         {QStringLiteral("cat-rent"), QStringLiteral("Rent"), QStringLiteral("sky"), QStringLiteral("rent"), true,
@@ -414,6 +430,8 @@ QJsonObject DemoBook::saleJson(const SaleRow &s, bool withItems) const
                                      {QStringLiteral("productName"), l.productName},
                                      {QStringLiteral("quantity"), l.quantity},
                                      {QStringLiteral("unitPrice"), l.unitPrice},
+                                     {QStringLiteral("originalUnitPrice"), l.listPrice > 0 ? QJsonValue(l.listPrice)
+                                                                                           : QJsonValue()},
                                      {QStringLiteral("costPrice"), l.costPrice},
                                      {QStringLiteral("total"), l.total()},
                                      {QStringLiteral("taxRate"), l.taxRate},

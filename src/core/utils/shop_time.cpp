@@ -62,6 +62,13 @@ DateTime localNow(const QString &zoneId)
     return DateTime(now.addSecs(qint64(zoneOffsetMinutes(zoneId)) * 60));
 }
 
+DateTime shopWallClock(const DateTime &instant, const QString &zoneId)
+{
+    if (instant.isNull())
+        return instant;
+    return DateTime(instant.toUtc().addSecs(qint64(zoneOffsetMinutes(zoneId)) * 60), instant.microsecond());
+}
+
 DateTime shopDayStartedAt(const QString &zoneId)
 {
     const DateTime midnight = midnightOf(localNow(zoneId));

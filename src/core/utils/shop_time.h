@@ -27,6 +27,9 @@ QString timeZoneForCountry(const std::optional<QString> &countryKey);
 
 // Shop date-time of now.
 DateTime localNow(const QString &zoneId);
+// The shop's wall clock at a real instant (an outbox row's creation time), so it can be written
+// with formatShopInstant: Asia/Dhaka at 09:00 UTC reads 15:00. The microseconds are kept.
+DateTime shopWallClock(const DateTime &instant, const QString &zoneId);
 // The real instant at which the shop's current day began (Asia/Dhaka: 18:00 UTC the day before).
 DateTime shopDayStartedAt(const QString &zoneId);
 // The shop's current calendar day as wall-clock bounds, not shifted by the offset:

@@ -7,17 +7,21 @@ namespace tillora {
 RouteList salesRoutes()
 {
     return {
-        {QStringLiteral("/sales"),
-         shellPage(placeholderScreen(QStringLiteral("SalesScreen"), QStringLiteral(QT_TR_NOOP("nav.sales")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {{QStringLiteral("date"), s.queryOrNull(QStringLiteral("date"))}};
-                                     }))},
-        {QStringLiteral("/sales/:id"),
-         shellPage(placeholderScreen(QStringLiteral("SaleDetailScreen"),
-                                     QStringLiteral(QT_TR_NOOP("sales.detailTitle")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
-                                     }))},
+        {QStringLiteral("/sales"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SalesScreen");
+             spec.source = QStringLiteral("features/sales/screens/SalesScreen.qml");
+             spec.parameters = {{QStringLiteral("date"), s.queryOrNull(QStringLiteral("date"))}};
+             return spec;
+         })},
+        {QStringLiteral("/sales/:id"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SaleDetailScreen");
+             spec.source = QStringLiteral("features/sales/screens/SaleDetailScreen.qml");
+             // "id" is reserved in QML: the view takes the decoded id as saleId.
+             spec.parameters = {{QStringLiteral("saleId"), s.pathParameter(QStringLiteral("id"))}};
+             return spec;
+         })},
     };
 }
 

@@ -287,7 +287,7 @@ private slots:
                                << "date=today";
         QTest::newRow("sale") << true << "/sales/s1"
                               << "SaleDetailScreen"
-                              << "id=s1";
+                              << "saleId=s1";
         QTest::newRow("reports") << true << "/reports?period=week"
                                  << "ReportsScreen"
                                  << "customFrom=null;customTo=null;period=week";

@@ -245,7 +245,7 @@ private slots:
     {
         QTest::addColumn<QString>("location");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("sales history") << "/sales" << true;
+        QTest::newRow("sales history: the screen shows its own") << "/sales" << false;
         QTest::newRow("expenses: the screen shows its own") << "/expenses" << false;
         QTest::newRow("purchases") << "/purchases" << true;
         QTest::newRow("sale screen") << "/pos" << false;

@@ -58,6 +58,16 @@ QCoro::Task<Sale> SalesApiService::getSale(QString id)
     co_return Sale::fromJson(objectBody(response, "sales/:id"));
 }
 
+QCoro::Task<Sale> SalesApiService::getSaleFresh(QString id)
+{
+    const QString path = salePath(id);
+    RequestOptions options;
+    options.extra.noCache = true;
+    QCoro::Task<ApiResponse> call = m_client.get(path, QueryParams(), options);
+    const ApiResponse response = co_await std::move(call);
+    co_return Sale::fromJson(objectBody(response, "sales/:id"));
+}
+
 QCoro::Task<void> SalesApiService::voidSale(QString id)
 {
     const QString path = salePath(id) + QStringLiteral("/void");

@@ -30,6 +30,9 @@ public:
                                           std::optional<QString> from, std::optional<QString> to);
     // An empty answer reads as {} and so fails on the sale's required keys.
     QCoro::Task<Sale> getSale(QString id);
+    // The same past the response cache, and without sharing a request still on its way: what
+    // the server holds now (after a void, an older GET in flight would still read completed).
+    QCoro::Task<Sale> getSaleFresh(QString id);
     // PATCH "/sales/<id>/void" without a body. Voiding names the sale, so a repeated request
     // voids the same sale: the server answers it as already voided, never a second time.
     QCoro::Task<void> voidSale(QString id);

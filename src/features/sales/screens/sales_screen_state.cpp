@@ -1,0 +1,198 @@
+#include "sales_screen_state.h"
+
+#include "app/router/app_router.h"
+#include "core/db/outbox_data.h"
+#include "core/network/api_client.h"
+#include "core/providers/auth_provider.h"
+#include "core/services/translations.h"
+#include "core/sync/offline_services.h"
+#include "core/sync/sync_engine.h"
+#include "core/utils/money.h"
+#include "core/utils/shop_time.h"
+#include "features/sales/providers/sales_provider.h"
+
+#include <QQuickItem>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace tillora {
+
+namespace {
+
+QString userZone()
+{
+    const AuthProvider *auth = AuthProvider::shared();
+    return auth ? shopTimeZone(auth->user()) : shopTimeZone(static_cast<const UserInfo *>(nullptr));
+}
+
+std::optional<QString> dateOf(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    return value.toString();
+}
+
+} // namespace
+
+SalesScreenState::SalesScreenState(QObject *parent)
+    : QObject(parent), m_navigate([](const QString &location) {
+          if (AppRouter *router = AppRouter::shared())
+              router->goWithReturn(location);
+      }),
+      m_zone(userZone())
+{
+}
+
+SalesScreenState::SalesScreenState(std::optional<QString> routeDate, HttpClient &client, QObject *parent)
+    : SalesScreenState(parent)
+{
+    m_routeDate = std::move(routeDate);
+    start(client);
+}
+
+SalesScreenState::~SalesScreenState()
+{
+    dispose();
+}
+
+void SalesScreenState::componentComplete()
+{
+    start(ApiClient::client());
+}
+
+void SalesScreenState::start(HttpClient &client)
+{
+    if (m_provider)
+        return;
+    m_provider = new SalesProvider(m_routeDate, m_zone, client, this);
+    // Read once: the registry announces no change of engine.
+    m_engine = OfflineServices::syncEngine();
+    if (m_engine)
+        connect(m_engine, &SyncEngine::syncedCountChanged, this, &SalesScreenState::onSynced);
+    emit providerChanged();
+}
+
+void SalesScreenState::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    if (m_engine)
+        disconnect(m_engine, nullptr, this, nullptr);
+    if (m_provider)
+        m_provider->dispose();
+}
+
+void SalesScreenState::setView(QObject *view)
+{
+    if (view == m_view)
+        return;
+    m_view = view;
+    emit viewChanged();
+}
+
+bool SalesScreenState::shown() const
+{
+    if (m_disposed || !m_provider)
+        return false;
+    if (!m_view)
+        return true; // driven from C++: shown while it exists
+    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
+    return !item || item->isVisible();
+}
+
+QVariant SalesScreenState::routeDate() const
+{
+    return m_routeDate ? QVariant(*m_routeDate) : QVariant();
+}
+
+void SalesScreenState::setRouteDate(const QVariant &date)
+{
+    const std::optional<QString> next = dateOf(date);
+    if (next == m_routeDate)
+        return;
+    m_routeDate = next;
+    emit routeDateChanged();
+    // Before the provider starts this is its initial filter; afterwards a new, present value
+    // is handed on as it is (the provider ignores an unchanged filter).
+    if (m_provider && next && !m_disposed)
+        m_provider->setDateFilter(*next);
+}
+
+void SalesScreenState::setStoreGeneration(int generation)
+{
+    if (!m_generationSeen) {
+        m_generationSeen = true;
+        m_storeGeneration = generation;
+        emit storeGenerationChanged();
+        return;
+    }
+    if (generation == m_storeGeneration)
+        return;
+    m_storeGeneration = generation;
+    emit storeGenerationChanged();
+    // After the frame, never inside a binding.
+    QPointer<SalesScreenState> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->shown())
+            self->m_provider->resetForStoreSwitch();
+    });
+}
+
+void SalesScreenState::onSynced()
+{
+    if (shown())
+        m_provider->refresh();
+}
+
+int SalesScreenState::gridColumns(double width)
+{
+    return width >= 1280 ? 4 : width >= 1024 ? 3 : width >= 640 ? 2 : 1;
+}
+
+int SalesScreenState::gridSpacing(double width)
+{
+    return width >= 1024 ? 20 : 16;
+}
+
+void SalesScreenState::stepDate(int step)
+{
+    if (!m_provider || m_disposed)
+        return;
+    const QStringList &order = SalesProvider::kDateFilters;
+    // A filter outside the list (a hand-made route) counts as index -1.
+    const qsizetype at = order.indexOf(m_provider->dateFilter());
+    const qsizetype next = std::clamp<qsizetype>(at + step, 0, order.size() - 1);
+    m_provider->setDateFilter(order.at(next));
+}
+
+void SalesScreenState::openRow(int index)
+{
+    if (!m_provider || index < 0 || index >= m_provider->sales().size())
+        return;
+    if (m_navigate)
+        m_navigate(QStringLiteral("/sales/") + m_provider->sales().at(index).id);
+}
+
+QVariantMap SalesScreenState::pendingCard(const QVariant &row) const
+{
+    if (!row.canConvert<OutboxData>())
+        return {};
+    const OutboxData data = row.value<OutboxData>();
+    const QString language = interfaceLanguage();
+    // The outbox keeps the real instant; the card shows the shop's clock.
+    return {{QStringLiteral("receipt"), data.provisionalReceipt()},
+            {QStringLiteral("time"), formatShopInstant(shopWallClock(data.createdAt, m_zone), language)},
+            {QStringLiteral("total"), formatTotal(data.totalAmount, language)}};
+}
+
+QCoro::Task<void> SalesScreenState::refresh()
+{
+    if (m_disposed || !m_provider)
+        co_return;
+    QCoro::Task<void> again = m_provider->fetch();
+    co_await std::move(again);
+}
+
+} // namespace tillora
