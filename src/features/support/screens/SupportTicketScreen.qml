@@ -163,7 +163,9 @@ Rectangle {
                 anchors.fill: parent
                 visible: page.loaded && screen.provider.error === ""
                 target: page
-                flickable: thread
+                // Watched only while the user moves it: a list drawn from the bottom keeps a stale
+                // overshoot after its height changed, which would show the ring at rest.
+                flickable: thread.moving ? thread : null
 
                 ListView {
                     id: thread
@@ -175,8 +177,10 @@ Rectangle {
                     // Always scrollable, also when short.
                     flickableDirection: Flickable.VerticalFlick
                     model: page.entries
-                    header: Item { width: 1; height: 12 }
-                    footer: Item { width: 1; height: 12 }
+                    // A new message or the pending reply: back to the newest, settled at the bottom.
+                    onCountChanged: Qt.callLater(thread.positionViewAtBeginning)
+                    // A bar below that changes its height (the closed notice) leaves no overshoot behind.
+                    onHeightChanged: Qt.callLater(thread.positionViewAtBeginning)
                     delegate: Item {
                         id: entry
                         required property var modelData
@@ -334,11 +338,27 @@ Rectangle {
                     font.pixelSize: 12
                     color: "#64748B"
                 }
-                Button {
+                AbstractButton {
+                    id: closedNewTicket
                     objectName: "supportClosedNewTicket"
                     Layout.alignment: Qt.AlignHCenter
-                    text: qsTr("support.newTicket")
+                    Layout.topMargin: 4
+                    implicitWidth: closedNewTicketText.implicitWidth + 32
+                    implicitHeight: 40
+                    focusPolicy: Qt.NoFocus
+                    Accessible.name: qsTr("support.newTicket")
                     onClicked: page.newTicket()
+                    background: Rectangle { radius: 12; color: closedNewTicket.down ? "#1D4ED8" : "#2563EB" }
+                    contentItem: Text {
+                        id: closedNewTicketText
+                        text: qsTr("support.newTicket")
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font.pixelSize: 14
+                        font.weight: Font.Bold
+                        color: "white"
+                    }
                 }
             }
         }
