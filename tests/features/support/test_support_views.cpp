@@ -193,6 +193,7 @@ private slots:
         notes.close();
         m_picker->files = {photoFile("a.jpg", 640, 480), QUrl::fromLocalFile(notes.fileName()),
                            photoFile("b.jpg", 480, 640)};
+        QTest::qWait(300); // the picker's row is laid out on the next frame
         shoot("support-sheet-template.png");
         click("supportAddPhoto");
         QTRY_COMPARE(AppSnackBar::instance().text(), text("support.photoUnsupported"));
@@ -201,6 +202,7 @@ private slots:
         shoot("support-sheet-message.png");
         click("supportRemovePhoto_1");
         QTRY_VERIFY(!shown("supportThumbnail_1"));
+        QTest::qWait(300);
         click("newTicketSend");
         QTRY_COMPARE(m_backend->count("POST", "/support"), 1);
         const QJsonObject body = m_backend->requestsTo("POST", "/support").first().json().toObject();

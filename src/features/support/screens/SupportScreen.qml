@@ -233,12 +233,12 @@ Rectangle {
                                 y: 14
                                 width: parent.width - 56
                                 spacing: 8
-                                RowLayout {
+                                Item {
                                     Layout.fillWidth: true
-                                    spacing: 8
+                                    implicitHeight: subjectText.implicitHeight
                                     Text {
-                                        Layout.fillWidth: implicitWidth > parent.width - 20
-                                        Layout.maximumWidth: parent.width - 20
+                                        id: subjectText
+                                        width: parent.width - 20
                                         text: card.modelData.subject
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight
@@ -247,17 +247,19 @@ Rectangle {
                                         font.weight: Font.Bold
                                         color: "#0F172A"
                                     }
+                                    // The reply dot right after the subject as drawn.
                                     Rectangle {
                                         objectName: "supportUnread_" + card.modelData.id
                                         visible: card.modelData.hasUnreadReply
-                                        implicitWidth: 8
-                                        implicitHeight: 8
+                                        x: Math.min(subjectText.contentWidth, subjectText.width) + 8
+                                        anchors.verticalCenter: subjectText.verticalCenter
+                                        width: 8
+                                        height: 8
                                         radius: 4
                                         color: "#2563EB"
                                         Accessible.role: Accessible.StaticText
                                         Accessible.name: qsTr("support.newReply")
                                     }
-                                    Item { Layout.fillWidth: true }
                                 }
                                 Flow {
                                     Layout.fillWidth: true
