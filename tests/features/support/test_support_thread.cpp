@@ -272,6 +272,29 @@ private slots:
         QCOMPARE(AppSnackBar::instance().text(), QStringLiteral("That reply is too long"));
     }
 
+    // The remaining count shows only past 3600 characters as typed; the field keeps 4000.
+    void theReplyCountsDownNearItsCap_data()
+    {
+        QTest::addColumn<int>("typed");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("remaining");
+        QTest::newRow("3600") << 3600 << false << 400;
+        QTest::newRow("3601") << 3601 << true << 399;
+        QTest::newRow("over the cap") << 4100 << true << 0;
+    }
+    void theReplyCountsDownNearItsCap()
+    {
+        QFETCH(int, typed);
+        QFETCH(bool, shown);
+        QFETCH(int, remaining);
+        QObject view;
+        auto p = page(&view);
+        p->setReplyText(QString(typed - 2, 'a') + QStringLiteral("  "));
+        QCOMPARE(p->remainingShown(), shown);
+        QCOMPARE(p->remaining(), remaining);
+        QVERIFY(p->replyText().size() <= 4000);
+    }
+
     // A photo whose upload ends during the send stays for the next reply, which carries it.
     void aPhotoArrivingDuringTheSendStays()
     {
