@@ -8,6 +8,9 @@ namespace tillora {
 // The version this build was made as ("0.1.0").
 QString appVersion();
 
+// The build number set at build time (TILLORA_BUILD_NUMBER); empty when none was given.
+QString appBuildNumber();
+
 // The API base set at build time (TILLORA_API_BASE), exactly as configured.
 QString configuredApiBase();
 

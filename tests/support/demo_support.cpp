@@ -3,7 +3,10 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -12,6 +15,8 @@
 namespace tillora::testing {
 
 namespace {
+
+constexpr const char *kBase = "{base}";
 
 QString stamp(const QDateTime &at)
 {
@@ -103,12 +108,41 @@ void seedDemoSupport(FakeBackend &backend)
 {
     const auto desk = std::make_shared<Desk>();
     const QDateTime now = QDateTime::currentDateTimeUtc();
+    // A photo of the demo shop's printer error, served like an upload.
+    QImage picture(480, 320, QImage::Format_RGB32);
+    picture.fill(QColor(226, 232, 240));
+    {
+        QPainter painter(&picture);
+        painter.fillRect(QRect(60, 60, 360, 200), QColor(37, 99, 235));
+        painter.fillRect(QRect(100, 120, 280, 24), Qt::white);
+        painter.fillRect(QRect(100, 170, 200, 24), Qt::white);
+    }
+    QBuffer jpeg;
+    jpeg.open(QIODevice::WriteOnly);
+    picture.save(&jpeg, "JPEG", 85);
+    // The server's address is known only once it listens: the seeded photo's url is completed
+    // when a thread is read.
+    FakeBackend *server = &backend;
+    const QString photoId = QStringLiteral("att-demo-1");
+    desk->files.insert(photoId, {QByteArrayLiteral("image/jpeg"), jpeg.data()});
+    const QJsonObject photo{{"id", photoId},
+                            {"url", QString(kBase) + "/support/files/" + photoId},
+                            {"contentType", "image/jpeg"},
+                            {"byteSize", jpeg.data().size()},
+                            {"width", picture.width()},
+                            {"height", picture.height()}};
+
+    // Yesterday's question, and two replies of the support team today, two minutes apart (one
+    // group), the second with a photo.
+    const QDateTime replied = now.addSecs(-3600);
     desk->tickets.append(
-        {"tk-2", "bugPrinter", "bug", "The printer is not printing", "WAITING_ON_CUSTOMER", now.addDays(-1), true,
+        {"tk-2", "bug.printer", "BUG", "The printer is not printing", "WAITING_ON_CUSTOMER", now.addDays(-1), true,
          {{"m-3", "USER", "The receipt printer stopped after the last sale.", now.addDays(-1), {}},
-          {"m-4", "SUPPORT", "Could you switch the printer off and on, then print a test page?", now.addSecs(-3600),
-           {}}}});
-    desk->tickets.append({"tk-1", "howtoSetup", "howto", "Help setting up my shop", "RESOLVED", now.addDays(-9), false,
+          {"m-4", "SUPPORT", "Could you switch the printer off and on, then print a test page?", replied, {}},
+          {"m-5", "SUPPORT", "If it still fails, check that the settings look like this:", replied.addSecs(120),
+           QJsonArray{photo}}}});
+    desk->tickets.append({"tk-1", "howto.setup", "HOWTO", "Help setting up my shop", "RESOLVED", now.addDays(-9),
+                          false,
                           {{"m-1", "USER", "How do I add my second store?", now.addDays(-9), {}},
                            {"m-2", "SUPPORT", "Settings, then Stores, then Add store.", now.addDays(-8), {}}}});
 
@@ -130,12 +164,26 @@ void seedDemoSupport(FakeBackend &backend)
     backend.on("GET", "/support/config", guarded([](const RecordedRequest &) {
                    return FakeResponse::json(QJsonObject{{"attachments", QJsonObject{{"enabled", true}}}});
                }));
-    backend.on("GET", "/support/:id", guarded([desk, missing](const RecordedRequest &request) {
+    backend.on("GET", "/support/:id", guarded([desk, missing, server](const RecordedRequest &request) {
                    Ticket *ticket = desk->find(request.params.value("id"));
                    if (!ticket)
                        return missing();
                    ticket->unread = false;
-                   return FakeResponse::json(ticket->detail());
+                   QJsonObject detail = ticket->detail();
+                   QJsonArray messages;
+                   for (const QJsonValue &m : detail.value("messages").toArray()) {
+                       QJsonObject message = m.toObject();
+                       QJsonArray files;
+                       for (const QJsonValue &a : message.value("attachments").toArray()) {
+                           QJsonObject file = a.toObject();
+                           file["url"] = file.value("url").toString().replace(kBase, server->baseUrl());
+                           files.append(file);
+                       }
+                       message["attachments"] = files;
+                       messages.append(message);
+                   }
+                   detail["messages"] = messages;
+                   return FakeResponse::json(detail);
                }));
     backend.on("POST", "/support", guarded([desk](const RecordedRequest &request) {
                    const QJsonObject body = request.json().toObject();
@@ -143,7 +191,7 @@ void seedDemoSupport(FakeBackend &backend)
                        return FakeResponse::error(400, "VALIDATION_ERROR", "Please describe the problem");
                    Ticket ticket{QStringLiteral("tk-%1").arg(desk->next++),
                                  body.value("topicId").toString(),
-                                 body.value("topicId").toString().startsWith("bug") ? "bug" : "howto",
+                                 body.value("topicId").toString().section('.', 0, 0).toUpper(),
                                  body.value("subject").toString(),
                                  "OPEN",
                                  QDateTime::currentDateTimeUtc(),
@@ -172,9 +220,8 @@ void seedDemoSupport(FakeBackend &backend)
                    if (!ticket)
                        return missing();
                    ticket->status = "CLOSED";
-                   return FakeResponse::json(QJsonObject{{"ok", true}});
+                   return FakeResponse::json(QJsonObject());
                }));
-    FakeBackend *server = &backend;
     backend.on("POST", "/support/attachments", guarded([desk, server](const RecordedRequest &request) {
                    const QByteArray type = request.header("content-type");
                    if (type != "image/jpeg" && type != "image/webp")

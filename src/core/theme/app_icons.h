@@ -148,6 +148,12 @@ inline constexpr char32_t kUsb = 0xE356;             // USB printer
 inline constexpr char32_t kExternalLink = 0xE0B9;    // open the system's Bluetooth settings
 inline constexpr char32_t kEllipsisVertical = 0xE0B7; // a row's actions menu
 
+// The support desk (its refresh, plus, chevrons, close, info and circle-check are shared above).
+inline constexpr char32_t kImagePlus = 0xE1F7; // add a photo
+inline constexpr char32_t kImageOff = 0xE1C0;  // a photo that cannot be shown
+inline constexpr char32_t kSend = 0xE152;      // send a reply
+inline constexpr char32_t kHeadset = 0xE5BD;   // the support team
+
 // Every glyph above, for the coverage test.
 inline constexpr char32_t kUsed[] = {
     kCircleCheck, kCircleAlert, kInfo, kClose, kCloudOff, kTrash, kTriangleAlert, kCircleHelp,
@@ -165,6 +171,7 @@ inline constexpr char32_t kUsed[] = {
     kMonitor, kMoonStar, kPhone, kUserPlus, kFilter, kCalendar, kTag, kArchive,
     kArchiveRestore, kHistory, kInbox, kTrendingUp, kUndo, kArrowLeftRight, kShoppingBag, kArrowUpRight,
     kArrowDownLeft, kWifi, kBluetooth, kUsb, kExternalLink, kEllipsisVertical,
+    kImagePlus, kImageOff, kSend, kHeadset,
 };
 
 } // namespace tillora::icons

@@ -3,6 +3,7 @@
 #include "core/observability/error_reporter.h"
 
 #include <QJSEngine>
+#include <QTimer>
 
 namespace tillora {
 
@@ -27,6 +28,16 @@ void AppSnackBar::show(const QString &text, const QString &actionLabel, std::fun
     m_action = std::move(action);
     ++m_sequence;
     emit changed();
+}
+
+void AppSnackBar::showBrief(const QString &text)
+{
+    show(text, {}, nullptr);
+    const int shownAs = m_sequence;
+    QTimer::singleShot(kBriefMs, this, [this, shownAs] {
+        if (m_sequence == shownAs)
+            dismiss();
+    });
 }
 
 void AppSnackBar::dismiss()

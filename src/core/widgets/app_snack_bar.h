@@ -35,6 +35,10 @@ public:
     // Replaces whatever is shown. An empty action label shows no action.
     void show(const QString &text, const QString &actionLabel, std::function<void()> action);
     Q_INVOKABLE void show(const QString &text) { show(text, {}, nullptr); }
+    // A short notice without an action that goes by itself after kBriefMs, unless another
+    // message replaced it meanwhile (the support desk's "sent" and "photo failed" notes).
+    Q_INVOKABLE void showBrief(const QString &text);
+    static constexpr int kBriefMs = 4000;
     // The close button: nothing when nothing is shown.
     Q_INVOKABLE void dismiss();
     // The action button: hides the bar, then runs the action once.

@@ -7,14 +7,21 @@ namespace tillora {
 RouteList supportRoutes()
 {
     return {
-        {QStringLiteral("/support"),
-         shellPage(placeholderScreen(QStringLiteral("SupportScreen"), QStringLiteral(QT_TR_NOOP("support.title"))))},
-        {QStringLiteral("/support/:id"),
-         shellPage(placeholderScreen(QStringLiteral("SupportTicketScreen"),
-                                     QStringLiteral(QT_TR_NOOP("support.ticketTitle")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
-                                     }))},
+        {QStringLiteral("/support"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SupportScreen");
+             spec.source = QStringLiteral("features/support/screens/SupportScreen.qml");
+             return spec;
+         })},
+        // Built anew from the path's id on every build: any text after "/support/" is an id,
+        // which reaches the server as one path segment.
+        {QStringLiteral("/support/:id"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SupportTicketScreen");
+             spec.source = QStringLiteral("features/support/screens/SupportTicketScreen.qml");
+             spec.parameters = {{QStringLiteral("ticketId"), s.pathParameter(QStringLiteral("id"))}};
+             return spec;
+         })},
     };
 }
 

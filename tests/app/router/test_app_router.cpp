@@ -335,7 +335,7 @@ private slots:
                                  << "";
         QTest::newRow("ticket") << true << "/support/t1"
                                 << "SupportTicketScreen"
-                                << "id=t1";
+                                << "ticketId=t1";
         QTest::newRow("stores") << true << "/settings/stores"
                                 << "SettingsStoresScreen"
                                 << "";
@@ -375,6 +375,26 @@ private slots:
         QCOMPARE(page.value(QStringLiteral("properties")).toMap(), router.page()->screen.viewProperties());
         QCOMPARE(router.rootPage().value(QStringLiteral("kind")).toString(),
                  signedIn ? QStringLiteral("shell") : QStringLiteral("fade"));
+    }
+
+    // One ticket to another builds a new page with the new id (the page key is the path); the
+    // list stays one page however often it is shown. Every role may open both.
+    void supportTicketsAreOnePagePerId()
+    {
+        Session session;
+        QVERIFY(session.loaded());
+        session.signIn({QStringLiteral("CASHIER")});
+        AppRouter router(session.auth.get());
+        router.go(QStringLiteral("/support/x"));
+        QCOMPARE(router.page()->screen.name, QStringLiteral("SupportTicketScreen"));
+        QCOMPARE(router.shellPage().value("properties").toMap().value("ticketId").toString(), QStringLiteral("x"));
+        const QString first = router.shellPage().value("key").toString();
+        router.go(QStringLiteral("/support/y"));
+        QCOMPARE(router.shellPage().value("properties").toMap().value("ticketId").toString(), QStringLiteral("y"));
+        QVERIFY(router.shellPage().value("key").toString() != first);
+        router.go(QStringLiteral("/support"));
+        QCOMPARE(router.page()->screen.name, QStringLiteral("SupportScreen"));
+        QVERIFY(router.shellPage().value("properties").toMap().isEmpty());
     }
 
     void withoutASessionTheSplashLeadsToOnboarding()

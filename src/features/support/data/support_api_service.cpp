@@ -133,6 +133,13 @@ QCoro::Task<void> SupportApiService::discardAttachments(QStringList ids)
     }
 }
 
+QCoro::Task<void> discardSupportAttachments(HttpClient &client, QStringList ids)
+{
+    SupportApiService service(client);
+    QCoro::Task<void> discard = service.discardAttachments(std::move(ids));
+    co_await std::move(discard);
+}
+
 QCoro::Task<bool> SupportApiService::attachmentsEnabled()
 {
     QCoro::Task<ApiResponse> call = m_client.get(kSupport + QStringLiteral("/config"));

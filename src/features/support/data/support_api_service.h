@@ -52,6 +52,10 @@ private:
     HttpClient &m_client;
 };
 
+// The discard of left-over uploads, started and left to run on its own (a view that closes
+// does not wait for it): its frame holds its own service. Never fails.
+QCoro::Task<void> discardSupportAttachments(HttpClient &client, QStringList ids);
+
 // Whether photo attachments are on, asked of the server until one answer arrives and then
 // kept for the rest of the process. A failure answers false and keeps nothing, so the next
 // call asks again. Never fails.

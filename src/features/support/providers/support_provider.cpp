@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
+#include "core/network/http_types.h"
 #include "core/observability/error_reporter.h"
 
 #include <QPointer>
@@ -82,11 +83,17 @@ QCoro::Task<std::optional<QString>> SupportProvider::createTicket(QString topicI
                                                                   SupportContext context, QStringList attachmentIds)
 {
     QPointer<SupportProvider> self(this);
+    m_createFailedOutright = false;
     QString id;
     try {
         QCoro::Task<QString> creating = m_service.createTicket(std::move(topicId), std::move(subject), std::move(body),
                                                                std::move(context), std::move(attachmentIds));
         id = co_await std::move(creating);
+    } catch (const HttpClientError &error) {
+        ErrorReporter::report(error, QStringLiteral("SupportProvider.createTicket"));
+        if (self)
+            self->m_createFailedOutright = !error.hasResponse() || error.statusCode() >= 400;
+        co_return std::nullopt;
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("SupportProvider.createTicket"));
         co_return std::nullopt;

@@ -87,6 +87,10 @@ public:
                                                      SupportContext context, QStringList attachmentIds);
 
     const QList<SupportTicket> &tickets() const { return m_tickets; }
+    // Whether the last createTicket that answered nothing failed outright: no answer came, or
+    // the server answered with an error status (so it made no ticket). An answer with a success
+    // status that could not be read is not outright: the ticket may exist.
+    bool lastCreateFailedOutright() const { return m_createFailedOutright; }
 
 private:
     QCoro::Task<void> load(bool silent) override;
@@ -94,6 +98,7 @@ private:
 
     SupportApiService m_service;
     QList<SupportTicket> m_tickets;
+    bool m_createFailedOutright = false;
 };
 
 // One ticket with its thread, for the ticket screen. A thread once shown stays shown through
