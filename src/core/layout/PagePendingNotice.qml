@@ -2,8 +2,8 @@ import QtQuick
 import Tillora
 
 // The pending-sync notice the frame keeps above the lists whose records may wait in the
-// outbox (sales history, purchases), until those screens place it themselves (the expenses
-// screen does: it shows it once, under its filters).
+// outbox (sales history), until those screens place it themselves (the expenses and purchases
+// screens do: each shows it once, under its filters).
 Item {
     id: holder
     objectName: "pagePendingNotice"
@@ -11,7 +11,7 @@ Item {
     // The path of the page shown (without query).
     property string location
 
-    readonly property bool listPage: ["/sales", "/purchases"].indexOf(location) >= 0
+    readonly property bool listPage: ["/sales"].indexOf(location) >= 0
 
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
 
