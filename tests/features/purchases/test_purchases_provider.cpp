@@ -178,7 +178,7 @@ private slots:
                  QStringLiteral("page=1&limit=20&from=2025-03-01T00:00:00.000Z&to=2025-03-12T23:59:59.999Z"));
         QStringList summaries;
         for (const QUrlQuery &q : queriesTo("/stock-purchases/summary"))
-            summaries.append(q.query());
+            summaries.append(q.query(QUrl::FullyDecoded));
         // (The range and the month ask the same: the shared client sends that once.)
         summaries.sort();
         summaries.removeDuplicates();

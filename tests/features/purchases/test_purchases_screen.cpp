@@ -341,8 +341,10 @@ private slots:
     void bulkPaySheetView()
     {
         QVERIFY(load(400));
+        ReportedErrors reported;
         QCoro::Task<std::optional<QString>> ask = showBulkPaySheet(m_view->rootObject(), 3, QString("BD"), "en", 2530);
-        QTRY_VERIFY(shown("bulkPayConfirm"));
+        QTRY_VERIFY2(shown("bulkPayConfirm"), qPrintable(reported.errors.join('\n')));
+        QTRY_VERIFY(m_view->findChild<QObject *>("bulkPaySheet")->property("opened").toBool());
         QCOMPARE(item("bulkPayCount")->property("text").toString(), QStringLiteral("3 purchases selected"));
         QVERIFY(shown("paymentMethod_CASH"));
         QVERIFY(!item("paymentMethod_SPLIT"));
@@ -354,10 +356,12 @@ private slots:
 
         QCoro::Task<std::optional<QString>> again = showBulkPaySheet(m_view->rootObject(), 1, std::nullopt, "en", 10);
         QTRY_VERIFY(shown("bulkPayCancel"));
+        QTRY_VERIFY(m_view->findChild<QObject *>("bulkPaySheet")->property("opened").toBool());
         click("bulkPayCancel");
         QCOMPARE(awaitTask(std::move(again)), std::optional<QString>());
         QCoro::Task<std::optional<QString>> escaped = showBulkPaySheet(m_view->rootObject(), 1, std::nullopt, "en", 10);
         QTRY_VERIFY(shown("bulkPayConfirm"));
+        QTRY_VERIFY(m_view->findChild<QObject *>("bulkPaySheet")->property("opened").toBool());
         QTest::keyClick(m_view.get(), Qt::Key_Escape);
         QCOMPARE(awaitTask(std::move(escaped)), std::optional<QString>());
     }
@@ -403,7 +407,7 @@ private slots:
         QTRY_VERIFY(shown("purchaseCard0"));
         QVERIFY(!shown("purchasesPagerCard"));
         QVERIFY(!shown("purchasesEmpty"));
-        QVERIFY(shown("pendingSyncNotice") || item("pendingSyncNotice"));
+        QVERIFY(item("pendingSyncNotice")); // placed by the page itself
         shoot("purchases-1280.png");
 
         // A card opens its purchase with the way back; the outstanding card leads to the suppliers.
@@ -453,10 +457,10 @@ private slots:
         QCOMPARE(labelled, oneRow);
 
         // The bar: one row from 640 (and 76 px more room), two rows below (120 px).
-        const qreal before = item("purchasesFlick")->property("contentHeight").toReal();
+        const qreal before = item("purchasesFlick")->property("bottomRoom").toReal();
         provider()->startSelecting();
         QTRY_VERIFY(shown("purchasesBulkBar"));
-        QTRY_COMPARE(item("purchasesFlick")->property("contentHeight").toReal(), before + (oneRow ? 76 : 120));
+        QTRY_COMPARE(item("purchasesFlick")->property("bottomRoom").toReal(), before + (oneRow ? 76 : 120));
         const QQuickItem *pay = item("bulkMarkPaid");
         const QQuickItem *cancel = item("bulkCancel");
         QCOMPARE(qFuzzyCompare(pay->y() + 1, cancel->y() + 1), oneRow);
@@ -749,6 +753,7 @@ private slots:
         QTRY_VERIFY(shown("purchasesPagerCard"));
         QTRY_COMPARE(item("purchasesCards")->opacity(), 1.0);
         QVERIFY(!item("purchasesPager")->property("disabled").toBool());
+        ApiCacheManager::instance().clear(); // a cached page would answer at once
         provider()->setPage(1);
         QVERIFY(item("purchasesPager")->property("disabled").toBool());
         QTRY_VERIFY(!provider()->loading());
@@ -758,7 +763,7 @@ private slots:
         provider()->setStatusFilter("PAID");
         QTRY_VERIFY(shown("purchasesEmpty"));
         QVERIFY(!shown("purchasesPagerCard") && !shown("purchasesCards"));
-        shoot("purchases-empty-400.png");
+        shoot("purchases-empty-1280.png");
 
         backend().on("GET", "/stock-purchases", FakeResponse::error(500, "BOOM", "Purchases are resting"));
         provider()->setStatusFilter("UNPAID");
@@ -797,7 +802,7 @@ private slots:
         enqueue(kStore, "  Fresh Farm ");
         enqueue("st-demo-branch", "Elsewhere");
         QTRY_VERIFY(shown("purchasePendingCard"));
-        QCOMPARE(findItem(item("purchasesPending"), "pendingRecordColumn")->childItems().size() - 1, 1);
+        QCOMPARE(item("purchasesPending")->property("count").toInt(), 1); // not the other store's
         QCOMPARE(findItem(item("purchasePendingCard"), "purchasePendingTitle")->property("text").toString(),
                  QStringLiteral("Fresh Farm"));
         QCOMPARE(findItem(item("purchasePendingCard"), "purchasePendingItems")->property("text").toString(),
@@ -809,7 +814,8 @@ private slots:
 
         m_rig->connectivity.set({ConnectivityResult::Wifi});
         m_rig->drain();
-        QTRY_COMPARE(m_rig->posts("/stock-purchases"), 1);
+        // (The outbox delivers the other store's row too; that store's list is not this one.)
+        QTRY_COMPARE(m_rig->posts("/stock-purchases"), 2);
         QTRY_VERIFY(!shown("purchasePendingCard"));
         QTRY_COMPARE(provider()->total(), before + 1);
         bool listed = false;

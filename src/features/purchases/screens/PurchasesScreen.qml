@@ -184,6 +184,56 @@ Rectangle {
         }
     }
 
+    component BarButton: AbstractButton {
+        id: barButton
+        property string label
+        property bool primary: false
+        property bool busy: false
+        property int iconCode: 0
+        implicitHeight: 40
+        implicitWidth: barRow.implicitWidth + 28
+        focusPolicy: Qt.NoFocus
+        opacity: enabled ? 1 : 0.5
+        Accessible.role: Accessible.Button
+        Accessible.name: label
+        background: Rectangle {
+            radius: 12
+            color: barButton.primary ? (barButton.down ? "#047857" : "#059669") : (barButton.down ? "#F1F5F9" : "#FFFFFF")
+            border.width: barButton.primary ? 0 : 1
+            border.color: "#E2E8F0"
+        }
+        contentItem: Item {
+            Row {
+                id: barRow
+                anchors.centerIn: parent
+                spacing: 6
+                AppSpinner {
+                    visible: barButton.busy
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 16
+                    height: 16
+                    color: "#FFFFFF"
+                }
+                AppIcon {
+                    visible: !barButton.busy && barButton.iconCode !== 0
+                    anchors.verticalCenter: parent.verticalCenter
+                    codePoint: barButton.iconCode
+                    size: 15
+                    color: barButton.primary ? "#FFFFFF" : "#475569"
+                }
+                Text {
+                    visible: !barButton.busy
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: barButton.label
+                    textFormat: Text.PlainText
+                    font.pixelSize: 13
+                    font.weight: Font.Bold
+                    color: barButton.primary ? "#FFFFFF" : "#334155"
+                }
+            }
+        }
+    }
+
     component PresetBar: Rectangle {
         id: barBox
         objectName: "purchasesPresets"
@@ -481,6 +531,7 @@ Rectangle {
                 }
 
                 PendingSyncNotice {
+                    id: notice
                     Layout.fillWidth: true
                     Layout.topMargin: 24
                 }
@@ -489,7 +540,8 @@ Rectangle {
                 RowLayout {
                     objectName: "purchasesRangeRow"
                     Layout.fillWidth: true
-                    Layout.topMargin: 12
+                    // The notice ends with its own gap; without it the 24 above is the row's.
+                    Layout.topMargin: notice.shown ? 0 : 24
                     spacing: 8
                     Text {
                         objectName: "purchasesEntries"
@@ -692,56 +744,6 @@ Rectangle {
             }
         }
         Rectangle { anchors.left: parent.left; anchors.right: parent.right; height: 1; color: "#E2E8F0" }
-
-        component BarButton: AbstractButton {
-            id: barButton
-            property string label
-            property bool primary: false
-            property bool busy: false
-            property int iconCode: 0
-            implicitHeight: 40
-            implicitWidth: barRow.implicitWidth + 28
-            focusPolicy: Qt.NoFocus
-            opacity: enabled ? 1 : 0.5
-            Accessible.role: Accessible.Button
-            Accessible.name: label
-            background: Rectangle {
-                radius: 12
-                color: barButton.primary ? (barButton.down ? "#047857" : "#059669") : (barButton.down ? "#F1F5F9" : "#FFFFFF")
-                border.width: barButton.primary ? 0 : 1
-                border.color: "#E2E8F0"
-            }
-            contentItem: Item {
-                Row {
-                    id: barRow
-                    anchors.centerIn: parent
-                    spacing: 6
-                    AppSpinner {
-                        visible: barButton.busy
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: 16
-                        height: 16
-                        color: "#FFFFFF"
-                    }
-                    AppIcon {
-                        visible: !barButton.busy && barButton.iconCode !== 0
-                        anchors.verticalCenter: parent.verticalCenter
-                        codePoint: barButton.iconCode
-                        size: 15
-                        color: barButton.primary ? "#FFFFFF" : "#475569"
-                    }
-                    Text {
-                        visible: !barButton.busy
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: barButton.label
-                        textFormat: Text.PlainText
-                        font.pixelSize: 13
-                        font.weight: Font.Bold
-                        color: barButton.primary ? "#FFFFFF" : "#334155"
-                    }
-                }
-            }
-        }
 
         GridLayout {
             id: barContent

@@ -15,7 +15,7 @@ AppPopup {
     readonly property real hostWidth: parent ? parent.width : 480
     readonly property real hostHeight: parent ? parent.height : 800
     // A desktop window has no bottom system inset; the sheet still keeps its own padding.
-    readonly property real bottomInset: 0
+    readonly property real systemBottomInset: 0
     property real dragOffset: 0
 
     x: 0
@@ -47,7 +47,7 @@ AppPopup {
         objectName: "bulkPayCard"
         color: "#FFFFFF"
         radius: 28
-        implicitHeight: column.implicitHeight + 12 + 20 + sheet.bottomInset
+        implicitHeight: column.implicitHeight + 12 + 20 + sheet.systemBottomInset
 
         // Only the top corners are round.
         Rectangle {
