@@ -461,10 +461,12 @@ private slots:
         provider()->startSelecting();
         QTRY_VERIFY(shown("purchasesBulkBar"));
         QTRY_COMPARE(item("purchasesFlick")->property("bottomRoom").toReal(), before + (oneRow ? 76 : 120));
-        const QQuickItem *pay = item("bulkMarkPaid");
-        const QQuickItem *cancel = item("bulkCancel");
-        QCOMPARE(qFuzzyCompare(pay->y() + 1, cancel->y() + 1), oneRow);
+        QCOMPARE(shown("bulkMarkPaid"), oneRow);
+        QCOMPARE(shown("bulkMarkPaidNarrow"), !oneRow);
+        const QQuickItem *pay = item(oneRow ? "bulkMarkPaid" : "bulkMarkPaidNarrow");
         QVERIFY(!pay->isEnabled()); // nothing selected yet
+        if (!oneRow) // two equal halves
+            QVERIFY(qAbs(pay->width() - item("bulkSelectAllNarrow")->width()) <= 1);
         if (width == 639)
             shoot("purchases-639.png");
     }

@@ -23,6 +23,10 @@ Rectangle {
     readonly property bool selecting: provider.selecting
     readonly property int rowCount: provider.purchaseCount
 
+    // The bulk-pay bar's select-all label and whether it may pay (read after each change).
+    readonly property string bulkSelectLabel: { const ids = provider.selectedIds; return ids ? book.selectAllLabel() : "" }
+    readonly property bool bulkCanPay: { const ids = provider.selectedIds; const p = provider.paying; return ids && !p ? book.canPay() : book.canPay() }
+
     // The search box follows the provider's search when something else changed it.
     property string seenSearch
     property bool searchFromBox: false
@@ -745,84 +749,100 @@ Rectangle {
         }
         Rectangle { anchors.left: parent.left; anchors.right: parent.right; height: 1; color: "#E2E8F0" }
 
-        GridLayout {
+        ColumnLayout {
             id: barContent
             x: 16
             y: 12
             width: Math.min(1280, parent.width - 32)
-            columns: screen.labelled ? 4 : 2
-            columnSpacing: 6
-            rowSpacing: 6
+            spacing: 6
 
-            ColumnLayout {
-                Layout.row: 0
-                Layout.column: 0
+            // From 640 one row: summary, select-all, pay, cancel; below, the summary and cancel
+            // over select-all and pay in equal halves.
+            RowLayout {
                 Layout.fillWidth: true
-                spacing: 0
-                Text {
-                    objectName: "bulkBarCount"
+                spacing: 6
+                ColumnLayout {
                     Layout.fillWidth: true
-                    text: { const ids = screen.provider.selectedIds; return ids ? book.bulkCountText() : "" }
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                    color: "#64748B"
+                    spacing: 0
+                    Text {
+                        objectName: "bulkBarCount"
+                        Layout.fillWidth: true
+                        text: { const ids = screen.provider.selectedIds; return ids ? book.bulkCountText() : "" }
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                        color: "#64748B"
+                    }
+                    Text {
+                        objectName: "bulkBarTotal"
+                        text: { const ids = screen.provider.selectedIds; return ids ? book.bulkTotalText() : "" }
+                        textFormat: Text.PlainText
+                        font.family: AppTheme.displayFont
+                        font.pixelSize: 17
+                        font.weight: Font.Black
+                        color: "#059669"
+                    }
                 }
-                Text {
-                    objectName: "bulkBarTotal"
-                    text: { const ids = screen.provider.selectedIds; return ids ? book.bulkTotalText() : "" }
-                    textFormat: Text.PlainText
-                    font.family: AppTheme.displayFont
-                    font.pixelSize: 17
-                    font.weight: Font.Black
-                    color: "#059669"
+                BarButton {
+                    objectName: "bulkSelectAll"
+                    visible: screen.labelled
+                    label: screen.bulkSelectLabel
+                    onClicked: screen.provider.toggleSelectAll()
+                }
+                BarButton {
+                    objectName: "bulkMarkPaid"
+                    visible: screen.labelled
+                    primary: true
+                    iconCode: 0xE077 // circle-alert, as on the due line
+                    label: qsTr("purchases.markPaid")
+                    busy: screen.provider.paying
+                    enabled: screen.bulkCanPay
+                    onClicked: book.bulkPay()
+                }
+                AbstractButton {
+                    id: cancelSelect
+                    objectName: "bulkCancel"
+                    implicitWidth: 40
+                    implicitHeight: 40
+                    focusPolicy: Qt.NoFocus
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("common.cancel")
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("common.cancel")
+                    onClicked: screen.provider.cancelSelecting()
+                    background: Rectangle {
+                        radius: 12
+                        color: cancelSelect.down ? "#F1F5F9" : "#FFFFFF"
+                        border.width: 1
+                        border.color: "#E2E8F0"
+                    }
+                    contentItem: Item {
+                        AppIcon { anchors.centerIn: parent; codePoint: 0xE1B2; size: 16; color: "#475569" } // x
+                    }
                 }
             }
-            BarButton {
-                objectName: "bulkSelectAll"
-                Layout.row: screen.labelled ? 0 : 1
-                Layout.column: screen.labelled ? 1 : 0
-                Layout.fillWidth: !screen.labelled
-                Layout.preferredWidth: screen.labelled ? implicitWidth : 1
-                label: { const ids = screen.provider.selectedIds; return ids ? book.selectAllLabel() : "" }
-                onClicked: screen.provider.toggleSelectAll()
-            }
-            BarButton {
-                objectName: "bulkMarkPaid"
-                Layout.row: screen.labelled ? 0 : 1
-                Layout.column: screen.labelled ? 2 : 1
-                Layout.fillWidth: !screen.labelled
-                Layout.preferredWidth: screen.labelled ? implicitWidth : 1
-                primary: true
-                iconCode: 0xE077 // circle-alert, as on the due line
-                label: qsTr("purchases.markPaid")
-                busy: screen.provider.paying
-                enabled: { const ids = screen.provider.selectedIds; const p = screen.provider.paying; return ids && !p ? book.canPay() : book.canPay() }
-                onClicked: book.bulkPay()
-            }
-            AbstractButton {
-                id: cancelSelect
-                objectName: "bulkCancel"
-                Layout.row: 0
-                Layout.column: screen.labelled ? 3 : 1
-                Layout.alignment: Qt.AlignRight
-                implicitWidth: 40
-                implicitHeight: 40
-                focusPolicy: Qt.NoFocus
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("common.cancel")
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("common.cancel")
-                onClicked: screen.provider.cancelSelecting()
-                background: Rectangle {
-                    radius: 12
-                    color: cancelSelect.down ? "#F1F5F9" : "#FFFFFF"
-                    border.width: 1
-                    border.color: "#E2E8F0"
+            RowLayout {
+                visible: !screen.labelled
+                Layout.fillWidth: true
+                spacing: 6
+                BarButton {
+                    objectName: "bulkSelectAllNarrow"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    label: screen.bulkSelectLabel
+                    onClicked: screen.provider.toggleSelectAll()
                 }
-                contentItem: Item {
-                    AppIcon { anchors.centerIn: parent; codePoint: 0xE1B2; size: 16; color: "#475569" } // x
+                BarButton {
+                    objectName: "bulkMarkPaidNarrow"
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 1
+                    primary: true
+                    iconCode: 0xE077
+                    label: qsTr("purchases.markPaid")
+                    busy: screen.provider.paying
+                    enabled: screen.bulkCanPay
+                    onClicked: book.bulkPay()
                 }
             }
         }

@@ -26,13 +26,14 @@ Item {
             delegate: AbstractButton {
                 id: chip
                 required property var modelData
-                readonly property bool selected: modelData.selected
+                readonly property bool selected: chips.filterState.statusFilter === modelData.id
+                readonly property string label: qsTr(modelData.labelKey).toUpperCase()
                 objectName: chips.namePrefix + modelData.id
                 implicitHeight: 36
                 implicitWidth: chipRow.implicitWidth + 28
                 focusPolicy: Qt.NoFocus
                 Accessible.role: Accessible.Button
-                Accessible.name: modelData.label
+                Accessible.name: label
                 Accessible.checked: selected
                 onClicked: chips.filterState.chooseStatus(modelData.id)
 
@@ -58,7 +59,7 @@ Item {
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
-                            text: chip.modelData.label
+                            text: chip.label
                             textFormat: Text.PlainText
                             font.pixelSize: chips.panelLook ? 11 : 10
                             font.weight: Font.Black

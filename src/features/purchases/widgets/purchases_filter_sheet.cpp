@@ -58,21 +58,17 @@ QString purchaseRangeText(const QString &from, const QString &to, const QString 
     return dayText(*start, language) + QStringLiteral(" – ") + dayText(*end, language);
 }
 
-QVariantList purchaseStatusChips(const QString &statusFilter)
+QVariantList purchaseStatusChips()
 {
     QVariantList chips;
     chips.append(QVariantMap{{QStringLiteral("id"), PurchasesProvider::kAllStatuses},
-                             {QStringLiteral("label"), tr("common.all").toUpper()},
-                             {QStringLiteral("color"), QString()},
-                             {QStringLiteral("selected"), statusFilter == PurchasesProvider::kAllStatuses}});
+                             {QStringLiteral("labelKey"), QStringLiteral(QT_TR_NOOP("common.all"))},
+                             {QStringLiteral("color"), QString()}});
     for (const char *status : {"PAID", "PARTIAL", "UNPAID"}) {
         const QString code = QString::fromLatin1(status);
-        chips.append(QVariantMap{
-            {QStringLiteral("id"), code},
-            {QStringLiteral("label"),
-             QCoreApplication::translate("tillora", purchaseStatusLabelKey(code).toUtf8().constData()).toUpper()},
-            {QStringLiteral("color"), purchaseStatusStyle(code).accent.name()},
-            {QStringLiteral("selected"), statusFilter == code}});
+        chips.append(QVariantMap{{QStringLiteral("id"), code},
+                                 {QStringLiteral("labelKey"), purchaseStatusLabelKey(code)},
+                                 {QStringLiteral("color"), purchaseStatusStyle(code).accent.name()}});
     }
     return chips;
 }
@@ -97,9 +93,9 @@ bool PurchasesFilterState::statusActive() const
     return m_provider && m_provider->statusFilter() != PurchasesProvider::kAllStatuses;
 }
 
-QVariantList PurchasesFilterState::chips() const
+QString PurchasesFilterState::statusFilter() const
 {
-    return purchaseStatusChips(m_provider ? m_provider->statusFilter() : PurchasesProvider::kAllStatuses);
+    return m_provider ? m_provider->statusFilter() : PurchasesProvider::kAllStatuses;
 }
 
 QString PurchasesFilterState::rangeText() const

@@ -21,8 +21,9 @@ std::optional<QDate> purchaseRangeDay(const QString &text);
 // English) joined by " – ", or tr("sales.date") unless both ends are days.
 QString purchaseRangeText(const QString &from, const QString &to, const QString &language);
 // The status chips of the purchase filters: "ALL" first, then "PAID", "PARTIAL", "UNPAID".
-// Each is { id, label (in capitals), color (the dot's accent; empty for "all"), selected }.
-QVariantList purchaseStatusChips(const QString &statusFilter);
+// Each is { id, labelKey (the view translates it and writes it in capitals), color (the dot's
+// accent; empty for "all") }; which one is chosen is the provider's statusFilter.
+QVariantList purchaseStatusChips();
 
 // What the purchase filter controls (the filter button and its sheet, the status chips of the
 // wide panel, the custom range field) read from the screen's PurchasesProvider, and their calls
@@ -33,7 +34,9 @@ class PurchasesFilterState : public QObject {
     Q_PROPERTY(tillora::PurchasesProvider *provider READ provider WRITE setProvider NOTIFY changed)
     // A status is chosen: the filter button's dot (the range and the search never set it).
     Q_PROPERTY(bool statusActive READ statusActive NOTIFY changed)
-    Q_PROPERTY(QVariantList chips READ chips NOTIFY changed)
+    // Fixed, so a tap is never lost to a rebuilt chip while the list reloads.
+    Q_PROPERTY(QVariantList chips READ chips CONSTANT)
+    Q_PROPERTY(QString statusFilter READ statusFilter NOTIFY changed)
     Q_PROPERTY(QString rangeText READ rangeText NOTIFY changed)
     // Dark text: the start is a day (even when the end is not).
     Q_PROPERTY(bool rangeActive READ rangeActive NOTIFY changed)
@@ -48,7 +51,8 @@ public:
     PurchasesProvider *provider() const { return m_provider; }
     void setProvider(PurchasesProvider *provider);
     bool statusActive() const;
-    QVariantList chips() const;
+    QVariantList chips() const { return purchaseStatusChips(); }
+    QString statusFilter() const;
     QString rangeText() const;
     bool rangeActive() const;
     QVariant rangeStart() const;
