@@ -4,15 +4,12 @@
 
 namespace tillora {
 
-namespace {
-
-// The purchase figures are rounded by writing two decimals and reading them back, so the
-// exact binary value decides a tie (0.125 gives 0.13, 1.005 gives 1.0). A result of -0.0
-// comes out as 0.
 double toTwoDecimals(double value)
 {
     return QString::number(value, 'f', 2).toDouble() + 0.0;
 }
+
+namespace {
 
 template <typename T> QList<T> readList(const JsonReader &r, const QString &key)
 {

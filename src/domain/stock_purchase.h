@@ -11,6 +11,11 @@
 
 namespace tillora {
 
+// The purchase figures are rounded by writing two decimals and reading them back, so the
+// exact binary value decides a tie (0.125 gives 0.13, 1.005 gives 1.0). A result of -0.0
+// comes out as 0. (Not toMoney: the two differ on such ties.)
+double toTwoDecimals(double value);
+
 // A stock purchase as the purchase list shows it. Dates stay the texts the server wrote.
 struct StockPurchase {
     Q_GADGET

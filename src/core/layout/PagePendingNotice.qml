@@ -2,8 +2,8 @@ import QtQuick
 import Tillora
 
 // The pending-sync notice the frame keeps above the lists whose records may wait in the
-// outbox (purchases), until those screens place it themselves (the sales history and the expenses
-// screens do: each shows it once, above its list).
+// outbox, until those screens place it themselves (the sales history, expenses and purchases
+// screens do: each shows it once, with its list). No list page is left to the frame now.
 Item {
     id: holder
     objectName: "pagePendingNotice"
@@ -11,7 +11,7 @@ Item {
     // The path of the page shown (without query).
     property string location
 
-    readonly property bool listPage: ["/purchases"].indexOf(location) >= 0
+    readonly property bool listPage: [].indexOf(location) >= 0
 
     implicitHeight: loader.item ? loader.item.implicitHeight : 0
 

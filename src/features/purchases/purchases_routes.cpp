@@ -26,8 +26,12 @@ QVariant productIdList(const RouteState &state)
 RouteList purchasesRoutes()
 {
     return {
-        {QStringLiteral("/purchases"),
-         shellPage(placeholderScreen(QStringLiteral("PurchasesScreen"), QStringLiteral(QT_TR_NOOP("nav.purchases"))))},
+        {QStringLiteral("/purchases"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("PurchasesScreen");
+             spec.source = QStringLiteral("features/purchases/screens/PurchasesScreen.qml");
+             return spec;
+         })},
         {QStringLiteral("/purchases/new"), shellPage([](const RouteState &s) {
              ScreenSpec spec;
              spec.name = QStringLiteral("PurchaseNewScreen");

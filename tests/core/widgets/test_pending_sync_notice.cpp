@@ -247,7 +247,7 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::newRow("sales history: the screen shows its own") << "/sales" << false;
         QTest::newRow("expenses: the screen shows its own") << "/expenses" << false;
-        QTest::newRow("purchases") << "/purchases" << true;
+        QTest::newRow("purchases: the screen shows its own") << "/purchases" << false;
         QTest::newRow("sale screen") << "/pos" << false;
         QTest::newRow("one sale") << "/sales/s-1" << false;
     }

@@ -1,0 +1,381 @@
+#include "purchases_screen_state.h"
+
+#include "app/router/app_router.h"
+#include "core/network/error_text.h"
+#include "core/observability/error_reporter.h"
+#include "core/providers/auth_provider.h"
+#include "core/router/return_to.h"
+#include "core/services/translations.h"
+#include "core/sync/offline_services.h"
+#include "core/sync/sync_engine.h"
+#include "core/utils/detached_task.h"
+#include "core/utils/i18n_params.h"
+#include "core/utils/money.h"
+#include "core/utils/shop_time.h"
+#include "core/widgets/app_toast.h"
+#include "features/purchases/providers/purchases_provider.h"
+#include "features/purchases/widgets/bulk_pay_sheet.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QTimer>
+#include <QUrl>
+
+namespace tillora {
+
+namespace {
+
+QString tr(const char *key)
+{
+    return QCoreApplication::translate("tillora", key);
+}
+
+const UserInfo *signedInUser()
+{
+    const AuthProvider *auth = AuthProvider::shared();
+    return auth && auth->user() ? &*auth->user() : nullptr;
+}
+
+bool mayWorkWithPurchases(const UserInfo *user)
+{
+    return user && user->hasAnyRole({Role::owner, Role::admin, Role::stockManager});
+}
+
+QString entries(qint64 count)
+{
+    return formatNumber(double(count), interfaceLanguage()) + QLatin1Char(' ') + tr("purchases.entries");
+}
+
+QVariantMap figure(const char *label, const std::optional<StockPurchaseSummary> &summary, const char *tone)
+{
+    return {{QStringLiteral("label"), tr(label)},
+            {QStringLiteral("value"), formatTotal(summary ? summary->total : 0.0, interfaceLanguage())},
+            {QStringLiteral("caption"), entries(summary ? summary->count : 0)},
+            {QStringLiteral("tone"), QString::fromLatin1(tone)},
+            {QStringLiteral("hint"), QString()},
+            {QStringLiteral("link"), false}};
+}
+
+QString trimmedText(const std::optional<QString> &text)
+{
+    return text.value_or(QString()).trimmed();
+}
+
+} // namespace
+
+PurchasesScreenState::PurchasesScreenState(QObject *parent)
+    : QObject(parent), m_canSeeStats(mayWorkWithPurchases(signedInUser())), m_canCreate(m_canSeeStats),
+      m_provider(new PurchasesProvider(shopTimeZone(signedInUser()), m_canSeeStats, this)),
+      m_engine(OfflineServices::syncEngine()),
+      m_bulkPaySheet([](QObject *context, int count, std::optional<QString> country, QString language, double total) {
+          return showBulkPaySheet(context, count, std::move(country), std::move(language), total);
+      })
+{
+    connect(m_provider, &PurchasesProvider::changed, this, &PurchasesScreenState::changed);
+    // Read once: the registry announces no change of engine.
+    if (m_engine)
+        connect(m_engine, &SyncEngine::syncedCountChanged, this, &PurchasesScreenState::onSynced);
+}
+
+PurchasesScreenState::~PurchasesScreenState()
+{
+    dispose();
+}
+
+void PurchasesScreenState::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    if (m_engine)
+        disconnect(m_engine, nullptr, this, nullptr);
+    disconnect(m_provider, nullptr, this, nullptr);
+    m_provider->dispose();
+}
+
+void PurchasesScreenState::setView(QObject *view)
+{
+    if (view == m_view)
+        return;
+    m_view = view;
+    emit viewChanged();
+}
+
+bool PurchasesScreenState::shown() const
+{
+    if (m_disposed || !m_view)
+        return false;
+    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
+    return !item || item->isVisible();
+}
+
+LocationNavigator *PurchasesScreenState::navigator() const
+{
+    return m_navigator ? m_navigator : AppRouter::shared();
+}
+
+void PurchasesScreenState::setFiltersOpen(bool open)
+{
+    if (open == m_filtersOpen)
+        return;
+    m_filtersOpen = open;
+    emit changed();
+}
+
+void PurchasesScreenState::setStoreGeneration(int generation)
+{
+    if (generation == m_storeGeneration)
+        return;
+    m_storeGeneration = generation;
+    // After the frame, never inside a binding; also for a switch made before the screen opened.
+    QPointer<PurchasesScreenState> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->shown())
+            self->m_provider->resetForStoreSwitch();
+    });
+}
+
+void PurchasesScreenState::onSynced()
+{
+    if (shown())
+        m_provider->reload();
+}
+
+QVariantList PurchasesScreenState::presets() const
+{
+    static const char *const keys[][2] = {{"today", QT_TR_NOOP("expenses.preset.today")},
+                                          {"week", QT_TR_NOOP("expenses.preset.week")},
+                                          {"month", QT_TR_NOOP("expenses.preset.month")},
+                                          {"year", QT_TR_NOOP("expenses.preset.year")},
+                                          {"custom", QT_TR_NOOP("expenses.preset.custom")}};
+    QVariantList out;
+    for (const auto &key : keys)
+        out.append(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key[0])},
+                               {QStringLiteral("label"), tr(key[1]).toUpper()}});
+    return out;
+}
+
+QVariantList PurchasesScreenState::figures() const
+{
+    if (!m_canSeeStats)
+        return {};
+    const std::optional<StockPurchaseSummary> &all = m_provider->outstandingSummary();
+    const double owed = all ? all->outstandingTotal : 0.0;
+    const bool owing = owed > 0;
+    QVariantMap outstanding{{QStringLiteral("label"), tr("purchases.outstanding")},
+                            {QStringLiteral("value"), formatTotal(owed, interfaceLanguage())},
+                            {QStringLiteral("caption"), tr("purchases.outstandingDesc")},
+                            {QStringLiteral("tone"), owing ? QStringLiteral("rose") : QStringLiteral("emerald")},
+                            {QStringLiteral("hint"), owing ? tr("suppliers.badgeToPay") : tr("customers.badgeAllClear")},
+                            {QStringLiteral("link"), true}};
+    return {figure(QT_TR_NOOP("purchases.summaryToday"), m_provider->todaySummary(), "orange"),
+            figure(QT_TR_NOOP("purchases.summaryMonth"), m_provider->monthSummary(), "violet"), outstanding};
+}
+
+QString PurchasesScreenState::entriesCaption() const
+{
+    return entries(m_provider->total()).toUpper();
+}
+
+QString PurchasesScreenState::rangeTotalCaption() const
+{
+    return (tr("expenses.rangeTotal") + QStringLiteral(": ")).toUpper();
+}
+
+QString PurchasesScreenState::rangeTotalAmount() const
+{
+    // The date range only: the status and the search narrow the count, not this amount.
+    const std::optional<StockPurchaseSummary> &range = m_provider->rangeSummary();
+    return formatTotal(range ? range->total : 0.0, interfaceLanguage());
+}
+
+bool PurchasesScreenState::selectToPayShown() const
+{
+    return m_canCreate && !m_provider->selecting() && m_provider->hasPayable();
+}
+
+std::optional<StockPurchase> PurchasesScreenState::purchaseAt(int index) const
+{
+    const QList<StockPurchase> &all = m_provider->purchases();
+    if (index < 0 || index >= all.size())
+        return std::nullopt;
+    return all.at(index);
+}
+
+QVariantMap PurchasesScreenState::row(int index) const
+{
+    const std::optional<StockPurchase> p = purchaseAt(index);
+    if (!p)
+        return {};
+    const QString language = interfaceLanguage();
+    const QString vendor = trimmedText(p->vendorName);
+    QStringList meta{formatShopDate(p->purchaseDate, language)};
+    const QString invoice = p->invoiceNumber.value_or(QString());
+    if (!invoice.isEmpty())
+        meta.append(QStringLiteral("#") + invoice);
+    const QString user = p->userName.value_or(QString());
+    if (!user.isEmpty())
+        meta.append(tr("activity.by") + QLatin1Char(' ') + user);
+    const double outstanding = p->outstanding();
+    return {{QStringLiteral("id"), p->id},
+            {QStringLiteral("title"), vendor.isEmpty() ? tr("purchases.noVendor") : vendor},
+            {QStringLiteral("status"), p->paymentStatus},
+            {QStringLiteral("meta"), meta},
+            {QStringLiteral("amount"), QString(QChar(0x2212)) + formatTotal(p->totalAmount, language)},
+            {QStringLiteral("due"), outstanding > 0
+                                        ? tr("purchases.due") + QStringLiteral(": ") + formatTotal(outstanding, language)
+                                        : QString()},
+            {QStringLiteral("notes"), p->notes.value_or(QString())},
+            {QStringLiteral("payable"), outstanding > 0},
+            {QStringLiteral("selected"), m_provider->isSelected(p->id)}};
+}
+
+QVariantMap PurchasesScreenState::pendingCard(const QVariant &payload, double totalAmount) const
+{
+    // The payload is what was stored: read it defensively.
+    const QVariantMap body = payload.toMap();
+    const QVariant vendor = body.value(QStringLiteral("vendorName"));
+    const QString name = vendor.metaType().id() == QMetaType::QString ? vendor.toString().trimmed() : QString();
+    const QVariant items = body.value(QStringLiteral("items"));
+    const qsizetype count = items.metaType().id() == QMetaType::QVariantList ? items.toList().size() : 0;
+    return {{QStringLiteral("title"), name.isEmpty() ? tr("purchases.noVendor") : name},
+            {QStringLiteral("items"),
+             trParams(QStringLiteral("purchases.itemCount"), {{QStringLiteral("count"), QString::number(count)}})},
+            {QStringLiteral("amount"), formatTotal(totalAmount, interfaceLanguage())}};
+}
+
+QString PurchasesScreenState::bulkCountText() const
+{
+    return trParams(QStringLiteral("purchases.bulkPayCount"),
+                    {{QStringLiteral("count"),
+                      formatNumber(double(m_provider->selectedIds().size()), interfaceLanguage())}});
+}
+
+QString PurchasesScreenState::bulkTotalText() const
+{
+    return formatTotal(m_provider->selectedTotal(), interfaceLanguage());
+}
+
+QString PurchasesScreenState::selectAllLabel() const
+{
+    return m_provider->allPayableSelected() ? tr("purchases.selectNone") : tr("purchases.selectAll");
+}
+
+bool PurchasesScreenState::canPay() const
+{
+    return !m_provider->selectedIds().isEmpty() && !m_provider->paying();
+}
+
+bool PurchasesScreenState::tapPreset(const QString &preset, bool wide)
+{
+    if (preset == QLatin1String("custom")) {
+        // The panel stays open when the picker is then cancelled.
+        if (wide)
+            setFiltersOpen(true);
+        return true;
+    }
+    m_provider->setPreset(preset);
+    return false;
+}
+
+void PurchasesScreenState::toggleFilters()
+{
+    setFiltersOpen(!m_filtersOpen);
+}
+
+void PurchasesScreenState::clearFilters()
+{
+    setFiltersOpen(false);
+    m_provider->clearFilters();
+}
+
+void PurchasesScreenState::openPurchase(int index)
+{
+    const std::optional<StockPurchase> p = purchaseAt(index);
+    if (!p)
+        return;
+    if (m_provider->selecting()) {
+        if (p->outstanding() > 0)
+            m_provider->toggleSelected(p->id);
+        return;
+    }
+    if (LocationNavigator *to = navigator())
+        ReturnToNavigation(*to).goWithReturn(QStringLiteral("/purchases/") +
+                                             QString::fromUtf8(QUrl::toPercentEncoding(p->id)));
+}
+
+void PurchasesScreenState::longPress(int index)
+{
+    const std::optional<StockPurchase> p = purchaseAt(index);
+    if (!p || m_provider->selecting() || !m_canCreate || !(p->outstanding() > 0))
+        return;
+    m_provider->startSelecting(p->id);
+}
+
+bool PurchasesScreenState::back()
+{
+    if (!m_provider->selecting())
+        return false;
+    m_provider->cancelSelecting();
+    return true;
+}
+
+void PurchasesScreenState::openNew()
+{
+    if (!m_canCreate)
+        return;
+    if (LocationNavigator *to = navigator())
+        to->go(QStringLiteral("/purchases/new"));
+}
+
+void PurchasesScreenState::openSuppliers()
+{
+    if (LocationNavigator *to = navigator())
+        ReturnToNavigation(*to).goWithReturn(QStringLiteral("/suppliers"));
+}
+
+void PurchasesScreenState::bulkPay()
+{
+    if (m_disposed || !m_canCreate || !canPay())
+        return;
+    runDetached(runBulkPay(), QStringLiteral("PurchasesScreenState.bulkPay"));
+}
+
+QCoro::Task<void> PurchasesScreenState::runBulkPay()
+{
+    QPointer<PurchasesScreenState> self(this);
+    QPointer<PurchasesProvider> provider(m_provider);
+    const int count = int(m_provider->selectedIds().size());
+    const double total = m_provider->selectedTotal();
+    const QString language = interfaceLanguage();
+    const UserInfo *user = signedInUser();
+    std::optional<QString> country = user ? user->organizationCountry : std::nullopt;
+    QCoro::Task<std::optional<QString>> ask =
+        m_bulkPaySheet(m_view ? m_view.data() : this, count, std::move(country), language, total);
+    const std::optional<QString> method = co_await std::move(ask);
+    if (!method || !self || !self->shown() || !provider)
+        co_return;
+    try {
+        QCoro::Task<BulkPayResult> pay = provider->paySelected(*method);
+        const BulkPayResult paid = co_await std::move(pay);
+        if (self && self->shown())
+            AppToast::instance().success(
+                trParams(QStringLiteral("purchases.bulkPaidToast"),
+                         {{QStringLiteral("count"), formatNumber(double(paid.paidCount), language)},
+                          {QStringLiteral("amount"), formatTotal(paid.totalPaid, language)}}));
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("PurchasesScreenState.bulkPay"));
+        if (self && self->shown())
+            AppToast::instance().error(writeErrorMessage(std::current_exception(), tr("purchases.bulkPayFailed")));
+    }
+}
+
+QCoro::Task<void> PurchasesScreenState::refresh()
+{
+    if (m_disposed)
+        co_return;
+    QCoro::Task<void> again = m_provider->refresh();
+    co_await std::move(again);
+}
+
+} // namespace tillora
