@@ -7,9 +7,12 @@ namespace tillora {
 RouteList settingsRoutes()
 {
     return {
-        {QStringLiteral("/settings/stores"),
-         shellPage(placeholderScreen(QStringLiteral("SettingsStoresScreen"),
-                                     QStringLiteral(QT_TR_NOOP("settings.storesTitle"))))},
+        {QStringLiteral("/settings/stores"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SettingsStoresScreen");
+             spec.source = QStringLiteral("features/settings/admin/SettingsStoresScreen.qml");
+             return spec;
+         })},
         {QStringLiteral("/settings/users"),
          shellPage(placeholderScreen(QStringLiteral("SettingsUsersScreen"),
                                      QStringLiteral(QT_TR_NOOP("settings.usersTitle"))))},
