@@ -13,9 +13,12 @@ RouteList settingsRoutes()
              spec.source = QStringLiteral("features/settings/admin/SettingsStoresScreen.qml");
              return spec;
          })},
-        {QStringLiteral("/settings/users"),
-         shellPage(placeholderScreen(QStringLiteral("SettingsUsersScreen"),
-                                     QStringLiteral(QT_TR_NOOP("settings.usersTitle"))))},
+        {QStringLiteral("/settings/users"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SettingsUsersScreen");
+             spec.source = QStringLiteral("features/settings/admin/SettingsUsersScreen.qml");
+             return spec;
+         })},
         {QStringLiteral("/settings/printers"), shellPage([](const RouteState &) {
              ScreenSpec spec;
              spec.name = QStringLiteral("SettingsPrintersScreen");
