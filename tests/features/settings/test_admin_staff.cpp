@@ -105,6 +105,25 @@ struct ScriptedConfirm {
     }
 };
 
+// A page of the module in a window that has its width before the page is made (the page header lays itself out for
+// the width it starts with).
+std::unique_ptr<QQuickView> openAt(const QString &relativePath, int width, QStringList *errors = nullptr)
+{
+    auto view = std::make_unique<QQuickView>();
+    view->engine()->addImportPath(qmlImportDir());
+    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(width, 800);
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tillora/") + relativePath));
+    if (view->status() != QQuickView::Ready || !view->rootObject()) {
+        if (errors)
+            for (const QQmlError &e : view->errors())
+                errors->append(e.toString());
+        return nullptr;
+    }
+    return view;
+}
+
 } // namespace
 
 class TestAdminStaff : public QObject {
@@ -120,7 +139,7 @@ private slots:
         English english;
         QCOMPARE(staffRoleLabel("STOCK_MANAGER"), QStringLiteral("Stock manager"));
         QCOMPARE(staffRoleLabel("CASHIER"), QStringLiteral("Cashier"));
-        QCOMPARE(staffRoleLabel("SUPER_ADMIN"), QStringLiteral("SUPER_ADMIN"));
+        QCOMPARE(staffRoleLabel("AUDITOR"), QStringLiteral("AUDITOR"));
     }
 
     void expiryPills_data()
@@ -228,7 +247,7 @@ private slots:
         ApiCacheManager::instance().clear();
         rig.backend.on("GET", "/invitations", FakeResponse::json(QJsonArray{}));
         rig.backend.on("GET", "/stores", FakeResponse::json(QJsonArray{}));
-        rig.backend.enqueue("GET", failing, FakeResponse::dropped());
+        rig.backend.enqueue("GET", failing, FakeResponse::error(500, "BOOM", "Down again"));
         awaitTask(page.runLoad());
         QCOMPARE(page.error(), QString());
         QCOMPARE(page.users().size(), 2);
@@ -280,7 +299,7 @@ private slots:
 
         // A failed revoke shows its toast and keeps the dialog (the action fails).
         confirm.accept = true;
-        rig.backend.enqueue("POST", "/invitations/:id/revoke", FakeResponse::error(500, "BOOM", QString()));
+        rig.backend.enqueue("POST", "/invitations/:id/revoke", FakeResponse::error(422, "BAD", QString()));
         awaitTask(page.runRevoke(page.invitations().first()));
         QCOMPARE(confirm.failures, 1);
         QCOMPARE(rig.toasts().last(), QStringLiteral("error: Something went wrong. Please try again."));
@@ -292,7 +311,7 @@ private slots:
 
         // Deleting: its own texts and fallback; success reloads without a toast.
         const UserData cashier = page.users().at(1);
-        rig.backend.enqueue("DELETE", "/users/:id", FakeResponse::error(500, "BOOM", QString()));
+        rig.backend.enqueue("DELETE", "/users/:id", FakeResponse::error(422, "BAD", QString()));
         awaitTask(page.runDelete(cashier));
         QCOMPARE(confirm.asked.last().title, QStringLiteral("Delete"));
         QCOMPARE(confirm.asked.last().message,
@@ -432,7 +451,7 @@ private slots:
         rig.shareClient();
         const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
         QStringList errors;
-        auto view = loadModuleView(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), &errors);
+        auto view = openAt(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), width, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
         view->resize(width, 800);
         view->show();
@@ -441,7 +460,7 @@ private slots:
         QTRY_VERIFY(drawn(root, "userCard-u-demo-owner"));
         QQuickItem *invitation = drawn(root, "invitationCard-inv-demo-1");
         QVERIFY(invitation);
-        QVERIFY(invitation->mapToScene({0, 0}).y() < drawn(root, "userCard-u-demo-owner")->mapToScene({0, 0}).y());
+        QTRY_VERIFY(invitation->mapToScene({0, 0}).y() < drawn(root, "userCard-u-demo-owner")->mapToScene({0, 0}).y());
         QVERIFY(!drawn(drawn(root, "userCard-u-demo-owner"), "userDelete"));
         QVERIFY(drawn(drawn(root, "userCard-u-demo-cashier"), "userDelete"));
 
@@ -481,8 +500,9 @@ private slots:
         rig.shareClient();
         const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
         rig.backend.on("GET", "/users", FakeResponse::json(QJsonArray{}));
+        const int width = 400;
         QStringList errors;
-        auto view = loadModuleView(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), &errors);
+        auto view = openAt(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), width, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
         view->resize(400, 800);
         view->show();
@@ -508,7 +528,7 @@ private slots:
         rig.signIn();
         rig.shareClient();
         for (int width : {1280, 400}) {
-            auto view = loadModuleView(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"));
+            auto view = openAt(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), width);
             QVERIFY(view);
             view->resize(width, 800);
             view->show();

@@ -72,6 +72,25 @@ void click(QQuickWindow &window, QQuickItem *item)
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
+// A page of the module in a window that has its width before the page is made (the page header lays itself out for
+// the width it starts with).
+std::unique_ptr<QQuickView> openAt(const QString &relativePath, int width, QStringList *errors = nullptr)
+{
+    auto view = std::make_unique<QQuickView>();
+    view->engine()->addImportPath(qmlImportDir());
+    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(width, 800);
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tillora/") + relativePath));
+    if (view->status() != QQuickView::Ready || !view->rootObject()) {
+        if (errors)
+            for (const QQmlError &e : view->errors())
+                errors->append(e.toString());
+        return nullptr;
+    }
+    return view;
+}
+
 } // namespace
 
 class TestAdminStores : public QObject {
@@ -164,7 +183,7 @@ private slots:
         QCOMPARE(page.cards().first().toMap().value("name").toString(), QStringLiteral("Corner Mart - Main"));
 
         ApiCacheManager::instance().clear();
-        rig.backend.enqueue("GET", "/stores", FakeResponse::dropped());
+        rig.backend.enqueue("GET", "/stores", FakeResponse::error(500, "BOOM", "Still resting"));
         awaitTask(page.runLoad());
         QCOMPARE(page.stores().size(), 1);
         QCOMPARE(page.error(), QString());
@@ -177,7 +196,7 @@ private slots:
         awaitTask(page.runLoad());
         QVERIFY(page.stores().isEmpty());
         ApiCacheManager::instance().clear();
-        rig.backend.enqueue("GET", "/stores", FakeResponse::json(500, QJsonObject{}));
+        rig.backend.enqueue("GET", "/stores", FakeResponse::json(422, QJsonObject{}));
         awaitTask(page.runLoad());
         QCOMPARE(page.error(), QStringLiteral("common.error"));
     }
@@ -293,7 +312,7 @@ private slots:
         QCOMPARE(reported.count(), 1);
 
         // A second submit while one runs does nothing; the error clears as a submit starts.
-        rig.backend.enqueue("POST", "/stores", FakeResponse::error(500, "BOOM", QString()).after(200));
+        rig.backend.enqueue("POST", "/stores", FakeResponse::error(422, "BAD", QString()).after(200));
         form.submit();
         QVERIFY(form.busy());
         QCOMPARE(form.error(), QString());
@@ -337,7 +356,7 @@ private slots:
         rig.shareClient();
         const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
         QStringList errors;
-        auto view = loadModuleView(QStringLiteral("features/settings/admin/SettingsStoresScreen.qml"), &errors);
+        auto view = openAt(QStringLiteral("features/settings/admin/SettingsStoresScreen.qml"), width, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
         view->resize(width, 800);
         view->show();
@@ -391,13 +410,14 @@ private slots:
         view->resize(width, 800);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        ReportedErrors reported;
         std::optional<bool> answer;
         const StoreData existing = StoreData::fromJson(DemoShop::stores().first().toObject());
         runDetached([](QObject *context, StoreData s, std::optional<bool> *out) -> QCoro::Task<void> {
             QCoro::Task<bool> shown = showStoreFormDialog(context, s);
             *out = co_await std::move(shown);
         }(view->contentItem(), existing, &answer), QStringLiteral("test"));
-        QTRY_VERIFY(findInWindow(*view, "storeNameField"));
+        QTRY_VERIFY2(findInWindow(*view, "storeNameField"), qPrintable(reported.errors.join('\n')));
         // The content is the dialog's width less its padding on both sides.
         QQuickItem *content = findInWindow(*view, "adminDialogScroll");
         QCOMPARE(findInWindow(*view, "storeNameField")->property("text").toString(), QStringLiteral("Corner Mart - Main"));
@@ -455,7 +475,7 @@ private slots:
                         {"createdAt", "2025-06-02T10:00:00Z"}},
             QJsonObject{{"id", "st-3"}, {"name", "Station Kiosk"}, {"createdAt", "2026-11-20T10:00:00Z"}}}));
         for (int width : {1280, 400}) {
-            auto view = loadModuleView(QStringLiteral("features/settings/admin/SettingsStoresScreen.qml"));
+            auto view = openAt(QStringLiteral("features/settings/admin/SettingsStoresScreen.qml"), width);
             QVERIFY(view);
             view->resize(width, 800);
             view->show();

@@ -9,8 +9,11 @@ Rectangle {
     id: page
     objectName: "adminListPage"
 
+    // The page's PageHeader. It is made once the page is in its window, so it lays itself out for the window's width
+    // from the start.
     property Component header
-    property Component body
+    // The body below the header, at `width: parent.width`.
+    default property alias pageContent: content.data
     // The page's holder (a Refreshable): what pull-to-refresh and refresh() reload from the server.
     property QtObject target: null
 
@@ -53,12 +56,10 @@ Rectangle {
             spacing: page.windowWidth >= 768 ? 24 : 16
 
             Loader {
+                objectName: "adminListHeader"
                 width: content.width
+                active: page.Window.window !== null
                 sourceComponent: page.header
-            }
-            Loader {
-                width: content.width
-                sourceComponent: page.body
             }
         }
     }

@@ -7,7 +7,7 @@ import Tillora
 AbstractButton {
     id: button
 
-    property int icon: 0
+    property int iconCode: 0
     property string label
     property bool busy: false
 
@@ -15,7 +15,6 @@ AbstractButton {
     implicitWidth: row.implicitWidth + 24
     Accessible.role: Accessible.Button
     Accessible.name: label
-    Accessible.busy: busy
     onClicked: if (!busy) triggered()
     signal triggered()
 
@@ -45,7 +44,7 @@ AbstractButton {
                 AppIcon {
                     anchors.centerIn: parent
                     visible: !button.busy
-                    codePoint: button.icon
+                    codePoint: button.iconCode
                     size: 14
                     color: "#475569"
                 }

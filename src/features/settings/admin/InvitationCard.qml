@@ -93,14 +93,14 @@ Rectangle {
             spacing: 8
             InvitationAction {
                 objectName: "invitationResend"
-                icon: 0xE148 // rotate-ccw
+                iconCode: 0xE148 // rotate-ccw
                 label: qsTr("invite.resend")
                 busy: root.invitation.resending === true
                 onTriggered: root.resend()
             }
             InvitationAction {
                 objectName: "invitationRevoke"
-                icon: 0xE1B2 // x
+                iconCode: 0xE1B2 // x
                 label: qsTr("invite.revoke")
                 onTriggered: root.revoke()
             }

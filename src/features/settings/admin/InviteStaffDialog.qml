@@ -116,6 +116,21 @@ AdminDialogCard {
                 valueRole: "value"
                 currentIndex: dialog.state.shownStoreIndex
                 onActivated: index => dialog.state.setStore(valueAt(index) || "")
+                // Store names are shown as plain text, in the list too.
+                delegate: ItemDelegate {
+                    required property var modelData
+                    required property int index
+                    width: storeBox.width
+                    highlighted: storeBox.highlightedIndex === index
+                    contentItem: Text {
+                        text: modelData.text
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                        font.pixelSize: 14
+                        color: index === 0 ? "#94A3B8" : "#0F172A"
+                    }
+                }
                 background: Rectangle {
                     radius: 12
                     color: "#F8FAFC"

@@ -29,7 +29,8 @@ AdminListPage {
         }
     }
 
-    body: Item {
+    Item {
+        width: parent.width
         implicitHeight: book.loading ? loadingView.implicitHeight
                         : book.error.length > 0 ? errorView.implicitHeight
                         : book.cards.length === 0 ? emptyView.implicitHeight

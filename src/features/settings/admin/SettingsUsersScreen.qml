@@ -29,7 +29,8 @@ AdminListPage {
         }
     }
 
-    body: Item {
+    Item {
+        width: parent.width
         readonly property bool lists: !book.loading && book.error.length === 0
         implicitHeight: book.loading ? loadingView.implicitHeight
                         : book.error.length > 0 ? errorView.implicitHeight

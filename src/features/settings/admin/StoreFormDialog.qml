@@ -36,7 +36,7 @@ AdminDialogCard {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("status.active")
-            icon: 0xE226 // circle-check
+            iconCode: 0xE226 // circle-check
             tone: AdminKit.toneColor("green")
             selected: pair.value
             onClicked: pair.picked(true)
@@ -46,7 +46,7 @@ AdminDialogCard {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             label: qsTr("status.disabled")
-            icon: 0xE051 // ban
+            iconCode: 0xE051 // ban
             tone: AdminKit.toneColor("rose")
             selected: !pair.value
             onClicked: pair.picked(false)

@@ -8,7 +8,7 @@ AbstractButton {
     id: button
 
     property string label
-    property int icon: 0
+    property int iconCode: 0
     property color tone: "#059669"
     property bool selected: false
 
@@ -30,7 +30,7 @@ AbstractButton {
             spacing: 8
             AppIcon {
                 anchors.verticalCenter: parent.verticalCenter
-                codePoint: button.icon
+                codePoint: button.iconCode
                 size: 16
                 color: button.selected ? button.tone : "#94A3B8"
             }
