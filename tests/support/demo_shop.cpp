@@ -1,6 +1,7 @@
 #include "demo_shop.h"
 
 #include "demo_accounts.h"
+#include "demo_admin.h"
 #include "demo_products.h"
 #include "demo_purchases.h"
 #include "demo_settings.h"
@@ -280,13 +281,7 @@ QJsonObject DemoShop::userFor(const QString &role)
 
 QJsonArray DemoShop::stores()
 {
-    return QJsonArray{QJsonObject{
-        {QStringLiteral("id"), kStoreId},
-        {QStringLiteral("name"), QStringLiteral("Corner Mart - Main")},
-        {QStringLiteral("address"), QStringLiteral("12 Market Road")},
-        {QStringLiteral("phone"), QStringLiteral("+8801700000000")},
-        {QStringLiteral("quickSaleEnabled"), true},
-    }};
+    return demoAdminStores();
 }
 
 QJsonArray DemoShop::products()
@@ -368,6 +363,7 @@ void seedDemoShop(FakeBackend &backend)
     seedDemoAccounts(backend, writes);
     seedDemoSettings(backend);
     seedDemoSupport(backend);
+    seedDemoAdmin(backend);
     backend.on(QStringLiteral("POST"), QStringLiteral("/auth/login"), [](const RecordedRequest &request) {
         const QJsonObject body = request.json().toObject();
         const QString email = body.value(QStringLiteral("email")).toString();
@@ -427,9 +423,6 @@ void seedDemoShop(FakeBackend &backend)
         return authorised(request) ? FakeResponse::json(QJsonObject{{QStringLiteral("user"), DemoShop::userFor(DemoShop::roleOf(request))},
                                                                     {QStringLiteral("stores"), DemoShop::stores()}})
                                    : unauthorised();
-    });
-    backend.on(QStringLiteral("GET"), QStringLiteral("/stores"), [](const RecordedRequest &request) {
-        return authorised(request) ? FakeResponse::json(DemoShop::stores()) : unauthorised();
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/products"), [](const RecordedRequest &request) {
         if (!authorised(request))

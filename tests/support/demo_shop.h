@@ -40,6 +40,7 @@ struct DemoShop {
     static QJsonObject cashierUser();
     // The account a token of that role signs in (the cashier's, else the owner's).
     static QJsonObject userFor(const QString &role);
+    // The organisation's stores as they now stand (the store administration may add and edit them).
     static QJsonArray stores();
     static QJsonArray products();
     // Credit customers of the store.

@@ -7,12 +7,18 @@ namespace tillora {
 RouteList settingsRoutes()
 {
     return {
-        {QStringLiteral("/settings/stores"),
-         shellPage(placeholderScreen(QStringLiteral("SettingsStoresScreen"),
-                                     QStringLiteral(QT_TR_NOOP("settings.storesTitle"))))},
-        {QStringLiteral("/settings/users"),
-         shellPage(placeholderScreen(QStringLiteral("SettingsUsersScreen"),
-                                     QStringLiteral(QT_TR_NOOP("settings.usersTitle"))))},
+        {QStringLiteral("/settings/stores"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SettingsStoresScreen");
+             spec.source = QStringLiteral("features/settings/admin/SettingsStoresScreen.qml");
+             return spec;
+         })},
+        {QStringLiteral("/settings/users"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SettingsUsersScreen");
+             spec.source = QStringLiteral("features/settings/admin/SettingsUsersScreen.qml");
+             return spec;
+         })},
         {QStringLiteral("/settings/printers"), shellPage([](const RouteState &) {
              ScreenSpec spec;
              spec.name = QStringLiteral("SettingsPrintersScreen");
