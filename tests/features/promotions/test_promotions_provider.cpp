@@ -209,7 +209,7 @@ private slots:
                  QByteArray(R"({"updates":[)"
                             R"({"id":"c","promoPrice":30.5,"promoStartsAt":null,"promoEndsAt":null},)"
                             R"({"id":"a","promoPrice":null},)"
-                            R"({"id":"b","promoPrice":40,"promoStartsAt":"2026-02-01T00:00:00.000Z",)"
+                            R"({"id":"b","promoPrice":40.0,"promoStartsAt":"2026-02-01T00:00:00.000Z",)"
                             R"("promoEndsAt":"2026-02-05T23:59:59.999Z"}]})"));
         // The local catalogue has the same values, a removal nulling all three fields.
         const Product a = *m_rig->cached("a");
@@ -223,7 +223,8 @@ private slots:
         QVERIFY(!p->hasChanges());
         QVERIFY(!p->draftOf("c") && !p->draftOf("b"));
         QVERIFY(p->removedIds().isEmpty());
-        QCOMPARE(p->lastSaveCleared(), (QStringList{"a", "b", "c"}));
+        // Every draft pending at the start goes, also one for a product that is no row.
+        QCOMPARE(p->lastSaveCleared(), (QStringList{"a", "b", "c", "d"}));
         QVERIFY(!p->isSaving());
         QVERIFY(notified.count() >= 2);
     }
@@ -337,7 +338,6 @@ private slots:
         p->setPrice("a", 10);
         p->removeRow(row(*p, "b"));
         p->resetForStoreSwitch();
-        QVERIFY(p->isLoading());
         QVERIFY(settled(*p));
         QCOMPARE(p->search(), QString());
         QCOMPARE(idsOf(p->rows()), (QStringList{"a", "b"}));

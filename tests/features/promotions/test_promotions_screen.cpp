@@ -263,9 +263,12 @@ private slots:
         QCOMPARE(m_errors.at(0), QString("No product with this barcode|promo-scan"));
         QCOMPARE(m_errors.at(1), m_errors.at(0));
         QCOMPARE(m_sounds.mid(3), (QStringList{"error", "error"}));
+        QStringList asked;
+        for (const RecordedRequest &r : m_rig->backend->requestsTo("GET", "/products/by-barcode/:code"))
+            asked.append(r.params.value("code"));
+        asked.sort();
+        QCOMPARE(asked, (QStringList{"nope-1", "nope-2"}));
         // Camera codes go as detected (not lower-cased).
-        QCOMPARE(m_rig->backend->requestsTo("GET", "/products/by-barcode/:code").last().params.value("code"),
-                 QString("nope-2"));
         s->scanDetected("NoPe-3");
         QTRY_COMPARE(m_errors.size(), 3);
         QCOMPARE(m_rig->backend->requestsTo("GET", "/products/by-barcode/:code").last().params.value("code"),

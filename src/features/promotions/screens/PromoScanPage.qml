@@ -16,8 +16,21 @@ ScanSessionPage {
     onDetected: code => state.scanDetected(code)
     onCloseRequested: state.scannerOpen = false
 
+    // The scan page draws its rows again whenever the items change (a typed price changes the
+    // percent off): the field that had the focus takes it back in its new row.
+    property string focusedKey: ""
+
     trailing: Component {
         PromoPriceField {
+            id: scanField
+            readonly property string key: parent && parent.modelData ? parent.modelData.key : ""
+            onActiveFocusChanged: if (activeFocus) scanPage.focusedKey = key
+            Component.onCompleted: {
+                if (key.length > 0 && scanPage.focusedKey === key) {
+                    forceActiveFocus()
+                    cursorPosition = text.length
+                }
+            }
             width: 116
             implicitWidth: 116
             symbol: scanPage.state.currencySymbol

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Tillora
 
 // Opens the schedule modal: a calendar icon and the window's label (always "promo.schedule"
@@ -13,7 +14,7 @@ AbstractButton {
 
     objectName: "promoSchedule_" + row.id
     implicitHeight: 34
-    implicitWidth: content.implicitWidth + 20
+    implicitWidth: labelText.implicitWidth + 14 + 6 + 20
     enabled: !row.removed
     opacity: row.removed ? 0.4 : 1
     focusPolicy: Qt.NoFocus
@@ -24,24 +25,20 @@ AbstractButton {
         color: button.row.scheduleSet ? "#EFF6FF" : "#F8FAFC"
         border.color: button.row.scheduleSet ? "#BFDBFE" : "#E2E8F0"
     }
-    contentItem: Item {
-        Row {
-            id: content
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, button.width - 20)
-            spacing: 6
-            AppIcon { id: icon; anchors.verticalCenter: parent.verticalCenter; codePoint: 0xE063; size: 14; color: button.tone }
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitWidth, content.width - icon.width - 6)
-                text: button.plain || !button.row.scheduleSet ? qsTr("promo.schedule") : button.row.scheduleLabel
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
-                font.pixelSize: 12
-                font.weight: Font.DemiBold
-                color: button.tone
-            }
+    contentItem: RowLayout {
+        spacing: 6
+        Item { implicitWidth: 4 }
+        AppIcon { codePoint: 0xE063; size: 14; color: button.tone } // calendar
+        Label {
+            id: labelText
+            Layout.fillWidth: true
+            text: button.plain || !button.row.scheduleSet ? qsTr("promo.schedule") : button.row.scheduleLabel
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font.pixelSize: 12
+            font.weight: Font.DemiBold
+            color: button.tone
         }
     }
 }

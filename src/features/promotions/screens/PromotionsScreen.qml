@@ -241,11 +241,11 @@ Rectangle {
                                 }
                             }
                             Repeater {
-                                model: screen.wide && promos.body === "rows" ? promos.rows : []
+                                model: screen.wide ? promos.rowIds : []
                                 delegate: PromoTableRow {
-                                    required property var modelData
+                                    required property string modelData
                                     Layout.fillWidth: true
-                                    row: modelData
+                                    row: promos.rowRevision >= 0 ? promos.rowFor(modelData) : ({})
                                     state: promos
                                 }
                             }
@@ -258,11 +258,11 @@ Rectangle {
                             Layout.fillWidth: true
                             spacing: 12
                             Repeater {
-                                model: !screen.wide && promos.body === "rows" ? promos.rows : []
+                                model: !screen.wide ? promos.rowIds : []
                                 delegate: PromoCard {
-                                    required property var modelData
+                                    required property string modelData
                                     Layout.fillWidth: true
-                                    row: modelData
+                                    row: promos.rowRevision >= 0 ? promos.rowFor(modelData) : ({})
                                     state: promos
                                 }
                             }

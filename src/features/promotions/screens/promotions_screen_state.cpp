@@ -247,10 +247,22 @@ QVariantMap PromotionsScreenState::rowView(const Product &p) const
 void PromotionsScreenState::rebuild()
 {
     QVariantList rows;
+    QStringList ids;
+    QHash<QString, QVariantMap> byId;
     const QList<Product> visible = m_provider->visibleRows();
-    for (const Product &p : visible)
-        rows.append(rowView(p));
+    for (const Product &p : visible) {
+        const QVariantMap row = rowView(p);
+        rows.append(row);
+        ids.append(p.id);
+        byId.insert(p.id, row);
+    }
     m_rows = rows;
+    m_rowById = byId;
+    ++m_rowRevision;
+    if (ids != m_rowIds) {
+        m_rowIds = ids;
+        emit rowIdsChanged();
+    }
     emit rowsChanged();
     emit scanItemsChanged();
 }

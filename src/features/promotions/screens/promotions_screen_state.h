@@ -68,6 +68,11 @@ class PromotionsScreenState : public QObject, public Refreshable {
     Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
     // The visible rows as the cards and the table draw them (see rowView).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
+    // The visible rows' ids: changes only when the list does, so that the views keep their
+    // delegates (and a focused price field) while a row's texts change; each delegate reads
+    // rowFor(id), again at every rowRevision.
+    Q_PROPERTY(QStringList rowIds READ rowIds NOTIFY rowIdsChanged)
+    Q_PROPERTY(int rowRevision READ rowRevision NOTIFY rowsChanged)
     // "loading", "error", "empty", "rows" or "noMatch".
     Q_PROPERTY(QString body READ body NOTIFY rowsChanged)
     Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY rowsChanged)
@@ -94,6 +99,9 @@ public:
     QObject *view() const { return m_view; }
     void setView(QObject *view);
     QVariantList rows() const { return m_rows; }
+    QStringList rowIds() const { return m_rowIds; }
+    int rowRevision() const { return m_rowRevision; }
+    Q_INVOKABLE QVariantMap rowFor(const QString &id) const { return m_rowById.value(id); }
     QString body() const;
     bool hasChanges() const { return m_provider->hasChanges(); }
     bool saving() const { return m_provider->isSaving(); }
@@ -147,6 +155,7 @@ public:
 signals:
     void viewChanged();
     void rowsChanged();
+    void rowIdsChanged();
     void scannerChanged();
     void scanItemsChanged();
     void textsChanged();
@@ -169,6 +178,9 @@ private:
     QHash<QString, QString> m_texts;
     int m_textRevision = 0;
     QVariantList m_rows;
+    QStringList m_rowIds;
+    QHash<QString, QVariantMap> m_rowById;
+    int m_rowRevision = 0;
     bool m_disposed = false;
 };
 

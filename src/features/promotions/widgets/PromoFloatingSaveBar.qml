@@ -59,15 +59,22 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("common.save")
         onClicked: if (bar.active) bar.save()
-        background: Rectangle {
-            radius: 12
-            color: bar.active ? "transparent" : "#CBD5E1"
-            gradient: bar.active ? grad : null
-            Gradient {
-                id: grad
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: "#2563EB" }
-                GradientStop { position: 1; color: "#4F46E5" }
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                radius: 12
+                visible: !bar.active
+                color: "#CBD5E1"
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: 12
+                visible: bar.active
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "#2563EB" }
+                    GradientStop { position: 1; color: "#4F46E5" }
+                }
             }
         }
         contentItem: Item {

@@ -22,26 +22,33 @@ AbstractButton {
     Accessible.name: qsTr("common.save")
     onClicked: if (active) save()
 
-    background: Rectangle {
-        radius: 14
-        border.width: button.active ? 0 : 1
-        border.color: "#CBD5E1"
-        color: button.active ? "transparent" : "#F1F5F9"
-        gradient: button.active ? activeGradient : null
-        Gradient {
-            id: activeGradient
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: "#2563EB" }
-            GradientStop { position: 1; color: "#4F46E5" }
-        }
+    background: Item {
+        implicitHeight: 48
+        // A soft blue shadow under the enabled button.
         Rectangle {
             visible: button.active
-            z: -1
             anchors.fill: parent
             anchors.topMargin: 4
             anchors.bottomMargin: -4
-            radius: parent.radius
+            radius: 14
             color: "#332563EB"
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            visible: !button.active
+            color: "#F1F5F9"
+            border.color: "#CBD5E1"
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            visible: button.active
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0; color: "#2563EB" }
+                GradientStop { position: 1; color: "#4F46E5" }
+            }
         }
     }
     contentItem: Item {
