@@ -57,14 +57,20 @@ Rectangle {
                 x: (page.width - width) / 2
                 spacing: 24
 
-                PageHeader {
+                RowLayout {
                     Layout.fillWidth: true
-                    title: qsTr("nav.promotions")
-                    subtitle: qsTr("promo.pageDesc")
-                    refresh: () => refresher.run()
-                    actions: PromotionsSaveButton {
+                    spacing: 16
+                    PageHeader {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: body.width
+                        title: qsTr("nav.promotions")
+                        subtitle: qsTr("promo.pageDesc")
+                        refresh: () => refresher.run()
+                    }
+                    PromotionsSaveButton {
                         objectName: "promoHeaderSave"
                         visible: screen.wide
+                        Layout.alignment: Qt.AlignVCenter
                         hasChanges: promos.hasChanges
                         saving: promos.saving
                         onSave: promos.save()
