@@ -13,6 +13,7 @@ AbstractButton {
     readonly property bool selected: entry.selected
 
     objectName: "promoTile_" + entry.id
+    padding: 12
     implicitHeight: content.implicitHeight + 24
     opacity: listed ? 0.6 : 1
     enabled: !listed
