@@ -2,7 +2,6 @@
 
 #include "demo_accounts.h"
 #include "demo_products.h"
-#include "demo_promotions.h"
 #include "demo_purchases.h"
 #include "demo_settings.h"
 #include "demo_support.h"
@@ -513,7 +512,7 @@ void seedDemoShop(FakeBackend &backend)
                                               {QStringLiteral("message"), QString()},
                                               {QStringLiteral("custom"), false}}));
     // Last: the product list and editing routes replace the plain ones above.
-    seedDemoPromotions(backend);
+    seedDemoProducts(backend);
 }
 
 } // namespace tillora::testing
