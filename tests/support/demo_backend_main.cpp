@@ -1,6 +1,7 @@
 // The demo back-end: the fake back-end seeded with a small demo shop, on loopback.
 //   tillora-demo-backend [--port N]
 // Prints the API base on its first line of output, then serves until stopped.
+#include "demo_promotions.h"
 #include "demo_shop.h"
 #include "fake_backend.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char *argv[])
 
     tillora::testing::FakeBackend backend;
     tillora::testing::seedDemoShop(backend);
+    // The demo's promoted products, their windows set from today (the tests keep the six).
+    tillora::testing::seedDemoPromotions(backend);
     if (!backend.start(static_cast<quint16>(port))) {
         std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
         return 1;

@@ -240,8 +240,15 @@ QJsonArray &barcodesOf(ProductsState &state, const QString &productId)
 
 void seedDemoProducts(FakeBackend &backend)
 {
+    seedDemoProducts(backend, QJsonArray());
+}
+
+void seedDemoProducts(FakeBackend &backend, const QJsonArray &extraProducts)
+{
     auto state = std::make_shared<ProductsState>();
     for (const QJsonValue &p : DemoShop::products())
+        state->products.append(p.toObject());
+    for (const QJsonValue &p : extraProducts)
         state->products.append(p.toObject());
 
     backend.on(QStringLiteral("GET"), QStringLiteral("/products"), [state](const RecordedRequest &request) {

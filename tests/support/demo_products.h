@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QJsonArray>
+
 namespace tillora::testing {
 
 class FakeBackend;
@@ -9,5 +11,7 @@ class FakeBackend;
 // with the figures in "meta"), one product, create, update, delete, stock adjustment, bulk
 // prices, a product's barcodes, and the barcode look-up. Replaces earlier routes of them.
 void seedDemoProducts(FakeBackend &backend);
+// The same with more products after the demo shop's own (the promoted ones of the demo).
+void seedDemoProducts(FakeBackend &backend, const QJsonArray &extraProducts);
 
 } // namespace tillora::testing

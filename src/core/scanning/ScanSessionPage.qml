@@ -19,6 +19,9 @@ Rectangle {
     property real safeBottom: 0
     // The host's footer (totals and buttons).
     property Component footer: null
+    // In place of a row's quantity buttons, when set: the host's own control for the row
+    // (it reads `modelData`).
+    property Component trailing: null
 
     signal detected(string code)
     signal closeRequested()
@@ -265,7 +268,14 @@ Rectangle {
                                     Label { visible: !!row.modelData.amount; text: row.modelData.amount || ""; font.weight: Font.Bold; font.pixelSize: 12; color: "#0F172A" }
                                 }
                             }
+                            Loader {
+                                visible: page.trailing !== null
+                                active: visible
+                                property var modelData: row.modelData
+                                sourceComponent: page.trailing
+                            }
                             Rectangle {
+                                visible: page.trailing === null
                                 implicitWidth: controls.implicitWidth + 8
                                 implicitHeight: 40
                                 radius: 20

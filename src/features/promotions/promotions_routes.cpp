@@ -7,8 +7,12 @@ namespace tillora {
 RouteList promotionsRoutes()
 {
     return {
-        {QStringLiteral("/promotions"), shellPage(placeholderScreen(QStringLiteral("PromotionsScreen"),
-                                                                    QStringLiteral(QT_TR_NOOP("nav.promotions"))))},
+        {QStringLiteral("/promotions"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("PromotionsScreen");
+             spec.source = QStringLiteral("features/promotions/screens/PromotionsScreen.qml");
+             return spec;
+         })},
     };
 }
 
