@@ -20,6 +20,10 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
+# The QML compiler writes its C++ in an order of Qt's seeded hashes, different at every run:
+# with a fixed seed the same QML gives the same file, so the cache serves it in every clone.
+export QT_HASH_SEED=0
+
 cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" "$@" >/dev/null
 # AUTOMOC in CMake 3.25 can miss headers of a folder added since the last build; when a
 # target's autogen settings changed at this configure, make it run again.
