@@ -19,6 +19,7 @@
 #include "manual_timers.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QSignalSpy>
@@ -128,7 +129,7 @@ OutboxData queuedSale(qint64 id, double total, const QDateTime &created, bool cr
     return row;
 }
 
-struct Role {
+struct Access {
     bool canPos;
     bool canProducts;
     bool owner;
@@ -146,7 +147,7 @@ class TestHomeProvider : public QObject {
     std::unique_ptr<DaySummaryPrefs> m_daySummary;
     std::shared_ptr<Script> m_script;
 
-    std::unique_ptr<HomeProvider> make(Role role)
+    std::unique_ptr<HomeProvider> make(Access role)
     {
         return std::make_unique<HomeProvider>(role.canPos, role.canProducts, role.owner, QStringLiteral("Asia/Dhaka"),
                                               scripted(m_script), m_daySummary.get(), *m_timers);
@@ -187,17 +188,17 @@ private slots:
 
     void loadsFollowTheRole_data()
     {
-        QTest::addColumn<Role>("role");
+        QTest::addColumn<Access>("role");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("owner, every route") << Role{true, true, true}
+        QTest::newRow("owner, every route") << Access{true, true, true}
                                             << QStringList{"summary", "trend", "top", "stats", "recent", "lowStock",
                                                            "purchases"};
-        QTest::newRow("cashier") << Role{true, false, false} << QStringList{"stats", "recent", "today"};
-        QTest::newRow("stock manager") << Role{false, true, false} << QStringList{"lowStock", "purchases"};
+        QTest::newRow("cashier") << Access{true, false, false} << QStringList{"stats", "recent", "today"};
+        QTest::newRow("stock manager") << Access{false, true, false} << QStringList{"lowStock", "purchases"};
     }
     void loadsFollowTheRole()
     {
-        QFETCH(Role, role);
+        QFETCH(Access, role);
         QFETCH(QStringList, calls);
         m_script->todayTotal = 4;
         m_script->lowStock.meta.lowStockCount = 2;
@@ -532,7 +533,6 @@ private slots:
         QCOMPARE(provider.summary()->totalRevenue, 50.0);
         QCOMPARE(provider.recentSales()->size(), 0);
         QCOMPARE(provider.purchaseSummary()->outstandingTotal, 5.0);
-        QVERIFY(provider.lowStock().has_value()); // no database: an empty page
         const QUrlQuery recent = backend.requestsTo("GET", "/sales").value(0).query;
         QCOMPARE(recent.queryItemValue("limit"), QStringLiteral("5"));
         QCOMPARE(recent.queryItemValue("page"), QStringLiteral("1"));

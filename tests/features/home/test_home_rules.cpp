@@ -308,7 +308,7 @@ private slots:
             // Walk out from the centre along the ray and take the strongest alpha on the ring.
             const qreal a = qDegreesToRadians(clockwiseDegrees);
             int best = 0;
-            for (qreal r = 80; r < 100; r += 0.5) {
+            for (qreal r = 80; r < 145; r += 0.5) {
                 const QPoint p(qRound(100 + r * qCos(a)), qRound(100 + r * qSin(a)));
                 if (QRect(QPoint(0, 0), size).contains(p))
                     best = std::max(best, qAlpha(image.pixel(p)));

@@ -22,6 +22,10 @@
 #include "platform/motion_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "platform/url_launcher.h"
+#include "core/utils/shop_time.h"
+
+#include "fixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -236,8 +240,13 @@ private slots:
         QVERIFY(load(400));
         QCOMPARE(sectionsShown().value(0).split(',').mid(0, 3),
                  (QStringList{"todayHero", "demo", "quickActions"}));
-        QTRY_VERIFY(shown("demoShopCard"));
         shoot("home-new-shop-400.png");
+        QQuickItem *sec = item("homeSection_demo");
+        qWarning() << "section" << sec << (sec ? sec->property("status") : QVariant()) << (sec ? sec->property("item") : QVariant());
+        QQuickItem *card = item("demoShopCard");
+        qWarning() << "demo" << card << (card ? card->isVisible() : false) << (card ? card->property("visible") : QVariant())
+                   << (card && card->parentItem() ? card->parentItem()->isVisible() : false);
+        QTRY_VERIFY(shown("demoShopCard"));
     }
 
     void demoCardState()
@@ -251,6 +260,7 @@ private slots:
             QTRY_COMPARE(launcher.launched.size(), 1);
             QCOMPARE(launcher.launched.first().scheme(), QStringLiteral("https"));
             QCOMPARE(launcher.modes.first(), UrlLauncher::Mode::ExternalApplication);
+            QCOMPARE(AppToast::instance().rowCount(), 0);
             launcher.answer = false;
             card.open();
             QTRY_COMPARE(AppToast::instance().rowCount(), 1);
@@ -266,15 +276,17 @@ private slots:
         QVERIFY(DemoShopCardState(prefs, &launcher, nullptr).shown());
         // A store that cannot write keeps the card hidden for this page.
         TempDataDir dir;
-        QDir(dir.path()).mkdir("prefs.json"); // a folder where the file should be
-        Preferences broken(dir.file("prefs.json"));
+        Preferences broken(dir.file("missing/folder/prefs.json")); // cannot be written
+        broken.load();
         DemoShopCardState failing(broken, &launcher, nullptr);
         failing.dismiss();
         QVERIFY(!failing.shown());
         // No launcher: the error toast.
+        AppToast::instance().resetForTests();
+        AppToast::instance().attachStack(this);
         DemoShopCardState none(prefs, nullptr, nullptr);
         none.open();
-        QTRY_COMPARE(AppToast::instance().rowCount(), 2);
+        QTRY_COMPARE(AppToast::instance().rowCount(), 1);
     }
 
     // The body follows the store only: a refreshed token keeps it without a reload, a store
@@ -294,6 +306,8 @@ private slots:
         QCOMPARE(provider(), first.data());
         QCOMPARE(backend().count("GET", "/reports/summary"), 0);
 
+        // As start-up's store-switch hook does: the cached answers were the old store's.
+        ApiCacheManager::instance().clear();
         awaitTask(m_auth->setActiveStore(kSecondStore));
         QTRY_COMPARE(bodyCount(), bodies + 1);
         QTRY_VERIFY(!first);
@@ -369,10 +383,12 @@ private slots:
         m_rig->addRow();
         QTRY_COMPARE(provider()->pendingCount(), 1);
         QTRY_COMPARE(provider()->queuedShown().count, 1);
-        QCOMPARE(todayHeroValues({provider()->summary(), provider()->queuedShown(), {}, false, false,
-                                  localNow(provider()->shopTz()), 1280})
-                     .takings,
-                 std::optional<double>(before + 10));
+        TodayHeroInput in;
+        in.summary = provider()->summary();
+        in.queued = provider()->queuedShown();
+        in.now = localNow(provider()->shopTz());
+        in.windowWidth = 1280;
+        QCOMPARE(todayHeroValues(in).takings, std::optional<double>(before + 10));
         QTRY_VERIFY(shown("attention_unsynced"));
         shoot("home-unsynced-1280.png");
     }

@@ -91,6 +91,8 @@ class HomeProvider : public QObject {
     Q_PROPERTY(double queuedTotal READ queuedTotal NOTIFY changed)
     Q_PROPERTY(int pendingCount READ pendingCount NOTIFY changed)
     Q_PROPERTY(bool dayNotClosed READ dayNotClosed NOTIFY changed)
+    // attentionRowValues(), for bindings.
+    Q_PROPERTY(QVariantList attention READ attentionRowValues NOTIFY changed)
 
 public:
     // The top sellers cover today and the six days before it.

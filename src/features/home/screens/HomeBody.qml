@@ -54,8 +54,8 @@ Rectangle {
         id: demoComponent
         // The card keeps the section gap below itself; the column's own gap is taken back.
         Item {
-            implicitHeight: demoCard.implicitHeight > 0 ? demoCard.implicitHeight - body.gap : 0
-            visible: demoCard.visible
+            implicitHeight: demoCard.cardState.shown ? demoCard.implicitHeight - body.gap : 0
+            visible: demoCard.cardState.shown
             DemoShopCard { id: demoCard; width: parent.width; gap: body.gap }
         }
     }
@@ -69,7 +69,7 @@ Rectangle {
     Component {
         id: attentionComponent
         AttentionList {
-            rows: body.provider ? (body.provider.pendingCount, body.provider.attentionRowValues()) : []
+            rows: body.provider ? body.provider.attention : []
             loaded: body.provider ? body.provider.loaded : false
             onCloseDay: home.countDrawer()
         }
@@ -158,7 +158,7 @@ Rectangle {
                             Text {
                                 objectName: "homeGreeting"
                                 width: parent ? parent.width : 200
-                                text: body.provider ? (body.provider.loading, HomeTexts.greeting(body.provider)) : ""
+                                text: body.provider && home.revision >= 0 ? HomeTexts.greeting(body.provider) : ""
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.pixelSize: 24
@@ -166,7 +166,7 @@ Rectangle {
                                 color: "#0F172A"
                             }
                             Text {
-                                text: body.provider ? (body.provider.loading, HomeTexts.today(body.provider)) : ""
+                                text: body.provider && home.revision >= 0 ? HomeTexts.today(body.provider) : ""
                                 textFormat: Text.PlainText
                                 font.pixelSize: 13
                                 color: "#64748B"
@@ -182,8 +182,8 @@ Rectangle {
                     Layout.fillWidth: true
                     spacing: 24
                     Repeater {
-                        // Reads the recent sales so the demo card follows them.
-                        model: body.provider ? (body.provider.recentSales, home.sections(body.windowWidth)) : []
+                        // Follows every change of the provider (the demo card follows the recent sales).
+                        model: home.revision >= 0 ? home.sections(body.windowWidth) : []
                         ColumnLayout {
                             id: column
                             required property var modelData

@@ -46,7 +46,10 @@ HomeBodyState::HomeBodyState(Services services, QObject *parent)
         m_provider = m_services.makeProvider(m_canPos, m_canProducts, m_catalog, m_ownerOrAdmin, m_shopTz, this);
     else
         m_provider = new HomeProvider(m_canPos, m_canProducts, m_catalog, m_ownerOrAdmin, m_shopTz, this);
-    connect(m_provider, &HomeProvider::changed, this, &HomeBodyState::changed);
+    connect(m_provider, &HomeProvider::changed, this, [this] {
+        ++m_revision;
+        emit changed();
+    });
 
     if (m_services.lifecycle)
         m_lifecycleConnection =

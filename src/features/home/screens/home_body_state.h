@@ -43,6 +43,8 @@ class HomeBodyState : public QObject, public Refreshable {
     Q_PROPERTY(bool canPos READ canPos CONSTANT)
     Q_PROPERTY(bool canProducts READ canProducts CONSTANT)
     Q_PROPERTY(bool ownerOrAdmin READ ownerOrAdmin CONSTANT)
+    // Moves at every change of the provider, for bindings that call into it.
+    Q_PROPERTY(int revision READ revision NOTIFY changed)
 
 public:
     static constexpr int kWideWidth = 1024;
@@ -76,6 +78,7 @@ public:
     bool canPos() const { return m_canPos; }
     bool canProducts() const { return m_canProducts; }
     bool ownerOrAdmin() const { return m_ownerOrAdmin; }
+    int revision() const { return m_revision; }
     const QStringList &roleNames() const { return m_roles; }
     const QString &shopTz() const { return m_shopTz; }
 
@@ -129,6 +132,7 @@ private:
     QMetaObject::Connection m_lifecycleConnection;
     DayCloseSheet m_dayCloseSheet;
     bool m_disposed = false;
+    int m_revision = 0;
 };
 
 } // namespace tillora

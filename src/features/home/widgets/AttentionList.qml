@@ -41,9 +41,9 @@ HomeCard {
             }
             background: Rectangle {
                 radius: 16
-                color: Qt.rgba(Qt.color(rowView.look.tone).r, Qt.color(rowView.look.tone).g, Qt.color(rowView.look.tone).b, 0.07)
+                color: rowView.look.fill
                 border.width: 1
-                border.color: Qt.rgba(Qt.color(rowView.look.tone).r, Qt.color(rowView.look.tone).g, Qt.color(rowView.look.tone).b, 0.25)
+                border.color: rowView.look.border
             }
             contentItem: Item {
                 HomeBadge {

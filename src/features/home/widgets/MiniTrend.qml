@@ -27,6 +27,7 @@ Item {
             id: barRow
             objectName: "miniTrendBars"
             Layout.fillWidth: !trend.compact
+            Layout.preferredWidth: trend.compact ? -1 : 0
             Layout.alignment: Qt.AlignBottom
             spacing: trend.compact ? 6 : 8
             Accessible.ignored: true

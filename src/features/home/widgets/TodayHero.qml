@@ -49,7 +49,7 @@ HeroCard {
     }
     component WhiteButton: AbstractButton {
         id: wb
-        property int icon: 0
+        property int iconCode: 0
         property string label
         property bool small: false
         implicitHeight: small ? 40 : 48
@@ -60,7 +60,7 @@ HeroCard {
                 id: wbRow
                 anchors.centerIn: parent
                 spacing: 8
-                AppIcon { codePoint: wb.icon; size: 16; color: "#4338CA"; anchors.verticalCenter: parent.verticalCenter }
+                AppIcon { codePoint: wb.iconCode; size: 16; color: "#4338CA"; anchors.verticalCenter: parent.verticalCenter }
                 Text { text: wb.label; textFormat: Text.PlainText; font.pixelSize: 14; font.weight: Font.Black; color: "#4338CA"; anchors.verticalCenter: parent.verticalCenter }
             }
         }
@@ -108,7 +108,7 @@ HeroCard {
         visible: hero.showsCountDrawer
         width: parent ? parent.width : implicitWidth
         small: hero.compact
-        icon: 0xE052 // banknote: the cash drawer
+        iconCode: 0xE052 // banknote: the cash drawer
         label: hero.countDrawerText
         onClicked: card.countDrawer()
     }
@@ -194,7 +194,7 @@ HeroCard {
             objectName: "todayHeroSellNowCompact"
             visible: hero.showsSellNow
             small: true
-            icon: 0xE15C
+            iconCode: 0xE15C
             label: qsTr("home.sellNow")
             onClicked: hero.sellNow()
         }
@@ -279,7 +279,7 @@ HeroCard {
                 objectName: "todayHeroSellNow"
                 visible: hero.showsSellNow
                 anchors.verticalCenter: parent.verticalCenter
-                icon: 0xE15C
+                iconCode: 0xE15C
                 label: qsTr("home.sellNow")
                 onClicked: hero.sellNow()
             }

@@ -34,14 +34,11 @@ QVariantMap line(const QString &title, const QString &detail, const QString &amo
 
 QString HomeTexts::salesCount(HomeProvider *provider)
 {
-    if (!provider)
-        return {};
-    qint64 count = provider->queuedShown().count;
-    if (provider->todaySaleCount())
-        count += *provider->todaySaleCount();
-    else if (provider->summary())
-        count += provider->summary()->saleCount;
-    return trParams(QStringLiteral("home.salesCount"), {{QStringLiteral("count"), number(double(count))}});
+    // The server's count only: the lite card adds no queued sales.
+    if (!provider || !provider->todaySaleCount())
+        return QStringLiteral("\u2014");
+    return trParams(QStringLiteral("home.salesCount"),
+                    {{QStringLiteral("count"), number(double(*provider->todaySaleCount()))}});
 }
 
 QVariantMap HomeTexts::attention(const QVariantMap &row)
@@ -69,8 +66,11 @@ QVariantMap HomeTexts::attention(const QVariantMap &row)
             continue;
         const QString label = trParams(QString::fromLatin1(look.key),
                                        {{QStringLiteral("amount"), amount}, {QStringLiteral("count"), count}});
+        const QString hex = QString::fromLatin1(look.tone).mid(1);
         return {{QStringLiteral("label"), label},
                 {QStringLiteral("tone"), QString::fromLatin1(look.tone)},
+                {QStringLiteral("fill"), QStringLiteral("#12") + hex},
+                {QStringLiteral("border"), QStringLiteral("#40") + hex},
                 {QStringLiteral("icon"), look.icon},
                 {QStringLiteral("target"), QString::fromLatin1(look.target)}};
     }

@@ -24,7 +24,7 @@ public:
     using QObject::QObject;
     static HomeTexts *create(QQmlEngine *, QJSEngine *) { return new HomeTexts; }
 
-    // "3 sales": today's count (or the summary's) plus the queued sales.
+    // "3 sales": the server's count of today's sales ("—" before it is known).
     Q_INVOKABLE static QString salesCount(tillora::HomeProvider *provider);
     // { label, tone, icon, target } of an attention row map ({ kind, count, amount }); target
     // is empty for closeDay (the page's count-the-drawer action).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/home/providers/home_provider.h"
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -15,7 +17,7 @@
 
 namespace tillora {
 
-class HomeProvider;
+
 
 // One quick-action tile: what it is, its text, look and whether the moving light runs round it.
 struct QuickActionTile {

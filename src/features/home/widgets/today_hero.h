@@ -2,6 +2,7 @@
 
 #include "core/sync/queued_takings.h"
 #include "domain/date_time.h"
+#include "features/home/providers/home_provider.h"
 #include "features/home/utils/trend.h"
 #include "features/reports/data/reports_api_service.h"
 
@@ -16,7 +17,7 @@
 
 namespace tillora {
 
-class HomeProvider;
+
 
 // What the owner's takings card is drawn from, read off the dashboard's provider.
 struct TodayHeroInput {
