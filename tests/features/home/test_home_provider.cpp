@@ -537,7 +537,7 @@ private slots:
         QCOMPARE(recent.queryItemValue("limit"), QStringLiteral("5"));
         QCOMPARE(recent.queryItemValue("page"), QStringLiteral("1"));
         const QUrlQuery top = backend.requestsTo("GET", "/reports/top-products").value(0).query;
-        QCOMPARE(top.queryItemValue("from"), QStringLiteral("2026-01-09T00:00:00.000Z"));
+        QCOMPARE(top.queryItemValue("from", QUrl::FullyDecoded), QStringLiteral("2026-01-09T00:00:00.000Z"));
         QCOMPARE(backend.count("GET", "/stock-purchases/summary"), 1);
     }
 };

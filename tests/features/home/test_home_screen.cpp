@@ -241,11 +241,6 @@ private slots:
         QCOMPARE(sectionsShown().value(0).split(',').mid(0, 3),
                  (QStringList{"todayHero", "demo", "quickActions"}));
         shoot("home-new-shop-400.png");
-        QQuickItem *sec = item("homeSection_demo");
-        qWarning() << "section" << sec << (sec ? sec->property("status") : QVariant()) << (sec ? sec->property("item") : QVariant());
-        QQuickItem *card = item("demoShopCard");
-        qWarning() << "demo" << card << (card ? card->isVisible() : false) << (card ? card->property("visible") : QVariant())
-                   << (card && card->parentItem() ? card->parentItem()->isVisible() : false);
         QTRY_VERIFY(shown("demoShopCard"));
     }
 

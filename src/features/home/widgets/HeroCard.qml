@@ -27,30 +27,25 @@ Item {
         anchors.fill: parent
         radius: hero.compact ? 22 : 28
         clip: true
-        color: "#4F46E5"
-        Rectangle {
-            readonly property real side: Math.sqrt(card.width * card.width + card.height * card.height)
-            width: side
-            height: side
-            anchors.centerIn: parent
-            rotation: -45
-            gradient: Gradient {
-                GradientStop { position: 0.0; color: "#1E3A8A" }
-                GradientStop { position: 0.5; color: "#3730A3" }
-                GradientStop { position: 1.0; color: "#6D28D9" }
-            }
+        // A rounded rectangle's own gradient keeps the corners round (a clipped child would
+        // not: clipping follows the bounding box).
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0.0; color: "#1E3A8A" }
+            GradientStop { position: 0.5; color: "#3730A3" }
+            GradientStop { position: 1.0; color: "#6D28D9" }
         }
         HeroCardGlow {
             tint: "#24FFFFFF"
-            diameter: 240
-            x: card.width + 60 - diameter
-            y: -90
+            diameter: 220
+            x: card.width - diameter - 10
+            y: -70
         }
         HeroCardGlow {
             tint: "#40D946EF"
-            diameter: 220
-            x: -50
-            y: card.height + 100 - diameter
+            diameter: 200
+            x: 10
+            y: card.height - diameter + 70
         }
     }
     Column {

@@ -24,7 +24,7 @@ HeroCard {
     }
     Text {
         visible: !(lite.provider && lite.provider.loading && lite.provider.todaySaleCount === undefined)
-        text: lite.provider ? HomeTexts.salesCount(lite.provider) : ""
+        text: lite.provider && lite.provider.todaySaleCount !== undefined ? HomeTexts.salesCount(lite.provider) : "\u2014"
         textFormat: Text.PlainText
         font.pixelSize: 28
         font.weight: Font.Black
