@@ -653,6 +653,10 @@ void AuthProvider::runIdentityChange()
 void AuthProvider::notify()
 {
     emit changed();
+    if (m_activeStoreId != m_notifiedStoreId) {
+        m_notifiedStoreId = m_activeStoreId;
+        emit activeStoreIdChanged();
+    }
 }
 
 QVariant AuthProvider::userValue() const

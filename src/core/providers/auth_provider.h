@@ -125,6 +125,9 @@ public:
 
 signals:
     void changed();
+    // Right after the `changed` that carried a new active store id (also to or from none):
+    // views that follow only the store (the dashboard) skip token refreshes and profile edits.
+    void activeStoreIdChanged();
 
 private:
     struct TokenClaims;
@@ -164,6 +167,7 @@ private:
     std::optional<UserInfo> m_user;
     QList<StoreInfo> m_stores;
     std::optional<QString> m_activeStoreId;
+    std::optional<QString> m_notifiedStoreId; // the id the last activeStoreIdChanged announced
     bool m_loaded = false;
     std::optional<QString> m_sessionMessageKey;
     // Moves at every sign-in and sign-out, so an answer asked for by another session is dropped.

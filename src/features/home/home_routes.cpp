@@ -7,8 +7,12 @@ namespace tillora {
 RouteList homeRoutes()
 {
     return {
-        {QStringLiteral("/home"),
-         shellPage(placeholderScreen(QStringLiteral("HomeScreen"), QStringLiteral(QT_TR_NOOP("nav.home"))))},
+        {QStringLiteral("/home"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("HomeScreen");
+             spec.source = QStringLiteral("features/home/screens/HomeScreen.qml");
+             return spec;
+         })},
     };
 }
 

@@ -1,0 +1,497 @@
+// The home page as a person meets it, offscreen over the demo shop with a real outbox on a
+// temporary database: the sections by role and width, the body kept across token refreshes
+// and rebuilt on a store switch, the refresh triggers (resume, reconnect, delivery, store
+// generation, day-close sheet), the demo card, the quick-action tiles and their sheets, and the
+// sweep and pulse under reduced motion.
+#include "../../core/sync/sync_fixture.h"
+
+#include "core/network/api_cache_manager.h"
+#include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
+#include "core/services/translations.h"
+#include "core/sync/offline_services.h"
+#include "core/sync/sale_submitter.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/app_motion.h"
+#include "core/widgets/app_toast.h"
+#include "features/home/providers/home_provider.h"
+#include "features/home/screens/home_body_state.h"
+#include "features/home/widgets/demo_shop_card.h"
+#include "features/home/widgets/quick_actions.h"
+#include "features/home/widgets/today_hero.h"
+#include "platform/motion_settings.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
+#include "platform/url_launcher.h"
+#include "core/utils/shop_time.h"
+
+#include "fixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tillora;
+using namespace tillora::testing;
+
+namespace {
+
+const QString kSecondStore = QStringLiteral("st-demo-second");
+
+QCoro::Task<std::optional<bool>> answerSheet(std::optional<bool> result, int *opened)
+{
+    ++*opened;
+    co_return result;
+}
+
+QCoro::Task<void> sheetOnCue(Completer<bool> cue, int *opened)
+{
+    ++*opened;
+    co_await cue;
+}
+
+} // namespace
+
+class TestHomeScreen : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<JsonTranslator> m_translator;
+    std::unique_ptr<SyncRig> m_rig;
+    std::unique_ptr<SaleSubmitter> m_submitter;
+    std::unique_ptr<Preferences> m_prefs;
+    std::unique_ptr<AppStateProvider> m_appState;
+    std::unique_ptr<MemorySecureStore> m_secrets;
+    std::unique_ptr<Preferences> m_authPrefs;
+    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<MotionSettings> m_motion;
+    std::unique_ptr<QQuickView> m_view;
+
+    FakeBackend &backend() { return m_rig->backend; }
+
+    void signIn(Role role, const QString &demoRole)
+    {
+        AuthProvider::setShared(nullptr);
+        m_auth = std::make_unique<AuthProvider>(*m_secrets, *m_authPrefs, Clock::shared(), ApiClient::client());
+        QVERIFY(QTest::qWaitFor([this] { return m_auth->isLoaded(); }, 5000));
+        UserInfo user;
+        user.id = "u-demo-" + demoRole.toLower();
+        user.name = "Rahim Uddin";
+        user.roles = {role};
+        user.role = role;
+        StoreInfo main{kStore, "Demo Store", {}, {}, {}};
+        StoreInfo second{kSecondStore, "Second Store", {}, {}, {}};
+        awaitTask(m_auth->setAuth(DemoShop::tokenFor(demoRole), user, {main, second}));
+        awaitTask(m_auth->setActiveStore(kStore));
+        ApiClient::setSessionToken(DemoShop::tokenFor(demoRole));
+        AuthProvider::setShared(m_auth.get());
+    }
+    bool load(int width)
+    {
+        QStringList errors;
+        m_view = loadModuleView("features/home/screens/HomeScreen.qml", &errors);
+        if (!m_view) {
+            qWarning() << errors;
+            return false;
+        }
+        m_view->resize(width, 800);
+        m_view->show();
+        if (!QTest::qWaitForWindowExposed(m_view.get()))
+            return false;
+        return QTest::qWaitFor([this] { return provider() && provider()->loaded() && !provider()->refreshing(); }, 8000);
+    }
+    QQuickItem *body() const { return m_view->rootObject()->property("body").value<QQuickItem *>(); }
+    HomeBodyState *state() const
+    {
+        QQuickItem *b = body();
+        return b ? b->property("bodyState").value<HomeBodyState *>() : nullptr;
+    }
+    HomeProvider *provider() const
+    {
+        HomeBodyState *s = state();
+        return s ? s->provider() : nullptr;
+    }
+    int bodyCount() const { return m_view->rootObject()->property("bodyCount").toInt(); }
+    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
+    bool shown(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found && found->isVisible();
+    }
+    QStringList sectionsShown() const
+    {
+        QStringList out;
+        for (const QVariant &column : state()->sections(m_view->width()))
+            out << column.toStringList().join(',');
+        return out;
+    }
+    void shoot(const QString &name)
+    {
+        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(400);
+        m_view->grabWindow().save(QDir(dir).filePath(name));
+    }
+    // Waits for every run started so far to end.
+    void settle()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!provider()->refreshing(), 8000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        loadShippedFonts();
+        m_translator = std::make_unique<JsonTranslator>();
+        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
+        QCoreApplication::installTranslator(m_translator.get());
+    }
+
+    void init()
+    {
+        m_rig = std::make_unique<SyncRig>();
+        m_rig->clock.set(QDateTime::currentDateTimeUtc());
+        seedDemoShop(m_rig->backend);
+        ApiClient::client().setBaseUrl(QUrl(m_rig->backend.baseUrl()));
+        ApiClient::initialize([] {});
+        ApiCacheManager::instance().clear();
+        m_prefs = std::make_unique<Preferences>();
+        m_prefs->setString("active_store_id", kStore);
+        Preferences::setShared(m_prefs.get());
+        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
+        AppStateProvider::setShared(m_appState.get());
+        OfflineServices::setDatabase(m_rig->db.get());
+        OfflineServices::setSyncEngine(m_rig->engine.get());
+        OfflineServices::setConnectivity(&m_rig->connectivity);
+        AppLifecycle::setShared(&m_rig->lifecycle);
+        m_submitter = std::make_unique<SaleSubmitter>(*m_rig->db, *m_rig->engine);
+        SaleSubmitter::setShared(m_submitter.get());
+        m_secrets = std::make_unique<MemorySecureStore>();
+        m_authPrefs = std::make_unique<Preferences>();
+        m_motion = std::make_unique<MotionSettings>();
+        AppMotion::instance().attach(m_motion.get());
+        signIn(Role::owner, "OWNER");
+        AppToast::instance().resetForTests();
+        AppToast::instance().attachStack(this);
+    }
+
+    void cleanup()
+    {
+        if (m_view && provider())
+            settle();
+        m_view.reset();
+        QTest::qWait(0);
+        AppMotion::instance().attach(nullptr);
+        m_motion.reset();
+        AuthProvider::setShared(nullptr);
+        m_auth.reset();
+        SaleSubmitter::setShared(nullptr);
+        m_submitter.reset();
+        AppLifecycle::setShared(nullptr);
+        OfflineServices::clear();
+        AppStateProvider::setShared(nullptr);
+        m_appState.reset();
+        Preferences::setShared(nullptr);
+        m_prefs.reset();
+        m_rig.reset();
+        ApiCacheManager::instance().clear();
+    }
+
+    void sectionsByRoleAndWidth_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QStringList>("columns");
+        QTest::newRow("owner wide") << "OWNER" << 1100
+                                    << QStringList{"todayHero,attention,topSellers", "quickActions,recent,lowStock"};
+        QTest::newRow("owner narrow") << "OWNER" << 1000
+                                      << QStringList{"todayHero,quickActions,attention,recent,lowStock,topSellers"};
+        QTest::newRow("cashier") << "CASHIER" << 1280 << QStringList{"todayHeroLite,attention", "quickActions,recent"};
+    }
+    void sectionsByRoleAndWidth()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, width);
+        if (role == "CASHIER")
+            signIn(Role::cashier, "CASHIER");
+        QVERIFY(load(width));
+        QTEST(sectionsShown(), "columns");
+        QCOMPARE(state()->isWide(width), width >= 1024);
+        QVERIFY(shown(role == "OWNER" ? "todayHero" : "todayHeroLite"));
+        QVERIFY(shown("quickActions"));
+        QVERIFY(shown("attentionList"));
+        QCOMPARE(shown("lowStockList"), role == "OWNER");
+        QCOMPARE(shown("topSellers"), role == "OWNER");
+        QVERIFY(!shown("demoShopCard")); // the demo shop has sales
+        // The header's refresh only from 1024; pull-to-refresh below.
+        QQuickItem *header = item("pageHeader");
+        QVERIFY(header);
+        QCOMPARE(header->property("hasRefresh").toBool(), width >= 1024);
+        shoot(QStringLiteral("home-%1-%2.png").arg(role.toLower()).arg(width));
+    }
+
+    // A new shop (no sales yet): the demo card sits right under the today card.
+    void demoCardForANewShop()
+    {
+        backend().on("GET", "/sales", FakeResponse::json(QJsonObject{{"data", QJsonArray{}}, {"total", 0}}));
+        QVERIFY(load(400));
+        QCOMPARE(sectionsShown().value(0).split(',').mid(0, 3),
+                 (QStringList{"todayHero", "demo", "quickActions"}));
+        shoot("home-new-shop-400.png");
+        QTRY_VERIFY(shown("demoShopCard"));
+    }
+
+    void demoCardState()
+    {
+        RecordingUrlLauncher launcher;
+        Preferences prefs;
+        {
+            DemoShopCardState card(prefs, &launcher, nullptr);
+            QVERIFY(card.shown());
+            card.open();
+            QTRY_COMPARE(launcher.launched.size(), 1);
+            QCOMPARE(launcher.launched.first().scheme(), QStringLiteral("https"));
+            QCOMPARE(launcher.modes.first(), UrlLauncher::Mode::ExternalApplication);
+            QCOMPARE(AppToast::instance().rowCount(), 0);
+            launcher.answer = false;
+            card.open();
+            QTRY_COMPARE(AppToast::instance().rowCount(), 1);
+            QSignalSpy hidden(&card, &DemoShopCardState::shownChanged);
+            card.dismiss();
+            QVERIFY(!card.shown());
+            QCOMPARE(hidden.count(), 1);
+            QCOMPARE(prefs.getBool(DemoShopCardState::kDismissedKey), std::optional<bool>(true));
+        }
+        // Later visits: gone for good. A value that is not a boolean counts as never closed.
+        QVERIFY(!DemoShopCardState(prefs, &launcher, nullptr).shown());
+        prefs.setString(DemoShopCardState::kDismissedKey, "yes");
+        QVERIFY(DemoShopCardState(prefs, &launcher, nullptr).shown());
+        // A store that cannot write keeps the card hidden for this page.
+        TempDataDir dir;
+        Preferences broken(dir.file("missing/folder/prefs.json")); // cannot be written
+        broken.load();
+        DemoShopCardState failing(broken, &launcher, nullptr);
+        failing.dismiss();
+        QVERIFY(!failing.shown());
+        // No launcher: the error toast.
+        AppToast::instance().resetForTests();
+        AppToast::instance().attachStack(this);
+        DemoShopCardState none(prefs, nullptr, nullptr);
+        none.open();
+        QTRY_COMPARE(AppToast::instance().rowCount(), 1);
+    }
+
+    // The body follows the store only: a refreshed token keeps it without a reload, a store
+    // switch makes a new body and provider.
+    void keyedByTheActiveStore()
+    {
+        QVERIFY(load(1280));
+        const int bodies = bodyCount();
+        QPointer<HomeProvider> first(provider());
+        backend().clearRequests();
+        awaitTask(m_auth->refreshToken(DemoShop::token()));
+        UserInfo edited = *m_auth->user();
+        edited.name = "Rahim U.";
+        awaitTask(m_auth->updateUser(edited));
+        QTest::qWait(50);
+        QCOMPARE(bodyCount(), bodies);
+        QCOMPARE(provider(), first.data());
+        QCOMPARE(backend().count("GET", "/reports/summary"), 0);
+
+        // As start-up's store-switch hook does: the cached answers were the old store's.
+        ApiCacheManager::instance().clear();
+        awaitTask(m_auth->setActiveStore(kSecondStore));
+        QTRY_COMPARE(bodyCount(), bodies + 1);
+        QTRY_VERIFY(!first);
+        QVERIFY(provider());
+        QTRY_VERIFY(provider()->loaded());
+        QVERIFY(backend().count("GET", "/reports/summary") >= 1);
+    }
+
+    void refreshTriggers()
+    {
+        QVERIFY(load(1280));
+        HomeProvider *p = provider();
+        int g = p->generation();
+
+        m_rig->lifecycle.resume();
+        QCOMPARE(p->generation(), ++g);
+        settle();
+
+        // Reconnect: only while a section is in error; equal results in a row count once.
+        m_rig->connectivity.set({ConnectivityResult::Wifi});
+        m_rig->connectivity.set({ConnectivityResult::Ethernet});
+        QCOMPARE(p->generation(), g);
+
+        // A delivered outbox row.
+        const qint64 before = m_rig->engine->syncedCount();
+        m_rig->addRow();
+        m_rig->drain();
+        QTRY_VERIFY(m_rig->engine->syncedCount() > before);
+        QTRY_VERIFY(p->generation() > g);
+        settle();
+        g = p->generation();
+
+        // The store generation: the first value is remembered, a change reloads after the frame.
+        state()->setStoreGeneration(state()->storeGeneration() + 5);
+        QCOMPARE(p->generation(), g);
+        QTRY_COMPARE(p->generation(), g + 1);
+        settle();
+        g = p->generation();
+
+        // The day-close sheet, then a reload once it has closed.
+        int opened = 0;
+        Completer<bool> cue;
+        state()->setDayCloseSheet([cue, &opened](QObject *) { return sheetOnCue(cue, &opened); });
+        state()->countDrawer();
+        QCOMPARE(opened, 1);
+        QTest::qWait(20);
+        QCOMPARE(p->generation(), g);
+        cue.complete(true);
+        QTRY_COMPARE(p->generation(), g + 1);
+        settle();
+    }
+
+    void reconnectReloadsASectionInError()
+    {
+        backend().on("GET", "/sales", FakeResponse::error(500, "BOOM", "down"));
+        QVERIFY(load(1280));
+        QVERIFY(provider()->recentError());
+        const int g = provider()->generation();
+        m_rig->connectivity.set({ConnectivityResult::None});
+        QCOMPARE(provider()->generation(), g);
+        m_rig->connectivity.set({ConnectivityResult::Wifi});
+        QCOMPARE(provider()->generation(), g + 1);
+        settle();
+    }
+
+    void queuedSalesRaiseTheTakingsAndTheUnsyncedRow()
+    {
+        QVERIFY(load(1280));
+        auto *hero = item("todayHero")->property("heroState").value<TodayHeroState *>();
+        QVERIFY(hero);
+        const double before = provider()->summary()->totalRevenue;
+        m_rig->connectivity.set({ConnectivityResult::None});
+        m_rig->addRow();
+        QTRY_COMPARE(provider()->pendingCount(), 1);
+        QTRY_COMPARE(provider()->queuedShown().count, 1);
+        TodayHeroInput in;
+        in.summary = provider()->summary();
+        in.queued = provider()->queuedShown();
+        in.now = localNow(provider()->shopTz());
+        in.windowWidth = 1280;
+        QCOMPARE(todayHeroValues(in).takings, std::optional<double>(before + 10));
+        QTRY_VERIFY(shown("attention_unsynced"));
+        shoot("home-unsynced-1280.png");
+    }
+
+    void quickActionSheets_data()
+    {
+        QTest::addColumn<std::optional<bool>>("result");
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("saved") << std::optional<bool>(true) << 1;
+        QTest::newRow("not saved") << std::optional<bool>(false) << 0;
+        QTest::newRow("dismissed") << std::optional<bool>() << 0;
+    }
+    void quickActionSheets()
+    {
+        QFETCH(std::optional<bool>, result);
+        QFETCH(int, reloads);
+        QVERIFY(load(1280));
+        auto *quick = item("quickActions")->property("actionState").value<QuickActionsState *>();
+        QVERIFY(quick);
+        int opened = 0;
+        QStringList visited;
+        quick->setSheets({[&](QObject *) { return answerSheet(result, &opened); },
+                          [&](QObject *) { return answerSheet(result, &opened); }});
+        quick->setNavigation([&](const QString &p) { visited << "go " + p; },
+                             [&](const QString &p) { visited << "return " + p; });
+        const int g = provider()->generation();
+        quick->tap("expense");
+        quick->tap("receiveDue");
+        QTRY_COMPARE(opened, 2);
+        QTRY_COMPARE(provider()->generation(), g + 2 * reloads);
+        settle();
+        quick->tap("sell");
+        quick->tap("purchase");
+        quick->tap("product");
+        QCOMPARE(visited, (QStringList{"go /pos", "return /purchases/new", "return /products/new"}));
+        QSignalSpy closeDay(quick, &QuickActionsState::closeDayRequested);
+        quick->tap("closeDay");
+        QCOMPARE(closeDay.count(), 1);
+        // Rows of three: owner's six tiles in two full rows.
+        QCOMPARE(quick->rows().size(), 2);
+    }
+
+    void aCashiersTilesLeaveTheRowShort()
+    {
+        signIn(Role::cashier, "CASHIER");
+        QVERIFY(load(400));
+        auto *quick = item("quickActions")->property("actionState").value<QuickActionsState *>();
+        const QVariantList rows = quick->rows();
+        QCOMPARE(rows.size(), 1);
+        const QVariantList row = rows.first().toList();
+        QCOMPARE(row.size(), 3);
+        QVERIFY(row.at(2).toMap().isEmpty());
+        // A tile the role does not allow does nothing.
+        QSignalSpy closeDay(quick, &QuickActionsState::closeDayRequested);
+        quick->tap("closeDay");
+        QCOMPARE(closeDay.count(), 0);
+        shoot("home-cashier-400.png");
+    }
+
+    void reducedMotionStillsTheSweepAndThePulse()
+    {
+        QVERIFY(load(1280));
+        QQuickItem *sell = item("quickAction_sell");
+        QVERIFY(sell);
+        QQuickItem *sweep = findItem(sell, "homeBorderSweep");
+        QVERIFY(sweep && sweep->property("animating").toBool());
+        QVERIFY(findItem(sell, "homeBorderSweepPainter")->isVisible());
+        QQuickItem *receive = item("quickAction_receiveDue");
+        QVERIFY(!findItem(receive, "homeBorderSweepPainter")->isVisible());
+
+        m_motion->setReducedMotion(true);
+        QTRY_VERIFY(!sweep->property("animating").toBool());
+        QVERIFY(!findItem(sell, "homeBorderSweepPainter")->isVisible());
+        m_motion->setReducedMotion(false);
+        QTRY_VERIFY(sweep->property("animating").toBool());
+
+        // A pulse on its own: running, then stopped at full opacity.
+        QStringList errors;
+        auto pulseView = loadModuleView("features/home/widgets/HomeSkeletonRows.qml", &errors);
+        QVERIFY2(pulseView, qPrintable(errors.join('\n')));
+        pulseView->resize(300, 200);
+        pulseView->show();
+        QQuickItem *pulse = pulseView->rootObject();
+        QTRY_VERIFY(pulse->property("running").toBool());
+        m_motion->setReducedMotion(true);
+        QTRY_VERIFY(!pulse->property("running").toBool());
+        QCOMPARE(pulse->property("phase").toDouble(), 0.0);
+        QCOMPARE(pulse->property("implicitHeight").toDouble(), 3 * 48.0 + 2 * 10.0);
+    }
+
+    void heroAtTheBreakpoint_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("767") << 767 << "compact";
+        QTest::newRow("768") << 768 << "wide";
+    }
+    void heroAtTheBreakpoint()
+    {
+        QFETCH(int, width);
+        QVERIFY(load(width));
+        auto *hero = item("todayHero")->property("heroState").value<TodayHeroState *>();
+        QTEST(hero->layout(), "layout");
+        QVERIFY(shown(hero->layout() == "wide" ? "todayHeroWide" : "todayHeroCompact"));
+        QVERIFY(hero->headerText().startsWith("TODAY'S TAKINGS  "));
+        QCOMPARE(hero->stripCells().size(), 3);
+    }
+};
+
+QTEST_MAIN(TestHomeScreen)
+#include "test_home_screen.moc"
