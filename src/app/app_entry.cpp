@@ -77,6 +77,8 @@ AppRuntime::~AppRuntime()
         removeClientHooks(ApiClient::client());
     if (m_confirmationHooks)
         removeConfirmationHooks();
+    if (m_authProvider)
+        removeDiscountLimitSource();
     if (AppRouter::shared() == m_router.get())
         AppRouter::setShared(nullptr);
     if (&Preferences::shared() == m_preferences.get())
@@ -212,6 +214,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
                            [shown = QPointer<QQuickView>(&view)]() -> QObject * {
                                return shown ? shown->rootObject() : nullptr;
                            });
+        // The sale screen's discount limit is the signed-in user's own, from the server.
+        installDiscountLimitSource(ApiClient::client());
         // Leaving a form or the app asks first, in the app's own dialog.
         installConfirmationHooks();
         runtime->m_confirmationHooks = true;

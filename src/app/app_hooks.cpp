@@ -11,6 +11,8 @@
 #include "core/utils/detached_task.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/security_pin_modal.h"
+#include "features/pos/widgets/discount_draft.h"
+#include "features/settings/data/user_settings_api_service.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -153,6 +155,28 @@ void installConfirmationHooks()
 void removeConfirmationHooks()
 {
     setConfirmationPresenter({});
+}
+
+namespace {
+
+QCoro::Task<int> readOwnDiscountLimit(HttpClient &client)
+{
+    UserSettingsApiService api(client);
+    QCoro::Task<DiscountLimit> reading = api.getDiscountLimit();
+    const DiscountLimit limit = co_await std::move(reading);
+    co_return limit.myLimitPercent;
+}
+
+} // namespace
+
+void installDiscountLimitSource(HttpClient &client)
+{
+    DiscountLimitLoader::setSharedSource([&client] { return readOwnDiscountLimit(client); });
+}
+
+void removeDiscountLimitSource()
+{
+    DiscountLimitLoader::setSharedSource({});
 }
 
 } // namespace tillora

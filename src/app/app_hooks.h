@@ -51,4 +51,10 @@ void installConfirmationHooks();
 // Unsets them: every question answers "no" again without asking.
 void removeConfirmationHooks();
 
+// The sale screen's discount limit: every limit loader asks the server for the signed-in user's
+// own cap (GET "/users/me/discount-limit" through `client`, which must outlive the loaders). Until
+// this is installed a limited user keeps the role's default. removeDiscountLimitSource undoes it.
+void installDiscountLimitSource(HttpClient &client);
+void removeDiscountLimitSource();
+
 } // namespace tillora

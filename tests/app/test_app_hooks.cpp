@@ -12,6 +12,7 @@
 #include "core/sync/sync_engine.h"
 #include "demo_shop.h"
 #include "domain/json_writer.h"
+#include "features/pos/widgets/discount_draft.h"
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
@@ -27,6 +28,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace tillora;
@@ -343,6 +345,28 @@ private slots:
 
     // A refusal for want of the PIN opens the PIN dialog over the root view. Asked for, the PIN typed there goes out
     // with the request once more; set up, the user is marked and the refusal itself stands.
+    // The start-up's limit source: a limited user's cap is the server's answer, not the role's
+    // default of 10 (which every cashier kept while nothing installed a source).
+    void theDiscountLimitIsTheUsersOwn()
+    {
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(QStringLiteral("GET"), QStringLiteral("/users/me/discount-limit"), [](const RecordedRequest &) {
+            return FakeResponse::json(QJsonObject{{"cashierDiscountPercent", 25}, {"myLimitPercent", 25}});
+        });
+        HttpClient client(QUrl(backend.baseUrl()));
+        {
+            DiscountLimitLoader before;
+            QTest::qWait(50);
+            QCOMPARE(before.limitPercent(), 10);
+        }
+        installDiscountLimitSource(client);
+        const auto remove = qScopeGuard([] { removeDiscountLimitSource(); });
+        DiscountLimitLoader loader;
+        QTRY_COMPARE(loader.limitPercent(), 25);
+        QCOMPARE(backend.requestsTo(QStringLiteral("GET"), QStringLiteral("/users/me/discount-limit")).size(), 1);
+    }
+
     void aPinRefusalAsksOverTheRootView_data()
     {
         QTest::addColumn<QString>("code");
