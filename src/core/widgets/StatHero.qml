@@ -80,10 +80,12 @@ AbstractButton {
                 x: card.width + 50 - diameter
                 y: -80
             }
+            // Far enough from the start edge that no pink falls in the rounded corner's cut-out
+            // (the clip is the card's square box, not its rounded shape).
             Glow {
                 tint: "#4DD946EF"
                 diameter: 210
-                x: -40
+                x: 44
                 y: card.height + 100 - diameter
             }
         }
