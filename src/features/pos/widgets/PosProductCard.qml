@@ -83,10 +83,11 @@ BounceTap {
                 spacing: 6
                 Text {
                     objectName: "cardPrice"
-                    // Its own width at most, less (elided) on a card too narrow for it. Not
-                    // capped by the row's width: that width changes while the layouts arrange
-                    // the card, the row missed the change and kept the price a few pixels wide.
-                    Layout.fillWidth: true
+                    // Exactly its own width: the price is what the cashier reads, so the struck
+                    // list price beside it gives way first. Not capped by the row's width: that
+                    // width changes while the layouts arrange the card, the row missed the change
+                    // and kept the price a few pixels wide (a promotion's price read "৳...").
+                    Layout.minimumWidth: implicitWidth
                     Layout.maximumWidth: implicitWidth
                     text: card.item.priceText
                     // Smaller beside a struck-through price, so that both fit a narrow card.

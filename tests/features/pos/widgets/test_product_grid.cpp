@@ -334,7 +334,9 @@ private slots:
         root->setProperty("quickSaleAvailable", true);
         QVERIFY(findInWindow(*view, "quickSaleStart")->isVisible());
 
-        model->setListing(products(1000), false, QString(), 1000, QString());
+        QList<Product> listed = products(1000);
+        listed[2] = product(QStringLiteral("p2"), 20, [](QJsonObject &json) { json["promoPrice"] = 83; });
+        model->setListing(listed, false, QString(), 1000, QString());
         QQuickItem *grid = findInWindow(*view, "posProductGrid");
         QTRY_VERIFY(grid->isVisible());
         QCOMPARE(grid->property("cellWidth").toDouble(), (1180.0 + 12) / 5);
@@ -351,6 +353,20 @@ private slots:
         QQuickItem *price = findInWindow(*view, "product_p3")->findChild<QQuickItem *>("cardPrice");
         QCOMPARE(price->property("text").toString(), QStringLiteral("৳100"));
         QTRY_VERIFY(price->width() > 20);
+        // A promotion's price stays whole beside the struck list price and the tag (it was
+        // elided to "৳..." with room to spare).
+        QQuickItem *promo = findInWindow(*view, "product_p2")->findChild<QQuickItem *>("cardPrice");
+        QCOMPARE(promo->property("text").toString(), QStringLiteral("৳83"));
+        QVERIFY(findInWindow(*view, "product_p2")->findChild<QQuickItem *>("cardListPrice")->isVisible());
+        QTRY_VERIFY(!promo->property("truncated").toBool());
+        QVERIFY(promo->width() >= promo->implicitWidth());
+        // Also on the sale screen's narrower cards beside the cart (four columns, 133 wide).
+        view->resize(612, 700);
+        QTRY_COMPARE(grid->property("cellWidth").toDouble(), (580.0 + 12) / 4);
+        QTRY_VERIFY(!promo->property("truncated").toBool());
+        QVERIFY(promo->width() >= promo->implicitWidth());
+        view->resize(1212, 700);
+        QTRY_COMPARE(grid->property("cellWidth").toDouble(), (1180.0 + 12) / 5);
 
         // A tap adds through the host.
         QSignalSpy added(root, SIGNAL(addProduct(QString)));
