@@ -109,11 +109,6 @@ ReportSummary summaryOf(double revenue, qint64 count)
     return r;
 }
 
-Sale saleWithId(const QString &id)
-{
-    return Sale::fromJson(QJsonObject{{"id", id}, {"createdAt", "2026-01-15T09:00:00.000Z"}});
-}
-
 OutboxData queuedSale(qint64 id, double total, const QDateTime &created, bool credit = false)
 {
     OutboxData row;

@@ -42,18 +42,6 @@ StoreData store(const QString &id, const QString &name)
     return s;
 }
 
-UserData member(const QString &id, QStringList roles, std::optional<QString> storeId, bool active = true)
-{
-    UserData u;
-    u.id = id;
-    u.name = QStringLiteral("Member ") + id;
-    u.email = id + QStringLiteral("@shop.test");
-    u.roles = std::move(roles);
-    u.assignedStoreId = std::move(storeId);
-    u.isActive = active;
-    return u;
-}
-
 QStringList texts(const QList<CardPill> &pills)
 {
     QStringList out;

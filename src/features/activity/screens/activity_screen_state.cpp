@@ -19,11 +19,6 @@ namespace tillora {
 
 namespace {
 
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
-
 QString userZone()
 {
     const AuthProvider *auth = AuthProvider::shared();

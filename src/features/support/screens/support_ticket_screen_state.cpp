@@ -22,11 +22,6 @@ namespace tillora {
 
 namespace {
 
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
-
 QVariantList attachmentList(const QList<SupportAttachment> &attachments)
 {
     QVariantList out;

@@ -18,15 +18,6 @@
 
 namespace tillora {
 
-namespace {
-
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
-
-} // namespace
-
 void SupportAttachmentList::set(QList<SupportAttachment> items)
 {
     m_items = std::move(items);

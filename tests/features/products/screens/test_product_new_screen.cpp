@@ -34,11 +34,6 @@ QCoro::Task<bool> answer(bool value)
     co_return value;
 }
 
-std::optional<QString> opt(const char *text)
-{
-    return text ? std::optional<QString>(QString::fromUtf8(text)) : std::nullopt;
-}
-
 } // namespace
 
 class TestProductNewScreen : public QObject {
