@@ -11,6 +11,9 @@ packages=(
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtquick-dialogs
+  # the file dialog of QtQuick.Dialogs lists folders through this module; without it the dialog
+  # cannot load and opening it (the support photo picker) ends the app
+  qml6-module-qt-labs-folderlistmodel
   libgl-dev libvulkan-dev
   # sounds: QtMultimedia with its GStreamer backend and the plugins that decode MP3 and reach
   # the sound server (PulseAudio or PipeWire) or ALSA
