@@ -16,6 +16,9 @@ Item {
 
     FileDialog {
         id: dialog
+        // The host is put in the window after it is made: the dialog follows it there (it took
+        // no window at creation and opened nowhere).
+        parentWindow: host.Window.window
         title: qsTr("support.addPhoto")
         fileMode: FileDialog.OpenFiles
         nameFilters: [qsTr("support.photoFilter") + " (*.jpg *.jpeg *.png *.webp)"]
