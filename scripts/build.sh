@@ -20,16 +20,6 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-# The QML compiler writes its C++ in an order that follows Qt's hash seed and the addresses its
-# objects get, so the same QML gave a different file at nearly every run and none of the 400
-# compiled QML files was ever served from the cache. A fixed seed and, for the build's commands,
-# no address randomisation make the output the same in every run and clone.
-export QT_HASH_SEED=0
-fixed=()
-if command -v setarch >/dev/null 2>&1 && setarch "$(uname -m)" -R true 2>/dev/null; then
-  fixed=(setarch "$(uname -m)" -R)
-fi
-
 cmake -S "$root" -B "$build" -G Ninja "${launcher[@]}" "$@" >/dev/null
 # AUTOMOC in CMake 3.25 can miss headers of a folder added since the last build; when a
 # target's autogen settings changed at this configure, make it run again.
@@ -43,4 +33,4 @@ done
 # TILLORA_TARGETS (names separated by spaces) builds only those targets.
 targets=()
 for target in ${TILLORA_TARGETS:-}; do targets+=(--target "$target"); done
-"${fixed[@]}" cmake --build "$build" --parallel "${TILLORA_JOBS:-$(nproc)}" "${targets[@]}"
+cmake --build "$build" --parallel "${TILLORA_JOBS:-$(nproc)}" "${targets[@]}"
