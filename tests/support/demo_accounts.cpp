@@ -324,6 +324,29 @@ void DemoBook::seed()
     QList<SaleRow> older;
     for (int i = 13; i >= 0; --i)
         older.append(sale((11 + 2 * i) * 24 * 60 + 45 * i, baskets.at(i % baskets.size()), methods.at(i % methods.size())));
+    // Two wider baskets of goods the shop no longer lists (no product id), so the month's
+    // product table runs over more than one page of fifteen: detergent went below cost in a
+    // clearance, and the toothpaste carries the 15 % rate beside the 5 % ones.
+    const auto retired = [](const QString &name, double quantity, double price, double cost, double rate = 0) {
+        return SaleLine{QString(), name, quantity, price, cost, rate};
+    };
+    older.append(sale(13 * 24 * 60 + 20,
+                      {retired(QStringLiteral("Sugar 1 kg"), 2, 135, 120), retired(QStringLiteral("Salt 1 kg"), 3, 42, 35),
+                       retired(QStringLiteral("Wheat flour 2 kg"), 1, 140, 126),
+                       retired(QStringLiteral("Milk powder 400 g"), 1, 390, 350),
+                       retired(QStringLiteral("Detergent 500 g"), 4, 60, 78)}));
+    older.append(sale(20 * 24 * 60 + 50,
+                      {retired(QStringLiteral("Biscuits"), 5, 25, 20), retired(QStringLiteral("Instant noodles"), 6, 20, 16),
+                       retired(QStringLiteral("Toothpaste 100 g"), 2, 95, 80, 15),
+                       retired(QStringLiteral("Candles (box)"), 1, 60, 48),
+                       retired(QStringLiteral("Matches (pack)"), 2, 15, 12)},
+                      QStringLiteral("BKASH")));
+    std::stable_sort(older.begin(), older.end(),
+                     [](const SaleRow &a, const SaleRow &c) { return a.createdAt < c.createdAt; });
+    for (qsizetype i = 0; i < older.size(); ++i) {
+        older[i].id = QStringLiteral("sale-%1").arg(401 + i);
+        older[i].receiptNumber = QStringLiteral("R-%1").arg(401 + i);
+    }
     nextReceipt = recentReceipts;
     sales = older + sales;
 

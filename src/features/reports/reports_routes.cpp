@@ -7,24 +7,28 @@ namespace tillora {
 RouteList reportsRoutes()
 {
     return {
-        {QStringLiteral("/reports"),
-         shellPage(
-             placeholderScreen(QStringLiteral("ReportsScreen"), QStringLiteral(QT_TR_NOOP("nav.reports")),
-                               [](const RouteState &s) -> QVariantMap {
-                                   return {{QStringLiteral("period"), s.queryOrNull(QStringLiteral("period"))},
-                                           {QStringLiteral("customFrom"), s.queryOrNull(QStringLiteral("customFrom"))},
-                                           {QStringLiteral("customTo"), s.queryOrNull(QStringLiteral("customTo"))}};
-                               }))},
-        {QStringLiteral("/reports/product-sales"),
-         shellPage(placeholderScreen(
-             QStringLiteral("ReportProductSalesScreen"), QStringLiteral(QT_TR_NOOP("reports.productSales")),
-             [](const RouteState &s) -> QVariantMap {
-                 return {{QStringLiteral("from"), s.queryOrNull(QStringLiteral("from"))},
-                         {QStringLiteral("to"), s.queryOrNull(QStringLiteral("to"))},
-                         {QStringLiteral("period"), s.queryOr(QStringLiteral("period"), QString())},
-                         {QStringLiteral("customFrom"), s.queryOr(QStringLiteral("customFrom"), QString())},
-                         {QStringLiteral("customTo"), s.queryOr(QStringLiteral("customTo"), QString())}};
-             }))},
+        {QStringLiteral("/reports"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("ReportsScreen");
+             spec.source = QStringLiteral("features/reports/screens/ReportsScreen.qml");
+             spec.parameters = {{QStringLiteral("period"), s.queryOrNull(QStringLiteral("period"))},
+                                {QStringLiteral("customFrom"), s.queryOrNull(QStringLiteral("customFrom"))},
+                                {QStringLiteral("customTo"), s.queryOrNull(QStringLiteral("customTo"))},
+                                // "open": the sale screen's day-close key and the palette land here.
+                                {QStringLiteral("dayClose"), s.queryOrNull(QStringLiteral("dayClose"))}};
+             return spec;
+         })},
+        {QStringLiteral("/reports/product-sales"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("ReportProductSalesScreen");
+             spec.source = QStringLiteral("features/reports/screens/ReportProductSalesScreen.qml");
+             spec.parameters = {{QStringLiteral("from"), s.queryOrNull(QStringLiteral("from"))},
+                                {QStringLiteral("to"), s.queryOrNull(QStringLiteral("to"))},
+                                {QStringLiteral("period"), s.queryOr(QStringLiteral("period"), QString())},
+                                {QStringLiteral("customFrom"), s.queryOr(QStringLiteral("customFrom"), QString())},
+                                {QStringLiteral("customTo"), s.queryOr(QStringLiteral("customTo"), QString())}};
+             return spec;
+         })},
     };
 }
 

@@ -290,7 +290,10 @@ private slots:
                               << "saleId=s1";
         QTest::newRow("reports") << true << "/reports?period=week"
                                  << "ReportsScreen"
-                                 << "customFrom=null;customTo=null;period=week";
+                                 << "customFrom=null;customTo=null;dayClose=null;period=week";
+        QTest::newRow("reports, day close") << true << "/reports?dayClose=open"
+                                            << "ReportsScreen"
+                                            << "customFrom=null;customTo=null;dayClose=open;period=null";
         QTest::newRow("product sales") << true << "/reports/product-sales?from=2024-01-01"
                                        << "ReportProductSalesScreen"
                                        << "customFrom=;customTo=;from=2024-01-01;period=;to=null";
