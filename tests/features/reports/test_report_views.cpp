@@ -9,6 +9,7 @@
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
+#include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
@@ -144,10 +145,15 @@ class TestReportViews : public QObject {
     std::unique_ptr<MemorySecureStore> m_secrets;
     std::unique_ptr<Preferences> m_prefs;
     std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<AppStateProvider> m_appState;
     std::unique_ptr<QQuickView> m_view;
     RecordingNavigator m_navigator;
 
-    QObject *picker(const Harness &h) const { return h.root->property("picker").value<QObject *>(); }
+    static bool openedEmpty(const QObject &picker)
+    {
+        const QVariantList opened = picker.property("opened").toList();
+        return opened.size() == 2 && opened[0].isNull() && opened[1].isNull();
+    }
     QStringList buttonLabels(const Harness &h) const
     {
         QStringList out;
@@ -192,6 +198,8 @@ class TestReportViews : public QObject {
         awaitTask(m_auth->setAuth(DemoShop::tokenFor("OWNER"), user, {}));
         ApiClient::setSessionToken(DemoShop::tokenFor("OWNER"));
         AuthProvider::setShared(m_auth.get());
+        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
+        AppStateProvider::setShared(m_appState.get());
     }
     bool loadPage(const QString &file, int width, const QVariantMap &properties)
     {
@@ -244,6 +252,8 @@ private slots:
         m_view.reset();
         AuthProvider::setShared(nullptr);
         m_auth.reset();
+        AppStateProvider::setShared(nullptr);
+        m_appState.reset();
         m_backend.reset();
         ApiCacheManager::instance().clear();
     }
@@ -302,7 +312,7 @@ private slots:
 
         // No days: the picker opens empty; a cancel changes nothing.
         h.tap("periodButton_custom");
-        QCOMPARE(pickerDouble->property("opened").toList(), QVariantList({QVariant(), QVariant()}));
+        QVERIFY(openedEmpty(*pickerDouble));
         QMetaObject::invokeMethod(pickerDouble.get(), "done", Q_ARG(QVariant, QVariant()), Q_ARG(QVariant, QVariant()));
         QCOMPARE(state.calls.size(), 2);
 
@@ -325,7 +335,7 @@ private slots:
         state.set("custom", "2025-1-5", "2025-01-20");
         QCOMPARE(buttonLabels(h).last(), QString("CUSTOM"));
         h.tap("periodButton_custom");
-        QCOMPARE(pickerDouble->property("opened").toList(), QVariantList({QVariant(), QVariant()}));
+        QVERIFY(openedEmpty(*pickerDouble));
         state.set("week");
         QCOMPARE(buttonLabels(h).last(), QString("CUSTOM"));
         QVERIFY(h.find("periodButton_week")->property("selected").toBool());
@@ -504,6 +514,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(bool, tax);
+        m_navigator.locations.clear();
         startDemoShop(tax);
         QVERIFY(loadPage("features/reports/screens/ReportsScreen.qml", width,
                          {{"period", QVariant()}, {"customFrom", QVariant()}, {"customTo", QVariant()},
@@ -521,7 +532,9 @@ private slots:
         QCOMPARE(m_backend->count("GET", "/reports/tax"), tax ? 1 : 0);
         shoot(m_view.get(), QString("reports-%1.png").arg(width));
 
-        click("periodButton_week");
+        // A tap on the button (in this bare view the header's end can sit past the window's
+        // edge, as it never does inside the shell).
+        QVERIFY(QMetaObject::invokeMethod(item("periodButton_week"), "clicked"));
         QTRY_COMPARE(state->provider()->period(), QString("week"));
         state->stepPeriod(1);
         QTRY_VERIFY(!state->provider()->loading());
@@ -551,8 +564,11 @@ private slots:
         if (width < 560 + 64)
             QCOMPARE(item("productSalesTable")->width(), 560.0);
         shoot(m_view.get(), QString("product-sales-%1.png").arg(width));
+        QQuickItem *flick = item("productSalesFlick");
+        flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
         click("productSalesNext");
         QCOMPARE(table->page(), 2);
+        flick->setProperty("contentY", 0);
         click("productSalesBack");
         QCOMPARE(m_navigator.locations.last(), QString("/reports?period=month&customFrom=&customTo="));
     }

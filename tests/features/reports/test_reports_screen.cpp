@@ -372,6 +372,7 @@ private slots:
         QTest::qWait(20);
         QCOMPARE(backend().count("GET", "/reports/summary"), 1);
         backend().on("GET", "/reports/summary", FakeResponse::error(500, "BOOM", "down"));
+        ApiCacheManager::instance().clear(); // as a store switch does
         state->setStoreGeneration(3);
         QVERIFY(state->provider()->summary().has_value()); // not inside the setter
         QTRY_COMPARE(backend().count("GET", "/reports/summary"), 2);
@@ -473,11 +474,14 @@ private slots:
         state->nextPage();
         state->nextPage();
         QCOMPARE(state->page(), 3);
+        // Reloads reach the server (the refresh marks the cache stale).
         backend().on("GET", "/reports/product-sales", FakeResponse::json(productRows(20)));
+        ApiCacheManager::instance().clear();
         awaitTask(state->load());
         QCOMPARE(state->pagerText(), QString("Page 2 of 2"));
         QCOMPARE(state->pageRows().size(), 5);
         backend().on("GET", "/reports/product-sales", FakeResponse::json(QJsonArray{}));
+        ApiCacheManager::instance().clear();
         awaitTask(state->load());
         QCOMPARE(state->page(), 1);
         QCOMPARE(state->mode(), QString("empty"));
@@ -505,7 +509,10 @@ private slots:
         QVERIFY(!state->error());
 
         backend().on("GET", "/reports/product-sales", FakeResponse::error(500, "BOOM", "Again"));
+        ApiCacheManager::instance().clear();
+        const int asked = backend().count("GET", "/reports/product-sales");
         awaitTask(state->load());
+        QCOMPARE(backend().count("GET", "/reports/product-sales"), asked + 1);
         QCOMPARE(state->mode(), QString("table"));
         QCOMPARE(state->rowCount(), 3);
         QVERIFY(!state->error());

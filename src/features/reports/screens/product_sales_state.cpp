@@ -10,18 +10,11 @@
 #include "core/utils/money.h"
 #include "features/reports/screens/reports_screen_state.h"
 
-#include <QCoreApplication>
-
 #include <algorithm>
 
 namespace tillora {
 
 namespace {
-
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("ReportProductSalesScreen", key);
-}
 
 std::optional<QString> textOf(const QVariant &value)
 {

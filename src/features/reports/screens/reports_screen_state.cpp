@@ -45,6 +45,11 @@ QString query(std::initializer_list<std::pair<QString, QString>> pairs)
     return parts.join(QLatin1Char('&'));
 }
 
+const ReportSummary *summaryOf(const ReportsProvider *provider)
+{
+    return provider && provider->summary() ? &*provider->summary() : nullptr;
+}
+
 // Icons of the figures (the shipped icon font).
 constexpr int kIconChart = 0xE2A3;
 constexpr int kIconBag = 0xE15B;
@@ -312,7 +317,7 @@ QString ReportsScreenState::periodLabel() const
 QVariantMap ReportsScreenState::hero() const
 {
     const QString language = interfaceLanguage();
-    const std::optional<ReportSummary> summary = m_provider ? m_provider->summary() : std::nullopt;
+    const ReportSummary *summary = summaryOf(m_provider);
     const double revenue = summary ? summary->totalRevenue : 0;
     const qint64 sales = summary ? summary->saleCount : 0;
     const double cashOut = m_provider ? m_provider->cashOut() : 0;
@@ -332,7 +337,7 @@ QVariantMap ReportsScreenState::hero() const
 QVariantList ReportsScreenState::statCards() const
 {
     const QString language = interfaceLanguage();
-    const std::optional<ReportSummary> summary = m_provider ? m_provider->summary() : std::nullopt;
+    const ReportSummary *summary = summaryOf(m_provider);
     const double gross = m_provider ? m_provider->grossProfit().value_or(0) : 0;
     const double net = m_provider ? m_provider->netProfit().value_or(0) : 0;
     const double untracked = summary ? summary->untrackedRevenue : 0;
@@ -363,7 +368,7 @@ QVariantList ReportsScreenState::statCards() const
 QVariantList ReportsScreenState::stripCells() const
 {
     const QString language = interfaceLanguage();
-    const std::optional<ReportSummary> summary = m_provider ? m_provider->summary() : std::nullopt;
+    const ReportSummary *summary = summaryOf(m_provider);
     QVariantList cells{QVariantMap{{QStringLiteral("icon"), kIconZap},
                                    {QStringLiteral("tone"), QStringLiteral("amber")},
                                    {QStringLiteral("label"), tr("reports.quickSales")},

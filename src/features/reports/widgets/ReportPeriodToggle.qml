@@ -8,7 +8,7 @@ import Tillora
 // picked range to setCustomRange. With `fill` the buttons share the width by their weights,
 // else the control hugs them.
 Rectangle {
-    id: toggle
+    id: periodToggle
     objectName: "reportPeriodToggle"
 
     // The reports state: period, customFrom, customTo; setPeriod(key), setCustomRange(from, to).
@@ -55,16 +55,16 @@ Rectangle {
         objectName: "reportPeriodPicker"
     }
     Connections {
-        target: toggle.picker
+        target: periodToggle.picker
         ignoreUnknownSignals: true
         function onDone(start, end) {
-            if (!toggle._picking)
+            if (!periodToggle._picking)
                 return
-            toggle._picking = false
+            periodToggle._picking = false
             // Cancelled: nothing changes.
             const range = ReportRules.pickedRange(start, end)
-            if (range && toggle.reports)
-                toggle.reports.setCustomRange(range.from, range.to)
+            if (range && periodToggle.reports)
+                periodToggle.reports.setCustomRange(range.from, range.to)
         }
     }
 
@@ -73,10 +73,11 @@ Rectangle {
         property string label
         property bool selected: false
         property bool hasIcon: false
-        property bool filled: false
+        // A filled row's shares are narrow on a phone: the label gets most of its share.
+        property bool tight: false
         height: 36
-        leftPadding: 14
-        rightPadding: 14
+        leftPadding: tight ? 6 : 14
+        rightPadding: tight ? 6 : 14
         Accessible.role: Accessible.Button
         Accessible.name: label
         Accessible.checked: selected
@@ -95,20 +96,23 @@ Rectangle {
                 color: button.selected ? "#2563EB" : button.pressed ? "#E2E8F0" : "transparent"
             }
         }
+        // The label's natural width sets the button's; a narrower share cuts the label.
         contentItem: Item {
-            implicitWidth: content.implicitWidth
-            implicitHeight: content.implicitHeight
+            id: face
+            readonly property real iconSpace: button.hasIcon ? icon.width + 6 : 0
+            readonly property real labelWidth: Math.max(0, Math.min(caption.implicitWidth, width - iconSpace))
+            implicitWidth: caption.implicitWidth + iconSpace
+            implicitHeight: Math.max(caption.implicitHeight, icon.height)
             Row {
                 id: content
                 spacing: 6
                 anchors.verticalCenter: parent.verticalCenter
-                x: button.filled ? Math.max(0, (parent.width - width) / 2) : 0
-                width: Math.min(implicitWidth, parent.width)
+                x: Math.max(0, (face.width - width) / 2)
                 Label {
                     id: caption
                     objectName: "periodButtonLabel"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.min(implicitWidth, content.parent.width - (icon.visible ? icon.width + 6 : 0))
+                    width: face.labelWidth
                     text: button.label.toUpperCase()
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -133,22 +137,22 @@ Rectangle {
 
     Row {
         id: row
-        x: toggle.padding + toggle.border.width
+        x: periodToggle.padding + periodToggle.border.width
         anchors.verticalCenter: parent.verticalCenter
-        spacing: toggle.gap
+        spacing: periodToggle.gap
 
         Repeater {
-            model: toggle.buttons
+            model: periodToggle.buttons
             delegate: PeriodButton {
                 required property var modelData
                 objectName: "periodButton_" + modelData.key
                 label: modelData.label
                 selected: modelData.selected
                 hasIcon: modelData.icon
-                filled: toggle.fill
-                width: toggle.fill && toggle.totalWeight > 0 ? toggle.inner * modelData.weight / toggle.totalWeight
+                tight: periodToggle.fill
+                width: periodToggle.fill && periodToggle.totalWeight > 0 ? periodToggle.inner * modelData.weight / periodToggle.totalWeight
                                                               : implicitWidth
-                onClicked: toggle.choose(modelData)
+                onClicked: periodToggle.choose(modelData)
             }
         }
     }
