@@ -30,6 +30,8 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QQuickWindow>
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 
 using namespace tillora;
@@ -564,11 +566,13 @@ private slots:
         if (width < 560 + 64)
             QCOMPARE(item("productSalesTable")->width(), 560.0);
         shoot(m_view.get(), QString("product-sales-%1.png").arg(width));
-        QQuickItem *flick = item("productSalesFlick");
-        flick->setProperty("contentY", std::max(0.0, flick->property("contentHeight").toDouble() - flick->height()));
+        // Tall enough for the whole page: the pager and the back link without scrolling.
+        m_view->resize(width, 1600);
+        QTRY_VERIFY(item("productSalesNext")->mapToScene(QPointF()).y() < 1500);
+        // Past the double-click time of the hero's tap, so this tap counts on its own.
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
         click("productSalesNext");
         QCOMPARE(table->page(), 2);
-        flick->setProperty("contentY", 0);
         click("productSalesBack");
         QCOMPARE(m_navigator.locations.last(), QString("/reports?period=month&customFrom=&customTo="));
     }
