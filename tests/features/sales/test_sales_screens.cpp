@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(fetches, fetched ? 1 : 0);
     }
 
-    // 22 sales: page 1 holds 20 cards in 4 columns with the pager; a card opens its sale with
+    // 24 sales: page 1 holds 20 cards in 4 columns with the pager; a card opens its sale with
     // a return path; the row cursor clears on every change.
     void gridAndPages()
     {
@@ -304,7 +304,7 @@ private slots:
 
         provider()->setPage(2);
         QTRY_VERIFY(!provider()->loading());
-        QCOMPARE(provider()->sales().size(), 2);
+        QCOMPARE(provider()->sales().size(), 4);
         QCOMPARE(provider()->page(), 2);
     }
 
