@@ -182,7 +182,7 @@ Item {
         // laid out kept the actions at their old place (off the page when it narrowed).
         readonly property bool rtl: Qt.application.layoutDirection === Qt.RightToLeft
         x: header.oneRow !== rtl ? header.width - width : 0
-        y: header.oneRow ? (header.height - height) / 2 : leading.height + 8
+        y: header.oneRow ? (header.height - height) / 2 : leading.implicitHeight + 8
         LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
 

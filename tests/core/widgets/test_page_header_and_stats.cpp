@@ -108,7 +108,7 @@ Item {
                 QCOMPARE(qRound(box.right()), width);
             else
                 QCOMPARE(qRound(box.left()), 0);
-            QVERIFY(box.bottom() <= header->height() + 0.5);
+            QTRY_VERIFY2(trailing->mapRectToItem(header, QRectF(0, 0, trailing->width(), trailing->height())).bottom() <= header->height() + 0.5, qPrintable(QStringLiteral("%1: actions end at %2, the header at %3").arg(width).arg(box.bottom()).arg(header->height())));
         }
     }
 
@@ -155,5 +155,5 @@ Item {
     }
 };
 
-QTEST_GUILESS_MAIN(TestPageHeaderAndStats)
+QTEST_MAIN(TestPageHeaderAndStats)
 #include "test_page_header_and_stats.moc"
