@@ -51,6 +51,8 @@ QStringList codesOf(const CustomBarcodesProvider &provider)
 
 } // namespace
 
+Q_DECLARE_METATYPE(tillora::testing::FakeResponse)
+
 class TestCustomBarcodes : public QObject {
     Q_OBJECT
 
@@ -276,8 +278,6 @@ private slots:
         QCOMPARE(tray.data.first().barcode, QString("EGG-TRAY-30"));
     }
 };
-
-Q_DECLARE_METATYPE(tillora::testing::FakeResponse)
 
 QTEST_MAIN(TestCustomBarcodes)
 #include "test_custom_barcodes.moc"

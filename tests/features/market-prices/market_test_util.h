@@ -19,7 +19,7 @@ inline Product loose(const QString &id, const QString &name, double cost, double
 }
 
 // a, b, c: loose goods (b on a promotion at 45); d: sold by the piece.
-inline QList<Product> shelf()
+inline QList<Product> looseShelf()
 {
     return {loose("a", "Basmati rice", 95, 110), loose("b", "Chickpeas", 40, 50, 45.0),
             loose("c", "Red lentils", 100, 120), product("d", "Cola 1 L", 25, 40)};

@@ -37,7 +37,7 @@ private slots:
     void init()
     {
         m_rig = std::make_unique<Rig>();
-        m_rig->cache(shelf());
+        m_rig->cache(looseShelf());
     }
     void cleanup() { m_rig.reset(); }
 
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(settled(*p));
         p->setChange("a", true, 90);
         QSignalSpy notified(p.get(), &MarketPricesProvider::changed);
-        Product c = shelf().at(2);
+        Product c = looseShelf().at(2);
         c.name = "Red lentils (split)";
         CachedProducts cached = m_rig->catalogue();
         awaitTask(cached.upsert(c));
@@ -252,7 +252,7 @@ private slots:
         p->setChange("a", true, 91);
         p->reload();
         QVERIFY(settled(*p));
-        Product c = shelf().at(2);
+        Product c = looseShelf().at(2);
         c.name = "Changed";
         CachedProducts cached = m_rig->catalogue();
         awaitTask(cached.upsert(c));

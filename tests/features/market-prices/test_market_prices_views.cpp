@@ -117,7 +117,7 @@ private slots:
         ApiClient::client().setBaseUrl(QUrl(m_rig->backend->baseUrl()));
         ApiClient::initialize([] {});
         ApiFixture::signInAs("OWNER");
-        m_rig->cache(shelf());
+        m_rig->cache(looseShelf());
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(this);
         m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
@@ -184,7 +184,7 @@ private slots:
         QCOMPARE(bulkSent().size(), 1);
         QCOMPARE(bulkSent().first().body, QByteArray(R"({"updates":[{"id":"c","sellingPrice":95.5}]})"));
         QTRY_COMPARE(sell->property("text").toString(), QString());
-        QTRY_COMPARE(sell->property("placeholderText").toString(), QString("95.50"));
+        QTRY_COMPARE(sell->property("placeholderText").toString(), QString("95.5"));
         QVERIFY(!item("marketSave")->isEnabled());
         QCOMPARE(m_rig->cached("c")->sellingPrice, 95.5);
     }

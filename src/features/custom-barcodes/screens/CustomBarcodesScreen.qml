@@ -30,6 +30,7 @@ Rectangle {
     CustomBarcodesScreenState {
         id: barcodes
         view: screen
+        onSearchReset: searchBox.showText(screen.provider.search)
     }
     RefreshRunner {
         id: refresher
@@ -95,6 +96,7 @@ Rectangle {
                         spacing: 16
 
                         SearchField {
+                            id: searchBox
                             objectName: "customBarcodesSearch"
                             Layout.fillWidth: true
                             Layout.margins: panel.table ? 16 : 0

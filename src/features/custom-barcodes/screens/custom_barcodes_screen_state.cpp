@@ -64,8 +64,10 @@ void CustomBarcodesScreenState::storeGenerationSeen(int generation)
     m_storeGenerationSeen = generation;
     // After the frame, and only while the screen is still shown.
     QTimer::singleShot(0, this, [this] {
-        if (shown())
-            m_provider->resetForStoreSwitch();
+        if (!shown())
+            return;
+        m_provider->resetForStoreSwitch();
+        emit searchReset();
     });
 }
 

@@ -53,6 +53,8 @@ public:
 signals:
     void viewChanged();
     void bodyChanged();
+    // A store switch emptied the search: the box shows it.
+    void searchReset();
 
 private:
     bool shown() const;

@@ -20,6 +20,7 @@ Rectangle {
     MarketPricesScreenState {
         id: market
         view: screen
+        onSearchReset: searchBox.showText(market.provider.search)
     }
     RefreshRunner {
         id: refresher
@@ -84,6 +85,7 @@ Rectangle {
                         spacing: 16
 
                         SearchField {
+                            id: searchBox
                             objectName: "marketSearch"
                             Layout.fillWidth: true
                             boxHeight: 52

@@ -1,5 +1,6 @@
 #include "market_prices_screen_state.h"
 
+#include "core/db/app_database.h"
 #include "core/network/api_client.h"
 #include "core/services/translations.h"
 #include "core/sync/offline_services.h"
@@ -217,6 +218,7 @@ void MarketPricesScreenState::storeGenerationSeen(int generation)
             return;
         clearInputs();
         m_provider->resetForStoreSwitch();
+        emit searchReset();
     });
 }
 

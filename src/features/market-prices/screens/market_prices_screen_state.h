@@ -106,6 +106,8 @@ signals:
     void rowsChanged();
     void rowIdsChanged();
     void textsChanged();
+    // A store switch emptied the search: the box shows it.
+    void searchReset();
 
 private:
     static QString key(const QString &id, bool isCost);

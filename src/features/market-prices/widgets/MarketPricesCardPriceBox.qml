@@ -55,8 +55,12 @@ Rectangle {
             id: holder
             Layout.fillWidth: true
             implicitHeight: children.length > 0 ? children[0].implicitHeight : 0
-            onWidthChanged: for (let i = 0; i < children.length; ++i) children[i].width = width
-            onChildrenChanged: for (let i = 0; i < children.length; ++i) children[i].width = width
+            function fit() {
+                for (let i = 0; i < children.length; ++i)
+                    children[i].width = width
+            }
+            onWidthChanged: fit()
+            onChildrenChanged: fit()
         }
     }
 }
