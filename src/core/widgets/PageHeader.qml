@@ -177,8 +177,12 @@ Item {
         width: (header.showsRefresh ? side + (header.actions ? 8 : 0) : 0)
                + Math.min(actionsWidth, header.showsRefresh ? PageHeaderRules.actionsMaxWidth(available) : available)
         height: Math.max(side, actionsHeight)
-        anchors.right: header.oneRow ? parent.right : undefined
-        anchors.left: header.oneRow ? undefined : parent.left
+        // Placed by x, not by swapping a left for a right anchor: during the swap both held for a
+        // moment, the anchors set the width to nothing, and the width binding was not run again,
+        // so after a resize across the step the actions sat outside the window. The anchors
+        // this replaces followed the layout direction; x does so by hand.
+        readonly property bool mirrored: Qt.application.layoutDirection === Qt.RightToLeft
+        x: header.oneRow !== mirrored ? header.width - width : 0
         anchors.verticalCenter: header.oneRow ? parent.verticalCenter : undefined
         anchors.top: header.oneRow ? undefined : leading.bottom
         anchors.topMargin: header.oneRow ? 0 : 8

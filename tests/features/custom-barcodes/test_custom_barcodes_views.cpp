@@ -21,6 +21,8 @@
 #include <QQuickView>
 #include <QTest>
 
+#include <functional>
+
 using namespace tillora;
 using namespace tillora::testing;
 
@@ -67,13 +69,20 @@ class TestCustomBarcodesViews : public QObject {
         QQuickItem *i = item(name);
         return i && i->isVisible();
     }
+    // The shown items of that name, in the order they are drawn (the visual tree: table cells
+    // and cards are not QObject children of the screen).
     QList<QQuickItem *> visibleNamed(const QString &name) const
     {
         QList<QQuickItem *> out;
-        for (QQuickItem *i : m_view->rootObject()->findChildren<QQuickItem *>(name)) {
-            if (i->isVisible())
-                out.append(i);
-        }
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->objectName() == name)
+                out.append(item);
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(m_view->contentItem());
         return out;
     }
     CustomBarcodesScreenState *state() const
@@ -161,7 +170,7 @@ private slots:
         QVERIFY(open(width));
         QCOMPARE(state()->body(), QString("rows"));
         QCOMPARE(shows("tableHeader"), table);
-        QVERIFY(shows("paginationBar"));
+        QVERIFY(shows("customBarcodesPaging"));
         QCOMPARE(visibleNamed("barcodePrimaryChip").size(), 1);
         if (table) {
             QCOMPARE(visibleNamed("customBarcodeRowPrice").first()->property("text").toString(),
@@ -170,6 +179,9 @@ private slots:
             for (QQuickItem *l : visibleNamed("customBarcodeRowLabel"))
                 labels.append(l->property("text").toString());
             QCOMPARE(labels, (QStringList{"\u2014", "Shelf 3"}));
+            // Each text gets the room it needs (an eliding text once got none).
+            for (QQuickItem *code : visibleNamed("customBarcodeRowCode"))
+                QVERIFY(code->width() > 60);
         } else {
             QCOMPARE(visibleNamed("customBarcodeCard").size(), 2);
             QCOMPARE(visibleNamed("customBarcodePrice").first()->property("text").toString(),
@@ -182,7 +194,7 @@ private slots:
     void searchFromPageTwoGoesBackToPageOne()
     {
         QVERIFY(open(1024));
-        QQuickItem *bar = item("paginationBar");
+        QQuickItem *bar = item("customBarcodesPaging");
         QMetaObject::invokeMethod(bar, "pageRequested", Q_ARG(int, 2));
         QTRY_COMPARE(state()->provider()->page(), 2);
         QTRY_COMPARE(state()->body(), QString("rows"));
@@ -192,7 +204,7 @@ private slots:
         QTRY_COMPARE(visibleNamed("customBarcodeRowCode").size(), 1);
         QCOMPARE(queries(), (QStringList{"page=1&limit=20", "page=2&limit=20", "search=tray&page=1&limit=20"}));
         // One page: no bar.
-        QVERIFY(!shows("paginationBar"));
+        QVERIFY(!shows("customBarcodesPaging"));
     }
 
     void emptyAndErrorStates()

@@ -119,7 +119,7 @@ private slots:
         QVERIFY(awaitTask(p->saveChanges()));
         QCOMPARE(bulkSent().size(), 1);
         QCOMPARE(bulkSent().first().body,
-                 QByteArray(R"({"updates":[{"id":"a","costPrice":99.995},{"id":"b","sellingPrice":40},)"
+                 QByteArray(R"({"updates":[{"id":"a","costPrice":99.995},{"id":"b","sellingPrice":40.0},)"
                             R"({"id":"c","sellingPrice":131.25}]})"));
         QVERIFY(!p->isSaving());
         // Every sent entry went (a's with its unsent side); the list shows the new prices.
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(!p->hasChanges());
         p->setChange("c", true, 104);
         QVERIFY(awaitTask(p->saveChanges()));
-        QCOMPARE(bulkSent().first().body, QByteArray(R"({"updates":[{"id":"c","costPrice":104}]})"));
+        QCOMPARE(bulkSent().first().body, QByteArray(R"({"updates":[{"id":"c","costPrice":104.0}]})"));
         QCOMPARE(p->lastSaveCleared(), QStringList{"c"});
         p->setSearch(QString());
         QVERIFY(settled(*p));

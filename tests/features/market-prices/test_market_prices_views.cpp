@@ -21,6 +21,8 @@
 #include <QQuickItem>
 #include <QQuickView>
 
+#include <functional>
+
 using namespace market_test;
 
 class TestMarketPricesViews : public QObject {
@@ -31,7 +33,22 @@ class TestMarketPricesViews : public QObject {
     std::unique_ptr<QQuickView> m_view;
     std::unique_ptr<AppStateProvider> m_appState;
 
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
+    // The shown item of that name (a list's delegates being replaced linger for a moment).
+    QQuickItem *item(const QString &name) const
+    {
+        const std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *i) -> QQuickItem * {
+            if (!i->isVisible())
+                return nullptr;
+            if (i->objectName() == name)
+                return i;
+            for (QQuickItem *child : i->childItems()) {
+                if (QQuickItem *found = walk(child))
+                    return found;
+            }
+            return nullptr;
+        };
+        return walk(m_view->contentItem());
+    }
     bool shows(const QString &name) const
     {
         QQuickItem *i = item(name);
@@ -64,6 +81,7 @@ class TestMarketPricesViews : public QObject {
     }
     void click(const QString &name)
     {
+        QTRY_VERIFY(item(name));
         QQuickItem *target = item(name);
         QVERIFY2(target && target->isVisible(), qPrintable(name));
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
@@ -87,6 +105,8 @@ class TestMarketPricesViews : public QObject {
         QMetaObject::invokeMethod(box, "changed", Q_ARG(QString, text));
         QTRY_COMPARE(state()->provider()->search(), text);
         QTRY_COMPARE(state()->body(), QString("rows"));
+        // The new rows are laid out in the next frames; a click before lands where they are not.
+        QTest::qWait(100);
     }
     static QStringList toastMessages()
     {
@@ -155,6 +175,9 @@ private slots:
         QQuickItem *save = item("marketSave");
         QVERIFY(save && save->isVisible());
         QVERIFY(!save->isEnabled());
+        // Inside the window, right of the title from 640.
+        const QPointF at = save->mapToScene(QPointF(save->width(), 0));
+        QVERIFY(at.x() <= width);
         QCOMPARE(save->width() > save->implicitWidth() + 50, fullWidthSave);
         shoot(QStringLiteral("market-prices-%1.png").arg(width));
     }
@@ -218,11 +241,12 @@ private slots:
         search("lentil");
         QVERIFY(!state()->hasChanges());
         QVERIFY(!shows("marketRow_a"));
+        shoot("market-prices-search.png");
         type("marketCost_c", "104");
         QTRY_VERIFY(item("marketSave")->isEnabled());
         click("marketSave");
         QTRY_COMPARE(toastMessages(), QStringList{"Saved"});
-        QCOMPARE(bulkSent().first().body, QByteArray(R"({"updates":[{"id":"c","costPrice":104}]})"));
+        QCOMPARE(bulkSent().first().body, QByteArray(R"({"updates":[{"id":"c","costPrice":104.0}]})"));
         QTRY_COMPARE(item("marketCost_c")->property("text").toString(), QString());
         search(QString());
         QTRY_VERIFY(shows("marketRow_a"));

@@ -29,14 +29,11 @@ Item {
         id: nameCell
         RowLayout {
             spacing: 8
-            Label {
-                objectName: "customBarcodeRowName"
+            OneLine {
+                lineName: "customBarcodeRowName"
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
                 text: cell.record.productName || ""
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
                 font.pixelSize: 14
                 font.weight: Font.Bold
                 color: "#0F172A"
@@ -44,14 +41,30 @@ Item {
             BarcodePrimaryChip { visible: cell.record.isPrimary === true }
         }
     }
-    Component {
-        id: codeCell
+    // One line cut with an ellipsis. The natural width is measured apart: an eliding text given
+    // no room yet reports none, and the table would then give it none.
+    component OneLine: Item {
+        property alias text: line.text
+        property alias font: line.font
+        property alias color: line.color
+        property alias lineName: line.objectName
+        implicitWidth: Math.ceil(metrics.advanceWidth) + 1
+        implicitHeight: line.implicitHeight
+        TextMetrics { id: metrics; text: line.text; font: line.font }
         Label {
-            objectName: "customBarcodeRowCode"
-            text: cell.record.barcode || ""
+            id: line
+            width: parent.width
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
+        }
+    }
+
+    Component {
+        id: codeCell
+        OneLine {
+            lineName: "customBarcodeRowCode"
+            text: cell.record.barcode || ""
             font.family: "monospace"
             font.pixelSize: 13
             color: "#334155"
@@ -59,12 +72,9 @@ Item {
     }
     Component {
         id: labelCell
-        Label {
-            objectName: "customBarcodeRowLabel"
+        OneLine {
+            lineName: "customBarcodeRowLabel"
             text: CustomBarcodeCardRules.tableLabelText(cell.record.label)
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            maximumLineCount: 1
             font.pixelSize: 13
             color: CustomBarcodeCardRules.showsLabel(cell.record.label) ? "#475569" : "#94A3B8"
         }

@@ -60,6 +60,7 @@ Rectangle {
                     refresh: () => refresher.run()
                     actions: MarketPricesSaveButton {
                         objectName: "marketSave"
+                        height: 48
                         width: screen.windowWidth < market.fullWidthSaveBelow ? Math.max(0, body.width) : implicitWidth
                         hasChanges: market.hasChanges
                         saving: market.saving
