@@ -368,6 +368,18 @@ private slots:
         QVERIFY(!item("vendorCard"));
         QCOMPARE(m_backend->count("GET", "/suppliers"), before);
     }
+
+    // A picker still open when the screen goes (a shortcut saved and left) closes with it.
+    void pickerClosesWithTheScreen()
+    {
+        show(1280);
+        form()->addItem(screen());
+        QTRY_VERIFY(m_view->findChild<QObject *>("productPicker"));
+        QPointer<QObject> picker = m_view->findChild<QObject *>("productPicker");
+        QTRY_VERIFY(picker->property("opened").toBool());
+        delete screen();
+        QTRY_VERIFY(!picker || !picker->property("visible").toBool());
+    }
 };
 
 QTEST_MAIN(TestPurchaseNewScreen)

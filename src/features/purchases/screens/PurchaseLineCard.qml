@@ -26,9 +26,6 @@ Rectangle {
     implicitHeight: body.implicitHeight
     radius: 20
     color: "#FFFFFF"
-    border.width: 1
-    border.color: "#E2E8F0"
-    clip: true
 
     component NumberBox: Rectangle {
         id: box
@@ -74,7 +71,9 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 64
-            color: card.named ? "#FFFFFF" : Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.05)
+            // A blank line is its header alone: the tint takes the card's rounded shape.
+            radius: card.radius
+            color: card.named ? "transparent" : Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.05)
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 16
@@ -269,8 +268,9 @@ Rectangle {
                         visible: card.line.updateStock
                         Layout.leftMargin: 16
                         Layout.bottomMargin: 4
+                        // Styled for the green figure; "&nbsp;" keeps the spaces round the arrow.
                         textFormat: Text.StyledText
-                        text: qsTr("purchases.stockNow") + ": " + card.line.stockText + "  →  "
+                        text: qsTr("purchases.stockNow") + ": " + card.line.stockText + "&nbsp;&nbsp;→&nbsp;&nbsp;"
                               + "<font color=\"#059669\">" + qsTr("purchases.stockAfter") + ": "
                               + card.line.stockAfterText + "</font>"
                         font.pixelSize: 12
@@ -279,5 +279,14 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // The frame above the contents, so no part of the card paints over it.
+    Rectangle {
+        anchors.fill: parent
+        radius: card.radius
+        color: "transparent"
+        border.width: 1
+        border.color: "#E2E8F0"
     }
 }
