@@ -141,6 +141,8 @@ class TestHomeCards : public QObject {
     }
     void tap(const QString &name)
     {
+        // A frame first: positioners lay their rows out when the window polishes.
+        m_view->grabWindow();
         QQuickItem *target = item(name);
         QVERIFY2(target && target->isVisible(), qPrintable(name));
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
@@ -626,8 +628,14 @@ private slots:
             QCOMPARE(recorder.visits, card.visits);
         }
         // The last card: podium colours for the first three, a plain badge from the fourth.
-        QCOMPARE(findItem(item("topSellerRow_3"), "topSellerBadge")->property("color").value<QColor>(),
-                 QColor("#F1F5F9"));
+        const auto badge = [this](int row) {
+            return findItem(item(QStringLiteral("topSellerRow_%1").arg(row)), "topSellerBadge")
+                ->property("color").value<QColor>();
+        };
+        QCOMPARE(badge(0), QColor("#F59E0B"));
+        QCOMPARE(badge(1), QColor("#94A3B8"));
+        QCOMPARE(badge(2), QColor("#C2703D"));
+        QCOMPARE(badge(3), QColor("#F1F5F9"));
         QVERIFY(findItem(item("topSellerRow_2"), "topSellerShare")->width() > 0);
     }
 

@@ -231,6 +231,10 @@ private slots:
         QQuickItem *greeting = item("homeGreetingTitle");
         QVERIFY(greeting && greeting->property("text").toString().endsWith(", Rahim"));
         QVERIFY(shown("greetingStorePill") && shown("greetingDatePill"));
+        // The pills sit under the title, at their own width.
+        QQuickItem *datePill = item("greetingDatePill");
+        QVERIFY(datePill->width() > 40);
+        QVERIFY(datePill->mapToItem(greeting, QPointF(0, 0)).y() >= greeting->height());
         QTRY_VERIFY(shown("recentSaleRow_0"));
         if (role == "OWNER") {
             QVERIFY(shown("lowStockRow_0"));

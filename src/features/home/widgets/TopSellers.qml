@@ -37,9 +37,11 @@ HomeCard {
                 objectName: "topSellerRow_" + index
                 width: parent ? parent.width : 0
                 implicitHeight: 52
-                readonly property var podium: ["#F59E0B", "#94A3B8", "#C2703D"]
-                readonly property bool onPodium: modelData.index < 3
-                readonly property color badgeColor: onPodium ? podium[modelData.index] : "#F1F5F9"
+                // Gold, silver and bronze for the first three, pale grey from the fourth.
+                readonly property bool onPodium: index < 3
+                readonly property color badgeColor: index === 0 ? "#F59E0B"
+                                                  : index === 1 ? "#94A3B8"
+                                                  : index === 2 ? "#C2703D" : "#F1F5F9"
 
                 Rectangle {
                     // The soft glow of the first three.
