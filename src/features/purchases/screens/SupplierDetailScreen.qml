@@ -51,6 +51,8 @@ Rectangle {
         id: small
         property string label
         implicitHeight: 32
+        leftPadding: 12
+        rightPadding: 12
         focusPolicy: Qt.NoFocus
         background: Rectangle {
             radius: 10
@@ -151,8 +153,7 @@ Rectangle {
             font.pixelSize: 15
             font.weight: Font.Black
             color: "#0F172A"
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 9
+            elide: Text.ElideRight
         }
     }
 
