@@ -306,6 +306,9 @@ private slots:
         QTest::newRow("new purchase") << true << "/purchases/new?productIds=%20a%20,,b,%20,&supplier=C%2B%2B"
                                       << "PurchaseNewScreen"
                                       << "addBarcode=null;productId=null;productIds=a|b;supplier=C++";
+        QTest::newRow("new purchase, an encoded plus") << true << "/purchases/new?supplier=A%2BB%20%26%20C"
+                                                       << "PurchaseNewScreen"
+                                                       << "addBarcode=null;productId=null;productIds=null;supplier=A+B & C";
         QTest::newRow("new purchase, no ids") << true << "/purchases/new?productId=p1"
                                               << "PurchaseNewScreen"
                                               << "addBarcode=null;productId=p1;productIds=null;supplier=null";
@@ -317,10 +320,13 @@ private slots:
                                           << "id=7";
         QTest::newRow("suppliers") << true << "/suppliers?addSupplier=open"
                                    << "SuppliersScreen"
-                                   << "";
+                                   << "addSupplier=open";
+        QTest::newRow("suppliers, no action") << true << "/suppliers"
+                                              << "SuppliersScreen"
+                                              << "addSupplier=null";
         QTest::newRow("supplier") << true << "/suppliers/s1"
                                   << "SupplierDetailScreen"
-                                  << "id=s1";
+                                  << "supplierId=s1";
         QTest::newRow("customers") << true << "/customers?newCustomer=open"
                                    << "CustomersScreen"
                                    << "";

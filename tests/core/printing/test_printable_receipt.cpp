@@ -1,6 +1,7 @@
 #include "core/printing/mono_bitmap.h"
 #include "core/printing/print_fonts.h"
 #include "core/printing/printable_receipt.h"
+#include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/money.h"
 #include "print_test_utils.h"
@@ -180,7 +181,12 @@ private slots:
         QFETCH(bool, mirrored);
         const ReceiptLayout layout = composeReceipt(sample(), language);
         QCOMPARE(layout.direction == Qt::RightToLeft, mirrored);
-        const auto &payment = layout.rows[size_t(rowIndex(layout, "Payment"))];
+        // The row is found by its label in the receipt's own language.
+        JsonTranslator words;
+        words.loadLanguage(language, Translations::kDefaultDirectory);
+        const int paymentRow = rowIndex(layout, words.text(QStringLiteral("receipt.payment")));
+        QVERIFY(paymentRow >= 0);
+        const auto &payment = layout.rows[size_t(paymentRow)];
         // The label's box stands at the start side: left, or right when mirrored.
         QCOMPARE(payment.box.x() > 0, mirrored);
         QCOMPARE(qFuzzyCompare(payment.box.right(), layout.width), mirrored);

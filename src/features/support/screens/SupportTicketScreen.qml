@@ -416,12 +416,18 @@ Rectangle {
                     }
                     RowLayout {
                         Layout.fillWidth: true
+                        // Said outright: the picker's height changes while the layouts are being
+                        // arranged (a photo wraps its row), and the nested layouts kept the row's
+                        // first height, leaving a picked photo hanging out below the bar.
+                        Layout.preferredHeight: Math.max(replyButton.implicitHeight, pickerSlot.Layout.preferredHeight)
                         spacing: 8
                         Loader {
+                            id: pickerSlot
                             objectName: "supportReplyPickerSlot"
                             active: page.pickerShown
                             visible: active
                             Layout.fillWidth: true
+                            Layout.preferredHeight: active && item ? item.implicitHeight : 0
                             sourceComponent: SupportAttachmentPicker {
                                 list: page.attachments
                                 compact: true
