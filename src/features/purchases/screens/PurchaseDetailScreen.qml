@@ -82,6 +82,16 @@ Rectangle {
         onClicked: detailState.confirmDelete()
     }
 
+    // From 640 px: handed to the header as its actions (held here, not a child of the page).
+    property Item headerActions: Row {
+        objectName: "purchaseHeaderActions"
+        visible: screen.wide
+        spacing: 8
+        PurchaseStatusBadge { anchors.verticalCenter: parent.verticalCenter; status: detailState.status }
+        EditButton { objectName: "purchaseEdit"; visible: detailState.canOperate }
+        DeleteButton { objectName: "purchaseDelete"; visible: detailState.canManage }
+    }
+
     component SectionLabel: Label {
         textFormat: Text.PlainText
         font.pixelSize: 12
@@ -141,18 +151,7 @@ Rectangle {
                     backPath: "/purchases"
                     refresh: () => detailState.reloadFromServer()
                     titleView: detailState.titleIsLink ? linkTitle : null
-                    actions: screen.wide ? headerActions : null
-
-                    // From 640 px: handed to the header as its actions.
-                    Row {
-                        id: headerActions
-                        objectName: "purchaseHeaderActions"
-                        visible: screen.wide
-                        spacing: 8
-                        PurchaseStatusBadge { anchors.verticalCenter: parent.verticalCenter; status: detailState.status }
-                        EditButton { objectName: "purchaseEdit"; visible: detailState.canOperate }
-                        DeleteButton { objectName: "purchaseDelete"; visible: detailState.canManage }
-                    }
+                    actions: screen.wide ? screen.headerActions : null
 
                     Component {
                         id: linkTitle
@@ -460,11 +459,15 @@ Rectangle {
                                 required property int index
                                 width: paymentColumn.width
                                 Divider { width: parent.width; visible: payRow.index > 0 }
-                                RowLayout {
+                                Item {
                                     objectName: "purchasePayment" + payRow.index
+                                    width: parent.width
+                                    height: payLine.implicitHeight + 40
+                                RowLayout {
+                                    id: payLine
                                     x: 20
+                                    y: 20
                                     width: parent.width - 40
-                                    height: implicitHeight + 40
                                     spacing: 14
                                     IconTile { Layout.alignment: Qt.AlignTop; glyph: 0xE204; tone: screen.paidColor } // wallet
                                     ColumnLayout {
@@ -565,6 +568,7 @@ Rectangle {
                                         Accessible.name: payRow.modelData.undoLabel
                                         onClicked: detailState.confirmUndoPayment(payRow.modelData.id)
                                     }
+                                }
                                 }
                             }
                         }
