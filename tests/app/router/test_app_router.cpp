@@ -311,10 +311,10 @@ private slots:
                                               << "addBarcode=null;productId=p1;productIds=null;supplier=null";
         QTest::newRow("purchase") << true << "/purchases/7"
                                   << "PurchaseDetailScreen"
-                                  << "id=7";
+                                  << "purchaseId=7";
         QTest::newRow("purchase payment") << true << "/purchases/7/pay"
                                           << "PurchasePaymentScreen"
-                                          << "id=7";
+                                          << "purchaseId=7";
         QTest::newRow("suppliers") << true << "/suppliers?addSupplier=open"
                                    << "SuppliersScreen"
                                    << "addSupplier=open";
