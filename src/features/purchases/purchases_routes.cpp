@@ -42,18 +42,21 @@ RouteList purchasesRoutes()
                                 {QStringLiteral("supplier"), s.queryOrNull(QStringLiteral("supplier"))}};
              return spec;
          })},
-        {QStringLiteral("/purchases/:id"),
-         shellPage(placeholderScreen(QStringLiteral("PurchaseDetailScreen"),
-                                     QStringLiteral(QT_TR_NOOP("purchases.detailTitle")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
-                                     }))},
-        {QStringLiteral("/purchases/:id/pay"),
-         shellPage(placeholderScreen(QStringLiteral("PurchasePaymentScreen"),
-                                     QStringLiteral(QT_TR_NOOP("purchases.recordPayment")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
-                                     }))},
+        {QStringLiteral("/purchases/:id"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("PurchaseDetailScreen");
+             spec.source = QStringLiteral("features/purchases/screens/PurchaseDetailScreen.qml");
+             // "id" is reserved in QML: the view takes the decoded id as purchaseId.
+             spec.parameters = {{QStringLiteral("purchaseId"), s.pathParameter(QStringLiteral("id"))}};
+             return spec;
+         })},
+        {QStringLiteral("/purchases/:id/pay"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("PurchasePaymentScreen");
+             spec.source = QStringLiteral("features/purchases/screens/PurchasePaymentScreen.qml");
+             spec.parameters = {{QStringLiteral("purchaseId"), s.pathParameter(QStringLiteral("id"))}};
+             return spec;
+         })},
         // "addSupplier=open" (the command palette's new supplier) opens the add dialog.
         {QStringLiteral("/suppliers"), shellPage([](const RouteState &s) {
              ScreenSpec spec;

@@ -235,6 +235,14 @@ private slots:
         QTRY_VERIFY(shown("attachmentTile_0"));
         shoot("support-thread-1280.png");
 
+        // The bar settles once the photo picker has its place: tap the field where it stays.
+        qreal lastY = -1;
+        QTRY_VERIFY([&] {
+            const qreal y = item("supportReplyField")->mapToScene(QPointF(0, 0)).y();
+            const bool settled = qFuzzyCompare(y + 1, lastY + 1);
+            lastY = y;
+            return settled;
+        }());
         click("supportReplyField");
         for (const QChar c : QStringLiteral("It works now"))
             QTest::keyClick(m_view.get(), c.toLatin1());
