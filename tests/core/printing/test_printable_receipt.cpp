@@ -1,6 +1,7 @@
 #include "core/printing/mono_bitmap.h"
 #include "core/printing/print_fonts.h"
 #include "core/printing/printable_receipt.h"
+#include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/money.h"
 #include "print_test_utils.h"
@@ -171,6 +172,7 @@ private slots:
         QTest::newRow("bn") << "bn" << false;
         QTest::newRow("ar") << "ar" << true;
         QTest::newRow("ar-EG") << "ar-EG" << true;
+        QTest::newRow("ur") << "ur" << true;
         QTest::newRow("UR_pk") << "UR_pk" << true;
     }
 
@@ -180,7 +182,12 @@ private slots:
         QFETCH(bool, mirrored);
         const ReceiptLayout layout = composeReceipt(sample(), language);
         QCOMPARE(layout.direction == Qt::RightToLeft, mirrored);
-        const auto &payment = layout.rows[size_t(rowIndex(layout, "Payment"))];
+        // Found by its label as the receipt's language writes it, now that the languages have texts of their own.
+        JsonTranslator texts;
+        texts.loadLanguage(language, Translations::kDefaultDirectory);
+        const int index = rowIndex(layout, texts.text(QStringLiteral("receipt.payment")));
+        QVERIFY(index > 0);
+        const auto &payment = layout.rows[size_t(index)];
         // The label's box stands at the start side: left, or right when mirrored.
         QCOMPARE(payment.box.x() > 0, mirrored);
         QCOMPARE(qFuzzyCompare(payment.box.right(), layout.width), mirrored);
