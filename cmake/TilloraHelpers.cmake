@@ -43,6 +43,26 @@ function(tillora_same_in_every_clone target)
     set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ".")
 endfunction()
 
+# The QML compiler writes the locals of its generated C++ in a different order on every run, so
+# each fresh clone compiled all of it again instead of taking it from ccache. The target's QML is
+# compiled through a wrapper that puts them in one order (cmake/stable-qmlcachegen.pl.in says why
+# that is safe). Call before qt_add_qml_module.
+function(tillora_stable_qml_compiler target)
+    get_target_property(real Qt6::qmlcachegen IMPORTED_LOCATION_RELEASE)
+    if(NOT real)
+        get_target_property(real Qt6::qmlcachegen IMPORTED_LOCATION)
+    endif()
+    find_program(TILLORA_PERL perl)
+    if(NOT real OR NOT TILLORA_PERL)
+        return()
+    endif()
+    set(TILLORA_REAL_QMLCACHEGEN "${real}")
+    set(wrapper "${CMAKE_BINARY_DIR}/tools/stable-qmlcachegen")
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/stable-qmlcachegen.pl.in" "${wrapper}" @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+    set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_EXECUTABLE "${wrapper}")
+endfunction()
+
 # tillora_add_test(<name> <sources...>): one QtTest executable, registered with CTest and run
 # under the offscreen platform.
 function(tillora_add_test name)

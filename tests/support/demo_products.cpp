@@ -238,6 +238,57 @@ QJsonArray &barcodesOf(ProductsState &state, const QString &productId)
     return list;
 }
 
+// The barcodes the shop made (every one but a product's own maker's code, unless that product
+// uses custom barcodes), by product name, then as listed; "search" matches the code, the label,
+// the product's name or SKU.
+FakeResponse listCustomBarcodes(ProductsState &state, const RecordedRequest &request)
+{
+    const QString search = request.query.queryItemValue(QStringLiteral("search"), QUrl::FullyDecoded).trimmed();
+    const int page = std::max(1, request.query.queryItemValue(QStringLiteral("page")).toInt());
+    int limit = request.query.queryItemValue(QStringLiteral("limit")).toInt();
+    if (limit < 1)
+        limit = 20;
+    QList<QJsonObject> products = state.products;
+    std::stable_sort(products.begin(), products.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("name")).toString() < b.value(QStringLiteral("name")).toString();
+    });
+    QList<QJsonObject> rows;
+    for (const QJsonObject &p : std::as_const(products)) {
+        const QString productId = p.value(QStringLiteral("id")).toString();
+        const bool custom = p.value(QStringLiteral("isCustomBarcode")).toBool();
+        for (const QJsonValue &value : barcodesOf(state, productId)) {
+            const QJsonObject b = value.toObject();
+            const QString id = b.value(QStringLiteral("id")).toString();
+            if (!custom && id.startsWith(QLatin1String("bc-own-")))
+                continue;
+            const QJsonObject row{{QStringLiteral("barcodeId"), id},
+                                  {QStringLiteral("barcode"), b.value(QStringLiteral("barcode"))},
+                                  {QStringLiteral("label"), b.value(QStringLiteral("label"))},
+                                  {QStringLiteral("isPrimary"), b.value(QStringLiteral("isPrimary"))},
+                                  {QStringLiteral("productId"), productId},
+                                  {QStringLiteral("productName"), p.value(QStringLiteral("name"))},
+                                  {QStringLiteral("sellingPrice"), p.value(QStringLiteral("sellingPrice"))},
+                                  {QStringLiteral("sku"), p.value(QStringLiteral("sku"))}};
+            bool matches = search.isEmpty();
+            for (const char *key : {"barcode", "label", "productName", "sku"}) {
+                if (!matches && row.value(QLatin1String(key)).toString().contains(search, Qt::CaseInsensitive))
+                    matches = true;
+            }
+            if (matches)
+                rows.append(row);
+        }
+    }
+    const int totalPages = std::max<int>(1, int((rows.size() + limit - 1) / limit));
+    QJsonArray data;
+    for (qsizetype i = qsizetype(page - 1) * limit; i < std::min<qsizetype>(rows.size(), qsizetype(page) * limit); ++i)
+        data.append(rows.at(i));
+    return FakeResponse::json(QJsonObject{{QStringLiteral("data"), data},
+                                          {QStringLiteral("total"), rows.size()},
+                                          {QStringLiteral("page"), page},
+                                          {QStringLiteral("limit"), limit},
+                                          {QStringLiteral("totalPages"), totalPages}});
+}
+
 void seedDemoProducts(FakeBackend &backend)
 {
     seedDemoProducts(backend, QJsonArray());
@@ -250,6 +301,14 @@ void seedDemoProducts(FakeBackend &backend, const QJsonArray &extraProducts)
         state->products.append(p.toObject());
     for (const QJsonValue &p : extraProducts)
         state->products.append(p.toObject());
+    // The eggs carry no maker's barcode: the shop made two of its own, a generated primary
+    // one and a labelled one for the tray.
+    state->seeded.insert(QStringLiteral("p-eggs"));
+    state->barcodes[QStringLiteral("p-eggs")] = QJsonArray{
+        barcodeJson(QStringLiteral("bc-eggs-1"), QStringLiteral("p-eggs"), QStringLiteral("2000000000015"), QJsonValue(),
+                    true, true),
+        barcodeJson(QStringLiteral("bc-eggs-2"), QStringLiteral("p-eggs"), QStringLiteral("EGG-TRAY-30"),
+                    QStringLiteral("Tray of 30"), false, false)};
 
     backend.on(QStringLiteral("GET"), QStringLiteral("/products"), [state](const RecordedRequest &request) {
         return authorised(request) ? listProducts(*state, request) : unauthorised();
@@ -411,6 +470,9 @@ void seedDemoProducts(FakeBackend &backend, const QJsonArray &extraProducts)
                    }
                    return FakeResponse::error(404, QStringLiteral("NOT_FOUND"), QStringLiteral("Barcode not found"));
                });
+    backend.on(QStringLiteral("GET"), QStringLiteral("/products/custom-barcodes"), [state](const RecordedRequest &request) {
+        return authorised(request) ? listCustomBarcodes(*state, request) : unauthorised();
+    });
     // The counter's delta sync and barcode reads see what the editor created, changed and
     // removed: products after the cursor in (updatedAt, id) order, a few per page.
     backend.on(QStringLiteral("GET"), QStringLiteral("/products/sync"), [state](const RecordedRequest &request) {

@@ -17,6 +17,9 @@ namespace tillora::testing {
 namespace {
 
 const QString kStoreId = QStringLiteral("st-demo-main");
+// The demo shop's clock: Asia/Dhaka, six hours ahead of UTC all year. Payment times are the
+// shop's wall clock written with a "Z", as the client reads them (the same-day undo).
+constexpr qint64 kShopOffsetSecs = 6 * 3600;
 const QString kDuplicateSupplier = QStringLiteral("A supplier with this name already exists.");
 
 double money(double value)
@@ -27,6 +30,11 @@ double money(double value)
 QString stamp(const QDateTime &at)
 {
     return at.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QDateTime shopNow()
+{
+    return QDateTime::currentDateTimeUtc().addSecs(kShopOffsetSecs);
 }
 
 QString supplierKey(const QString &name)
@@ -219,7 +227,7 @@ void DemoPurchaseBook::seed()
                              2000,
                              QStringLiteral("BKASH"),
                              QStringLiteral("First instalment"),
-                             stamp(now),
+                             stamp(shopNow()),
                              {}});
     partial.items[0].paid = 2000;
     partial.payments[0].allocations.append({QStringLiteral("alloc-1"), partial.items[0].id, 2000});
@@ -284,7 +292,7 @@ void DemoPurchaseBook::absorbWrites()
         const double paidNow = b.value(QStringLiteral("paidAmount")).toDouble();
         if (paidNow > 0.005)
             p.payments.append(
-                {newId(QStringLiteral("pay")), p.userName, money(paidNow), p.method, QString(), p.createdAt, {}});
+                {newId(QStringLiteral("pay")), p.userName, money(paidNow), p.method, QString(), stamp(shopNow()), {}});
         purchases.append(p);
     }
 }
@@ -593,7 +601,7 @@ void seedDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoWrites> writes)
                                    money(amount),
                                    body.value(QStringLiteral("paymentMethod")).toString(QStringLiteral("CASH")),
                                    body.value(QStringLiteral("notes")).toString(),
-                                   stamp(QDateTime::currentDateTimeUtc()),
+                                   stamp(shopNow()),
                                    {}};
                        for (const QJsonValue &v : body.value(QStringLiteral("allocations")).toArray()) {
                            const QJsonObject a = v.toObject();
@@ -617,7 +625,7 @@ void seedDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoWrites> writes)
                    if (!p)
                        return notFound(QStringLiteral("Purchase"));
                    const QString pid = request.params.value(QStringLiteral("pid"));
-                   const QString today = QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate);
+                   const QString today = shopNow().date().toString(Qt::ISODate);
                    for (qsizetype k = 0; k < p->payments.size(); ++k) {
                        const Payment &pay = p->payments.at(k);
                        if (pay.id != pid)
@@ -653,7 +661,7 @@ void seedDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoWrites> writes)
                                            owed,
                                            method,
                                            QString(),
-                                           stamp(QDateTime::currentDateTimeUtc()),
+                                           stamp(shopNow()),
                                            {}});
                        ++count;
                        total += owed;

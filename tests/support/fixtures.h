@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/audio_player.h"
+#include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/url_launcher.h"
 
@@ -44,6 +45,19 @@ public:
     bool answer = true;
     QList<QUrl> launched;
     QList<Mode> modes;
+};
+
+// Records what the app put on the clipboard; installs itself as Clipboard::shared() for its
+// lifetime.
+class RecordingClipboard final : public Clipboard {
+public:
+    RecordingClipboard() { Clipboard::setShared(this); }
+    ~RecordingClipboard() override { Clipboard::setShared(nullptr); }
+    RecordingClipboard(const RecordingClipboard &) = delete;
+    RecordingClipboard &operator=(const RecordingClipboard &) = delete;
+
+    void setText(const QString &text) override { texts.append(text); }
+    QStringList texts;
 };
 
 class RecordingAudioPlayer final : public AudioPlayer {

@@ -657,6 +657,11 @@ void AuthProvider::notify()
         m_notifiedStoreId = m_activeStoreId;
         emit activeStoreIdChanged();
     }
+    const std::optional<QString> name = m_user ? std::optional<QString>(m_user->name) : std::nullopt;
+    if (name != m_notifiedUserName) {
+        m_notifiedUserName = name;
+        emit userNameChanged();
+    }
 }
 
 QVariant AuthProvider::userValue() const

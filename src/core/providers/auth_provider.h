@@ -128,6 +128,9 @@ signals:
     // Right after the `changed` that carried a new active store id (also to or from none):
     // views that follow only the store (the dashboard) skip token refreshes and profile edits.
     void activeStoreIdChanged();
+    // Right after the `changed` that carried a new name of the signed-in user (also to or from
+    // no user): the greeting follows the name, not every token refresh.
+    void userNameChanged();
 
 private:
     struct TokenClaims;
@@ -168,6 +171,7 @@ private:
     QList<StoreInfo> m_stores;
     std::optional<QString> m_activeStoreId;
     std::optional<QString> m_notifiedStoreId; // the id the last activeStoreIdChanged announced
+    std::optional<QString> m_notifiedUserName; // the name the last userNameChanged announced
     bool m_loaded = false;
     std::optional<QString> m_sessionMessageKey;
     // Moves at every sign-in and sign-out, so an answer asked for by another session is dropped.

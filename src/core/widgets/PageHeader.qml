@@ -177,11 +177,12 @@ Item {
         width: (header.showsRefresh ? side + (header.actions ? 8 : 0) : 0)
                + Math.min(actionsWidth, header.showsRefresh ? PageHeaderRules.actionsMaxWidth(available) : available)
         height: Math.max(side, actionsHeight)
-        anchors.right: header.oneRow ? parent.right : undefined
-        anchors.left: header.oneRow ? undefined : parent.left
-        anchors.verticalCenter: header.oneRow ? parent.verticalCenter : undefined
-        anchors.top: header.oneRow ? undefined : leading.bottom
-        anchors.topMargin: header.oneRow ? 0 : 8
+        // Placed by position rather than by anchors that change with the step: an anchor set to
+        // undefined leaves the item where it was, so a window crossing 640 px after the page was
+        // laid out kept the actions at their old place (off the page when it narrowed).
+        readonly property bool rtl: Qt.application.layoutDirection === Qt.RightToLeft
+        x: header.oneRow !== rtl ? header.width - width : 0
+        y: header.oneRow ? (header.height - height) / 2 : leading.implicitHeight + 8
         LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
 

@@ -2,6 +2,7 @@
 
 #include "core/observability/error_reporter.h"
 
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -47,6 +48,13 @@ QObject *openDialogView(QObject *context, const QString &relativePath, QObject *
     QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
     // The view closes itself once answered; it is deleted when its exit has run.
     QObject::connect(dialog, SIGNAL(closed()), dialog, SLOT(deleteLater()));
+    // The page that asked went away (a save or a shortcut navigated on): the dialog does not
+    // stay over the next page; closing it answers "no choice".
+    QPointer<QObject> open(dialog);
+    QObject::connect(context, &QObject::destroyed, dialog, [open] {
+        if (open)
+            QMetaObject::invokeMethod(open.data(), "close");
+    });
     QMetaObject::invokeMethod(dialog, "open");
     return dialog;
 }

@@ -7,9 +7,12 @@ namespace tillora {
 RouteList customBarcodesRoutes()
 {
     return {
-        {QStringLiteral("/custom-barcodes"),
-         shellPage(placeholderScreen(QStringLiteral("CustomBarcodesScreen"),
-                                     QStringLiteral(QT_TR_NOOP("nav.custom-barcodes"))))},
+        {QStringLiteral("/custom-barcodes"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("CustomBarcodesScreen");
+             spec.source = QStringLiteral("features/custom-barcodes/screens/CustomBarcodesScreen.qml");
+             return spec;
+         })},
     };
 }
 

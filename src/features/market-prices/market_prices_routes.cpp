@@ -7,9 +7,12 @@ namespace tillora {
 RouteList marketPricesRoutes()
 {
     return {
-        {QStringLiteral("/market-prices"),
-         shellPage(
-             placeholderScreen(QStringLiteral("MarketPricesScreen"), QStringLiteral(QT_TR_NOOP("nav.market-prices"))))},
+        {QStringLiteral("/market-prices"), shellPage([](const RouteState &) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("MarketPricesScreen");
+             spec.source = QStringLiteral("features/market-prices/screens/MarketPricesScreen.qml");
+             return spec;
+         })},
     };
 }
 

@@ -42,26 +42,37 @@ RouteList purchasesRoutes()
                                 {QStringLiteral("supplier"), s.queryOrNull(QStringLiteral("supplier"))}};
              return spec;
          })},
-        {QStringLiteral("/purchases/:id"),
-         shellPage(placeholderScreen(QStringLiteral("PurchaseDetailScreen"),
-                                     QStringLiteral(QT_TR_NOOP("purchases.detailTitle")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
-                                     }))},
-        {QStringLiteral("/purchases/:id/pay"),
-         shellPage(placeholderScreen(QStringLiteral("PurchasePaymentScreen"),
-                                     QStringLiteral(QT_TR_NOOP("purchases.recordPayment")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
-                                     }))},
-        {QStringLiteral("/suppliers"),
-         shellPage(placeholderScreen(QStringLiteral("SuppliersScreen"), QStringLiteral(QT_TR_NOOP("nav.suppliers"))))},
-        {QStringLiteral("/suppliers/:id"),
-         shellPage(placeholderScreen(QStringLiteral("SupplierDetailScreen"),
-                                     QStringLiteral(QT_TR_NOOP("suppliers.detailTitle")),
-                                     [](const RouteState &s) -> QVariantMap {
-                                         return {{QStringLiteral("id"), s.pathParameter(QStringLiteral("id"))}};
-                                     }))},
+        {QStringLiteral("/purchases/:id"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("PurchaseDetailScreen");
+             spec.source = QStringLiteral("features/purchases/screens/PurchaseDetailScreen.qml");
+             // "id" is reserved in QML: the view takes the decoded id as purchaseId.
+             spec.parameters = {{QStringLiteral("purchaseId"), s.pathParameter(QStringLiteral("id"))}};
+             return spec;
+         })},
+        {QStringLiteral("/purchases/:id/pay"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("PurchasePaymentScreen");
+             spec.source = QStringLiteral("features/purchases/screens/PurchasePaymentScreen.qml");
+             spec.parameters = {{QStringLiteral("purchaseId"), s.pathParameter(QStringLiteral("id"))}};
+             return spec;
+         })},
+        // "addSupplier=open" (the command palette's new supplier) opens the add dialog.
+        {QStringLiteral("/suppliers"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SuppliersScreen");
+             spec.source = QStringLiteral("features/purchases/screens/SuppliersScreen.qml");
+             spec.parameters = {{QStringLiteral("addSupplier"), s.queryOrNull(QStringLiteral("addSupplier"))}};
+             return spec;
+         })},
+        // The path's id arrives as "supplierId": a QML view cannot have a property named "id".
+        {QStringLiteral("/suppliers/:id"), shellPage([](const RouteState &s) {
+             ScreenSpec spec;
+             spec.name = QStringLiteral("SupplierDetailScreen");
+             spec.source = QStringLiteral("features/purchases/screens/SupplierDetailScreen.qml");
+             spec.parameters = {{QStringLiteral("supplierId"), s.pathParameter(QStringLiteral("id"))}};
+             return spec;
+         })},
     };
 }
 

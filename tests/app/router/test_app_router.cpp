@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QFile>
 #include <QTest>
 
 using namespace tillora;
@@ -303,21 +304,27 @@ private slots:
         QTest::newRow("new purchase") << true << "/purchases/new?productIds=%20a%20,,b,%20,&supplier=C%2B%2B"
                                       << "PurchaseNewScreen"
                                       << "addBarcode=null;productId=null;productIds=a|b;supplier=C++";
+        QTest::newRow("new purchase, an encoded plus") << true << "/purchases/new?supplier=A%2BB%20%26%20C"
+                                                       << "PurchaseNewScreen"
+                                                       << "addBarcode=null;productId=null;productIds=null;supplier=A+B & C";
         QTest::newRow("new purchase, no ids") << true << "/purchases/new?productId=p1"
                                               << "PurchaseNewScreen"
                                               << "addBarcode=null;productId=p1;productIds=null;supplier=null";
         QTest::newRow("purchase") << true << "/purchases/7"
                                   << "PurchaseDetailScreen"
-                                  << "id=7";
+                                  << "purchaseId=7";
         QTest::newRow("purchase payment") << true << "/purchases/7/pay"
                                           << "PurchasePaymentScreen"
-                                          << "id=7";
+                                          << "purchaseId=7";
         QTest::newRow("suppliers") << true << "/suppliers?addSupplier=open"
                                    << "SuppliersScreen"
-                                   << "";
+                                   << "addSupplier=open";
+        QTest::newRow("suppliers, no action") << true << "/suppliers"
+                                              << "SuppliersScreen"
+                                              << "addSupplier=null";
         QTest::newRow("supplier") << true << "/suppliers/s1"
                                   << "SupplierDetailScreen"
-                                  << "id=s1";
+                                  << "supplierId=s1";
         QTest::newRow("customers") << true << "/customers?newCustomer=open"
                                    << "CustomersScreen"
                                    << "";
@@ -375,6 +382,45 @@ private slots:
         QCOMPARE(page.value(QStringLiteral("properties")).toMap(), router.page()->screen.viewProperties());
         QCOMPARE(router.rootPage().value(QStringLiteral("kind")).toString(),
                  signedIn ? QStringLiteral("shell") : QStringLiteral("fade"));
+    }
+
+    // The purchase and supplier pages by role, each on its own view (no placeholder left): a
+    // cashier is refused the suppliers and opens the purchases read-only; "/purchases/new" is the
+    // form, never a purchase called "new".
+    void purchasePagesByRole_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("landsOn");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("cashier, suppliers") << "CASHIER" << "/suppliers" << "/pos" << "";
+        QTest::newRow("cashier, a supplier") << "CASHIER" << "/suppliers/s1" << "/pos" << "";
+        QTest::newRow("cashier, purchases") << "CASHIER" << "/purchases" << "/purchases" << "PurchasesScreen.qml";
+        QTest::newRow("cashier, a purchase") << "CASHIER" << "/purchases/p-7" << "/purchases/p-7" << "PurchaseDetailScreen.qml";
+        QTest::newRow("stock manager, new") << "STOCK_MANAGER" << "/purchases/new" << "/purchases/new" << "PurchaseNewScreen.qml";
+        QTest::newRow("stock manager, pay") << "STOCK_MANAGER" << "/purchases/p-7/pay" << "/purchases/p-7/pay" << "PurchasePaymentScreen.qml";
+        QTest::newRow("stock manager, suppliers") << "STOCK_MANAGER" << "/suppliers" << "/suppliers" << "SuppliersScreen.qml";
+        QTest::newRow("stock manager, a supplier") << "STOCK_MANAGER" << "/suppliers/s1" << "/suppliers/s1" << "SupplierDetailScreen.qml";
+    }
+
+    void purchasePagesByRole()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, location);
+        QFETCH(QString, landsOn);
+        QFETCH(QString, source);
+        Session session;
+        QVERIFY(session.loaded());
+        session.signIn({role});
+        AppRouter router(session.auth.get());
+        router.go(location);
+        QCOMPARE(router.currentLocation(), landsOn);
+        if (source.isEmpty())
+            return;
+        QVERIFY(router.page());
+        const QString view = router.page()->screen.source;
+        QCOMPARE(view, QStringLiteral("features/purchases/screens/") + source);
+        QVERIFY2(QFile::exists(QStringLiteral(":/qt/qml/Tillora/") + view), qPrintable(view));
     }
 
     // One ticket to another builds a new page with the new id (the page key is the path); the

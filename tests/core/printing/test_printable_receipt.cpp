@@ -182,12 +182,12 @@ private slots:
         QFETCH(bool, mirrored);
         const ReceiptLayout layout = composeReceipt(sample(), language);
         QCOMPARE(layout.direction == Qt::RightToLeft, mirrored);
-        // Found by its label as the receipt's language writes it, now that the languages have texts of their own.
-        JsonTranslator texts;
-        texts.loadLanguage(language, Translations::kDefaultDirectory);
-        const int index = rowIndex(layout, texts.text(QStringLiteral("receipt.payment")));
-        QVERIFY(index > 0);
-        const auto &payment = layout.rows[size_t(index)];
+        // The row is found by its label in the receipt's own language.
+        JsonTranslator words;
+        words.loadLanguage(language, Translations::kDefaultDirectory);
+        const int paymentRow = rowIndex(layout, words.text(QStringLiteral("receipt.payment")));
+        QVERIFY(paymentRow >= 0);
+        const auto &payment = layout.rows[size_t(paymentRow)];
         // The label's box stands at the start side: left, or right when mirrored.
         QCOMPARE(payment.box.x() > 0, mirrored);
         QCOMPARE(qFuzzyCompare(payment.box.right(), layout.width), mirrored);

@@ -1,13 +1,21 @@
 // The page header's width steps and its refresh-beside-actions sizes, and the stat family's
 // tones, meter, strip rows and figure fitting.
+#include "fixtures.h"
+
 #include "core/widgets/page_header_rules.h"
 #include "core/widgets/stat_rules.h"
 
+#include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 
 using namespace tillora;
+using namespace tillora::testing;
 
 class TestPageHeaderAndStats : public QObject {
     Q_OBJECT
@@ -56,6 +64,54 @@ private slots:
         QCOMPARE(PageHeaderRules::refreshSide(300, 200), 200.0);
     }
 
+    // The actions sit at the right end of the one row from 640, under the title below it; a window
+    // that crosses the step after the page was laid out used to keep the actions where they had
+    // been (off the page when it narrowed).
+    void actionsFollowTheWindowAcrossTheStep()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("header.qml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(R"(import QtQuick
+import QtQuick.Controls
+import Tillora
+Item {
+    PageHeader {
+        objectName: "header"
+        width: parent.width
+        title: "Purchases"
+        backPath: "/home"
+        refresh: () => {}
+        actions: Button { objectName: "action"; text: "New purchase" }
+    }
+})");
+        file.close();
+        QQuickView view;
+        view.engine()->addImportPath(qmlImportDir());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.setSource(QUrl::fromLocalFile(file.fileName()));
+        QVERIFY2(view.status() == QQuickView::Ready, qPrintable(QDebug::toString(view.errors())));
+        view.resize(1280, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QQuickItem *header = findItem(view.rootObject(), "header");
+        QQuickItem *trailing = findItem(view.rootObject(), "pageHeaderTrailing");
+        QVERIFY(header && trailing);
+        for (int width : {1280, 400, 1280, 639, 640, 500}) {
+            view.resize(width, 400);
+            const bool oneRow = PageHeaderRules::oneRow(width, false);
+            QTRY_COMPARE(header->width(), qreal(width));
+            const QRectF box = trailing->mapRectToItem(header, QRectF(0, 0, trailing->width(), trailing->height()));
+            QVERIFY2(box.left() >= 0 && box.right() <= header->width() + 0.5,
+                     qPrintable(QStringLiteral("%1: actions at %2..%3").arg(width).arg(box.left()).arg(box.right())));
+            if (oneRow)
+                QCOMPARE(qRound(box.right()), width);
+            else
+                QCOMPARE(qRound(box.left()), 0);
+            QTRY_VERIFY2(trailing->mapRectToItem(header, QRectF(0, 0, trailing->width(), trailing->height())).bottom() <= header->height() + 0.5, qPrintable(QStringLiteral("%1: actions end at %2, the header at %3").arg(width).arg(box.bottom()).arg(header->height())));
+        }
+    }
+
     void meter_data()
     {
         QTest::addColumn<double>("value");
@@ -99,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPageHeaderAndStats)
+QTEST_MAIN(TestPageHeaderAndStats)
 #include "test_page_header_and_stats.moc"

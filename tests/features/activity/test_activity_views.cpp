@@ -16,6 +16,7 @@
 #include "features/activity/providers/activity_provider.h"
 #include "features/activity/screens/activity_screen_state.h"
 #include "features/activity/widgets/activity_filters.h"
+#include "features/activity/widgets/activity_styles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -266,10 +267,17 @@ private slots:
         QTest::addColumn<QVariantMap>("expected");
         QTest::newRow("completed sale")
             << "sale" << saleJson("s1") << "en"
-            << QVariantMap{{"badge", "Completed"}, {"struck", false}, {"chip", "CASH"}, {"title", "#R-s1"}};
+            << QVariantMap{{"badge", "Completed"}, {"struck", false}, {"chip", "CASH"}, {"title", "#R-s1"},
+                           {"color", QColor(0x2563EB)}, {"titleColor", QColor(0x0F172A)}};
+        // A voided row is drawn through the saturation matrix: every colour of it, not the row's
+        // opacity (which would let the list behind show through).
+        const auto grey = [](QColor c) { return filteredColor(c, saturationMatrix()); };
         QTest::newRow("voided sale")
             << "sale" << saleJson("s2", "VOIDED") << "en"
-            << QVariantMap{{"badge", "Voided"}, {"struck", true}, {"voided", true}, {"figureOpacity", 0.6}};
+            << QVariantMap{{"badge", "Voided"}, {"struck", true}, {"voided", true}, {"figureOpacity", 0.6},
+                           {"color", grey(QColor(0xF43F5E))}, {"figureColor", grey(QColor(0xF43F5E))},
+                           {"badgeColor", grey(QColor(0xF43F5E))}, {"titleColor", grey(QColor(0x0F172A))},
+                           {"captionColor", grey(QColor(0x64748B))}};
         QJsonObject oddMethod = saleJson("s3");
         oddMethod.insert("paymentMethod", "Nagad");
         QTest::newRow("method without a label") << "sale" << oddMethod << "en" << QVariantMap{{"chip", "NAGAD"}};

@@ -16,6 +16,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "home_double.h"
 #include "manual_timers.h"
 
 #include <QJsonArray>
@@ -33,73 +34,6 @@ using namespace tillora::testing;
 using namespace std::chrono_literals;
 
 namespace {
-
-// What the scripted sources answer, read when a load is asked for (so each run answers its
-// own figures) and handed out once the current gate opens.
-struct Script {
-    ReportSummary summary;
-    QList<DailyTrendDay> trend;
-    QList<TopProduct> top;
-    CustomerStats stats;
-    QList<Sale> recent;
-    qint64 todayTotal = 0;
-    CatalogPage lowStock;
-    StockPurchaseSummary purchases;
-    DayCloseState dayClose;
-    std::set<QString> failing;
-    std::optional<Completer<bool>> gate;
-    QStringList calls;
-    QStringList dayCloseArgs;
-    QStringList rangeArgs;
-};
-
-template <typename T>
-QCoro::Task<T> answer(std::shared_ptr<Script> script, QString name, T value)
-{
-    script->calls << name;
-    const bool fails = script->failing.count(name) > 0;
-    if (script->gate) {
-        Completer<bool> gate = *script->gate;
-        co_await gate;
-    }
-    if (fails)
-        throw std::runtime_error(("load failed: " + name).toStdString());
-    co_return value;
-}
-
-HomeSources scripted(std::shared_ptr<Script> s)
-{
-    HomeSources h;
-    h.summary = [s](QString from, QString to) {
-        s->rangeArgs << "summary " + from + " " + to;
-        return answer<ReportSummary>(s, "summary", s->summary);
-    };
-    h.trend = [s] { return answer<QList<DailyTrendDay>>(s, "trend", s->trend); };
-    h.topProducts = [s](QString from, QString to) {
-        s->rangeArgs << "top " + from + " " + to;
-        return answer<QList<TopProduct>>(s, "top", s->top);
-    };
-    h.customerStats = [s] { return answer<CustomerStats>(s, "stats", s->stats); };
-    h.recentSales = [s] {
-        Paginated<Sale> page;
-        page.data = s->recent;
-        page.total = s->recent.size();
-        return answer<Paginated<Sale>>(s, "recent", page);
-    };
-    h.todaySales = [s](QString from, QString to) {
-        s->rangeArgs << "today " + from + " " + to;
-        Paginated<Sale> page;
-        page.total = s->todayTotal;
-        return answer<Paginated<Sale>>(s, "today", page);
-    };
-    h.lowStock = [s] { return answer<CatalogPage>(s, "lowStock", s->lowStock); };
-    h.purchaseSummary = [s] { return answer<StockPurchaseSummary>(s, "purchases", s->purchases); };
-    h.dayClose = [s](QString date, QString from, QString to) {
-        s->dayCloseArgs << date << from << to;
-        return answer<DayCloseState>(s, "dayClose", s->dayClose);
-    };
-    return h;
-}
 
 ReportSummary summaryOf(double revenue, qint64 count)
 {

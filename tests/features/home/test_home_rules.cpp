@@ -287,7 +287,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QRawFont font(file.readAll(), 16);
         QList<int> used{0xE06F, 0xE052, 0xE15C, 0xE191, 0xE190, 0xE063, 0xE1B2, 0xE0B9, 0xE193, 0xE226,
-                        0xE145, 0xE1A4, 0xE26A, 0xE129, 0xE15B, 0xE2A3};
+                        0xE145, 0xE1A4, 0xE26A, 0xE129, 0xE15B, 0xE2A3, 0xE3E4};
         for (const QuickActionTile &t : tillora::quickActionTiles(true, true, true))
             used << t.icon;
         for (int code : used)

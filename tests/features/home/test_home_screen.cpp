@@ -226,6 +226,25 @@ private slots:
         QCOMPARE(shown("lowStockList"), role == "OWNER");
         QCOMPARE(shown("topSellers"), role == "OWNER");
         QVERIFY(!shown("demoShopCard")); // the demo shop has sales
+        // The cards over the demo shop: the greeting by first name with the store pill, the
+        // latest sales, and for the owner the products running low and the week's sellers.
+        QQuickItem *greeting = item("homeGreetingTitle");
+        QVERIFY(greeting && greeting->property("text").toString().endsWith(", Rahim"));
+        QVERIFY(shown("greetingStorePill") && shown("greetingDatePill"));
+        // The pills sit under the title, at their own width.
+        QQuickItem *datePill = item("greetingDatePill");
+        QVERIFY(datePill->width() > 40);
+        QVERIFY(datePill->mapToItem(greeting, QPointF(0, 0)).y() >= greeting->height());
+        QTRY_VERIFY(shown("recentSaleRow_0"));
+        if (role == "OWNER") {
+            QVERIFY(shown("lowStockRow_0"));
+            QVERIFY(shown("topSellerRow_0"));
+        } else {
+            auto *lite = item("todayHeroLite")->property("liteState").value<QObject *>();
+            QCOMPARE(lite->property("face").toString(), QString("sell"));
+            QCOMPARE(lite->property("figureText").toString(),
+                     QStringLiteral("%1 sales").arg(*provider()->todaySaleCount()));
+        }
         // The header's refresh only from 1024; pull-to-refresh below.
         QQuickItem *header = item("pageHeader");
         QVERIFY(header);
@@ -309,6 +328,30 @@ private slots:
         QVERIFY(provider());
         QTRY_VERIFY(provider()->loaded());
         QVERIFY(backend().count("GET", "/reports/summary") >= 1);
+    }
+
+    // A store switch while the old store's loads are in flight: the old body and its provider
+    // go at once, their late answers land nowhere, and the new store shows only its own.
+    void aStoreSwitchDropsTheOldStoresLateAnswers()
+    {
+        QVERIFY(load(1280));
+        // The old store's run asks first and is answered late; the new store's at once.
+        auto asked = std::make_shared<int>(0);
+        backend().on("GET", "/reports/summary", [asked](const RecordedRequest &) {
+            if ((*asked)++ == 0)
+                return FakeResponse::json(QJsonObject{{"totalRevenue", 777}, {"saleCount", 7}}).after(400);
+            return FakeResponse::json(QJsonObject{{"totalRevenue", 5}, {"saleCount", 1}});
+        });
+        ApiCacheManager::instance().clear();
+        QPointer<HomeProvider> old(provider());
+        m_rig->lifecycle.resume();
+        QVERIFY(old->refreshing());
+        ApiCacheManager::instance().clear();
+        awaitTask(m_auth->setActiveStore(kSecondStore));
+        QTRY_VERIFY(!old);
+        QTRY_VERIFY(provider() && provider()->loaded() && !provider()->refreshing());
+        QTest::qWait(600); // the old store's answer has come and gone
+        QCOMPARE(provider()->summary()->totalRevenue, 5.0);
     }
 
     void refreshTriggers()

@@ -1,6 +1,7 @@
 // The new-purchase screen against the demo shop: its layout at the width steps, the payment
-// sections by status, save refused while the total is 0, a saved purchase with its toast, and
-// the store switch refetching the vendors once.
+// sections by status, save refused while the total is 0, a saved purchase with its toast, the
+// store switch refetching the vendors once, the line cards, the duplicate-invoice link asking
+// before it leaves, the camera page drawing from the same form, and no form for a cashier.
 #include "api_fixture.h"
 #include "await_task.h"
 #include "demo_shop.h"
@@ -8,13 +9,20 @@
 
 #include "core/network/api_client.h"
 #include "core/network/api_cache_manager.h"
+#include "app/router/app_router.h"
+#include "core/layout/back_chain.h"
 #include "core/providers/app_state_provider.h"
+#include "core/providers/auth_provider.h"
+#include "fake_camera_scanner.h"
+#include "platform/preferences.h"
+#include "platform/secure_store.h"
 #include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
 #include "core/widgets/app_toast.h"
 #include "features/purchases/screens/purchase_new_screen_state.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -23,32 +31,113 @@
 using namespace tillora;
 using namespace tillora::testing;
 
+namespace {
+
+// Answers the discard question with `answer` and records what was asked.
+class FakeDialogs {
+public:
+    FakeDialogs()
+    {
+        setConfirmationPresenter([this](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
+            asked.append(request.titleKey);
+            co_return answer;
+        });
+    }
+    ~FakeDialogs() { setConfirmationPresenter({}); }
+    bool answer = false;
+    QStringList asked;
+};
+
+} // namespace
+
 class TestPurchaseNewScreen : public QObject {
     Q_OBJECT
 
     std::unique_ptr<FakeBackend> m_backend;
     std::unique_ptr<QQuickView> m_view;
     std::unique_ptr<JsonTranslator> m_translator;
+    std::unique_ptr<MemorySecureStore> m_secrets;
+    std::unique_ptr<Preferences> m_authPrefs;
+    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<AppRouter> m_router;
+    DirtyFormRegistry m_dirtyForms;
 
     QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
-    PurchaseNewScreenState *form() const
-    {
-        return m_view->rootObject()->property("form").value<PurchaseNewScreenState *>();
-    }
+    QQuickItem *screen() const { return m_view->rootObject()->property("screen").value<QQuickItem *>(); }
+    PurchaseNewScreenState *form() const { return screen()->property("form").value<PurchaseNewScreenState *>(); }
     PurchaseNewProvider *provider() const { return form()->provider(); }
 
-    void show(int width)
+    void signIn(Role role, const QString &demoRole)
+    {
+        AuthProvider::setShared(nullptr);
+        m_auth = std::make_unique<AuthProvider>(*m_secrets, *m_authPrefs, Clock::shared(), ApiClient::client());
+        QVERIFY(QTest::qWaitFor([this] { return m_auth->isLoaded(); }, 5000));
+        UserInfo user;
+        user.id = "u-demo-" + demoRole.toLower();
+        user.name = "Demo";
+        user.roles = {role};
+        user.role = role;
+        user.organizationCountry = QStringLiteral("BD");
+        awaitTask(m_auth->setAuth(DemoShop::tokenFor(demoRole), user, {}));
+        ApiClient::setSessionToken(DemoShop::tokenFor(demoRole));
+        AuthProvider::setShared(m_auth.get());
+        AppRouter::setShared(nullptr);
+        m_router = std::make_unique<AppRouter>(m_auth.get());
+        AppRouter::setShared(m_router.get());
+    }
+
+    // The screen inside a dirty-form scope, as the shell holds it.
+    void show(int width, const QVariantMap &route = {{"supplier", "Rahman Wholesale"}}, bool waitForSuppliers = true)
     {
         m_view = std::make_unique<QQuickView>();
         m_view->engine()->addImportPath(qmlImportDir());
         m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->setInitialProperties({{"supplier", "Rahman Wholesale"}});
-        m_view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tillora/features/purchases/screens/PurchaseNewScreen.qml")));
+        m_view->setInitialProperties({{"route", route}});
+        m_view->setSource(QUrl::fromLocalFile(QDir::temp().filePath(writeHost())));
         QVERIFY2(m_view->rootObject(), qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors()[0].toString()));
+        qobject_cast<DirtyFormScope *>(m_view->rootObject())->setRegistry(&m_dirtyForms);
         m_view->resize(width, 900);
         m_view->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        QTRY_VERIFY(provider()->suppliersLoaded());
+        if (waitForSuppliers)
+            QTRY_VERIFY(provider()->suppliersLoaded());
+    }
+
+    static QString writeHost()
+    {
+        const QString name = QStringLiteral("purchase-new-host.qml");
+        QFile file(QDir::temp().filePath(name));
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write("import QtQuick\nimport Tillora\n"
+                       "DirtyFormScope {\n"
+                       "  required property var route\n"
+                       "  property alias screen: screen\n"
+                       "  PurchaseNewScreen { id: screen; anchors.fill: parent\n"
+                       "    supplier: parent.route.supplier === undefined ? null : parent.route.supplier\n"
+                       "    productIds: parent.route.productIds === undefined ? null : parent.route.productIds } }\n");
+        return name;
+    }
+
+    static Product product(const QString &id, const QString &name, double cost, double price, double stock)
+    {
+        Product p;
+        p.id = id;
+        p.name = name;
+        p.costPrice = cost;
+        p.sellingPrice = price;
+        p.stock = stock;
+        return p;
+    }
+
+    static QQuickItem *findChildItem(QQuickItem *root, const QString &name)
+    {
+        for (QQuickItem *child : root->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = findChildItem(child, name))
+                return found;
+        }
+        return nullptr;
     }
 
     void shoot(const QString &name)
@@ -77,7 +166,9 @@ private slots:
         seedDemoShop(*m_backend);
         ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
         ApiClient::initialize([] {});
-        ApiFixture::signInAs("OWNER");
+        m_secrets = std::make_unique<MemorySecureStore>();
+        m_authPrefs = std::make_unique<Preferences>();
+        signIn(Role::owner, "OWNER");
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(this);
         PurchaseNewProvider::resetDraftForTests();
@@ -86,6 +177,10 @@ private slots:
     void cleanup()
     {
         m_view.reset();
+        AppRouter::setShared(nullptr);
+        m_router.reset();
+        AuthProvider::setShared(nullptr);
+        m_auth.reset();
         m_backend.reset();
         ApiCacheManager::instance().clear();
         ApiClient::resetForTests();
@@ -120,6 +215,7 @@ private slots:
         const QPointF totals = item("totalsCard")->mapToScene(QPointF());
         QCOMPARE(totals.x() > vendor.x() + 100, totalsBeside);
         QCOMPARE(item("status_PAID")->height(), totalsBeside ? 48.0 : 56.0);
+        QCOMPARE(item("scannerToggle")->isVisible(), !invoiceBesideDate);
         shoot(QStringLiteral("purchase-new-%1.png").arg(width));
     }
 
@@ -175,6 +271,114 @@ private slots:
         form()->setStoreGeneration(form()->storeGeneration());
         QTest::qWait(100);
         QCOMPARE(m_backend->count("GET", "/suppliers"), before + 1);
+    }
+
+    // Line cards: numbered from the bottom, a remove cross only with two lines, a blank line
+    // only its header; the chips, the line total and the stock preview follow the typing.
+    void lineCards()
+    {
+        show(1280);
+        QQuickItem *blank = item("purchaseLinePick");
+        QVERIFY(blank);
+        QVERIFY(!item("purchaseLineRemove")->isVisible());
+        QVERIFY(!item("purchaseLineQuantity")->isVisible());
+        provider()->applyScanned(product("p-rice-5kg", "Rice 5 kg", 380, 450, 2));
+        provider()->applyScanned(product("p-oil", "Oil", 150, 180, 0));
+        QTRY_COMPARE(provider()->itemCount(), 2);
+        QCOMPARE(form()->itemsHeading(), QStringLiteral("Items (2)"));
+        PurchaseFormItem *rice = provider()->items().at(1);
+        QQuickItem *riceCard = item("purchaseLine_" + QString::number(rice->key()));
+        QVERIFY(riceCard);
+        QCOMPARE(riceCard->property("lineCount").toInt() - riceCard->property("index").toInt(), 1);
+        QVERIFY(findChildItem(riceCard, "purchaseLineRemove")->isVisible());
+        QVERIFY(!findChildItem(riceCard, "purchaseLineCostWas")->isVisible());
+        QVERIFY(!findChildItem(riceCard, "purchaseLineTotalRow")->isVisible());
+
+        rice->setQuantityText("1.5");
+        rice->setUnitCostText("380.002");
+        rice->setSellingPriceText("460");
+        QTRY_VERIFY(findChildItem(riceCard, "purchaseLineCostWas")->isVisible());
+        QCOMPARE(findChildItem(riceCard, "purchaseLineCostWas")->property("text").toString(), QStringLiteral("Cost was: ৳380"));
+        QCOMPARE(findChildItem(riceCard, "purchaseLineSellingWas")->property("text").toString(),
+                 QStringLiteral("Selling was: ৳450"));
+        QVERIFY(findChildItem(riceCard, "purchaseLineTotalRow")->isVisible());
+        QCOMPARE(rice->stockAfterText(), QStringLiteral("3.5"));
+
+        // A new line on top makes one card: the rice card stays the same item.
+        provider()->applyScanned(product("p-salt", "Salt", 20, 25, 9));
+        QTRY_COMPARE(provider()->itemCount(), 3);
+        QCOMPARE(item("purchaseLine_" + QString::number(rice->key())), riceCard);
+        provider()->removeItem(1);
+        QTRY_COMPARE(provider()->itemCount(), 2);
+        shoot(QStringLiteral("purchase-new-lines.png"));
+    }
+
+    // The duplicate warning's link asks before it leaves a form with input.
+    void openExistingAsksFirst()
+    {
+        FakeDialogs dialogs;
+        show(1280);
+        m_router->go("/purchases/new");
+        provider()->applyScanned(product("p-rice-5kg", "Rice 5 kg", 380, 450, 2));
+        provider()->invoiceNumberController()->setText("RW-0455");
+        QTRY_VERIFY(item("duplicateInvoiceWarning")->isVisible());
+        QVERIFY(form()->duplicateText().contains("RW-0455"));
+        form()->openDuplicate(screen());
+        QTRY_COMPARE(dialogs.asked, QStringList{"form.discardTitle"});
+        QTest::qWait(50);
+        QCOMPARE(m_router->currentLocation(), QStringLiteral("/purchases/new")); // kept editing
+        QCOMPARE(provider()->itemCount(), 1);
+        dialogs.answer = true;
+        form()->openDuplicate(screen());
+        QTRY_COMPARE(m_router->currentLocation(), QStringLiteral("/purchases/pur-1002"));
+    }
+
+    // Below 640 px the camera page draws from the same form: a quantity typed there is on the
+    // card at once; a back request closes it.
+    void cameraPageBelow640()
+    {
+        FakeCameraScannerFactory cameras;
+        show(400);
+        provider()->applyScanned(product("p-rice-5kg", "Rice 5 kg", 380, 450, 2));
+        QTRY_VERIFY(item("purchaseLineQuantity")->isVisible());
+        QQuickItem *toggle = item("scannerToggle");
+        QVERIFY(toggle->isVisible());
+        form()->toggleScanner();
+        QTRY_VERIFY(item("purchaseScanPage"));
+        QTRY_VERIFY(item("purchaseScanQuantity"));
+        QQuickItem *plus = item("purchaseScanPlus");
+        QMetaObject::invokeMethod(plus, "clicked");
+        QTRY_COMPARE(provider()->items().first()->quantityText(), QStringLiteral("1"));
+        QTRY_COMPARE(item("purchaseLineQuantity")->property("text").toString(), QStringLiteral("1"));
+        QTRY_COMPARE(item("purchaseScanTotal")->property("text").toString(), QStringLiteral("৳380"));
+        shoot(QStringLiteral("purchase-new-camera.png"));
+        QVERIFY(form()->handleBack());
+        QTRY_VERIFY(!item("purchaseScanPage"));
+    }
+
+    // A cashier gets no form: nothing loads and nothing is asked of the server.
+    void cashierGetsNoForm()
+    {
+        signIn(Role::cashier, "CASHIER");
+        const int before = m_backend->count("GET", "/suppliers");
+        show(1280, {{"supplier", "Rahman Wholesale"}}, false);
+        QVERIFY(!form()->allowed());
+        QVERIFY(!provider());
+        QTest::qWait(100);
+        QVERIFY(!item("vendorCard"));
+        QCOMPARE(m_backend->count("GET", "/suppliers"), before);
+    }
+
+    // A picker still open when the screen goes (a shortcut saved and left) closes with it.
+    void pickerClosesWithTheScreen()
+    {
+        show(1280);
+        form()->addItem(screen());
+        QTRY_VERIFY(m_view->findChild<QObject *>("productPicker"));
+        QPointer<QObject> picker = m_view->findChild<QObject *>("productPicker");
+        QTRY_VERIFY(picker->property("opened").toBool());
+        delete screen();
+        QTRY_VERIFY(!picker || !picker->property("visible").toBool());
     }
 };
 

@@ -31,6 +31,8 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
+
+#include <functional>
 #include <QUrlQuery>
 #include <QUuid>
 
@@ -173,6 +175,19 @@ class TestPurchasesScreen : public QObject {
     {
         provider()->applyCustomRange("2000-01-01", "2100-12-31");
         QVERIFY(QTest::qWaitFor([this] { return !provider()->loading() && indexOf("pur-1004") >= 0; }, 5000));
+    }
+    // Every item of the window with that name (a reloaded list's old cards linger until deleted).
+    QList<QQuickItem *> cardsNamed(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *at) {
+            if (at->objectName() == name && at->isVisible())
+                found.append(at);
+            for (QQuickItem *child : at->childItems())
+                walk(child);
+        };
+        walk(m_view->contentItem());
+        return found;
     }
     int indexOf(const QString &id) const
     {
@@ -411,7 +426,13 @@ private slots:
         shoot("purchases-1280.png");
 
         // A card opens its purchase with the way back; the outstanding card leads to the suppliers.
-        clickItem(findItem(item("purchaseCard" + QString::number(partial)), "purchaseCardFace"));
+        // The cards of the first load (this month's range) go away only at the next turn of the
+        // event loop: wait until the one card of that row left is the partial purchase's.
+        const QString partialCard = "purchaseCard" + QString::number(partial);
+        QTRY_VERIFY(cardsNamed(partialCard).size() == 1
+                    && findItem(cardsNamed(partialCard).first(), "purchaseCardTitle")->property("text").toString()
+                           == QStringLiteral("Rahman Wholesale"));
+        clickItem(findItem(cardsNamed(partialCard).first(), "purchaseCardFace"));
         QCOMPARE(m_navigator.visited.value(0), QStringLiteral("/purchases/pur-1002?returnTo=%2Fpurchases"));
         click("purchasesFigure2");
         QCOMPARE(m_navigator.visited.value(1), QStringLiteral("/suppliers?returnTo=%2Fpurchases"));

@@ -235,6 +235,14 @@ private slots:
         QTRY_VERIFY(shown("attachmentTile_0"));
         shoot("support-thread-1280.png");
 
+        // The bar settles once the photo picker has its place: tap the field where it stays.
+        qreal lastY = -1;
+        QTRY_VERIFY([&] {
+            const qreal y = item("supportReplyField")->mapToScene(QPointF(0, 0)).y();
+            const bool settled = qFuzzyCompare(y + 1, lastY + 1);
+            lastY = y;
+            return settled;
+        }());
         click("supportReplyField");
         for (const QChar c : QStringLiteral("It works now"))
             QTest::keyClick(m_view.get(), c.toLatin1());
@@ -251,6 +259,37 @@ private slots:
         QVERIFY(!shown("supportReplyBar"));
         QVERIFY(!shown("supportTicketClose"));
         shoot("support-thread-closed.png");
+    }
+
+    // A picked photo is taller than the send button: the reply bar grows to hold it (it used to
+    // keep its one-line height, the thumbnail hanging out below the window's edge).
+    void aPickedPhotoStaysInsideTheReplyBar_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1280;
+        QTest::newRow("narrow") << 400;
+    }
+
+    void aPickedPhotoStaysInsideTheReplyBar()
+    {
+        QFETCH(int, width);
+        QVERIFY(load("features/support/screens/SupportTicketScreen.qml", width, {{"ticketId", "tk-2"}}));
+        QTRY_VERIFY(shown("supportReplyBar"));
+        auto *state = m_view->rootObject()->property("pageState").value<SupportTicketScreenState *>();
+        QVERIFY(state);
+        QTRY_VERIFY(state->pickerShown());
+        const qreal barHeightBefore = item("supportReplyBar")->height();
+        state->attachments()->set({SupportAttachment::fromJson(QJsonObject{
+            {"id", "p1"}, {"url", photoFile("p1.jpg", 64, 64).toString()}, {"contentType", "image/jpeg"}, {"byteSize", 5}})});
+        QTRY_VERIFY(shown("supportThumbnail_0"));
+        const auto bottomOf = [](QQuickItem *i) { return i->mapToScene(QPointF(0, i->height())).y(); };
+        QTRY_VERIFY2(bottomOf(item("supportThumbnail_0")) <= bottomOf(item("supportReplyBar")) - 10,
+                     qPrintable(QStringLiteral("thumbnail ends at %1, the bar at %2")
+                                    .arg(bottomOf(item("supportThumbnail_0")))
+                                    .arg(bottomOf(item("supportReplyBar")))));
+        QVERIFY(item("supportReplyBar")->height() > barHeightBefore);
+        QVERIFY(bottomOf(item("supportReplyBar")) <= m_view->height() + 0.5);
+        shoot(QStringLiteral("support-reply-photo-%1.png").arg(width));
     }
 
     void thePhotoViewer()

@@ -43,9 +43,6 @@ AbstractButton {
         }
     }
 
-    // Voided sales read as greyed out (the colour matrix needs shaders this build does not ship).
-    opacity: face.voided ? 0.8 : 1
-
     component Identity: RowLayout {
         spacing: 12
         Rectangle {
@@ -68,7 +65,7 @@ AbstractButton {
                 font.family: row.face.monoTitle ? "monospace" : font.family
                 font.pixelSize: 14
                 font.weight: Font.Bold
-                color: "#0F172A"
+                color: row.face.titleColor
             }
             Text {
                 objectName: "activityRowCaption"
@@ -78,7 +75,7 @@ AbstractButton {
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 font.pixelSize: 12
-                color: "#64748B"
+                color: row.face.captionColor
             }
         }
     }

@@ -23,6 +23,7 @@ const QColor kBlue(0x2563EB);
 const QColor kAmber(0xF59E0B);
 const QColor kAmberInk(0xD97706);
 const QColor kInk(0x0F172A);
+const QColor kCaptionInk(0x64748B);
 
 QString text(const QString &key)
 {
@@ -51,6 +52,8 @@ QVariantMap baseRow()
             {QStringLiteral("note"), QString()},
             {QStringLiteral("byUser"), QString()},
             {QStringLiteral("tint"), QColor(Qt::transparent)},
+            {QStringLiteral("titleColor"), kInk},
+            {QStringLiteral("captionColor"), kCaptionInk},
             {QStringLiteral("voided"), false}};
 }
 
@@ -214,21 +217,26 @@ QVariantList listColumns(const QString &tab)
 QVariantMap saleRowFace(const Sale &sale, const QString &language)
 {
     const bool voided = sale.isVoided();
+    // A voided row keeps 20 % of its saturation: each of its colours goes through the matrix.
+    const QList<double> matrix = voided ? saturationMatrix() : QList<double>();
+    const auto paint = [&](const QColor &c) { return voided ? filteredColor(c, matrix) : c; };
     QVariantMap face = baseRow();
     face.insert(QStringLiteral("icon"), int(icons::kShoppingBag));
-    face.insert(QStringLiteral("color"), voided ? kRose : kBlue);
+    face.insert(QStringLiteral("color"), paint(voided ? kRose : kBlue));
+    face.insert(QStringLiteral("titleColor"), paint(kInk));
+    face.insert(QStringLiteral("captionColor"), paint(kCaptionInk));
     face.insert(QStringLiteral("title"), QStringLiteral("#") + sale.receiptNumber);
     face.insert(QStringLiteral("monoTitle"), true);
     face.insert(QStringLiteral("caption"), formatShopInstant(sale.createdAt, language));
     face.insert(QStringLiteral("figure"), formatTotal(sale.total, language));
-    face.insert(QStringLiteral("figureColor"), voided ? kRose : kInk);
+    face.insert(QStringLiteral("figureColor"), paint(voided ? kRose : kInk));
     face.insert(QStringLiteral("figureOpacity"), voided ? 0.6 : 1.0);
     face.insert(QStringLiteral("struck"), voided);
     face.insert(QStringLiteral("chip"), paymentMethodLabel(sale.paymentMethod).toUpper());
     face.insert(QStringLiteral("badge"), text(voided ? QStringLiteral("sales.voided") : QStringLiteral("sales.completed")));
-    face.insert(QStringLiteral("badgeColor"), voided ? kRose : kEmerald);
+    face.insert(QStringLiteral("badgeColor"), paint(voided ? kRose : kEmerald));
     face.insert(QStringLiteral("action"), text(QStringLiteral("activity.viewSale")).toUpper());
-    face.insert(QStringLiteral("tint"), voided ? withAlpha(kRose, 0.03) : QColor(Qt::transparent));
+    face.insert(QStringLiteral("tint"), voided ? paint(withAlpha(kRose, 0.03)) : QColor(Qt::transparent));
     face.insert(QStringLiteral("voided"), voided);
     return face;
 }

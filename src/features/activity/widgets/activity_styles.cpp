@@ -7,6 +7,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tillora {
@@ -47,6 +48,21 @@ QList<double> saturationMatrix()
     }
     matrix.append({0.0, 0.0, 0.0, 1.0, 0.0});
     return matrix;
+}
+
+QColor filteredColor(const QColor &colour, const QList<double> &matrix)
+{
+    if (matrix.size() != 20)
+        return colour;
+    const double in[4] = {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
+    double out[4];
+    for (int row = 0; row < 4; ++row) {
+        double v = matrix.at(row * 5 + 4);
+        for (int column = 0; column < 4; ++column)
+            v += matrix.at(row * 5 + column) * in[column];
+        out[row] = std::clamp(v, 0.0, 1.0);
+    }
+    return QColor::fromRgbF(float(out[0]), float(out[1]), float(out[2]), float(out[3]));
 }
 
 QString adjQuantityText(double quantity)

@@ -23,6 +23,12 @@ QString paymentMethodLabel(const QString &method);
 // of a colour's saturation on the luminance weights; it greys out voided sales. A new list each call.
 QList<double> saturationMatrix();
 
+// A colour through a 4 x 5 colour matrix (rows red, green, blue, alpha; offsets in 0..1). The
+// matrix is linear, so filtering each flat colour of a card before it is drawn gives what
+// filtering the drawn card would: that is how a voided card or row keeps 20 % of its saturation
+// without a shader effect.
+QColor filteredColor(const QColor &colour, const QList<double> &matrix);
+
 // "+5", "-3", "0", "+2.5": a plus for positive quantities, whole values without decimals, others in
 // the shortest decimal text that reads back to the same number.
 QString adjQuantityText(double quantity);

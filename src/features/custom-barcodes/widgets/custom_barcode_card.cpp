@@ -20,4 +20,14 @@ bool CustomBarcodeCardRules::showsLabel(const QVariant &label)
     return label.isValid() && !label.isNull() && !label.toString().isEmpty();
 }
 
+QString CustomBarcodeCardRules::tablePriceText(double sellingPrice)
+{
+    return currencySymbol() + QString::number(std::isfinite(sellingPrice) ? sellingPrice : 0, 'f', 2);
+}
+
+QString CustomBarcodeCardRules::tableLabelText(const QVariant &label)
+{
+    return showsLabel(label) ? label.toString() : QStringLiteral("\u2014");
+}
+
 } // namespace tillora

@@ -23,6 +23,11 @@ Rectangle {
         storeGeneration: AppStateProvider ? AppStateProvider.storeGeneration : 0
     }
     Component.onDestruction: home.dispose()
+    // The header's greeting: the moment is taken whenever the dashboard notifies.
+    HomeGreetingState {
+        id: greetingState
+        provider: body.provider
+    }
 
     component Section: Loader {
         id: section
@@ -70,57 +75,21 @@ Rectangle {
         id: attentionComponent
         AttentionList {
             rows: body.provider ? body.provider.attention : []
-            loaded: body.provider ? body.provider.loaded : false
-            onCloseDay: home.countDrawer()
+            loadedOnce: body.provider ? body.provider.loaded : false
+            onCountDrawer: home.countDrawer()
         }
     }
     Component {
         id: recentComponent
-        HomeListCard {
-            objectName: "recentSales"
-            title: qsTr("home.recentSales")
-            icon: 0xE15B
-            tone: "#2563EB"
-            actionLabel: qsTr("home.seeAll")
-            action: () => HomeTexts.open("/sales")
-            rows: body.provider && body.provider.recentSales ? HomeTexts.recentRows(body.provider) : []
-            loading: body.provider ? body.provider.recentSales === undefined && !body.provider.recentError && !body.provider.loaded : true
-            error: body.provider ? body.provider.recentError : undefined
-            retrying: body.provider ? body.provider.refreshing : false
-            onRetry: body.provider.reload()
-        }
+        RecentSales { provider: body.provider }
     }
     Component {
         id: lowStockComponent
-        HomeListCard {
-            objectName: "lowStockList"
-            title: qsTr("home.runningLow")
-            icon: 0xE190
-            tone: "#EA580C"
-            actionLabel: qsTr("nav.inventory")
-            action: () => HomeTexts.open("/inventory?filter=low")
-            rows: body.provider && body.provider.lowStock ? HomeTexts.lowStockRows(body.provider) : []
-            loading: body.provider ? body.provider.lowStock === undefined && !body.provider.lowStockError && !body.provider.loaded : true
-            error: body.provider ? body.provider.lowStockError : undefined
-            retrying: body.provider ? body.provider.refreshing : false
-            onRetry: body.provider.reload()
-        }
+        LowStockList { provider: body.provider }
     }
     Component {
         id: topComponent
-        HomeListCard {
-            objectName: "topSellers"
-            title: qsTr("home.topSellers")
-            icon: 0xE2A3
-            tone: "#7C3AED"
-            actionLabel: qsTr("nav.reports")
-            action: () => HomeTexts.open("/reports")
-            rows: body.provider && body.provider.topProducts ? HomeTexts.topRows(body.provider) : []
-            loading: body.provider ? body.provider.topProducts === undefined && !body.provider.topError && !body.provider.loaded : true
-            error: body.provider ? body.provider.topError : undefined
-            retrying: body.provider ? body.provider.refreshing : false
-            onRetry: body.provider.reload()
-        }
+        TopSellers { provider: body.provider }
     }
 
     AppRefreshIndicator {
@@ -154,23 +123,9 @@ Rectangle {
                     refresh: body.wide ? (() => refresher.run()) : null
                     titleView: Component {
                         Column {
-                            spacing: 6
-                            Text {
-                                objectName: "homeGreeting"
-                                width: parent ? parent.width : 200
-                                text: body.provider && home.revision >= 0 ? HomeTexts.greeting(body.provider) : ""
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                font.pixelSize: 24
-                                font.weight: Font.Black
-                                color: "#0F172A"
-                            }
-                            Text {
-                                text: body.provider && home.revision >= 0 ? HomeTexts.today(body.provider) : ""
-                                textFormat: Text.PlainText
-                                font.pixelSize: 13
-                                color: "#64748B"
-                            }
+                            spacing: 8
+                            HomeGreetingTitle { greeting: greetingState }
+                            HomeGreetingSubtitle { greeting: greetingState }
                         }
                     }
                     actions: PendingSalesChip {

@@ -1,8 +1,9 @@
 import QtQuick
 import Tillora
 
-// The dark blue-to-violet card of the takings: two faint glows behind the content, all clipped
-// to the rounded card; compact: smaller radius and tighter spacing.
+// The dark blue-to-violet card of the takings (the gradient runs from the top-left corner):
+// two faint glows behind the content, clipped to the card; compact: smaller radius and
+// tighter spacing.
 Item {
     id: hero
     objectName: "heroCard"
@@ -27,13 +28,10 @@ Item {
         anchors.fill: parent
         radius: hero.compact ? 22 : 28
         clip: true
-        // A rounded rectangle's own gradient keeps the corners round (a clipped child would
-        // not: clipping follows the bounding box).
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: "#1E3A8A" }
-            GradientStop { position: 0.5; color: "#3730A3" }
-            GradientStop { position: 1.0; color: "#6D28D9" }
+        color: "transparent"
+        HeroCardPainter {
+            anchors.fill: parent
+            radius: card.radius
         }
         HeroCardGlow {
             tint: "#24FFFFFF"

@@ -135,6 +135,16 @@ QCoro::Task<StockPurchaseDetail> PurchasesApiService::getPurchaseDetail(QString 
     co_return StockPurchaseDetail::fromJson(objectBody(response, "stock-purchases/:id"));
 }
 
+QCoro::Task<StockPurchaseDetail> PurchasesApiService::getPurchaseDetailFresh(QString id)
+{
+    const QString path = purchasePath(id);
+    RequestOptions options;
+    options.extra.refresh = true;
+    QCoro::Task<ApiResponse> call = m_client.get(path, QueryParams(), options);
+    const ApiResponse response = co_await std::move(call);
+    co_return StockPurchaseDetail::fromJson(objectBody(response, "stock-purchases/:id"));
+}
+
 QCoro::Task<void> PurchasesApiService::createPurchase(OrderedJson payload)
 {
     QCoro::Task<ApiResponse> call = m_client.post(kPurchases, std::move(payload));

@@ -87,6 +87,9 @@ public:
     // Nothing unless the answer is a JSON object.
     QCoro::Task<std::optional<DuplicateInvoice>> findDuplicateInvoice(QString invoiceNumber, QString vendorName);
     QCoro::Task<StockPurchaseDetail> getPurchaseDetail(QString id);
+    // Past the response cache: no stored answer and no identical request still in flight is
+    // taken (the reload after a write, which an older read must not answer); the answer is stored.
+    QCoro::Task<StockPurchaseDetail> getPurchaseDetailFresh(QString id);
 
     // The caller's body goes out unchanged, in its key order; the answers are not read.
     QCoro::Task<void> createPurchase(OrderedJson payload);

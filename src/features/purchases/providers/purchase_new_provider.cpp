@@ -263,7 +263,7 @@ PurchaseNewProvider::PurchaseNewProvider(AppDatabase *database, QString shopTime
       m_duplicateTimer(std::make_unique<Debouncer>(std::chrono::milliseconds(kDuplicateDelayMs), timers)),
       m_vendorName(new TextController(this)), m_vendorPhone(new TextController(this)),
       m_invoiceNumber(new TextController(this)), m_paidAmount(new TextController(this)),
-      m_notes(new TextController(this))
+      m_notes(new TextController(this)), m_lines(new PurchaseLinesModel(this))
 {
     // The draft is used at most once, whatever opened this form.
     std::optional<QVariantMap> draft = std::exchange(s_draft, std::nullopt);
@@ -312,7 +312,7 @@ QString PurchaseNewProvider::todayText() const
 
 PurchaseFormItem *PurchaseNewProvider::itemAt(int index) const
 {
-    return m_items.value(index, nullptr);
+    return items().value(index, nullptr);
 }
 
 // ---- supplier ----
@@ -515,23 +515,24 @@ PurchaseFormItem *PurchaseNewProvider::newLine(PurchaseFormItem::Fields fields)
 PurchaseFormItem *PurchaseNewProvider::track(PurchaseFormItem *line)
 {
     connect(line, &PurchaseFormItem::textsChanged, this, &PurchaseNewProvider::notify);
-    if (!m_items.contains(line))
-        m_items.append(line);
+    if (!m_lines->lines().contains(line))
+        m_lines->append(line);
     return line;
 }
 
 void PurchaseNewProvider::placeNewLine(PurchaseFormItem *line, bool atEnd)
 {
     connect(line, &PurchaseFormItem::textsChanged, this, &PurchaseNewProvider::notify);
-    if (m_items.size() == 1 && m_items.front()->productId().isEmpty()) {
-        PurchaseFormItem *old = m_items.front();
-        m_items[0] = line;
+    if (itemCount() == 1 && items().front()->productId().isEmpty()) {
+        // The blank line makes way: its card goes, the new line's card comes.
+        PurchaseFormItem *old = m_lines->take(0);
         old->disconnect(this);
         old->deleteLater();
+        m_lines->insert(0, line);
     } else if (atEnd) {
-        m_items.append(line);
+        m_lines->append(line);
     } else {
-        m_items.prepend(line);
+        m_lines->insert(0, line);
     }
     emit itemsChanged();
     notify();
@@ -539,8 +540,8 @@ void PurchaseNewProvider::placeNewLine(PurchaseFormItem *line, bool atEnd)
 
 int PurchaseNewProvider::indexOfProduct(const QString &productId) const
 {
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (m_items[i]->productId() == productId)
+    for (int i = 0; i < itemCount(); ++i) {
+        if (items()[i]->productId() == productId)
             return i;
     }
     return -1;
@@ -554,7 +555,7 @@ void PurchaseNewProvider::bumpQuantity(PurchaseFormItem *line)
 void PurchaseNewProvider::applyProduct(const Product &product, const QString &quantity)
 {
     if (const int at = indexOfProduct(product.id); at >= 0) {
-        bumpQuantity(m_items[at]);
+        bumpQuantity(items()[at]);
         return;
     }
     PurchaseFormItem::Fields fields;
@@ -586,7 +587,7 @@ void PurchaseNewProvider::applyLinked(const SmartSuggestion &suggestion)
     if (m_disposed)
         return;
     if (const int at = indexOfProduct(suggestion.id); at >= 0) {
-        bumpQuantity(m_items[at]);
+        bumpQuantity(items()[at]);
         return;
     }
     // A suggestion carries no cost: the user types what was paid.
@@ -603,22 +604,22 @@ void PurchaseNewProvider::applyLinked(const SmartSuggestion &suggestion)
 
 bool PurchaseNewProvider::pickProduct(int index, const Product &product)
 {
-    if (m_disposed || index < 0 || index >= m_items.size())
+    if (m_disposed || index < 0 || index >= itemCount())
         return false;
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (i != index && m_items[i]->productId() == product.id)
+    for (int i = 0; i < itemCount(); ++i) {
+        if (i != index && items()[i]->productId() == product.id)
             return false;
     }
-    m_items[index]->fillFrom(product);
+    items()[index]->fillFrom(product);
     notify();
     return true;
 }
 
 void PurchaseNewProvider::removeItem(int index)
 {
-    if (m_disposed || m_items.size() <= 1 || index < 0 || index >= m_items.size())
+    if (m_disposed || itemCount() <= 1 || index < 0 || index >= itemCount())
         return;
-    PurchaseFormItem *line = m_items.takeAt(index);
+    PurchaseFormItem *line = m_lines->take(index);
     line->disconnect(this);
     line->deleteLater();
     emit itemsChanged();
@@ -627,18 +628,18 @@ void PurchaseNewProvider::removeItem(int index)
 
 void PurchaseNewProvider::toggleUpdateStock(int index, bool on)
 {
-    if (m_disposed || index < 0 || index >= m_items.size())
+    if (m_disposed || index < 0 || index >= itemCount())
         return;
-    m_items[index]->setUpdateStock(on);
+    items()[index]->setUpdateStock(on);
     notify();
 }
 
 QSet<QString> PurchaseNewProvider::takenProductIds(int skipIndex) const
 {
     QSet<QString> ids;
-    for (int i = 0; i < m_items.size(); ++i) {
-        if (i != skipIndex && !m_items[i]->productId().isEmpty())
-            ids.insert(m_items[i]->productId());
+    for (int i = 0; i < itemCount(); ++i) {
+        if (i != skipIndex && !items()[i]->productId().isEmpty())
+            ids.insert(items()[i]->productId());
     }
     return ids;
 }
@@ -693,14 +694,14 @@ QCoro::Task<QList<Product>> PurchaseNewProvider::supplierProducts(FindProduct fi
 double PurchaseNewProvider::total() const
 {
     double sum = 0;
-    for (const PurchaseFormItem *line : m_items)
+    for (const PurchaseFormItem *line : items())
         sum += line->lineTotal();
     return sum;
 }
 
 bool PurchaseNewProvider::hasCostChange() const
 {
-    return std::any_of(m_items.begin(), m_items.end(), [](const PurchaseFormItem *line) { return line->costDiffers(); });
+    return std::any_of(items().begin(), items().end(), [](const PurchaseFormItem *line) { return line->costDiffers(); });
 }
 
 bool PurchaseNewProvider::isDirty() const
@@ -708,7 +709,7 @@ bool PurchaseNewProvider::isDirty() const
     if (!m_vendorName->text().trimmed().isEmpty() || !m_invoiceNumber->text().trimmed().isEmpty()
         || !m_notes->text().trimmed().isEmpty() || !m_paidAmount->text().trimmed().isEmpty())
         return true;
-    return std::any_of(m_items.begin(), m_items.end(), [](const PurchaseFormItem *line) {
+    return std::any_of(items().begin(), items().end(), [](const PurchaseFormItem *line) {
         return !line->productId().isEmpty() || !line->quantityText().trimmed().isEmpty()
                || !line->unitCostText().trimmed().isEmpty() || !line->sellingPriceText().trimmed().isEmpty();
     });
@@ -719,7 +720,7 @@ bool PurchaseNewProvider::isDirty() const
 void PurchaseNewProvider::stashDraft()
 {
     QVariantList lines;
-    for (const PurchaseFormItem *line : m_items)
+    for (const PurchaseFormItem *line : items())
         lines.append(line->toDraft());
     s_draft = QVariantMap{
         {QStringLiteral("vendorName"), m_vendorName->text()},
@@ -745,7 +746,7 @@ void PurchaseNewProvider::restore(const QVariantMap &draft)
     const QVariantList lines = draft.value(QStringLiteral("items")).toList();
     for (const QVariant &line : lines)
         track(PurchaseFormItem::fromDraft(s_nextKey++, line.toMap(), this));
-    if (m_items.isEmpty())
+    if (items().isEmpty())
         track(newLine({}));
 }
 
@@ -783,7 +784,7 @@ QCoro::Task<std::optional<QString>> PurchaseNewProvider::save(QString createErro
                                                               QString partialAmountInvalidText,
                                                               QString quantityRequiredText)
 {
-    const PurchaseLines lines = validatePurchaseItems(m_items);
+    const PurchaseLines lines = validatePurchaseItems(items());
     if (lines.invalidCount > 0)
         co_return quantityRequiredText;
     if (lines.items.isEmpty())
@@ -857,23 +858,13 @@ void PurchaseNewProvider::dispose()
     m_duplicateTimer->cancel();
     for (TextController *controller : {m_vendorName, m_vendorPhone, m_invoiceNumber, m_paidAmount, m_notes})
         controller->disconnect(this);
-    for (PurchaseFormItem *line : m_items) {
+    for (PurchaseFormItem *line : m_lines->takeAll()) {
         line->disconnect(this);
         line->deleteLater();
     }
-    m_items.clear();
 }
 
 // ---- QML ----
-
-QList<QObject *> PurchaseNewProvider::qmlItems() const
-{
-    QList<QObject *> out;
-    out.reserve(m_items.size());
-    for (PurchaseFormItem *line : m_items)
-        out.append(line);
-    return out;
-}
 
 QVariantList PurchaseNewProvider::qmlSuppliers() const
 {

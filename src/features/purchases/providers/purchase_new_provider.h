@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/widgets/text_controller.h"
+#include "features/purchases/providers/purchase_lines_model.h"
 #include "domain/json_writer.h"
 #include "domain/product.h"
 #include "domain/smart_suggestion.h"
@@ -156,9 +157,9 @@ class PurchaseNewProvider : public QObject {
     Q_PROPERTY(QString purchaseDate READ purchaseDate WRITE setPurchaseDate NOTIFY changed)
     Q_PROPERTY(QString paymentStatus READ paymentStatus WRITE setPaymentStatus NOTIFY changed)
     Q_PROPERTY(QString paymentMethod READ paymentMethod WRITE setPaymentMethod NOTIFY changed)
-    // Changes only when lines are added, replaced or removed, so views keyed by line keep their
-    // fields (and the cursor in them) while texts change.
-    Q_PROPERTY(QList<QObject *> items READ qmlItems NOTIFY itemsChanged)
+    // The lines, told row by row: views keep their cards (and the cursor in a field) while
+    // lines come and go or their texts change.
+    Q_PROPERTY(tillora::PurchaseLinesModel *lines READ lines CONSTANT)
     Q_PROPERTY(int itemCount READ itemCount NOTIFY itemsChanged)
     Q_PROPERTY(QStringList vendorNames READ vendorNames NOTIFY changed)
     Q_PROPERTY(QVariantList suppliers READ qmlSuppliers NOTIFY changed)
@@ -199,8 +200,9 @@ public:
     QString purchaseDate() const { return m_purchaseDate; }
     QString paymentStatus() const { return m_paymentStatus; }
     QString paymentMethod() const { return m_paymentMethod; }
-    const QList<PurchaseFormItem *> &items() const { return m_items; }
-    int itemCount() const { return static_cast<int>(m_items.size()); }
+    const QList<PurchaseFormItem *> &items() const { return m_lines->lines(); }
+    PurchaseLinesModel *lines() const { return m_lines; }
+    int itemCount() const { return m_lines->count(); }
     Q_INVOKABLE tillora::PurchaseFormItem *itemAt(int index) const;
     const QStringList &vendorNames() const { return m_vendorNames; }
     const QList<Supplier> &suppliers() const { return m_suppliers; }
@@ -272,7 +274,6 @@ private:
     QString todayText() const;
     void notify();
 
-    QList<QObject *> qmlItems() const;
     QVariantList qmlSuppliers() const;
     QVariant qmlMatchedSupplier() const;
     QVariant qmlDuplicate() const;
@@ -293,7 +294,8 @@ private:
     QString m_purchaseDate;
     QString m_paymentStatus = QStringLiteral("PAID");
     QString m_paymentMethod = QStringLiteral("CASH");
-    QList<PurchaseFormItem *> m_items;
+    // Every change of the line list goes through the model.
+    PurchaseLinesModel *m_lines;
     QStringList m_vendorNames;
     QList<Supplier> m_suppliers;
     bool m_suppliersLoaded = false;

@@ -26,9 +26,6 @@ Rectangle {
     implicitHeight: body.implicitHeight
     radius: 20
     color: "#FFFFFF"
-    border.width: 1
-    border.color: "#E2E8F0"
-    clip: true
 
     component NumberBox: Rectangle {
         id: box
@@ -74,7 +71,9 @@ Rectangle {
         Rectangle {
             Layout.fillWidth: true
             implicitHeight: 64
-            color: card.named ? "#FFFFFF" : Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.05)
+            // A blank line is its header alone: the tint takes the card's rounded shape.
+            radius: card.radius
+            color: card.named ? "transparent" : Qt.rgba(AppTheme.primary.r, AppTheme.primary.g, AppTheme.primary.b, 0.05)
             RowLayout {
                 anchors.fill: parent
                 anchors.leftMargin: 16
@@ -123,15 +122,23 @@ Rectangle {
                         Item { Layout.fillHeight: true }
                     }
                 }
+                // A pencil on a chosen product (tap to change it), a plus on a blank line.
+                AppIcon {
+                    objectName: "purchaseLineMark"
+                    codePoint: card.named ? 0xE1F9 : 0xE13D // pencil, plus
+                    size: 16
+                    color: card.named ? "#94A3B8" : AppTheme.primary
+                }
                 AbstractButton {
+                    id: removeButton
                     objectName: "purchaseLineRemove"
                     visible: card.lineCount > 1
-                    implicitWidth: 32
-                    implicitHeight: 32
+                    implicitWidth: 28
+                    implicitHeight: 28
                     Accessible.name: qsTr("common.close")
                     onClicked: card.removeRequested()
-                    background: Rectangle { radius: 16; color: parent.pressed ? "#FEE2E2" : "transparent" }
-                    contentItem: AppIcon { codePoint: 0xE1B2; size: 16; color: "#94A3B8" } // x
+                    background: Rectangle { radius: 14; color: removeButton.pressed ? "#FECACA" : "#FEE2E2" }
+                    contentItem: AppIcon { codePoint: 0xE1B2; size: 14; color: "#DC2626" } // x
                 }
             }
         }
@@ -169,37 +176,51 @@ Rectangle {
                     onEdited: t => card.line.sellingPriceText = t
                 }
             }
+            // "Cost " and "Selling " are fixed words before the translated "was".
             Flow {
                 Layout.fillWidth: true
                 spacing: 8
                 visible: card.line.costDiffers || card.line.sellingDiffers
                 Label {
+                    objectName: "purchaseLineCostWas"
                     visible: card.line.costDiffers
-                    text: "Cost was " + card.line.costWasText
+                    text: "Cost " + qsTr("purchases.was") + ": " + card.line.costWasText
                     textFormat: Text.PlainText
                     leftPadding: 8; rightPadding: 8; topPadding: 3; bottomPadding: 3
                     font.pixelSize: 11
+                    font.weight: Font.DemiBold
                     color: "#B45309"
-                    background: Rectangle { radius: 8; color: "#FEF3C7" }
+                    background: Rectangle { radius: 8; color: "#FEF3C7"; border.width: 1; border.color: "#FDE68A" }
                 }
                 Label {
+                    objectName: "purchaseLineSellingWas"
                     visible: card.line.sellingDiffers
-                    text: "Price was " + card.line.sellingWasText
+                    text: "Selling " + qsTr("purchases.was") + ": " + card.line.sellingWasText
                     textFormat: Text.PlainText
                     leftPadding: 8; rightPadding: 8; topPadding: 3; bottomPadding: 3
                     font.pixelSize: 11
-                    color: "#1D4ED8"
-                    background: Rectangle { radius: 8; color: "#DBEAFE" }
+                    font.weight: Font.DemiBold
+                    color: "#B45309"
+                    background: Rectangle { radius: 8; color: "#FEF3C7"; border.width: 1; border.color: "#FDE68A" }
                 }
             }
+            Rectangle {
+                visible: card.line.lineTotal > 0
+                Layout.fillWidth: true
+                implicitHeight: 1
+                color: "#E2E8F0"
+            }
             RowLayout {
+                objectName: "purchaseLineTotalRow"
                 visible: card.line.lineTotal > 0
                 Layout.fillWidth: true
                 Label {
                     Layout.fillWidth: true
-                    text: qsTr("purchases.lineTotal")
+                    text: qsTr("purchases.lineTotal").toUpperCase()
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font.pixelSize: 11
+                    font.weight: Font.Black
+                    font.letterSpacing: 0.5
                     color: "#64748B"
                 }
                 Label {
@@ -217,15 +238,22 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: stockColumn.implicitHeight + 20
                 onClicked: card.updateStockToggled(!card.line.updateStock)
-                background: Rectangle { radius: 12; color: "#F8FAFC"; border.width: 1; border.color: "#E2E8F0" }
+                background: Rectangle {
+                    radius: 12
+                    color: card.line.updateStock ? "#ECFDF5" : "#F8FAFC"
+                    border.width: 1
+                    border.color: card.line.updateStock ? "#A7F3D0" : "#E2E8F0"
+                }
                 contentItem: ColumnLayout {
                     id: stockColumn
                     spacing: 4
                     RowLayout {
                         Layout.leftMargin: 8
                         CheckBox {
+                            objectName: "purchaseLineUpdateStockBox"
                             checked: card.line.updateStock
-                            onToggled: card.updateStockToggled(checked)
+                            // An undecided box counts as on.
+                            onToggled: card.updateStockToggled(checkState !== Qt.Unchecked)
                         }
                         Label {
                             Layout.fillWidth: true
@@ -240,8 +268,9 @@ Rectangle {
                         visible: card.line.updateStock
                         Layout.leftMargin: 16
                         Layout.bottomMargin: 4
+                        // Styled for the green figure; "&nbsp;" keeps the spaces round the arrow.
                         textFormat: Text.StyledText
-                        text: qsTr("purchases.stockNow") + ": " + card.line.stockText + "  →  "
+                        text: qsTr("purchases.stockNow") + ": " + card.line.stockText + "&nbsp;&nbsp;→&nbsp;&nbsp;"
                               + "<font color=\"#059669\">" + qsTr("purchases.stockAfter") + ": "
                               + card.line.stockAfterText + "</font>"
                         font.pixelSize: 12
@@ -250,5 +279,14 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // The frame above the contents, so no part of the card paints over it.
+    Rectangle {
+        anchors.fill: parent
+        radius: card.radius
+        color: "transparent"
+        border.width: 1
+        border.color: "#E2E8F0"
     }
 }

@@ -66,21 +66,6 @@ QString salesFilterLabel(const QString &value)
     return QCoreApplication::translate("tillora", (QStringLiteral("sales.") + value).toUtf8().constData());
 }
 
-QColor filteredColor(const QColor &colour, const QList<double> &matrix)
-{
-    if (matrix.size() != 20)
-        return colour;
-    const double in[4] = {colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF()};
-    double out[4];
-    for (int row = 0; row < 4; ++row) {
-        double v = matrix.at(row * 5 + 4);
-        for (int column = 0; column < 4; ++column)
-            v += matrix.at(row * 5 + column) * in[column];
-        out[row] = std::clamp(v, 0.0, 1.0);
-    }
-    return QColor::fromRgbF(float(out[0]), float(out[1]), float(out[2]), float(out[3]));
-}
-
 QVariantMap historyCardFace(const Sale &sale, const QString &language)
 {
     const bool voided = sale.isVoided();

@@ -25,11 +25,6 @@ namespace tillora {
 // The label of a filter option: the translation of "sales." + the option.
 QString salesFilterLabel(const QString &value);
 
-// A colour through a 4 x 5 colour matrix (rows red, green, blue, alpha; offsets in 0..1). The
-// matrix is linear, so filtering each flat colour of a card before it is drawn gives what
-// filtering the drawn card would: that is how a voided card keeps 20 % of its saturation.
-QColor filteredColor(const QColor &colour, const QList<double> &matrix);
-
 // One sale card of the history grid. Keys: voided, accent, surface, border (transparent when
 // none), tile, icon, amountCaption, amount, amountColor, struck, receipt ("#" + number), time,
 // methodCaption, method, pill, pillColor, pillText, strip, ink, muted, rule. A voided card's

@@ -414,24 +414,30 @@ Rectangle {
                             }
                         }
                     }
-                    RowLayout {
+                    // Photos at the start, the count and the send button at the end. Placed by
+                    // hand: as a nested row layout it missed the picker turning up once the photo
+                    // switch had loaded (the picker kept no width), and a picked photo then hung
+                    // out below the bar.
+                    Item {
+                        id: replyActions
                         Layout.fillWidth: true
-                        spacing: 8
-                        Loader {
-                            objectName: "supportReplyPickerSlot"
-                            active: page.pickerShown
-                            visible: active
-                            Layout.fillWidth: true
-                            sourceComponent: SupportAttachmentPicker {
-                                list: page.attachments
-                                compact: true
-                                disabled: page.sending
-                            }
+                        Layout.preferredHeight: Math.max(replyButton.implicitHeight, pickerSlot.visible ? pickerSlot.implicitHeight : 0)
+                        SupportAttachmentPicker {
+                            id: pickerSlot
+                            visible: page.pickerShown
+                            x: LayoutMirroring.enabled ? parent.width - width : 0
+                            width: Math.max(0, parent.width - replyButton.width - 8
+                                                 - (replyRemaining.visible ? replyRemaining.implicitWidth + 8 : 0))
+                            list: page.attachments
+                            compact: true
+                            disabled: page.sending
                         }
-                        Item { visible: !page.pickerShown; Layout.fillWidth: true }
                         Text {
+                            id: replyRemaining
                             objectName: "supportReplyRemaining"
                             visible: page.remainingShown
+                            x: LayoutMirroring.enabled ? replyButton.width + 8 : parent.width - replyButton.width - 8 - width
+                            anchors.verticalCenter: replyButton.verticalCenter
                             text: page.remaining
                             textFormat: Text.PlainText
                             font.pixelSize: 11
@@ -441,6 +447,7 @@ Rectangle {
                         Button {
                             id: replyButton
                             objectName: "supportReplySend"
+                            x: LayoutMirroring.enabled ? 0 : parent.width - width
                             enabled: !page.sending
                             implicitHeight: 40
                             onClicked: page.send()

@@ -6,6 +6,7 @@
 #include "fixtures.h"
 
 #include "core/network/api_client.h"
+#include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
 #include "core/network/http_client.h"
 #include "core/services/translations.h"
@@ -16,6 +17,7 @@
 #include "platform/preferences.h"
 #include "platform/system_print_service.h"
 
+#include <QFile>
 #include <QJsonObject>
 #include <QPageSize>
 #include <QQuickItem>
@@ -81,6 +83,38 @@ public:
         co_return true;
     }
 };
+
+// One label job's bytes, or the failure the printer answers with.
+class ScriptedTransport final : public RawPrinterTransport {
+public:
+    ScriptedTransport(QList<QByteArray> *sent, QString failure) : m_sent(sent), m_failure(std::move(failure)) {}
+    QCoro::Task<void> send(QByteArray bytes) override
+    {
+        if (m_failure == QLatin1String("printer"))
+            throw PrintFailure(PrintFailureCode::connectFailed, QStringLiteral("refused"));
+        if (m_failure == QLatin1String("other"))
+            throw std::runtime_error("the socket layer broke");
+        m_sent->append(bytes);
+        co_return;
+    }
+
+private:
+    QList<QByteArray> *m_sent;
+    QString m_failure;
+};
+
+PrinterProfile labelPrinter(PrinterTransportType transport, const QString &address)
+{
+    PrinterProfile label;
+    label.id = QStringLiteral("shelf");
+    label.name = QStringLiteral("Shelf labels");
+    label.role = PrinterRole::label;
+    label.transport = transport;
+    label.address = address;
+    label.paperWidthMm = 50;
+    label.labelHeightMm = 25;
+    return label;
+}
 
 } // namespace
 
@@ -381,6 +415,115 @@ private slots:
             QCOMPARE(system.dialogs.first(), QStringLiteral("barcode-4006381333931"));
             QCOMPARE(mediaBoxes(system.dialogPdf), QStringList{"595x842"}); // the sheet the dialog asked for
         }
+    }
+
+    // A thermal label printer (not the system's) gets the sticker through the print service as
+    // a TSPL picture job; its failure, and any other error, leave the persistent failure with
+    // the way to the print dialog, and are reported.
+    void stickerToALabelPrinter_data()
+    {
+        QTest::addColumn<QString>("failure"); // "", "printer", "other"
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("failureText");
+        QTest::newRow("taken") << "" << "Sent to Shelf labels" << QString();
+        QTest::newRow("printer fails") << "printer" << QString() << "Could not connect to the printer.";
+        QTest::newRow("another error") << "other" << QString() << "Printing failed.";
+    }
+    void stickerToALabelPrinter()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, notice);
+        QFETCH(QString, failureText);
+        TempDataDir dir;
+        Preferences store;
+        PrinterPrefs prefs(store);
+        QVERIFY(prefs.saveProfile(labelPrinter(PrinterTransportType::network, QStringLiteral("192.168.1.50:9100"))));
+        QVERIFY(prefs.setDefaultPrinter(PrinterRole::label, QStringLiteral("shelf")));
+        RecordingSystemPrint system;
+        PrintService printing(&prefs, &system, nullptr);
+        QList<QByteArray> sent;
+        QStringList addresses;
+        printing.setTransportFactory([&](const PrinterProfile &profile) -> std::unique_ptr<RawPrinterTransport> {
+            addresses.append(profile.address);
+            return std::make_unique<ScriptedTransport>(&sent, failure);
+        });
+        ReportedErrors reported;
+        QStringList notices;
+        QStringList failures;
+        std::function<void()> useDialog;
+        StickerDialogServices services;
+        services.prefs = &prefs;
+        services.system = &system;
+        services.printService = &printing;
+        services.notice = [&notices](const QString &t) { notices.append(t); };
+        services.failureNotice = [&failures, &useDialog](const QString &t, std::function<void()> action) {
+            failures.append(t);
+            useDialog = std::move(action);
+        };
+        StickerDialogState dialog(services);
+        dialog.setBarcode(QStringLiteral("2000000000015"));
+        dialog.setProductName(QStringLiteral("Eggs (dozen)"));
+        dialog.setPriceText(QStringLiteral("৳150"));
+        dialog.start();
+        QTRY_VERIFY(dialog.ready());
+
+        awaitTask(dialog.runPrint());
+        QCOMPARE(addresses, QStringList{"192.168.1.50:9100"});
+        QVERIFY(system.jobs.isEmpty());
+        QCOMPARE(notices, notice.isEmpty() ? QStringList() : QStringList{notice});
+        QCOMPARE(failures, failureText.isEmpty() ? QStringList() : QStringList{failureText});
+        QCOMPARE(reported.count(), failure.isEmpty() ? 0 : 1);
+        if (failure.isEmpty()) {
+            QCOMPARE(sent.size(), 1);
+            // A picture job for the 50 x 25 mm label, never printer text.
+            QVERIFY(sent.first().startsWith("SIZE 50 mm,25 mm"));
+            QVERIFY(sent.first().contains("BITMAP"));
+            QVERIFY(!sent.first().contains("TEXT"));
+            QVERIFY(!sent.first().contains("BARCODE"));
+        } else {
+            QVERIFY(useDialog);
+            useDialog();
+            QTRY_COMPARE(system.dialogs, QStringList{"barcode-2000000000015"});
+        }
+    }
+
+    // Download writes the stored 144 x 72 PDF where the user chose; a place that cannot be
+    // written says so instead of looking saved.
+    void downloadWritesTheStoredPdf()
+    {
+        TempDataDir dir;
+        Preferences store;
+        PrinterPrefs prefs(store);
+        RecordingSystemPrint system;
+        StickerDialogServices services;
+        services.prefs = &prefs;
+        services.system = &system;
+        StickerDialogState dialog(services);
+        dialog.setBarcode(QStringLiteral("../x"));
+        dialog.setProductName(QStringLiteral("Rice"));
+        dialog.setPriceText(QStringLiteral("42.00"));
+        // Nothing to write before the PDF exists.
+        QVERIFY(!dialog.saveTo(QUrl::fromLocalFile(dir.file("early.pdf"))));
+        QVERIFY(!QFile::exists(dir.file("early.pdf")));
+        dialog.start();
+        QTRY_VERIFY(dialog.ready());
+        QCOMPARE(dialog.fileName(), QStringLiteral("barcode-_._x.pdf"));
+
+        const QString target = dir.file(dialog.fileName());
+        QVERIFY(dialog.saveTo(QUrl::fromLocalFile(target)));
+        QFile written(target);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), dialog.pdf());
+        QCOMPARE(mediaBoxes(dialog.pdf()), QStringList{"144x72"});
+
+        ReportedErrors reported;
+        AppToast::instance().resetForTests();
+        AppToast::instance().attachStack(this);
+        QVERIFY(!dialog.saveTo(QUrl::fromLocalFile(dir.file("missing/folder/sticker.pdf"))));
+        QVERIFY(!dialog.saveTo(QUrl(QStringLiteral("https://shop.example/sticker.pdf"))));
+        QCOMPARE(reported.count(), 2);
+        QCOMPARE(AppToast::instance().count(), 2);
+        AppToast::instance().resetForTests();
     }
 
     void managerFailures()

@@ -1,0 +1,553 @@
+#include "purchase_detail_state.h"
+
+#include "app/router/app_router.h"
+#include "core/network/api_client.h"
+#include "core/network/error_text.h"
+#include "core/observability/error_reporter.h"
+#include "core/providers/auth_provider.h"
+#include "core/router/return_to.h"
+#include "core/router/route.h"
+#include "core/services/translations.h"
+#include "core/utils/detached_task.h"
+#include "core/utils/i18n_params.h"
+#include "core/utils/money.h"
+#include "core/utils/purchase_undo.h"
+#include "core/utils/shop_time.h"
+#include "core/widgets/app_toast.h"
+#include "features/purchases/widgets/purchase_detail_dialogs.h"
+#include "features/purchases/widgets/purchase_form_rules.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+
+#include <algorithm>
+#include <exception>
+
+namespace tillora {
+
+namespace {
+
+// Anything at most half a cent counts as nothing owed or left over.
+constexpr double kTolerance = 0.005;
+
+QString tr(const char *key)
+{
+    return QCoreApplication::translate("tillora", key);
+}
+
+const UserInfo *signedInUser()
+{
+    const AuthProvider *auth = AuthProvider::shared();
+    return auth && auth->user() ? &*auth->user() : nullptr;
+}
+
+QString present(const std::optional<QString> &text)
+{
+    return text.value_or(QString());
+}
+
+QString sectionLabel(const char *key, qsizetype count, const QString &language)
+{
+    return (tr(key) + QStringLiteral(" (") + formatNumber(double(count), language) + QLatin1Char(')')).toUpper();
+}
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+QCoro::Task<void> nothing()
+{
+    co_return;
+}
+
+} // namespace
+
+bool mayOperatePurchase(const UserInfo *user)
+{
+    return user && user->hasAnyRole({Role::owner, Role::admin, Role::stockManager});
+}
+
+bool mayManagePurchase(const UserInfo *user)
+{
+    return user && user->hasAnyRole({Role::owner, Role::admin});
+}
+
+PurchaseDetailState::PurchaseDetailState(QObject *parent) : PurchaseDetailState(ApiClient::client(), parent) {}
+
+PurchaseDetailState::PurchaseDetailState(HttpClient &client, QObject *parent)
+    : QObject(parent), m_api(client),
+      m_confirm([](QObject *context, ConfirmationDialogState::Options options) {
+          return showConfirmationDialog(context, std::move(options));
+      }),
+      m_editDialog([](QObject *context, StockPurchase purchase, QString zone, QStringList names) {
+          return showEditPurchaseDialog(context, std::move(purchase), std::move(zone), std::move(names));
+      })
+{
+    // A sign-in change redraws the rights.
+    if (AuthProvider *auth = AuthProvider::shared())
+        connect(auth, &AuthProvider::changed, this, &PurchaseDetailState::notify);
+}
+
+PurchaseDetailState::~PurchaseDetailState()
+{
+    m_gone = true;
+}
+
+void PurchaseDetailState::setPurchaseId(const QString &id)
+{
+    if (id == m_id)
+        return;
+    const bool first = m_id.isEmpty();
+    m_id = id;
+    if (!first) {
+        notify();
+        return;
+    }
+    // Both at once: the names are only needed once the edit dialog opens.
+    load();
+    runDetached(runLoadVendors(), QStringLiteral("PurchaseDetailState.loadVendors"));
+}
+
+void PurchaseDetailState::setView(QObject *view)
+{
+    if (view == m_view)
+        return;
+    m_view = view;
+    notify();
+}
+
+bool PurchaseDetailState::shown() const
+{
+    if (m_gone)
+        return false;
+    if (!m_view)
+        return true; // driven from C++ (tests): shown while it exists
+    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
+    return !item || item->isVisible();
+}
+
+LocationNavigator *PurchaseDetailState::navigator() const
+{
+    return m_navigator ? m_navigator : AppRouter::shared();
+}
+
+bool PurchaseDetailState::canOperate() const
+{
+    return mayOperatePurchase(signedInUser());
+}
+
+bool PurchaseDetailState::canManage() const
+{
+    return mayManagePurchase(signedInUser());
+}
+
+QString PurchaseDetailState::title() const
+{
+    const QString vendor = m_detail ? present(m_detail->vendorName) : QString();
+    return vendor.isEmpty() ? tr("purchases.noVendor") : vendor;
+}
+
+bool PurchaseDetailState::titleIsLink() const
+{
+    return m_detail && !present(m_detail->supplierId).isEmpty() && canOperate();
+}
+
+QString PurchaseDetailState::subtitle() const
+{
+    if (!m_detail)
+        return QString();
+    QString text = formatShopDate(m_detail->purchaseDate, interfaceLanguage());
+    const QString invoice = present(m_detail->invoiceNumber);
+    if (!invoice.isEmpty())
+        text += QStringLiteral(" · #") + invoice;
+    return text;
+}
+
+QString PurchaseDetailState::status() const
+{
+    return m_detail ? m_detail->paymentStatus : QString();
+}
+
+QVariantList PurchaseDetailState::moneyCards() const
+{
+    if (!m_detail)
+        return {};
+    const QString language = interfaceLanguage();
+    // Not clamped: an overpaid purchase shows its negative due, in grey.
+    const double due = m_detail->outstanding();
+    const auto card = [&](const char *key, const char *label, double amount, const char *tone) {
+        return QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key)},
+                           {QStringLiteral("label"), tr(label).toUpper()},
+                           {QStringLiteral("value"), formatTotal(amount, language)},
+                           {QStringLiteral("tone"), QString::fromLatin1(tone)}};
+    };
+    return {card("total", "purchases.grandTotal", m_detail->totalAmount, "plain"),
+            card("paid", "purchases.paid", m_detail->paidAmount, "paid"),
+            card("due", "purchases.due", due, due > kTolerance ? "owing" : "muted")};
+}
+
+bool PurchaseDetailState::showRecordPayment() const
+{
+    return m_detail && m_detail->outstanding() > kTolerance && canOperate();
+}
+
+QString PurchaseDetailState::itemsLabel() const
+{
+    return sectionLabel("purchases.items", m_detail ? m_detail->items.size() : 0, interfaceLanguage());
+}
+
+QVariantList PurchaseDetailState::items() const
+{
+    if (!m_detail)
+        return {};
+    const QString language = interfaceLanguage();
+    QVariantList rows;
+    rows.reserve(m_detail->items.size());
+    for (const StockPurchaseItem &item : m_detail->items) {
+        const double due = item.due();
+        const double fraction = item.total > 0 ? std::clamp(item.paidAmount / item.total, 0.0, 1.0) : 0.0;
+        const QString quantity =
+            (formatNumber(item.quantity, language) + QStringLiteral(" × ") + formatMoney(item.unitCost, language))
+                .toUpper();
+        rows.append(QVariantMap{
+            {QStringLiteral("id"), item.id},
+            {QStringLiteral("name"), item.productName},
+            {QStringLiteral("quantityLine"), quantity},
+            {QStringLiteral("total"), formatMoney(item.total, language)},
+            {QStringLiteral("dueLine"), due > kTolerance
+                                            ? tr("purchases.itemDue") + QLatin1Char(' ') + formatMoney(due, language)
+                                            : tr("purchases.itemFullyPaid")},
+            {QStringLiteral("settled"), item.isSettled()},
+            {QStringLiteral("fraction"), fraction}});
+    }
+    return rows;
+}
+
+QString PurchaseDetailState::unallocatedText() const
+{
+    if (!m_detail || !(m_detail->unallocated() > kTolerance))
+        return QString();
+    return tr("purchases.unallocated") + QStringLiteral(": ") + formatTotal(m_detail->unallocated(), interfaceLanguage());
+}
+
+QString PurchaseDetailState::paymentsLabel() const
+{
+    return sectionLabel("purchases.paymentHistory", m_detail ? m_detail->payments.size() : 0, interfaceLanguage());
+}
+
+QVariantList PurchaseDetailState::payments() const
+{
+    if (!m_detail)
+        return {};
+    const QString language = interfaceLanguage();
+    const bool manage = canManage();
+    const DateTime now = localNow(shopTimeZone(signedInUser()));
+    QVariantList rows;
+    rows.reserve(m_detail->payments.size());
+    for (const StockPurchasePayment &payment : m_detail->payments) {
+        QStringList meta{formatShopDate(payment.paidAt, language).toUpper(),
+                         purchasePaymentMethodLabel(payment.paymentMethod).toUpper()};
+        const QString user = present(payment.userName);
+        if (!user.isEmpty())
+            meta.append(tr("activity.by") + QLatin1Char(' ') + user);
+        QStringList chips;
+        for (const StockPurchasePaymentAllocation &a : payment.allocations)
+            chips.append(a.productName + QStringLiteral(" · ") + formatMoney(a.amount, language));
+        const QString notes = present(payment.notes);
+        const QString amount = formatMoney(payment.amount, language);
+        rows.append(QVariantMap{{QStringLiteral("id"), payment.id},
+                                {QStringLiteral("amount"), QStringLiteral("+ ") + amount},
+                                {QStringLiteral("meta"), meta},
+                                {QStringLiteral("chips"), chips},
+                                {QStringLiteral("notes"), notes.isEmpty() ? QString() : quoted(notes)},
+                                {QStringLiteral("canUndo"), manage && canUndoPayment(payment.createdAt, now)},
+                                {QStringLiteral("undoLabel"), tr("purchases.undoPayment") + QLatin1Char(' ') + amount}});
+    }
+    return rows;
+}
+
+bool PurchaseDetailState::showUndoHint() const
+{
+    if (!m_detail || !canManage())
+        return false;
+    const DateTime now = localNow(shopTimeZone(signedInUser()));
+    return std::any_of(m_detail->payments.cbegin(), m_detail->payments.cend(),
+                       [&](const StockPurchasePayment &p) { return !canUndoPayment(p.createdAt, now); });
+}
+
+QString PurchaseDetailState::notesText() const
+{
+    const QString notes = m_detail ? present(m_detail->notes) : QString();
+    return notes.isEmpty() ? QString() : quoted(notes);
+}
+
+QString PurchaseDetailState::footerText() const
+{
+    if (!m_detail)
+        return QString();
+    QString text;
+    const QString user = present(m_detail->userName);
+    if (!user.isEmpty())
+        text = tr("activity.by") + QLatin1Char(' ') + user + QStringLiteral(" · ");
+    return (text + formatShopDate(m_detail->createdAt, interfaceLanguage())).toUpper();
+}
+
+int PurchaseDetailState::titleSize(double windowWidth)
+{
+    return windowWidth >= kPaddedFrom ? 30 : windowWidth >= kWideFrom ? 24 : 20;
+}
+
+void PurchaseDetailState::load()
+{
+    startLoad(false, false);
+}
+
+void PurchaseDetailState::startLoad(bool quiet, bool fresh)
+{
+    if (m_gone || m_id.isEmpty())
+        return;
+    runDetached(runLoad(quiet, fresh), QStringLiteral("PurchaseDetailState.load"));
+}
+
+QCoro::Task<void> PurchaseDetailState::refresh()
+{
+    if (m_gone || m_id.isEmpty())
+        co_return;
+    QCoro::Task<void> again = runLoad(true, false);
+    co_await std::move(again);
+}
+
+void PurchaseDetailState::reloadFromServer()
+{
+    runDetached(refreshFromServer(*this), QStringLiteral("PurchaseDetailState.refresh"));
+}
+
+void PurchaseDetailState::retry()
+{
+    if (m_gone || m_id.isEmpty())
+        return;
+    QPointer<PurchaseDetailState> self(this);
+    runDetached(refreshFromServer([self]() -> QCoro::Task<void> {
+                    return self ? self->runLoad(false, false) : nothing();
+                }),
+                QStringLiteral("PurchaseDetailState.retry"));
+}
+
+QCoro::Task<void> PurchaseDetailState::runLoad(bool quiet, bool fresh)
+{
+    if (m_gone)
+        co_return;
+    QPointer<PurchaseDetailState> self(this);
+    const int generation = ++m_loadGeneration;
+    if (!quiet) {
+        m_loading = true;
+        notify();
+    }
+    const QString id = m_id;
+    const auto newest = [&self, generation] {
+        return self && !self->m_gone && self->m_loadGeneration == generation;
+    };
+    try {
+        QCoro::Task<StockPurchaseDetail> call = fresh ? m_api.getPurchaseDetailFresh(id) : m_api.getPurchaseDetail(id);
+        StockPurchaseDetail answer = co_await std::move(call);
+        if (!newest())
+            co_return;
+        m_detail = std::move(answer);
+        m_error.reset();
+    } catch (...) {
+        ErrorReporter::report(std::current_exception(), QStringLiteral("PurchaseDetailState.load"));
+        if (!newest())
+            co_return;
+        // Also after a quiet reload: the page turns into its error state.
+        m_detail.reset();
+        m_error = writeErrorMessage(std::current_exception(), tr("common.error"));
+    }
+    m_loading = false;
+    notify();
+}
+
+QCoro::Task<void> PurchaseDetailState::runLoadVendors()
+{
+    if (m_gone)
+        co_return;
+    QPointer<PurchaseDetailState> self(this);
+    const int generation = ++m_vendorGeneration;
+    try {
+        QCoro::Task<QStringList> call = m_api.getVendorNames();
+        QStringList names = co_await std::move(call);
+        if (!self || self->m_gone || self->m_vendorGeneration != generation)
+            co_return;
+        m_vendorNames = std::move(names);
+        notify();
+    } catch (...) {
+        // Only the suggestions are missing: the names stay as they were.
+        ErrorReporter::report(std::current_exception(), QStringLiteral("PurchaseDetailState.loadVendors"));
+    }
+}
+
+void PurchaseDetailState::openSupplier()
+{
+    if (m_gone || !titleIsLink())
+        return;
+    if (LocationNavigator *to = navigator())
+        ReturnToNavigation(*to).goWithReturn(QStringLiteral("/suppliers/") + encodeComponent(*m_detail->supplierId));
+}
+
+void PurchaseDetailState::openEdit()
+{
+    if (m_gone || !m_detail || !canOperate() || m_editing)
+        return;
+    runDetached(runEdit(), QStringLiteral("PurchaseDetailState.openEdit"));
+}
+
+QCoro::Task<void> PurchaseDetailState::runEdit()
+{
+    if (m_gone || !m_detail || m_editing)
+        co_return;
+    QPointer<PurchaseDetailState> self(this);
+    m_editing = true;
+    const StockPurchase purchase = *m_detail;
+    QCoro::Task<std::optional<bool>> dialog =
+        m_editDialog(m_view ? m_view.data() : this, purchase, shopTimeZone(signedInUser()), m_vendorNames);
+    const std::optional<bool> saved = co_await std::move(dialog);
+    if (!self || self->m_gone)
+        co_return;
+    m_editing = false;
+    if (!saved.value_or(false))
+        co_return;
+    // Past any refresh still in flight: it may hold the purchase as it was before the edit.
+    startLoad(false, true);
+    runDetached(runLoadVendors(), QStringLiteral("PurchaseDetailState.loadVendors"));
+}
+
+void PurchaseDetailState::confirmDelete()
+{
+    if (m_gone || !m_detail || !canManage())
+        return;
+    runDetached(runConfirmDelete(), QStringLiteral("PurchaseDetailState.confirmDelete"));
+}
+
+QCoro::Task<void> PurchaseDetailState::runConfirmDelete()
+{
+    if (m_gone || !m_detail || !canManage())
+        co_return;
+    QPointer<PurchaseDetailState> self(this);
+    ConfirmationDialogState::Options options;
+    options.title = tr("purchases.deleteTitle");
+    options.message = tr("purchases.deleteDesc");
+    options.confirmText = tr("common.delete");
+    options.variant = ConfirmationDialogState::Variant::Destructive;
+    options.onConfirm = [self]() -> QCoro::Task<void> { return self ? self->deleteNow() : nothing(); };
+    QCoro::Task<bool> ask = m_confirm(m_view ? m_view.data() : this, std::move(options));
+    co_await std::move(ask);
+}
+
+QCoro::Task<void> PurchaseDetailState::deleteNow()
+{
+    if (m_gone || !m_detail)
+        co_return;
+    QPointer<PurchaseDetailState> self(this);
+    const QString id = m_detail->id;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> call = m_api.deletePurchase(id);
+        co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // Caught here: the dialog closes either way.
+    if (failure)
+        ErrorReporter::report(failure, QStringLiteral("PurchaseDetailState.delete"));
+    if (!self || !self->shown())
+        co_return;
+    if (failure) {
+        AppToast::instance().error(writeErrorMessage(failure, tr("purchases.deleteError")));
+        co_return;
+    }
+    AppToast::instance().success(tr("purchases.deleteSuccess"));
+    if (LocationNavigator *to = navigator())
+        ReturnToNavigation(*to).goBackOr(QStringLiteral("/purchases"));
+}
+
+void PurchaseDetailState::openPayment()
+{
+    if (m_gone || !m_detail)
+        return;
+    if (LocationNavigator *to = navigator())
+        ReturnToNavigation(*to).goWithReturn(QStringLiteral("/purchases/") + encodeComponent(m_detail->id) +
+                                             QStringLiteral("/pay"));
+}
+
+void PurchaseDetailState::confirmUndoPayment(const QString &paymentId)
+{
+    if (m_gone || !m_detail || !canManage())
+        return;
+    runDetached(runConfirmUndo(paymentId), QStringLiteral("PurchaseDetailState.confirmUndo"));
+}
+
+QCoro::Task<void> PurchaseDetailState::runConfirmUndo(QString paymentId)
+{
+    if (m_gone || !m_detail || !canManage())
+        co_return;
+    const auto found = std::find_if(m_detail->payments.cbegin(), m_detail->payments.cend(),
+                                    [&](const StockPurchasePayment &p) { return p.id == paymentId; });
+    if (found == m_detail->payments.cend())
+        co_return;
+    QPointer<PurchaseDetailState> self(this);
+    ConfirmationDialogState::Options options;
+    options.title = tr("purchases.undoTitle");
+    options.message = trParams(QStringLiteral("purchases.undoDesc"),
+                               {{QStringLiteral("amount"), formatMoney(found->amount, interfaceLanguage())}});
+    options.confirmText = tr("purchases.undoPayment");
+    options.variant = ConfirmationDialogState::Variant::Destructive;
+    options.onConfirm = [self, paymentId]() -> QCoro::Task<void> {
+        return self ? self->undoNow(paymentId) : nothing();
+    };
+    QCoro::Task<bool> ask = m_confirm(m_view ? m_view.data() : this, std::move(options));
+    co_await std::move(ask);
+}
+
+QCoro::Task<void> PurchaseDetailState::undoNow(QString paymentId)
+{
+    if (m_gone || !m_detail)
+        co_return;
+    QPointer<PurchaseDetailState> self(this);
+    const QString purchaseId = m_detail->id;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<void> call = m_api.deletePayment(purchaseId, paymentId);
+        co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        ErrorReporter::report(failure, QStringLiteral("PurchaseDetailState.undoPayment"));
+    if (!self || !self->shown())
+        co_return;
+    if (failure) {
+        // The payments stay as they are: nothing is reloaded.
+        AppToast::instance().error(writeErrorMessage(failure, tr("purchases.undoError")));
+        co_return;
+    }
+    AppToast::instance().success(tr("purchases.undoSuccess"));
+    startLoad(false, true);
+}
+
+void PurchaseDetailState::viewGone()
+{
+    m_gone = true;
+}
+
+void PurchaseDetailState::notify()
+{
+    if (!m_gone)
+        emit changed();
+}
+
+QVariant PurchaseDetailState::qmlError() const
+{
+    return m_error ? QVariant(*m_error) : QVariant();
+}
+
+} // namespace tillora
