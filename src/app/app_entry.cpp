@@ -147,6 +147,14 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         runtime->m_translations = std::make_unique<Translations>(*runtime->m_preferences);
         runtime->m_translations->initialize(detectDeviceLocale());
         Translations::setShared(runtime->m_translations.get());
+        if (qGuiApp) {
+            // Each language draws in the faces its readers expect (Urdu in Nastaliq), from the first view on and
+            // after every switch: the switch lands here before the views are retranslated.
+            Translations *translations = runtime->m_translations.get();
+            useScriptFontsFor(translations->locale());
+            QObject::connect(translations, &Translations::localeChanged, translations,
+                             [translations] { useScriptFontsFor(translations->locale()); });
+        }
         // The scope, not the facility, retranslates the views after a switch: once, after it.
         runtime->m_localeScope = std::make_unique<LocaleRebuildScope>(*runtime->m_translations, view.engine());
         runtime->m_marketScope = std::make_unique<MarketRebuildScope>(nullptr);

@@ -3,9 +3,28 @@
 #include "core/observability/error_reporter.h"
 
 #include <QDirIterator>
+#include <QFont>
 #include <QFontDatabase>
 
 namespace tillora {
+
+namespace {
+
+const QString kBody = QStringLiteral("Open Sans");
+const QString kNaskh = QStringLiteral("Noto Naskh Arabic");
+const QString kNastaliq = QStringLiteral("Noto Nastaliq Urdu");
+const QString kBengali = QStringLiteral("Noto Sans Bengali");
+const QString kDevanagari = QStringLiteral("Noto Sans Devanagari");
+const QString kRiyal = QStringLiteral("saudi_riyal");
+
+// The families the theme and the views ask for by name; "monospace" is the alias some views use.
+const QStringList kViewFamilies = {kBody, QStringLiteral("Poppins"), QStringLiteral("DejaVu Sans Mono"),
+                                   QStringLiteral("monospace")};
+
+// A tiny shipped font: registering it again and removing it makes the toolkit forget its cached engines.
+const QString kCacheFlushFont = QStringLiteral(":/assets/fonts/saudi_riyal/SaudiRiyal-Regular.ttf");
+
+} // namespace
 
 QStringList loadShippedFonts()
 {
@@ -28,6 +47,39 @@ QStringList loadShippedFonts()
                 families.append(family);
     }
     return families;
+}
+
+QStringList scriptFallbackFamilies(const QString &language)
+{
+    const QString base = language.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+    QStringList families{kNaskh, kBengali, kDevanagari, kNastaliq, kRiyal};
+    QString own;
+    if (base == QLatin1String("ur"))
+        own = kNastaliq;
+    else if (base == QLatin1String("bn"))
+        own = kBengali;
+    else if (base == QLatin1String("hi") || base == QLatin1String("ne"))
+        own = kDevanagari;
+    if (!own.isEmpty())
+        families.move(families.indexOf(own), 0);
+    // The body face right after the first: a run of a script the asked-for face lacks is drawn from this list
+    // alone, so without it a "·" between Hindi words would come from whichever script face happens to have one.
+    families.insert(1, kBody);
+    return families;
+}
+
+void useScriptFontsFor(const QString &language)
+{
+    const QStringList fallbacks = scriptFallbackFamilies(language);
+    for (const QString &family : kViewFamilies) {
+        QFont::removeSubstitutions(family);
+        QFont::insertSubstitutions(family, fallbacks);
+    }
+    // An engine keeps the fallbacks it was made with and is cached per font request, so after a switch a heading
+    // would go on drawing Urdu in Naskh; any change to the registered fonts empties that cache.
+    const int id = QFontDatabase::addApplicationFont(kCacheFlushFont);
+    if (id >= 0)
+        QFontDatabase::removeApplicationFont(id);
 }
 
 } // namespace tillora

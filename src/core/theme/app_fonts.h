@@ -1,12 +1,26 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
 namespace tillora {
 
 // Registers every font file shipped under ":/assets/fonts" with the toolkit: the theme's body family, and the
 // fonts text falls back to for signs and scripts the system's own fonts may lack (the taka, rupee and riyal
-// signs, Bengali and Devanagari). A file the toolkit cannot read is reported and skipped. Returns the families.
+// signs, Bengali, Devanagari, Arabic and Urdu). A file the toolkit cannot read is reported and skipped. Returns
+// the families.
 QStringList loadShippedFonts();
+
+// The shipped families that draw what the body and display faces cannot, in the order text of `language` tries
+// them: the face its readers expect first (Urdu is read in Nastaliq, Arabic in Naskh, though both are written in
+// one script), the body face for the punctuation inside such text, then the other script faces, so a name or a
+// sign of another script still draws from a shipped font.
+QStringList scriptFallbackFamilies(const QString &language);
+
+// Makes the families the views name (body, display, monospaced) fall back to scriptFallbackFamilies(language)
+// before any font of the system, and drops the font engines made under the previous order, so text laid out
+// from now on follows it. Start-up calls it once the language is known and again on every switch, before the
+// views are retranslated.
+void useScriptFontsFor(const QString &language);
 
 } // namespace tillora

@@ -172,6 +172,7 @@ private slots:
         QTest::newRow("bn") << "bn" << false;
         QTest::newRow("ar") << "ar" << true;
         QTest::newRow("ar-EG") << "ar-EG" << true;
+        QTest::newRow("ur") << "ur" << true;
         QTest::newRow("UR_pk") << "UR_pk" << true;
     }
 

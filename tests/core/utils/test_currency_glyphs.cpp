@@ -1,11 +1,16 @@
-// Currency signs newer than the usual font families still need a glyph the app ships.
+// Signs and scripts the usual font families lack still need a glyph the app ships: the currency signs of the
+// markets, and the text of every interface language, drawn from the shipped fonts alone.
 #include "core/theme/app_fonts.h"
 #include "core/utils/markets.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGlyphRun>
+#include <QHash>
 #include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace tillora;
 
@@ -13,6 +18,8 @@ class TestCurrencyGlyphs : public QObject {
     Q_OBJECT
 
     QList<QRawFont> m_fonts;
+    QHash<QString, QRawFont> m_regular; // the regular face of each shipped family
+    QStringList m_registered;           // what start-up registered, once, as the app does
 
 private slots:
     void initTestCase()
@@ -25,7 +32,10 @@ private slots:
             QRawFont font(file.readAll(), 16);
             QVERIFY2(font.isValid(), qPrintable(file.fileName()));
             m_fonts.append(font);
+            if (file.fileName().contains(QLatin1String("Regular")) || !m_regular.contains(font.familyName()))
+                m_regular.insert(font.familyName(), font);
         }
+        m_registered = loadShippedFonts();
     }
 
     // Signs that common system fonts lack must be drawable from the shipped fonts alone: all of a sign's characters
@@ -48,12 +58,82 @@ private slots:
         QVERIFY2(covered, qPrintable(country + QStringLiteral(" ") + sign));
     }
 
-    void theShippedFontsAreRegisteredAtStart()
+    // A short text of each interface language, tried against the shipped fonts in the order the app tries them for
+    // that language (the body face, then its script fallbacks): every character is drawn by one of them, and the
+    // letters of the language's own script by the face its readers expect.
+    void everyLanguageDrawsFromShippedFonts_data()
     {
-        const QStringList families = loadShippedFonts();
-        for (const char *family : {"Open Sans", "Noto Sans Bengali", "Noto Sans Devanagari"})
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("scriptFamily"); // draws the letters the body face lacks; empty: it lacks none
+
+        QTest::newRow("bn") << "bn" << QStringLiteral("নতুন বিক্রি · বাকি আদায়") << "Noto Sans Bengali";
+        QTest::newRow("hi") << "hi" << QStringLiteral("नई बिक्री · ग्राहक का बकाया") << "Noto Sans Devanagari";
+        QTest::newRow("ne") << "ne" << QStringLiteral("नयाँ बिक्री · ग्राहकको बाँकी") << "Noto Sans Devanagari";
+        QTest::newRow("ar") << "ar" << QStringLiteral("بيع جديد · الباقي، شكرًا!") << "Noto Naskh Arabic";
+        QTest::newRow("ur") << "ur" << QStringLiteral("نئی سیل · گاہکوں کا ادھار، شکریہ۔") << "Noto Nastaliq Urdu";
+        QTest::newRow("es") << "es" << QStringLiteral("¿Cobrar en efectivo? Añadir señal · Pequeño") << "";
+        QTest::newRow("it") << "it" << QStringLiteral("Più venduti · Quantità è già qui") << "";
+        QTest::newRow("pt") << "pt" << QStringLiteral("Ação rápida · Preço à vista, não") << "";
+    }
+
+    void everyLanguageDrawsFromShippedFonts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(QString, scriptFamily);
+        const QString body = QStringLiteral("Open Sans");
+        const QStringList order = QStringList{body} + scriptFallbackFamilies(language);
+        if (!scriptFamily.isEmpty())
+            QVERIFY2(order.indexOf(scriptFamily) == 1, qPrintable(order.join(QStringLiteral(", "))));
+
+        // From the font files alone: no character is left to a system font.
+        for (const char32_t c : text.toUcs4()) {
+            const auto draws = std::find_if(order.cbegin(), order.cend(), [&](const QString &family) {
+                return m_regular.contains(family) && m_regular.value(family).supportsCharacter(uint(c));
+            });
+            const QString where = QStringLiteral("U+%1 of %2").arg(uint(c), 4, 16, QLatin1Char('0')).arg(language);
+            QVERIFY2(draws != order.cend(), qPrintable(QStringLiteral("no shipped font draws ") + where));
+            if (*draws != body)
+                QVERIFY2(*draws == scriptFamily, qPrintable(where + QStringLiteral(" falls to ") + *draws));
+        }
+
+        // Laid out as the views lay it out, after start-up's choice for the language (the rows switch from one
+        // language to the next as the settings do): every run comes from the body face or the language's face,
+        // with no missing-glyph box among them.
+        useScriptFontsFor(language);
+        QTextLayout layout(text, QFont(body));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        QVERIFY(!runs.isEmpty());
+        for (const QGlyphRun &run : runs) {
+            const QString family = run.rawFont().familyName();
+            const bool expected = !family.compare(body, Qt::CaseInsensitive) ||
+                                  (!scriptFamily.isEmpty() && !family.compare(scriptFamily, Qt::CaseInsensitive));
+            QVERIFY2(expected, qPrintable(language + QStringLiteral(": ") + family));
+            QVERIFY2(!run.glyphIndexes().contains(0), qPrintable(language + QStringLiteral(": a box in ") + family));
+        }
+    }
+
+    void theShippedFontsAreRegisteredAtStartWithTheirLicences()
+    {
+        const QStringList &families = m_registered;
+        for (const char *family :
+             {"Open Sans", "Noto Sans Bengali", "Noto Sans Devanagari", "Noto Naskh Arabic", "Noto Nastaliq Urdu"})
             QVERIFY2(families.contains(QLatin1String(family)), family);
         QVERIFY(families.size() >= 4);
+        for (const QString &family : scriptFallbackFamilies(QStringLiteral("en")))
+            QVERIFY2(families.contains(family), qPrintable(family));
+        // Each font folder carries the licence its files are shipped under.
+        const QDir fonts(QStringLiteral(":/assets/fonts"));
+        for (const QString &folder : fonts.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QStringList licences =
+                QDir(fonts.filePath(folder))
+                    .entryList({QStringLiteral("OFL*"), QStringLiteral("LICENSE*")}, QDir::Files);
+            QVERIFY2(!licences.isEmpty(), qPrintable(folder));
+        }
     }
 };
 
