@@ -118,7 +118,11 @@ private slots:
             if (!m_english.contains(it.key()))
                 faults.append(QStringLiteral("not in English: ") + it.key());
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(code + QStringLiteral(".json:\n") + faults.join(QLatin1Char('\n'))));
+        // Every fault is listed (a failure message alone is cut short), then counted.
+        for (const QString &fault : std::as_const(faults))
+            qWarning().noquote() << code + QStringLiteral(".json: ") + fault;
+        QVERIFY2(faults.isEmpty(),
+                 qPrintable(QStringLiteral("%1.json has %2 faults, listed above").arg(code).arg(faults.size())));
     }
 
     // The shipped resource, not the source tree, is what the app reads: every file there loads and answers its own
