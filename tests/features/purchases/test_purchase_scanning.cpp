@@ -217,6 +217,10 @@ private slots:
 
     void cleanup()
     {
+        // A link sheet a test left open is closed, so its waiting screen task ends with the test.
+        closeSheet();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         QTRY_VERIFY(!CachedProducts::isRefreshing());
         QCoreApplication::processEvents();
         AppAudio::setPlayer(nullptr);
