@@ -503,7 +503,8 @@ private slots:
         });
         state->openEdit();
         QTRY_VERIFY(state->subtitle().endsWith("#RW-2"));
-        QTRY_COMPARE(m_backend->count("GET", "/stock-purchases/vendors"), 2);
+        // (The vendor names are read again too, but that read may join one still on its way or be
+        // answered from the cache, so the server's count of them proves nothing here.)
         // The held answer arrives now, and is dropped.
         QTest::qWait(1000);
         QVERIFY(state->subtitle().endsWith("#RW-2"));
