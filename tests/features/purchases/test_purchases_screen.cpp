@@ -189,6 +189,21 @@ class TestPurchasesScreen : public QObject {
         walk(m_view->contentItem());
         return found;
     }
+    bool cardsLaidOut() const
+    {
+        const auto *column = qobject_cast<QQuickItem *>(m_view->rootObject()->findChild<QObject *>("purchasesCards"));
+        if (!column)
+            return false;
+        qreal below = -1;
+        for (QQuickItem *card : column->childItems()) {
+            if (!card->isVisible() || !card->objectName().startsWith(QLatin1String("purchaseCard")))
+                continue;
+            if (card->y() <= below)
+                return false;
+            below = card->y();
+        }
+        return below >= 0;
+    }
     int indexOf(const QString &id) const
     {
         const QList<StockPurchase> &all = provider()->purchases();
@@ -432,6 +447,9 @@ private slots:
         QTRY_VERIFY(cardsNamed(partialCard).size() == 1
                     && findItem(cardsNamed(partialCard).first(), "purchaseCardTitle")->property("text").toString()
                            == QStringLiteral("Rahman Wholesale"));
+        // A reloaded list makes every card anew, all at the column's top until it lays them out
+        // at the next polish: a click before that lands on the last card made.
+        QTRY_VERIFY(cardsLaidOut());
         clickItem(findItem(cardsNamed(partialCard).first(), "purchaseCardFace"));
         QCOMPARE(m_navigator.visited.value(0), QStringLiteral("/purchases/pur-1002?returnTo=%2Fpurchases"));
         click("purchasesFigure2");
