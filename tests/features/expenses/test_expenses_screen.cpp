@@ -16,6 +16,7 @@
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/refresh.h"
 #include "features/expenses/providers/expenses_provider.h"
 #include "features/expenses/screens/expenses_screen_state.h"
 #include "features/expenses/widgets/expense_form_sheet.h"
@@ -309,6 +310,25 @@ private slots:
         QVERIFY(!shown("expensesPager"));
         QVERIFY(!shown("expensesEmpty"));
         shoot("expenses-1280.png");
+    }
+
+    // The pull (narrow) and the refresh button (wide) both load the list again from the server.
+    void refreshReachesTheServer_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("pull") << 400;
+        QTest::newRow("button") << 1280;
+    }
+    void refreshReachesTheServer()
+    {
+        QFETCH(int, width);
+        QVERIFY(load(width));
+        const int before = backend().count("GET", "/expenses");
+        if (width >= 1024)
+            click("expensesRefresh");
+        else
+            item("appRefreshIndicator")->findChild<RefreshRunner *>()->run();
+        QTRY_VERIFY(backend().count("GET", "/expenses") > before);
     }
 
     // Widths: summary row from 640, the wide filter row from 768, pull-to-refresh below 1024

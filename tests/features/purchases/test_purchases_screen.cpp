@@ -16,6 +16,7 @@
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/refresh.h"
 #include "features/purchases/providers/purchases_provider.h"
 #include "features/purchases/screens/purchases_screen_state.h"
 #include "features/purchases/widgets/bulk_pay_sheet.h"
@@ -456,6 +457,25 @@ private slots:
         QCOMPARE(m_navigator.visited.value(1), QStringLiteral("/suppliers?returnTo=%2Fpurchases"));
         click("purchasesAdd");
         QCOMPARE(m_navigator.visited.value(2), QStringLiteral("/purchases/new"));
+    }
+
+    // The pull (narrow) and the refresh button (wide) both load the list again from the server.
+    void refreshReachesTheServer_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("pull") << 400;
+        QTest::newRow("button") << 1280;
+    }
+    void refreshReachesTheServer()
+    {
+        QFETCH(int, width);
+        QVERIFY(load(width));
+        const int before = backend().count("GET", "/stock-purchases");
+        if (width >= 1024)
+            click("purchasesRefresh");
+        else
+            item("appRefreshIndicator")->findChild<RefreshRunner *>()->run();
+        QTRY_VERIFY(backend().count("GET", "/stock-purchases") > before);
     }
 
     // Width steps: figures in one row and the suppliers label from 640, the wide filter row
