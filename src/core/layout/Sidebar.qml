@@ -67,7 +67,7 @@ Item {
                     color: Qt.rgba(1, 1, 1, 0.4)
                     font.pixelSize: 10
                     font.letterSpacing: 0.5
-                    text: "Point of Sale"
+                    text: qsTr("nav.pos")
                 }
             }
             Rectangle {

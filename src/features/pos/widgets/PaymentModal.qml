@@ -427,7 +427,7 @@ Pane {
                         }
                         Label {
                             objectName: "changeCustomer"
-                            text: "Change"
+                            text: qsTr("payment.changeCustomer")
                             color: root.blue
                             font.weight: Font.DemiBold
                             MouseArea {
@@ -701,7 +701,7 @@ Pane {
                                 AppIcon { anchors.centerIn: parent; codePoint: 0xE19F; size: 24; color: "#94A3B8" }
                             }
                             Label {
-                                text: "No customers found"
+                                text: qsTr("customers.empty_title")
                                 color: "#64748B"
                                 Layout.alignment: Qt.AlignHCenter
                             }

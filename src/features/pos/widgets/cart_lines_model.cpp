@@ -277,7 +277,7 @@ QString CartLinesModel::newestLineId() const
 QString CartLinesModel::itemsCountText() const
 {
     const double count = m_cart ? m_cart->itemCount() : 0;
-    return trParams(QStringLiteral("pos.itemsCount"), {{QStringLiteral("count"), formatNumber(count, language())}});
+    return trCount(QStringLiteral("pos.itemsCount"), count, {{QStringLiteral("count"), formatNumber(count, language())}});
 }
 
 QString CartLinesModel::discountText() const
