@@ -111,6 +111,7 @@ Item {
             color: AppTheme.onSurface
             // The way the panel will move.
             codePoint: (!sidebar.collapsed !== sidebar.rtl) ? 57454 : 57455
+            mirrorsInRtl: false // the glyph is already picked by direction
         }
     }
 }
