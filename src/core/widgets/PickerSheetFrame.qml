@@ -68,8 +68,8 @@ Rectangle {
             width: parent.width - 40
             height: 44
             // The search icon at the start: physical paddings swap when mirrored.
-            leftPadding: mirrored ? 14 : 42
-            rightPadding: mirrored ? 42 : 14
+            leftPadding: LayoutMirroring.enabled ? 14 : 42
+            rightPadding: LayoutMirroring.enabled ? 42 : 14
             placeholderText: frame.searchHint
             placeholderTextColor: "#94A3B8"
             inputMethodHints: Qt.ImhNoPredictiveText

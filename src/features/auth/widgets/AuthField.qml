@@ -39,8 +39,8 @@ ColumnLayout {
         // The icon at the start, the eye at the end: paddings are physical sides, so they swap when mirrored.
         readonly property real startPadding: field.icon > 0 ? 44 : 14
         readonly property real endPadding: field.password ? 44 : 14
-        leftPadding: mirrored ? endPadding : startPadding
-        rightPadding: mirrored ? startPadding : endPadding
+        leftPadding: LayoutMirroring.enabled ? endPadding : startPadding
+        rightPadding: LayoutMirroring.enabled ? startPadding : endPadding
         placeholderText: field.placeholder
         placeholderTextColor: "#94A3B8"
         color: "#0F172A"

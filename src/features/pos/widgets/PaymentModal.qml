@@ -628,8 +628,8 @@ Pane {
                         objectName: "customerSearch"
                         placeholderText: qsTr("common.search") + "..."
                         // The icon at the start: physical paddings swap when mirrored.
-                        leftPadding: mirrored ? 12 : 36
-                        rightPadding: mirrored ? 36 : 12
+                        leftPadding: LayoutMirroring.enabled ? 12 : 36
+                        rightPadding: LayoutMirroring.enabled ? 36 : 12
                         Layout.fillWidth: true
                         onTextEdited: root.flow.setCustomerSearch(text)
                         background: Rectangle { radius: 10; color: "#F1F5F9" }
@@ -764,8 +764,8 @@ Pane {
                         objectName: "newCustomerPhone"
                         placeholderText: "01XXXXXXXXX"
                         text: root.flow.newCustomerPhone
-                        leftPadding: mirrored ? 12 : 36
-                        rightPadding: mirrored ? 36 : 12
+                        leftPadding: LayoutMirroring.enabled ? 12 : 36
+                        rightPadding: LayoutMirroring.enabled ? 36 : 12
                         inputMethodHints: Qt.ImhDialableCharactersOnly
                         Layout.fillWidth: true
                         background: Rectangle { radius: 10; color: "#F1F5F9" }

@@ -82,8 +82,8 @@ Pane {
                     Layout.fillWidth: true
                     implicitHeight: 56
                     // The search icon at the start, the clear button at the end (physical paddings swap when mirrored).
-                    leftPadding: mirrored ? (text.length > 0 ? 44 : 16) : 48
-                    rightPadding: mirrored ? 48 : (text.length > 0 ? 44 : 16)
+                    leftPadding: LayoutMirroring.enabled ? (text.length > 0 ? 44 : 16) : 48
+                    rightPadding: LayoutMirroring.enabled ? 48 : (text.length > 0 ? 44 : 16)
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     placeholderText: state.hint
