@@ -17,6 +17,25 @@ Item {
     // opens again.
     readonly property bool updateRequired: UpdateProvider ? UpdateProvider.updateRequired : false
 
+    // Right-to-left languages mirror every page and every popup. The window's content item carries the mirroring:
+    // the overlay the dialogs and toasts stand in is its child beside this item, and inherits it too.
+    readonly property bool rightToLeft: Translations ? Translations.rightToLeft : false
+    readonly property Item windowContent: root.Window.window ? root.Window.window.contentItem : null
+    Binding {
+        target: root.windowContent
+        when: root.windowContent !== null
+        property: "LayoutMirroring.enabled"
+        value: root.rightToLeft
+    }
+    Binding {
+        target: root.windowContent
+        when: root.windowContent !== null
+        property: "LayoutMirroring.childrenInherit"
+        value: true
+    }
+    LayoutMirroring.enabled: root.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
     // The application menu the runner hands in, above everything else; the pages start below
     // it. It lives in the window itself, so focus and the app-wide key filter are unchanged.
     MenuBar {

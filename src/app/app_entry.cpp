@@ -150,10 +150,15 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         if (qGuiApp) {
             // Each language draws in the faces its readers expect (Urdu in Nastaliq), from the first view on and
             // after every switch: the switch lands here before the views are retranslated.
+            // The application's direction too, which the toolkit's own parts (text fields, menus) and the views that
+            // ask Qt.application follow.
             Translations *translations = runtime->m_translations.get();
-            useScriptFontsFor(translations->locale());
-            QObject::connect(translations, &Translations::localeChanged, translations,
-                             [translations] { useScriptFontsFor(translations->locale()); });
+            const auto followLanguage = [translations] {
+                useScriptFontsFor(translations->locale());
+                QGuiApplication::setLayoutDirection(translations->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+            };
+            followLanguage();
+            QObject::connect(translations, &Translations::localeChanged, translations, followLanguage);
         }
         // The scope, not the facility, retranslates the views after a switch: once, after it.
         runtime->m_localeScope = std::make_unique<LocaleRebuildScope>(*runtime->m_translations, view.engine());

@@ -64,7 +64,8 @@ Item {
     AppPopup {
         id: menu
         objectName: "languageMenu"
-        x: trigger.width - 224
+        // Under the trigger, flush with its end edge: the right one, the left one when mirrored.
+        x: picker.LayoutMirroring.enabled ? 0 : trigger.width - 224
         y: trigger.height + 4
         dim: false
         padding: 4
@@ -121,6 +122,7 @@ Item {
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
                                 color: AppTheme.onSurface
+                                horizontalAlignment: Text.AlignLeft // the start edge, whatever the name's script
                                 text: modelData.nativeName
                             }
                             Label {
@@ -128,6 +130,7 @@ Item {
                                 elide: Text.ElideRight
                                 font.pixelSize: 11
                                 color: Qt.rgba(0, 0, 0, 0.5)
+                                horizontalAlignment: Text.AlignLeft // the start edge, whatever the name's script
                                 text: modelData.englishName
                             }
                         }

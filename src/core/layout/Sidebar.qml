@@ -67,7 +67,7 @@ Item {
                     color: Qt.rgba(1, 1, 1, 0.4)
                     font.pixelSize: 10
                     font.letterSpacing: 0.5
-                    text: "Point of Sale"
+                    text: qsTr("nav.pos")
                 }
             }
             Rectangle {
@@ -111,6 +111,7 @@ Item {
             color: AppTheme.onSurface
             // The way the panel will move.
             codePoint: (!sidebar.collapsed !== sidebar.rtl) ? 57454 : 57455
+            mirrorsInRtl: false // the glyph is already picked by direction
         }
     }
 }

@@ -14,7 +14,7 @@ const QList<LanguageOption> &languageOptions()
         {QStringLiteral("bn"), QStringLiteral("বাং"), QStringLiteral("বাংলা"), QStringLiteral("Bangla")},
         {QStringLiteral("hi"), QStringLiteral("हिं"), QStringLiteral("हिन्दी"), QStringLiteral("Hindi")},
         {QStringLiteral("ne"), QStringLiteral("नेपा"), QStringLiteral("नेपाली"), QStringLiteral("Nepali")},
-        {QStringLiteral("ar"), QStringLiteral("عرب"), QStringLiteral("العربية"), QStringLiteral("Arabic")},
+        {QStringLiteral("ar"), QStringLiteral("عربي"), QStringLiteral("العربية"), QStringLiteral("Arabic")},
         {QStringLiteral("ur"), QStringLiteral("اردو"), QStringLiteral("اردو"), QStringLiteral("Urdu")},
         {QStringLiteral("es"), QStringLiteral("ES"), QStringLiteral("Español"), QStringLiteral("Spanish")},
         {QStringLiteral("it"), QStringLiteral("IT"), QStringLiteral("Italiano"), QStringLiteral("Italian")},

@@ -9,6 +9,15 @@ QString trParams(const QString &key, const TrParams &params)
     return fillTrParams(QCoreApplication::translate("tillora", key.toUtf8().constData()), params);
 }
 
+QString trCount(const QString &key, double count, const TrParams &params)
+{
+    if (count == 1) {
+        if (const std::optional<QString> one = translationOf(key + QStringLiteral(".one")))
+            return fillTrParams(*one, params);
+    }
+    return trParams(key, params);
+}
+
 QString fillTrParams(QString text, const TrParams &params)
 {
     for (const auto &[name, value] : params)

@@ -15,6 +15,10 @@ using TrParams = QList<QPair<QString, QString>>;
 // given order (so a value holding a later entry's placeholder is filled too). A placeholder
 // without an entry stays as it is.
 QString trParams(const QString &key, const TrParams &params = {});
+// trParams for a text about a count: "<key>.one" when count is exactly 1 and the translations have
+// that form ("1 item", "1 producto"), else key ("0 items", "2 items"). The count is passed apart
+// from the parameters because those hold it already written (digits of the language, grouping).
+QString trCount(const QString &key, double count, const TrParams &params = {});
 // The same filling for a text already translated (a document in a language of its own).
 QString fillTrParams(QString text, const TrParams &params);
 // The translation of key, or nothing when the translations have no text for it (the lookup

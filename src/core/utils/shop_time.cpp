@@ -1,5 +1,6 @@
 #include "shop_time.h"
 
+#include "i18n_params.h"
 #include "markets.h"
 #include "time_zones.h"
 
@@ -12,11 +13,14 @@ namespace tillora {
 
 namespace {
 
-const QLocale &localeFor(const QString &language)
+// Digits of another script (Arabic-Indic, Devanagari) as Latin ones.
+QString toLatinDigits(QString text)
 {
-    static const QLocale bengali(QStringLiteral("bn"));
-    static const QLocale english(QStringLiteral("en"));
-    return language == QLatin1String("bn") ? bengali : english;
+    for (QChar &c : text) {
+        if (c.isDigit() && c.unicode() > 0x7F)
+            c = QChar(u'0' + c.digitValue());
+    }
+    return text;
 }
 
 // Whether an ISO 8601 text that parsed names its zone. The date part holds neither "T" nor a
@@ -94,12 +98,37 @@ std::optional<DateTime> parseShopTimestamp(const std::optional<QString> &text)
     return DateTime(fields);
 }
 
+QLocale calendarLocale(const QString &language)
+{
+    const QString base = language.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+    if (base.isEmpty() || base == QLatin1String("en"))
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    const QLocale locale(base);
+    // An unknown code would give the C locale's words.
+    return locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : locale;
+}
+
+QString formatInLanguage(const QDateTime &value, const QString &format, const QString &language)
+{
+    const QString text = calendarLocale(language).toString(value, format);
+    return language == QLatin1String("bn") ? text : toLatinDigits(text);
+}
+
+QString formatInLanguage(const QDate &value, const QString &format, const QString &language)
+{
+    const QString text = calendarLocale(language).toString(value, format);
+    return language == QLatin1String("bn") ? text : toLatinDigits(text);
+}
+
 QString formatShopInstant(const DateTime &value, const QString &language)
 {
-    const bool bengali = language == QLatin1String("bn");
-    if (value.toUtc().date().year() > 2099)
-        return bengali ? QStringLiteral("মেয়াদ নেই") : QStringLiteral("No Expiry");
-    return localeFor(language).toString(value.toUtc(), QStringLiteral("d MMM yyyy, h:mm AP"));
+    if (value.toUtc().date().year() > 2099) {
+        // The interface's text; the built-in one when no translations are loaded.
+        if (const std::optional<QString> text = translationOf(QStringLiteral("common.noExpiry")))
+            return *text;
+        return language == QLatin1String("bn") ? QStringLiteral("মেয়াদ নেই") : QStringLiteral("No Expiry");
+    }
+    return formatInLanguage(value.toUtc(), QStringLiteral("d MMM yyyy, h:mm AP"), language);
 }
 
 QString formatShopDate(const QString &timestamp, const QString &language)
@@ -110,7 +139,7 @@ QString formatShopDate(const QString &timestamp, const QString &language)
 
 QString formatShopDateOnly(const DateTime &value, const QString &language)
 {
-    return localeFor(language).toString(value.toUtc().date(), QStringLiteral("d MMM yyyy"));
+    return formatInLanguage(value.toUtc().date(), QStringLiteral("d MMM yyyy"), language);
 }
 
 } // namespace tillora

@@ -3,6 +3,9 @@
 #include "domain/date_time.h"
 #include "domain/user_info.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -39,8 +42,16 @@ std::pair<QString, QString> todayRange(const QString &zoneId);
 // An API timestamp: with "Z" or an offset, that instant; without a zone, the same fields taken
 // as UTC with the fraction of a second dropped; nothing when the text is not ISO 8601.
 std::optional<DateTime> parseShopTimestamp(const std::optional<QString> &text);
-// "5 Mar 2025, 3:07 PM" from the value's own fields ("bn": Bengali locale, else English);
-// years after 2099 mean "never" and print "No Expiry".
+// The locale whose calendar words (month and day names, AM/PM) a language writes dates with:
+// the language's own, US English for "en" and for a code QLocale does not know.
+QLocale calendarLocale(const QString &language);
+// QLocale::toString in the language's calendar words, with Latin digits except for "bn", which
+// writes its own ("5 mar 2025" in "es", "5 مارس 2025" in "ar", "৫ মার্চ ২০২৫" in "bn").
+QString formatInLanguage(const QDateTime &value, const QString &format, const QString &language);
+QString formatInLanguage(const QDate &value, const QString &format, const QString &language);
+
+// "5 Mar 2025, 3:07 PM" from the value's own fields, in the language's calendar words;
+// years after 2099 mean "never" and print "No Expiry" (translated).
 QString formatShopInstant(const DateTime &value, const QString &language);
 // formatShopInstant of the parsed timestamp; a text that does not parse comes back as it is.
 QString formatShopDate(const QString &timestamp, const QString &language);

@@ -16,7 +16,7 @@ PickerSheetPopup {
     frame.title: qsTr("auth.country")
     frame.searchHint: qsTr("Search...")
     frame.empty: countries.empty
-    frame.emptyText: "No country found"
+    frame.emptyText: qsTr("auth.noCountryFound")
     frame.emptyIcon: 0xE1F3 // earth
     frame.model: CountryPickerModel {
         id: countries

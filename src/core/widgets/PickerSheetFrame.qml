@@ -67,8 +67,9 @@ Rectangle {
             x: 20
             width: parent.width - 40
             height: 44
-            leftPadding: 42
-            rightPadding: 14
+            // The search icon at the start: physical paddings swap when mirrored.
+            leftPadding: LayoutMirroring.enabled ? 14 : 42
+            rightPadding: LayoutMirroring.enabled ? 42 : 14
             placeholderText: frame.searchHint
             placeholderTextColor: "#94A3B8"
             inputMethodHints: Qt.ImhNoPredictiveText

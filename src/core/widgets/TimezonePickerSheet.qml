@@ -20,7 +20,7 @@ PickerSheetPopup {
     frame.title: qsTr("settings.shopClock")
     frame.searchHint: qsTr("Search timezone...")
     frame.empty: zones.empty
-    frame.emptyText: "No timezone found"
+    frame.emptyText: qsTr("settings.noTimezoneFound")
     frame.emptyIcon: 0xE4AD // search-x
     frame.model: TimeZonePickerModel {
         id: zones

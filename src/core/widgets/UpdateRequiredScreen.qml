@@ -73,7 +73,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: "Update Required"
+                text: qsTr("update.requiredTitle")
                 font.pixelSize: 24
                 font.weight: 700
                 color: "#0F172A"
@@ -84,7 +84,7 @@ Rectangle {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 lineHeight: 1.5
-                text: "A new version of Tillora is required to continue. Please update to gain access to new features and security enhancements."
+                text: qsTr("update.requiredDesc")
                 font.pixelSize: 15
                 color: "#64748B"
             }
@@ -104,7 +104,7 @@ Rectangle {
                     Text {
                         anchors.centerIn: parent
                         visible: !updateState.updating
-                        text: "Update Now"
+                        text: qsTr("update.now")
                         font.pixelSize: 16
                         font.weight: 600
                         color: "white"
@@ -125,7 +125,7 @@ Rectangle {
                 objectName: "updateRequiredExit"
                 anchors.horizontalCenter: parent.horizontalCenter
                 flat: true
-                text: "Exit App"
+                text: qsTr("update.exit")
                 font.pixelSize: 14
                 font.weight: 500
                 palette.buttonText: "#64748B"

@@ -124,23 +124,23 @@ void TimeZonePickerModel::rebuild()
         for (const ShopTimeZone &zone : zones)
             rows.append({Kind::Zone, zone.id, formatUtcOffset(zone.utcOffsetMinutes), zone.id});
     };
-    // Section titles are fixed English texts.
     if (showAutomatic) {
-        rows.append({Kind::Header, QStringLiteral("Recommended"), {}, {}});
+        rows.append({Kind::Header, trParams(QStringLiteral("settings.tzRecommended")), {}, {}});
         rows.append({Kind::Automatic, trParams(QStringLiteral("settings.shopClockAuto"), {{QStringLiteral("zone"), m_automatic}}),
-                     QStringLiteral("Automatic"), QString()});
+                     trParams(QStringLiteral("settings.tzAutomatic")), QString()});
     }
     const bool countryShown = !country.isEmpty();
     if (countryShown) {
         if (showAutomatic || searching)
             rows.append({Kind::Header,
-                         searching ? QStringLiteral("Matching your country") : QStringLiteral("Other in your country"),
+                         searching ? trParams(QStringLiteral("settings.tzMatchingCountry"))
+                                   : trParams(QStringLiteral("settings.tzOtherInCountry")),
                          {}, {}});
         addZones(country);
     }
     if (!other.isEmpty()) {
         if (showAutomatic || searching || countryShown)
-            rows.append({Kind::Header, QStringLiteral("All Timezones"), {}, {}});
+            rows.append({Kind::Header, trParams(QStringLiteral("settings.tzAll")), {}, {}});
         addZones(other);
     }
 

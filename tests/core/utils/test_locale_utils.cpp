@@ -35,7 +35,7 @@ private slots:
     void initTestCase()
     {
         writeAsset(QStringLiteral("en.json"), "{\"common.cancel\":\"Cancel\",\"cart.add\":\"Add {{count}} items\","
-                                              "\"cart.pair\":\"{{a}} and {{b}}\"}");
+                                              "\"cart.add.one\":\"Add {{count}} item\",\"cart.pair\":\"{{a}} and {{b}}\"}");
         writeAsset(QStringLiteral("bn.json"), "{\"common.cancel\":\"\u09AC\u09BE\u09A4\u09BF\u09B2\"}");
     }
 
@@ -89,6 +89,35 @@ private slots:
         Translations translations(prefs, m_assets.path());
         translations.initialize(QStringLiteral("en"));
         QCOMPARE(trParams(key, params), expected);
+    }
+
+    // The singular form only for exactly one, and only where the texts have it; the count's written form is the
+    // parameter's, not the number's.
+    void countedTexts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("count");
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("one") << "cart.add" << 1.0 << "1" << "Add 1 item";
+        QTest::newRow("one in other digits") << "cart.add" << 1.0 << "১" << "Add ১ item";
+        QTest::newRow("none") << "cart.add" << 0.0 << "0" << "Add 0 items";
+        QTest::newRow("two") << "cart.add" << 2.0 << "2" << "Add 2 items";
+        QTest::newRow("one and a half") << "cart.add" << 1.5 << "1.5" << "Add 1.5 items";
+        QTest::newRow("minus one") << "cart.add" << -1.0 << "-1" << "Add -1 items";
+        QTest::newRow("no singular form") << "cart.pair" << 1.0 << "1" << "{{a}} and {{b}}";
+    }
+
+    void countedTexts()
+    {
+        QFETCH(QString, key);
+        QFETCH(double, count);
+        QFETCH(QString, written);
+        QFETCH(QString, expected);
+        Preferences prefs;
+        Translations translations(prefs, m_assets.path());
+        translations.initialize(QStringLiteral("en"));
+        QCOMPARE(trCount(key, count, {{QStringLiteral("count"), written}}), expected);
     }
 
     void aLanguageSwitchRetranslatesOnceAfterTheSwitch()

@@ -146,9 +146,17 @@ private slots:
         QTest::newRow("midnight is 12 AM") << "2025-12-25T00:05:00Z"
                                            << "en"
                                            << "25 Dec 2025, 12:05 AM";
-        QTest::newRow("other languages print English") << "2025-03-05T15:07:00Z"
-                                                       << "hi"
-                                                       << "5 Mar 2025, 3:07 PM";
+        // Each language's month names, with Latin digits (Nepali and Arabic would write their own).
+        QTest::newRow("Hindi month") << "2025-03-05T15:07:00Z"
+                                     << "hi" << QString::fromUtf8("5 मार्च 2025, 3:07 PM");
+        QTest::newRow("Spanish month") << "2025-03-05T15:07:00Z"
+                                       << "es" << QString::fromUtf8("5 mar 2025, 3:07 P.\u00A0M.");
+        QTest::newRow("Nepali in Latin digits") << "2025-03-05T15:07:00Z"
+                                                << "ne" << QString::fromUtf8("5 मार्च 2025, 3:07 अपराह्न");
+        QTest::newRow("Arabic in Latin digits") << "2025-03-05T15:07:00Z"
+                                                << "ar" << QString::fromUtf8("5 مارس 2025, 3:07 م");
+        QTest::newRow("unknown code prints English") << "2025-03-05T15:07:00Z"
+                                                     << "xx" << "5 Mar 2025, 3:07 PM";
         QTest::newRow("Bengali digits and month")
             << "2025-03-05T15:07:00Z"
             << "bn"

@@ -612,7 +612,7 @@ private slots:
         QCOMPARE(page.feedView(), QStringLiteral("empty"));
         QTRY_VERIFY(!activity.loading());
         QCOMPARE(page.emptyState().value("description").toString(),
-                 QStringLiteral("No activity recorded for the selected period."));
+                 QStringLiteral("activity.noPeriodDesc"));
 
         backend().on("GET", "/activity/sale-events", pageOf({}, 3).after(150));
         activity.setActiveTab("discounts");
@@ -632,7 +632,7 @@ private slots:
         QTRY_VERIFY(!activity.loading());
         QVERIFY(page.emptyState().value("clearSearch").toBool());
         QCOMPARE(page.emptyState().value("description").toString(),
-                 QStringLiteral("No activity found matching your search."));
+                 QStringLiteral("activity.noSearchMatchDesc"));
         QCOMPARE(page.emptyState().value("title").toString(), QStringLiteral("ACTIVITY.NODISCOUNTS"));
         activity.setActiveTab("all");
         QTRY_VERIFY(!activity.loading());

@@ -186,10 +186,17 @@ private slots:
         QCOMPARE(small.bars.at(0).fraction, 0.5);
         QCOMPARE(small.bars.at(1).fraction, 1.0);
 
-        // Bengali: the weekday letters and the money in the Bengali locale.
+        // Bengali: the money in Bengali digits; the weekday letters are the interface language's.
         const MiniTrendModel bn = miniTrend(days, "bn", false);
-        QCOMPARE(bn.bars.at(6).label, QLocale(QStringLiteral("bn")).dayName(1, QLocale::NarrowFormat));
         QVERIFY(bn.yesterdayValue.contains(QChar(0x09E8))); // Bengali digit two
+        // Urdu, whose locale has only Latin narrow weekday names, writes Urdu letters.
+        JsonTranslator urdu;
+        urdu.loadLanguage(QStringLiteral("ur"), Translations::kDefaultDirectory);
+        QCoreApplication::installTranslator(&urdu);
+        const MiniTrendModel ur = miniTrend(days, "ur", false);
+        QCoreApplication::removeTranslator(&urdu);
+        QCOMPARE(ur.bars.at(6).label, QString::fromUtf8("پ")); // Monday
+        QCOMPARE(ur.bars.at(1).label, QString::fromUtf8("ج")); // Friday
     }
 
     void heroValues_data()

@@ -223,8 +223,7 @@ private slots:
     {
         QVERIFY(open(1280, {{"filter", "low"}, {"q", QVariant()}}));
         QCOMPARE(screenState()->provider()->filter(), QStringLiteral("low"));
-        QCOMPARE(item("inventoryHintRows")->property("text").toString(), QStringLiteral("1"));
-        QCOMPARE(item("inventoryHintTotal")->property("text").toString(), QStringLiteral("11"));
+        QCOMPARE(item("inventoryResultHint")->property("plainText").toString(), QStringLiteral("Showing 1 of 11 products"));
         QVERIFY(shows("inventoryCard_soap"));
         QCOMPARE(item("filterTabCount_low")->property("text").toString(), QStringLiteral("1"));
         QCOMPARE(item("kpiAttentionPercent")->isVisible(), true);
@@ -232,8 +231,8 @@ private slots:
 
         screenState()->provider()->setSearch(QStringLiteral("zzz"));
         QTRY_VERIFY(shows("inventoryEmpty"));
-        QCOMPARE(item("inventoryHintSearch")->property("text").toString(), QStringLiteral("\"zzz\""));
-        QCOMPARE(item("inventoryHintRows")->property("text").toString(), QStringLiteral("0"));
+        QCOMPARE(item("inventoryResultHint")->property("plainText").toString(),
+                 QStringLiteral("Showing 0 of 0 products matching \"zzz\""));
     }
 
     // From a card at 1280: a dialog at most 560 wide; DAMAGE on stock 0 warns; a refused

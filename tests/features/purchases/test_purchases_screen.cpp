@@ -357,7 +357,7 @@ private slots:
         QCOMPARE(bulkPayMethods(QString("Narnia")), bulkPayMethods(std::nullopt));
         BulkPaySheetState sheet(1, QString("BD"), "en", 1234.5);
         QCOMPARE(sheet.selected(), QStringLiteral("CASH"));
-        QCOMPARE(sheet.countText(), QStringLiteral("1 purchases selected"));
+        QCOMPARE(sheet.countText(), QStringLiteral("1 purchase selected"));
         QCOMPARE(sheet.totalText(), formatTotal(1234.5, "en"));
         sheet.confirm();
         QCOMPARE(awaitTask(awaited(sheet.result())), std::optional<QString>("CASH"));
@@ -870,7 +870,7 @@ private slots:
         QCOMPARE(findItem(item("purchasePendingCard"), "purchasePendingTitle")->property("text").toString(),
                  QStringLiteral("Fresh Farm"));
         QCOMPARE(findItem(item("purchasePendingCard"), "purchasePendingItems")->property("text").toString(),
-                 QStringLiteral("1 items"));
+                 QStringLiteral("1 item"));
         QCOMPARE(findItem(item("purchasePendingCard"), "purchasePendingAmount")->property("text").toString(),
                  formatTotal(260, "en"));
         QVERIFY(shown("pendingSyncNotice"));

@@ -643,7 +643,7 @@ private slots:
 private:
     static QString trParamsText(int count)
     {
-        return text("suppliers.boughtTimes").replace("{{count}}", QString::number(count));
+        return text(count == 1 ? "suppliers.boughtTimes.one" : "suppliers.boughtTimes").replace("{{count}}", QString::number(count));
     }
 };
 

@@ -245,7 +245,7 @@ private slots:
                                           << "3 purchases  ·  Last purchase 5 Mar 2025";
         QTest::newRow("narrow: no date") << qint64(3) << QVariant("2025-03-05T10:00:00.000Z") << false << "3 purchases";
         QTest::newRow("a date that does not parse is shown as it is")
-            << qint64(1) << QVariant("last Tuesday") << true << "1 purchases  ·  Last purchase last Tuesday";
+            << qint64(1) << QVariant("last Tuesday") << true << "1 purchase  ·  Last purchase last Tuesday";
     }
     void rowMeta()
     {

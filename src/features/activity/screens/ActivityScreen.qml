@@ -116,7 +116,7 @@ Rectangle {
                     Text {
                         id: showAllText
                         anchors.centerIn: parent
-                        text: "SHOW ALL ACTIVITY"
+                        text: qsTr("activity.showAll").toUpperCase()
                         textFormat: Text.PlainText
                         font.pixelSize: 12
                         font.weight: Font.Black

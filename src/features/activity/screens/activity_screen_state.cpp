@@ -153,11 +153,11 @@ QVariantMap ActivityScreenState::emptyState() const
     const bool searching = !m_provider->search().isEmpty();
     QString description;
     if (searching)
-        description = QStringLiteral("No activity found matching your search.");
+        description = tr(QT_TR_NOOP("activity.noSearchMatchDesc"));
     else if (tab == QLatin1String("discounts"))
         description = tr(QT_TR_NOOP("activity.noDiscountsDesc"));
     else
-        description = QStringLiteral("No activity recorded for the selected period.");
+        description = tr(QT_TR_NOOP("activity.noPeriodDesc"));
     return {{QStringLiteral("title"), tr(title).toUpper()},
             {QStringLiteral("description"), description},
             {QStringLiteral("clearSearch"), searching}};

@@ -68,7 +68,7 @@ AuthLayout {
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignTop
                     spacing: 14
-                    SectionTitle { icon: 0xE19F; text: "Account Credentials" } // user
+                    SectionTitle { icon: 0xE19F; text: qsTr("auth.accountCredentials") } // user
                     Entrance {
                         delay: 200
                         AuthField {
@@ -128,7 +128,7 @@ AuthLayout {
                     Layout.preferredWidth: 1
                     Layout.alignment: Qt.AlignTop
                     spacing: 14
-                    SectionTitle { icon: 0xE3E4; text: "Store Details" } // store
+                    SectionTitle { icon: 0xE3E4; text: qsTr("auth.storeDetails") } // store
                     Entrance {
                         delay: 400
                         AuthField {
@@ -383,9 +383,9 @@ AuthLayout {
             RowLayout {
                 Layout.alignment: Qt.AlignHCenter
                 spacing: 8
-                AuthLink { text: "Terms of Service"; underline: true; onActivated: AuthFrame.openLegalPage("terms") }
+                AuthLink { text: qsTr("auth.termsOfService"); underline: true; onActivated: AuthFrame.openLegalPage("terms") }
                 Label { text: "•"; color: "#94A3B8"; font.pixelSize: 12 }
-                AuthLink { text: "Privacy Policy"; underline: true; onActivated: AuthFrame.openLegalPage("privacy") }
+                AuthLink { text: qsTr("auth.privacyPolicy"); underline: true; onActivated: AuthFrame.openLegalPage("privacy") }
             }
         }
     }

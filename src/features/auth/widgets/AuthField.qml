@@ -36,8 +36,11 @@ ColumnLayout {
         objectName: field.objectName + "Input"
         Layout.fillWidth: true
         implicitHeight: 48
-        leftPadding: field.icon > 0 ? 44 : 14
-        rightPadding: field.password ? 44 : 14
+        // The icon at the start, the eye at the end: paddings are physical sides, so they swap when mirrored.
+        readonly property real startPadding: field.icon > 0 ? 44 : 14
+        readonly property real endPadding: field.password ? 44 : 14
+        leftPadding: LayoutMirroring.enabled ? endPadding : startPadding
+        rightPadding: LayoutMirroring.enabled ? startPadding : endPadding
         placeholderText: field.placeholder
         placeholderTextColor: "#94A3B8"
         color: "#0F172A"
@@ -57,7 +60,8 @@ ColumnLayout {
         }
         AppIcon {
             visible: field.icon > 0
-            x: 14
+            anchors.left: parent.left
+            anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             codePoint: field.icon
             size: 18

@@ -119,9 +119,9 @@ Item {
                     RowLayout {
                         Layout.alignment: Qt.AlignHCenter
                         spacing: 8
-                        AuthLink { text: "Terms of Service"; onActivated: AuthFrame.openLegalPage("terms") }
+                        AuthLink { text: qsTr("auth.termsOfService"); onActivated: AuthFrame.openLegalPage("terms") }
                         Label { text: "•"; color: "#94A3B8"; font.pixelSize: 12 }
-                        AuthLink { text: "Privacy Policy"; onActivated: AuthFrame.openLegalPage("privacy") }
+                        AuthLink { text: qsTr("auth.privacyPolicy"); onActivated: AuthFrame.openLegalPage("privacy") }
                     }
                 }
             }

@@ -483,7 +483,7 @@ Rectangle {
                                     objectName: "customerLedgerEmpty"
                                     Layout.fillWidth: true
                                     visible: account.ledgerRows.length === 0
-                                    text: "No transactions yet"
+                                    text: qsTr("customers.noTransactions")
                                     icon: 0xE1F5 // history
                                 }
                                 // A plain Column holds the rows: a Repeater whose model changes must not sit
@@ -512,7 +512,7 @@ Rectangle {
                                     objectName: "customerSalesEmpty"
                                     Layout.fillWidth: true
                                     visible: account.saleRows.length === 0
-                                    text: "No sales yet"
+                                    text: qsTr("customers.noSalesYet")
                                     icon: 0xE3D3 // receipt
                                 }
                                 Column {

@@ -217,7 +217,8 @@ Rectangle {
                                 objectName: "customersSearch"
                                 Layout.fillWidth: true
                                 implicitHeight: screen.wide ? 56 : 48
-                                leftPadding: 44
+                                leftPadding: LayoutMirroring.enabled ? 12 : 44
+                                rightPadding: LayoutMirroring.enabled ? 44 : 12
                                 placeholderText: qsTr("common.search") + "..."
                                 onTextChanged: directory.setSearch(text)
                                 background: Rectangle {

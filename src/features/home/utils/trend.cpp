@@ -17,7 +17,7 @@ namespace tillora {
 
 QString homeLanguage()
 {
-    return interfaceLanguage() == QLatin1String("bn") ? QStringLiteral("bn") : QStringLiteral("en");
+    return interfaceLanguage();
 }
 
 QList<TrendDay> fillWeek(const QList<DailyTrendDay> &days, const DateTime &now)
@@ -49,7 +49,12 @@ MiniTrendModel miniTrend(const QList<TrendDay> &all, const QString &language, bo
     double max = 1;
     for (const TrendDay &d : days)
         max = std::max(max, d.value);
-    const QLocale locale(language == QLatin1String("bn") ? QStringLiteral("bn") : QStringLiteral("en"));
+    // One letter a day, as the shop's language abbreviates weekdays (the locale's narrow names
+    // are Latin letters in some languages).
+    static const char *const kWeekdays[] = {QT_TR_NOOP("home.weekday1"), QT_TR_NOOP("home.weekday2"),
+                                            QT_TR_NOOP("home.weekday3"), QT_TR_NOOP("home.weekday4"),
+                                            QT_TR_NOOP("home.weekday5"), QT_TR_NOOP("home.weekday6"),
+                                            QT_TR_NOOP("home.weekday7")};
     const int currentWeekday = Clock::shared().now().date().dayOfWeek();
     for (int i = 0; i < days.size(); ++i) {
         const TrendDay &d = days.at(i);
@@ -58,7 +63,7 @@ MiniTrendModel miniTrend(const QList<TrendDay> &all, const QString &language, bo
         TrendBar bar;
         bar.fraction = std::clamp(d.value / max, 0.1, 1.0);
         bar.today = i == days.size() - 1;
-        bar.label = locale.dayName(weekday, QLocale::NarrowFormat);
+        bar.label = trParams(QString::fromLatin1(kWeekdays[weekday - 1]));
         model.bars.append(bar);
     }
     if (!compact && days.size() >= 2) {

@@ -35,8 +35,8 @@ struct TrendBar {
 
 // What the mini chart draws: at most the last seven days; the scale is the largest value but
 // at least 1, each fraction clamped to 0.1 .. 1.0; the last bar is today's. Labels are the
-// narrow weekday names of the keys in the "bn" locale for "bn", else "en" (a key that does not
-// read as a date gets today's weekday). The full form adds the yesterday block from two drawn
+// interface language's weekday letters of the keys (a key that does not read as a date gets
+// today's weekday). The full form adds the yesterday block from two drawn
 // days on: the caption and the second-to-last value as formatTotal.
 struct MiniTrendModel {
     QList<TrendBar> bars;
@@ -52,7 +52,7 @@ inline constexpr double kTrendBarMaxWidth = 36;
 
 MiniTrendModel miniTrend(const QList<TrendDay> &days, const QString &language, bool compact);
 
-// The digit language of the home cards: "bn" in the Bengali interface, else "en".
+// The language of the home cards' numbers and dates: the interface language.
 QString homeLanguage();
 
 } // namespace tillora

@@ -20,7 +20,8 @@ Rectangle {
     border.color: "#E2E8F0"
     AppIcon {
         id: glyph
-        x: 10
+        anchors.left: parent.left
+        anchors.leftMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         codePoint: pill.icon
         size: 14

@@ -36,12 +36,12 @@ QString attentionLabel(const AttentionRow &row, const QString &language)
     case AttentionKind::closeDay:
         return trParams(QStringLiteral("home.attnCloseDay"));
     case AttentionKind::customersDue:
-        return trParams(QStringLiteral("home.attnDue"),
-                        {{QStringLiteral("amount"), amount}, {QStringLiteral("count"), count}});
+        return trCount(QStringLiteral("home.attnDue"), double(row.count.value_or(0)),
+                       {{QStringLiteral("amount"), amount}, {QStringLiteral("count"), count}});
     case AttentionKind::outOfStock:
-        return trParams(QStringLiteral("home.attnOutOfStock"), {{QStringLiteral("count"), count}});
+        return trCount(QStringLiteral("home.attnOutOfStock"), double(row.count.value_or(0)), {{QStringLiteral("count"), count}});
     case AttentionKind::lowStock:
-        return trParams(QStringLiteral("home.attnLowStock"), {{QStringLiteral("count"), count}});
+        return trCount(QStringLiteral("home.attnLowStock"), double(row.count.value_or(0)), {{QStringLiteral("count"), count}});
     case AttentionKind::supplierDue:
         return trParams(QStringLiteral("home.attnSupplierDue"), {{QStringLiteral("amount"), amount}});
     }

@@ -4,6 +4,7 @@
 #include "core/theme/app_icons.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
+#include "core/utils/shop_time.h"
 #include "core/utils/tender_ui.h"
 #include "features/home/providers/home_provider.h"
 #include "features/home/utils/trend.h"
@@ -16,17 +17,6 @@
 #include <stdexcept>
 
 namespace tillora {
-
-namespace {
-
-const QLocale &localeOf(const QString &language)
-{
-    static const QLocale bengali(QStringLiteral("bn"));
-    static const QLocale english(QStringLiteral("en"));
-    return language == QLatin1String("bn") ? bengali : english;
-}
-
-} // namespace
 
 HomeListBody homeListBody(bool hasError, std::optional<qsizetype> size)
 {
@@ -48,8 +38,8 @@ LowStockRowView lowStockRowView(const Product &product, const QString &language)
     row.name = product.name;
     row.urgent = isUrgentStock(product.stock);
     row.chip = row.urgent ? trParams(QStringLiteral("inventory.outOfStock"))
-                          : trParams(QStringLiteral("home.left"),
-                                     {{QStringLiteral("count"), formatNumber(product.stock, language)}});
+                          : trCount(QStringLiteral("home.left"), product.stock,
+                                    {{QStringLiteral("count"), formatNumber(product.stock, language)}});
     row.chip = row.chip.toUpper();
     // The name is one query value: "&", "#", "+" or "=" in it never add or change a parameter.
     row.target = QStringLiteral("/inventory?q=") + encodeComponent(product.name);
@@ -58,7 +48,7 @@ LowStockRowView lowStockRowView(const Product &product, const QString &language)
 
 QString saleTimeText(const DateTime &createdAt, const QString &language)
 {
-    return localeOf(language).toString(createdAt.toUtc().time(), QStringLiteral("h:mm AP"));
+    return formatInLanguage(createdAt.toUtc(), QStringLiteral("h:mm AP"), language);
 }
 
 SaleRowView saleRowView(const Sale &sale, const QString &language)

@@ -108,7 +108,8 @@ QString TodayHeroState::headerText() const
     QString header = text("home.todayTakings").toUpper();
     if (m_provider && m_provider->summary()) {
         const QString count = formatNumber(double(values().saleCount), homeLanguage());
-        header += QStringLiteral("  ") + trParams(QStringLiteral("home.salesToday"), {{QStringLiteral("count"), count}});
+        header += QStringLiteral("  ") + trCount(QStringLiteral("home.salesToday"), double(values().saleCount),
+                                                       {{QStringLiteral("count"), count}});
     }
     return header;
 }

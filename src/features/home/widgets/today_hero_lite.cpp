@@ -24,8 +24,8 @@ TodayHeroLiteValues todayHeroLiteValues(const TodayHeroLiteInput &in, const QStr
         v.buttonFullWidth = !v.compact;
         v.figureLoading = !in.todaySaleCount && in.loading;
         v.figure = in.todaySaleCount
-                       ? trParams(QStringLiteral("home.salesCount"),
-                                  {{QStringLiteral("count"), formatNumber(double(*in.todaySaleCount), language)}})
+                       ? trCount(QStringLiteral("home.salesCount"), double(*in.todaySaleCount),
+                                 {{QStringLiteral("count"), formatNumber(double(*in.todaySaleCount), language)}})
                        : kDash;
     } else {
         v.lowText = in.lowStockCount ? formatNumber(double(*in.lowStockCount), language) : kDash;

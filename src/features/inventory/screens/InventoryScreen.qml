@@ -199,34 +199,32 @@ Rectangle {
                 Item { Layout.preferredHeight: screen.large ? 24 : 16 }
 
                 // ---- what is shown
-                Flow {
+                // One sentence, so each language orders its words: the two counts and the search in bold.
+                Text {
                     objectName: "inventoryResultHint"
                     Layout.fillWidth: true
-                    spacing: 4
                     readonly property string search: screen.provider ? screen.provider.search : ""
-                    Text { text: qsTr("inventory.showing"); textFormat: Text.PlainText; color: "#64748B"; font.pixelSize: 13 }
-                    Text {
-                        objectName: "inventoryHintRows"
-                        text: String(screen.rows.length)
-                        textFormat: Text.PlainText; font.bold: true; color: "#334155"; font.pixelSize: 13
+                    readonly property int total: screen.provider ? screen.provider.totalCount : 0
+                    function bold(value) {
+                        return "<b><font color=\"#334155\">" + String(value).replace(/&/g, "&amp;").replace(/</g, "&lt;")
+                               .replace(/>/g, "&gt;") + "</font></b>"
                     }
-                    Text { text: qsTr("inventory.of"); textFormat: Text.PlainText; color: "#64748B"; font.pixelSize: 13 }
-                    Text {
-                        objectName: "inventoryHintTotal"
-                        text: screen.provider ? String(screen.provider.totalCount) : "0"
-                        textFormat: Text.PlainText; color: "#64748B"; font.pixelSize: 13
+                    readonly property string sentence: search.length > 0
+                        ? (total === 1 ? qsTr("inventory.showingMatching.one") : qsTr("inventory.showingMatching"))
+                        : (total === 1 ? qsTr("inventory.showingCount.one") : qsTr("inventory.showingCount"))
+                    // Filled by functions: a "$" in the search is no replacement pattern. The search is filled last,
+                    // so a placeholder typed into it stays as typed.
+                    function filled(shown, quoted) {
+                        return sentence.replace("{{shown}}", () => shown).replace("{{total}}", () => String(total))
+                                       .replace("{{search}}", () => quoted)
                     }
-                    Text { text: qsTr("inventory.products"); textFormat: Text.PlainText; color: "#64748B"; font.pixelSize: 13 }
-                    Text {
-                        visible: parent.search.length > 0
-                        text: qsTr("inventory.matching"); textFormat: Text.PlainText; color: "#64748B"; font.pixelSize: 13
-                    }
-                    Text {
-                        objectName: "inventoryHintSearch"
-                        visible: parent.search.length > 0
-                        text: "\"" + parent.search + "\""
-                        textFormat: Text.PlainText; font.bold: true; color: "#334155"; font.pixelSize: 13
-                    }
+                    // What the sentence says, without the markup.
+                    readonly property string plainText: filled(String(screen.rows.length), "\"" + search + "\"")
+                    text: filled(bold(screen.rows.length), bold("\"" + search + "\""))
+                    textFormat: Text.StyledText
+                    wrapMode: Text.Wrap
+                    color: "#64748B"
+                    font.pixelSize: 13
                 }
                 Item { Layout.preferredHeight: 16 }
 

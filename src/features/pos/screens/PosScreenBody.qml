@@ -32,15 +32,21 @@ Item {
     readonly property alias cartSheet: sheet
     readonly property alias bigDock: bigBar
 
+    // Explicit positions are measured from the start edge: in a mirrored (right-to-left) layout from the right.
+    function placed(start, itemWidth) {
+        return body.LayoutMirroring.enabled ? body.width - start - itemWidth : start
+    }
+
     // ---- the product pane, placed by the arrangement
     Item {
         id: productArea
         objectName: "posProductArea"
-        x: body.arrangement === "cartFirst" ? 16 + body.cartCardWidth + 16 : 0
+        readonly property real start: body.arrangement === "cartFirst" ? 16 + body.cartCardWidth + 16 : 0
+        x: body.placed(start, width)
         y: body.arrangement === "cartFirst" ? 16 : 0
         width: {
             switch (body.arrangement) {
-            case "cartFirst": return Math.max(0, body.width - x - 16)
+            case "cartFirst": return Math.max(0, body.width - start - 16)
             case "sidebar": return Math.max(0, body.width - sidebar.width)
             case "resizable": return Math.max(0, body.width - handle.width - sidebar.width)
             default: return body.width
@@ -141,7 +147,7 @@ Item {
         id: handle
         visible: body.arrangement === "resizable"
         width: visible ? 8 : 0
-        x: productArea.width
+        x: body.placed(productArea.width, width)
         height: body.height
         cartWidth: body.resizableCartWidth
         minimumWidth: body.cartBounds.minimum
@@ -173,7 +179,7 @@ Item {
     PosCartFirstCard {
         id: cartCard
         visible: body.arrangement === "cartFirst"
-        x: 16
+        x: body.placed(16, width)
         y: 16
         width: body.cartCardWidth
         height: Math.max(0, body.height - 32)

@@ -145,6 +145,7 @@ Item {
                                 Layout.fillWidth: true
                             }
                             Label {
+                                objectName: "lineUnit"
                                 visible: panel.wide
                                 text: row.unitName
                                 color: "#64748B"

@@ -27,8 +27,11 @@ Item {
 
     implicitWidth: givenWidth > 0 ? givenWidth : spec.cartWidth
 
-    // A wide soft shadow cast toward the products.
+    // A wide soft shadow cast toward the products, darkest at the cart's edge (the gradient runs left to right
+    // whatever the mirroring, so it turns round with it).
     Rectangle {
+        id: shadow
+        readonly property bool turned: LayoutMirroring.enabled
         anchors.right: parent.left
         anchors.rightMargin: -4
         anchors.top: parent.top
@@ -36,8 +39,8 @@ Item {
         width: 30
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0) }
-            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.10) }
+            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, shadow.turned ? 0.10 : 0) }
+            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, shadow.turned ? 0 : 0.10) }
         }
     }
 

@@ -376,7 +376,12 @@ Pane {
                                 font.pixelSize: 16
                                 font.weight: Font.DemiBold
                                 color: "#0F172A"
+                                // At the start edge whatever the script of the name ("bKash" in Arabic too), and off
+                                // the card's far edge.
+                                horizontalAlignment: Text.AlignLeft
+                                elide: Text.ElideRight
                                 Layout.fillWidth: true
+                                Layout.rightMargin: 12
                             }
                         }
                     }
@@ -427,7 +432,7 @@ Pane {
                         }
                         Label {
                             objectName: "changeCustomer"
-                            text: "Change"
+                            text: qsTr("payment.changeCustomer")
                             color: root.blue
                             font.weight: Font.DemiBold
                             MouseArea {
@@ -622,7 +627,9 @@ Pane {
                         id: customerSearchField
                         objectName: "customerSearch"
                         placeholderText: qsTr("common.search") + "..."
-                        leftPadding: 36
+                        // The icon at the start: physical paddings swap when mirrored.
+                        leftPadding: LayoutMirroring.enabled ? 12 : 36
+                        rightPadding: LayoutMirroring.enabled ? 36 : 12
                         Layout.fillWidth: true
                         onTextEdited: root.flow.setCustomerSearch(text)
                         background: Rectangle { radius: 10; color: "#F1F5F9" }
@@ -701,7 +708,7 @@ Pane {
                                 AppIcon { anchors.centerIn: parent; codePoint: 0xE19F; size: 24; color: "#94A3B8" }
                             }
                             Label {
-                                text: "No customers found"
+                                text: qsTr("customers.empty_title")
                                 color: "#64748B"
                                 Layout.alignment: Qt.AlignHCenter
                             }
@@ -757,7 +764,8 @@ Pane {
                         objectName: "newCustomerPhone"
                         placeholderText: "01XXXXXXXXX"
                         text: root.flow.newCustomerPhone
-                        leftPadding: 36
+                        leftPadding: LayoutMirroring.enabled ? 12 : 36
+                        rightPadding: LayoutMirroring.enabled ? 36 : 12
                         inputMethodHints: Qt.ImhDialableCharactersOnly
                         Layout.fillWidth: true
                         background: Rectangle { radius: 10; color: "#F1F5F9" }

@@ -81,8 +81,9 @@ Pane {
                     objectName: "posSearch"
                     Layout.fillWidth: true
                     implicitHeight: 56
-                    leftPadding: 48
-                    rightPadding: text.length > 0 ? 44 : 16
+                    // The search icon at the start, the clear button at the end (physical paddings swap when mirrored).
+                    leftPadding: LayoutMirroring.enabled ? (text.length > 0 ? 44 : 16) : 48
+                    rightPadding: LayoutMirroring.enabled ? 48 : (text.length > 0 ? 44 : 16)
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     placeholderText: state.hint

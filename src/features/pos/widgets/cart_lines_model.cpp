@@ -55,7 +55,20 @@ std::optional<double> typedQuantity(const QString &text)
     return std::round(*value * 1000) / 1000;
 }
 
-CartLinesModel::CartLinesModel(QObject *parent) : QAbstractListModel(parent) {}
+CartLinesModel::CartLinesModel(QObject *parent) : QAbstractListModel(parent)
+{
+    // The lines' texts (unit names, prices in the language's digits) are written when a view reads them: a switch
+    // of language has every shown line and the summary read again.
+    if (Translations *translations = Translations::shared())
+        connect(translations, &Translations::localeChanged, this, &CartLinesModel::relabel);
+}
+
+void CartLinesModel::relabel()
+{
+    if (!m_lines.isEmpty())
+        emit dataChanged(index(0), index(int(m_lines.size()) - 1));
+    emit summaryChanged();
+}
 
 void CartLinesModel::setCart(CartProvider *cart)
 {
@@ -277,7 +290,7 @@ QString CartLinesModel::newestLineId() const
 QString CartLinesModel::itemsCountText() const
 {
     const double count = m_cart ? m_cart->itemCount() : 0;
-    return trParams(QStringLiteral("pos.itemsCount"), {{QStringLiteral("count"), formatNumber(count, language())}});
+    return trCount(QStringLiteral("pos.itemsCount"), count, {{QStringLiteral("count"), formatNumber(count, language())}});
 }
 
 QString CartLinesModel::discountText() const

@@ -123,6 +123,7 @@ signals:
 
 private:
     void reload();
+    void relabel();
     QString language() const;
     QString unitName(const QString &unit) const;
     QString taxLabel() const;

@@ -148,7 +148,8 @@ QCoro::Task<bool> CartTabsState::close(QString cartId)
         co_return false;
     if (summary->itemCount != 0) {
         const QString message =
-            trParams(QStringLiteral("pos.closeCartConfirm"), {{QStringLiteral("count"), cartCountText(summary->itemCount)}});
+            trCount(QStringLiteral("pos.closeCartConfirm"), summary->itemCount,
+                    {{QStringLiteral("count"), cartCountText(summary->itemCount)}});
         bool confirmed = false;
         if (m_confirm) {
             QCoro::Task<bool> asking = m_confirm(message);

@@ -54,8 +54,8 @@ QString DaySummarySheetState::dateLine() const
 QString DaySummarySheetState::salesLabel() const
 {
     return QCoreApplication::translate("DaySummarySheet", "daySummary.sales").toUpper() + QLatin1Char(' ') +
-           trParams(QStringLiteral("pos.todaySaleCount"),
-                    {{QStringLiteral("count"), formatNumber(double(m_data.saleCount), m_language)}});
+           trCount(QStringLiteral("pos.todaySaleCount"), double(m_data.saleCount),
+                   {{QStringLiteral("count"), formatNumber(double(m_data.saleCount), m_language)}});
 }
 
 QString DaySummarySheetState::salesTotalText() const

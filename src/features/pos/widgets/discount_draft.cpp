@@ -115,7 +115,12 @@ QCoro::Task<void> DiscountLimitLoader::load(Source source)
 
 // ---- draft
 
-DiscountDraft::DiscountDraft(QObject *parent) : QObject(parent) {}
+DiscountDraft::DiscountDraft(QObject *parent) : QObject(parent)
+{
+    connect(this, &DiscountDraft::modeChanged, this, &DiscountDraft::modeLabelChanged);
+    if (Translations *translations = Translations::shared())
+        connect(translations, &Translations::localeChanged, this, &DiscountDraft::modeLabelChanged);
+}
 
 DiscountDraft::~DiscountDraft()
 {

@@ -75,7 +75,8 @@ class DiscountDraft : public QObject {
     Q_PROPERTY(int limitPercent READ limitPercent WRITE setLimitPercent NOTIFY figuresChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(bool percentMode READ percentMode NOTIFY modeChanged)
-    Q_PROPERTY(QString modeLabel READ modeLabel NOTIFY modeChanged)
+    // Also written again after a switch of language.
+    Q_PROPERTY(QString modeLabel READ modeLabel NOTIFY modeLabelChanged)
     Q_PROPERTY(bool limited READ limited NOTIFY figuresChanged)
     Q_PROPERTY(bool exceeds READ exceeds NOTIFY figuresChanged)
     Q_PROPERTY(QString noticeText READ noticeText NOTIFY figuresChanged)
@@ -116,6 +117,7 @@ signals:
     void keyboardChanged();
     void textChanged();
     void modeChanged();
+    void modeLabelChanged();
     void figuresChanged();
     // The keyboard's discount shortcut: the view moves the focus into its field.
     void focusRequested();

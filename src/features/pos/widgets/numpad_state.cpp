@@ -221,9 +221,9 @@ QString NumpadState::overStockText() const
 
 QString NumpadState::priceLine() const
 {
-    const QString left = m_input.language == QLatin1String("bn") ? QStringLiteral("বাকি") : QStringLiteral("left");
     return formatMoney(m_input.unitPrice, m_input.language) + QStringLiteral(" / ") + unitName() + QStringLiteral(" · ") +
-           numpad::formatQuantity(m_input.stock) + QLatin1Char(' ') + unitName() + QLatin1Char(' ') + left;
+           trParams(QStringLiteral("pos.stockLeft"),
+                    {{QStringLiteral("count"), numpad::formatQuantity(m_input.stock)}, {QStringLiteral("unit"), unitName()}});
 }
 
 QString NumpadState::byAmountLabel() const

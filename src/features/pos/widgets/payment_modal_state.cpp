@@ -795,7 +795,7 @@ QString PaymentModalState::avatarLetter(const QString &name)
 QString PaymentModalState::phoneLine(const QVariant &phone)
 {
     const QString text = phone.isValid() && !phone.isNull() ? phone.toString() : QString();
-    return text.isEmpty() ? QStringLiteral("No phone") : text;
+    return text.isEmpty() ? tr("payment.noPhone") : text;
 }
 
 // ---- QML reads

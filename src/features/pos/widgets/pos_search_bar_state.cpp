@@ -43,7 +43,7 @@ QString productCountText(const SearchBarFigures &figures)
         return trParams(QStringLiteral("pos.itemsCountOf"),
                         {{QStringLiteral("count"), count}, {QStringLiteral("total"), QString::number(figures.catalogue)}})
             .toUpper();
-    return trParams(QStringLiteral("pos.itemsCount"), {{QStringLiteral("count"), count}}).toUpper();
+    return trCount(QStringLiteral("pos.itemsCount"), double(figures.listed), {{QStringLiteral("count"), count}}).toUpper();
 }
 
 PosSearchBarState::PosSearchBarState(QObject *parent) : QObject(parent)

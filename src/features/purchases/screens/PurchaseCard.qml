@@ -165,6 +165,7 @@ ActiveRowFrame {
                     AppIcon {
                         Layout.alignment: Qt.AlignVCenter
                         codePoint: Qt.application.layoutDirection === Qt.RightToLeft ? 0xE06E : 0xE06F // chevron to the reading end
+                        mirrorsInRtl: false // the glyph is already picked by direction
                         size: 16
                         color: "#CBD5E1"
                     }

@@ -559,7 +559,7 @@ Rectangle {
                             objectName: "saveHint"
                             visible: screen.p.total <= 0
                             Layout.alignment: Qt.AlignHCenter
-                            text: "Add items to save purchase"
+                            text: qsTr("purchases.addItemsToSave")
                             textFormat: Text.PlainText
                             font.pixelSize: 12
                             color: "#94A3B8"

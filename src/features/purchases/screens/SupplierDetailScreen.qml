@@ -623,6 +623,7 @@ Rectangle {
                                 AppIcon {
                                     anchors.centerIn: parent
                                     codePoint: Qt.application.layoutDirection === Qt.RightToLeft ? 0xE06E : 0xE06F
+                                    mirrorsInRtl: false // the glyph is already picked by direction
                                     size: 16
                                     color: "#64748B"
                                 }
@@ -734,6 +735,7 @@ Rectangle {
                         }
                         AppIcon {
                             codePoint: Qt.application.layoutDirection === Qt.RightToLeft ? 0xE06E : 0xE06F
+                            mirrorsInRtl: false // the glyph is already picked by direction
                             size: 16
                             color: "#94A3B8"
                         }

@@ -177,6 +177,7 @@ Item {
             AppIcon {
                 anchors.centerIn: parent
                 codePoint: Qt.application.layoutDirection === Qt.RightToLeft ? 0xE06E : 0xE06F // chevron to the reading end
+                mirrorsInRtl: false // the glyph is already picked by direction
                 size: 16
                 color: "#94A3B8"
             }

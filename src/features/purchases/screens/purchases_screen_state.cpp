@@ -240,15 +240,15 @@ QVariantMap PurchasesScreenState::pendingCard(const QVariant &payload, double to
     const qsizetype count = items.metaType().id() == QMetaType::QVariantList ? items.toList().size() : 0;
     return {{QStringLiteral("title"), name.isEmpty() ? tr("purchases.noVendor") : name},
             {QStringLiteral("items"),
-             trParams(QStringLiteral("purchases.itemCount"), {{QStringLiteral("count"), QString::number(count)}})},
+             trCount(QStringLiteral("purchases.itemCount"), double(count), {{QStringLiteral("count"), QString::number(count)}})},
             {QStringLiteral("amount"), formatTotal(totalAmount, interfaceLanguage())}};
 }
 
 QString PurchasesScreenState::bulkCountText() const
 {
-    return trParams(QStringLiteral("purchases.bulkPayCount"),
-                    {{QStringLiteral("count"),
-                      formatNumber(double(m_provider->selectedIds().size()), interfaceLanguage())}});
+    const double count = double(m_provider->selectedIds().size());
+    return trCount(QStringLiteral("purchases.bulkPayCount"), count,
+                   {{QStringLiteral("count"), formatNumber(count, interfaceLanguage())}});
 }
 
 QString PurchasesScreenState::bulkTotalText() const
@@ -360,9 +360,9 @@ QCoro::Task<void> PurchasesScreenState::runBulkPay()
         const BulkPayResult paid = co_await std::move(pay);
         if (self && self->shown())
             AppToast::instance().success(
-                trParams(QStringLiteral("purchases.bulkPaidToast"),
-                         {{QStringLiteral("count"), formatNumber(double(paid.paidCount), language)},
-                          {QStringLiteral("amount"), formatTotal(paid.totalPaid, language)}}));
+                trCount(QStringLiteral("purchases.bulkPaidToast"), double(paid.paidCount),
+                        {{QStringLiteral("count"), formatNumber(double(paid.paidCount), language)},
+                         {QStringLiteral("amount"), formatTotal(paid.totalPaid, language)}}));
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("PurchasesScreenState.bulkPay"));
         if (self && self->shown())

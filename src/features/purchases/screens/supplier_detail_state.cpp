@@ -379,8 +379,8 @@ double SupplierDetailState::selectedTotal() const
 
 QString SupplierDetailState::payCountText() const
 {
-    return trParams(QStringLiteral("purchases.bulkPayCount"),
-                    {{QStringLiteral("count"), formatNumber(double(selectedCount()), interfaceLanguage())}});
+    return trCount(QStringLiteral("purchases.bulkPayCount"), double(selectedCount()),
+                   {{QStringLiteral("count"), formatNumber(double(selectedCount()), interfaceLanguage())}});
 }
 
 QString SupplierDetailState::payTotalText() const
@@ -473,9 +473,9 @@ QCoro::Task<void> SupplierDetailState::runPay()
             co_return;
         m_selectedIds.clear();
         notify();
-        AppToast::instance().success(trParams(QStringLiteral("purchases.bulkPaidToast"),
-                                              {{QStringLiteral("count"), formatNumber(double(paid.paidCount), language)},
-                                               {QStringLiteral("amount"), formatTotal(paid.totalPaid, language)}}));
+        AppToast::instance().success(trCount(QStringLiteral("purchases.bulkPaidToast"), double(paid.paidCount),
+                                             {{QStringLiteral("count"), formatNumber(double(paid.paidCount), language)},
+                                              {QStringLiteral("amount"), formatTotal(paid.totalPaid, language)}}));
         QCoro::Task<void> again = loadAll();
         co_await std::move(again);
     } catch (...) {
@@ -565,8 +565,8 @@ QVariantList SupplierDetailState::productRows() const
     const QString language = interfaceLanguage();
     QVariantList rows;
     for (const SupplierProduct &p : shownProducts()) {
-        QString meta = trParams(QStringLiteral("suppliers.boughtTimes"),
-                                {{QStringLiteral("count"), formatNumber(double(p.timesBought), language)}});
+        QString meta = trCount(QStringLiteral("suppliers.boughtTimes"), double(p.timesBought),
+                               {{QStringLiteral("count"), formatNumber(double(p.timesBought), language)}});
         if (const std::optional<DateTime> at = parseShopTimestamp(p.lastPurchasedAt))
             meta += QStringLiteral(" · ") + formatShopDateOnly(*at, language);
         rows.append(QVariantMap{{QStringLiteral("id"), p.productId},
@@ -606,8 +606,8 @@ void SupplierDetailState::selectAllProducts()
 
 QString SupplierDetailState::buyCountText() const
 {
-    return trParams(QStringLiteral("purchases.bulkPayCount"),
-                    {{QStringLiteral("count"), formatNumber(double(m_picked.size()), interfaceLanguage())}});
+    return trCount(QStringLiteral("purchases.bulkPayCount"), double(m_picked.size()),
+                   {{QStringLiteral("count"), formatNumber(double(m_picked.size()), interfaceLanguage())}});
 }
 
 // ---- actions

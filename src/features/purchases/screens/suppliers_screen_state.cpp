@@ -63,8 +63,8 @@ QString supplierRowMeta(const Supplier &supplier, bool wide, const QString &lang
     QStringList parts;
     parts.append(supplier.purchaseCount < 1
                      ? tr("suppliers.noPurchases")
-                     : trParams(QStringLiteral("suppliers.purchaseCount"),
-                                {{QStringLiteral("count"), formatNumber(double(supplier.purchaseCount), language)}}));
+                     : trCount(QStringLiteral("suppliers.purchaseCount"), double(supplier.purchaseCount),
+                               {{QStringLiteral("count"), formatNumber(double(supplier.purchaseCount), language)}}));
     if (wide && supplier.lastPurchaseAt) {
         // A text that is no timestamp is shown as it came, never as some other day.
         const std::optional<DateTime> at = parseShopTimestamp(supplier.lastPurchaseAt);

@@ -32,7 +32,7 @@ Column {
     }
     Label {
         anchors.horizontalCenter: parent.horizontalCenter
-        text: "Try a different search term"
+        text: qsTr("common.tryDifferentSearch")
         textFormat: Text.PlainText
         font.pixelSize: 12
         color: "#94A3B8"

@@ -23,8 +23,8 @@ BulkPaySheetState::BulkPaySheetState(int count, std::optional<QString> country, 
 
 QString BulkPaySheetState::countText() const
 {
-    return trParams(QStringLiteral("purchases.bulkPayCount"),
-                    {{QStringLiteral("count"), formatNumber(double(m_count), m_language)}});
+    return trCount(QStringLiteral("purchases.bulkPayCount"), double(m_count),
+                   {{QStringLiteral("count"), formatNumber(double(m_count), m_language)}});
 }
 
 QString BulkPaySheetState::totalText() const

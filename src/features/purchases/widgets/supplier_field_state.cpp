@@ -41,8 +41,8 @@ QString withoutSpaces(const QString &text)
 
 QString purchaseCountText(qint64 count)
 {
-    return trParams(QStringLiteral("suppliers.purchaseCount"),
-                    {{QStringLiteral("count"), formatNumber(static_cast<double>(count), currentLanguage())}});
+    return trCount(QStringLiteral("suppliers.purchaseCount"), static_cast<double>(count),
+                   {{QStringLiteral("count"), formatNumber(static_cast<double>(count), currentLanguage())}});
 }
 
 } // namespace

@@ -369,13 +369,13 @@ Rectangle {
                                 spacing: 8
                                 PagerButton {
                                     objectName: "productSalesPrevious"
-                                    text: "Previous"
+                                    text: qsTr("common.previous")
                                     allowed: table.canPrevious
                                     onClicked: table.previousPage()
                                 }
                                 PagerButton {
                                     objectName: "productSalesNext"
-                                    text: "Next"
+                                    text: qsTr("common.next")
                                     allowed: table.canNext
                                     onClicked: table.nextPage()
                                 }

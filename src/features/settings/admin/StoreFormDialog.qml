@@ -66,7 +66,7 @@ AdminDialogCard {
             id: nameField
             objectName: "storeNameField"
             Layout.fillWidth: true
-            placeholderText: "Main Branch"
+            placeholderText: qsTr("store.namePlaceholder")
             text: dialog.state.name
             onTextEdited: dialog.state.name = text
         }

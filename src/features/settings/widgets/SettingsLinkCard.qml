@@ -82,6 +82,7 @@ ItemDelegate {
             AppIcon {
                 anchors.centerIn: parent
                 codePoint: chevron.pointsLeft ? 0xE06E : 0xE06F // chevron-left / chevron-right
+                mirrorsInRtl: false // the glyph is already picked by direction
                 size: 16
                 color: "#64748B"
             }

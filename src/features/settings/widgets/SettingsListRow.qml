@@ -66,6 +66,7 @@ ItemDelegate {
             anchors.rightMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             codePoint: row.mirrored ? 0xE06E : 0xE06F // chevron-left / chevron-right
+            mirrorsInRtl: false // the glyph is already picked by direction
             size: 16
             color: "#94A3B8"
         }

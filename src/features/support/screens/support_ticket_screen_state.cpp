@@ -105,8 +105,8 @@ QString SupportTicketScreenState::headerLine() const
     const QString language = supportDateLanguage(interfaceLanguage());
     QStringList parts;
     if (detail.messages.size() > 1)
-        parts.append(trParams(QStringLiteral("support.messageCount"),
-                              {{QStringLiteral("count"), QString::number(detail.messages.size())}}));
+        parts.append(trCount(QStringLiteral("support.messageCount"), double(detail.messages.size()),
+                             {{QStringLiteral("count"), QString::number(detail.messages.size())}}));
     parts.append(trParams(QStringLiteral("support.openedOn"),
                           {{QStringLiteral("date"), supportDayOnly(detail.createdAt, language)}}));
     return parts.join(QStringLiteral(" · "));

@@ -68,7 +68,7 @@ int SupportViewRules::headset() const { return int(icons::kHeadset); }
 
 QString SupportViewRules::messageCount(int count) const
 {
-    return trParams(QStringLiteral("support.messageCount"), {{QStringLiteral("count"), QString::number(count)}});
+    return trCount(QStringLiteral("support.messageCount"), count, {{QStringLiteral("count"), QString::number(count)}});
 }
 
 QSizeF SupportViewRules::tileSize(const QVariant &attachment) const

@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -260,6 +261,42 @@ private slots:
         m_cart->syncLineStock("b", 3);
         root->setProperty("canFixStock", true);
         QTRY_VERIFY(findVisual(findVisual(root, "cartRow_b"), "fixStockLink")->isVisible());
+    }
+
+    // A switch of language rewrites what the shown lines and the summary say: the unit's name, the amounts in the
+    // language's digits, the discount's label (texts the model and the draft write, not the view).
+    void aLanguageSwitchRewritesTheShownCart()
+    {
+        Translations translations(m_prefs);
+        translations.initialize(QStringLiteral("en"));
+        Translations::setShared(&translations);
+        const auto unshare = qScopeGuard([] { Translations::setShared(nullptr); });
+        PosKeyboard keyboard;
+        QStringList errors;
+        auto view = loadModuleView("features/pos/widgets/CartPanel.qml", &errors,
+                                   {{"cart", QVariant::fromValue(m_cart.get())},
+                                    {"keyboard", QVariant::fromValue(&keyboard)},
+                                    {"density", "wide"}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        view->resize(420, 700);
+        view->show();
+        QQuickItem *root = view->rootObject();
+        addPiece("a", 2);
+        QTRY_COMPARE(root->property("rowsBuilt").toInt(), 1);
+        QQuickItem *row = findVisual(root, "cartRow_a");
+        QTRY_VERIFY(findVisual(root, "discountLabel"));
+        QCOMPARE(findVisual(row, "lineUnit")->property("text").toString(), QStringLiteral("pcs"));
+        QCOMPARE(findVisual(row, "lineTotal")->property("text").toString(), QStringLiteral("৳200"));
+        QCOMPARE(findVisual(root, "discountLabel")->property("text").toString(), QStringLiteral("Discount (৳)"));
+
+        QVERIFY(translations.setLocale(QStringLiteral("es")));
+        QTRY_COMPARE(findVisual(row, "lineUnit")->property("text").toString(), QStringLiteral("ud."));
+        QCOMPARE(findVisual(root, "discountLabel")->property("text").toString(), QStringLiteral("Descuento (৳)"));
+
+        QVERIFY(translations.setLocale(QStringLiteral("bn")));
+        QTRY_COMPARE(findVisual(row, "lineTotal")->property("text").toString(), QStringLiteral("৳২০০"));
+        QCOMPARE(findVisual(root, "subtotalText")->property("text").toString(), QStringLiteral("৳২০০"));
+        QCOMPARE(root->property("rowsBuilt").toInt(), 1); // rewritten in place, not built again
     }
 
     void aSelectedLineScrollsIntoViewOnce()
