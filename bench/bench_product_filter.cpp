@@ -231,14 +231,16 @@ private slots:
                 return done();
             };
             QVERIFY(runUntil([&] { return provider.allProductCount() == kProducts; }));
+            (void)provider.products(); // the grid reads its first page
             openMillis.append(double(timer.nsecsElapsed()) / 1e6);
-            // The screen's own list and search keys follow the first page.
-            QVERIFY(runUntil([&] { return provider.isIndexed(); }));
+            // Until the first sync has answered and its work is done.
+            QVERIFY(runUntil([&] { return !provider.isSyncRunning(); }));
             indexedMillis.append(double(timer.nsecsElapsed()) / 1e6);
             ticker.stop();
             // One sale on top: the screen's list then stops sharing the pool's.
             provider.applyStockDelta(StockDelta{QStringLiteral("st-1"), {{QStringLiteral("p-000010"), -1}}},
                                      QStringLiteral("st-1"));
+            (void)provider.products();
             QTest::qWait(50);
             totalMb.append(residentMb() - before);
             longestStall = std::max(longestStall, stall);
@@ -248,7 +250,7 @@ private slots:
             return values[values.size() / 2];
         };
         qInfo("opening the sale screen from the cache: first grid page p50 %.0f ms (the shared pool alone %.0f ms, "
-              "ratio %.2f), its own list and search keys p50 %.0f ms; longest UI-thread stall until then %lld ms; "
+              "ratio %.2f), first sync done p50 %.0f ms; longest UI-thread stall until then %lld ms; "
               "resident growth: pool alone %.0f MB, pool with the sale screen's state after a sale %.0f MB (ratio %.2f)",
               median(openMillis), median(poolMillis), median(openMillis) / median(poolMillis), median(indexedMillis),
               longestStall,

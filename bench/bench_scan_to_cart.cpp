@@ -154,7 +154,7 @@ private slots:
         CartProvider *cart = screen.cartProvider();
         QVERIFY(QTest::qWaitFor(
             [&] {
-                return cart->isDraftRestored() && catalogue->allProductCount() == kProducts && catalogue->isIndexed() &&
+                return cart->isDraftRestored() && catalogue->allProductCount() == kProducts &&
                        !catalogue->isSyncRunning();
             },
             60000));
