@@ -60,7 +60,12 @@ void appendLowered(QString &out, const QString &text)
 // A product's place in the name-then-id order, compared as byNameThenId compares (UTF-16
 // units), then by position.
 struct NameKey {
-    quint64 prefix = 0; // the name's first four units, the first in the top bits; 0 past its end
+    static constexpr qsizetype kPacked = 12; // units of the name held in the key itself
+
+    // The name's first twelve units, four to a number, the first in the top bits; 0 past its
+    // end. Shop names share their first words often (a brand, "Rice ..."), so four units
+    // would leave most comparisons to the names themselves, each a read from far away.
+    quint64 prefix[3] = {};
     const char16_t *name = nullptr;
     qsizetype nameSize = 0;
     const QString *id = nullptr;
@@ -71,23 +76,31 @@ struct NameKey {
         NameKey key;
         key.name = reinterpret_cast<const char16_t *>(p.name.utf16());
         key.nameSize = p.name.size();
-        for (qsizetype i = 0; i < 4; ++i)
-            key.prefix = (key.prefix << 16) | (i < key.nameSize ? quint64(key.name[i]) : 0);
+        for (qsizetype i = 0; i < kPacked; ++i) {
+            quint64 &part = key.prefix[i / 4];
+            part = (part << 16) | (i < key.nameSize ? quint64(key.name[i]) : 0);
+        }
         key.id = &p.id;
         key.index = index;
         return key;
     }
 
-    // Equal prefixes leave the order to the whole names: a name that ends early and one that
-    // goes on with a NUL unit pack alike.
+    // Equal prefixes leave the order to the whole names, unless both names fit in them with the
+    // same length (then they are the same): a name that ends early and one that goes on with
+    // a NUL unit pack alike.
     friend bool operator<(const NameKey &a, const NameKey &b)
     {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        if (const int byName = std::u16string_view(a.name, size_t(a.nameSize))
-                                   .compare(std::u16string_view(b.name, size_t(b.nameSize)));
-            byName != 0)
-            return byName < 0;
+        for (int part = 0; part < 3; ++part) {
+            if (a.prefix[part] != b.prefix[part])
+                return a.prefix[part] < b.prefix[part];
+        }
+        const bool packedWhole = a.nameSize == b.nameSize && a.nameSize <= kPacked;
+        if (!packedWhole) {
+            if (const int byName = std::u16string_view(a.name, size_t(a.nameSize))
+                                       .compare(std::u16string_view(b.name, size_t(b.nameSize)));
+                byName != 0)
+                return byName < 0;
+        }
         if (const int byId = std::u16string_view(reinterpret_cast<const char16_t *>(a.id->utf16()), size_t(a.id->size()))
                                  .compare(std::u16string_view(reinterpret_cast<const char16_t *>(b.id->utf16()),
                                                               size_t(b.id->size())));
