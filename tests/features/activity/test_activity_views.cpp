@@ -491,13 +491,16 @@ private slots:
         QCOMPARE(item("activityEmptyTitle")->property("text").toString(), text("sales.noSales").toUpper());
         type("d");
         ApiCacheManager::instance().clear();
-        const qsizetype before = backend().requestsTo("GET", "/activity/feed").size();
+        qsizetype before = backend().requestsTo("GET", "/activity/feed").size();
         if (how == "button") {
             click("activityShowAll");
         } else {
             click("activityFilterButton");
             QObject *sheet = popup("appFilterSheet");
             QTRY_VERIFY(sheet && sheet->property("opened").toBool());
+            // The sheet may take longer to open than the keystroke's pause on a busy machine:
+            // the typed text is then searched before the reset, which is right.
+            before = backend().requestsTo("GET", "/activity/feed").size();
             click("activityResetFilters");
         }
         QTRY_COMPARE(input->property("text").toString(), QString());

@@ -463,13 +463,16 @@ private slots:
         QTRY_COMPARE(provider()->search(), QStringLiteral("abc"));
         QTRY_VERIFY(!provider()->loading());
         type("d");
-        const qsizetype before = backend().requestsTo("GET", "/expenses").size();
+        qsizetype before = backend().requestsTo("GET", "/expenses").size();
         if (how == "clear") {
             click("expensesClearFilters");
         } else if (how == "sheet") {
             click("expensesFilterButton");
             QObject *sheet = popup("appFilterSheet");
             QTRY_VERIFY(sheet && sheet->property("opened").toBool());
+            // The sheet may take longer to open than the keystroke's pause on a busy machine:
+            // the typed text is then searched before the reset, which is right.
+            before = backend().requestsTo("GET", "/expenses").size();
             click("expensesFilterReset");
         } else {
             m_appState->bumpStoreGeneration();

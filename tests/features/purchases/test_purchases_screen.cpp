@@ -633,13 +633,16 @@ private slots:
         QTRY_COMPARE(provider()->search(), QStringLiteral("abc"));
         QTRY_VERIFY(!provider()->loading());
         type("d");
-        const qsizetype before = backend().requestsTo("GET", "/stock-purchases").size();
+        qsizetype before = backend().requestsTo("GET", "/stock-purchases").size();
         if (how == "clear") {
             click("purchasesClearFilters");
         } else if (how == "sheet") {
             click("purchasesFilterButton");
             QObject *sheet = popup("appFilterSheet");
             QTRY_VERIFY(sheet && sheet->property("opened").toBool());
+            // On a busy machine the sheet can take longer to open than the keystroke's pause:
+            // "abcd" is then searched before the reset, which is right; nothing after it may be.
+            before = backend().requestsTo("GET", "/stock-purchases").size();
             click("purchasesFilterReset");
         } else {
             m_appState->bumpStoreGeneration();
