@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <optional>
 
@@ -102,6 +103,7 @@ public:
     SliceClock()
     {
         m_clock.start();
+        m_lastCpu = threadCpuNs();
         m_ticker.setInterval(1);
         connect(&m_ticker, &QTimer::timeout, this, [] {});
         qApp->installEventFilter(this);
@@ -110,6 +112,9 @@ public:
     ~SliceClock() override { qApp->removeEventFilter(this); }
 
     qint64 longestNs() const { return m_longest; }
+    // The most time the UI thread itself ran within one slice: on a loaded machine a slice
+    // can also be long because the thread was not given a core.
+    qint64 longestCpuNs() const { return m_longestCpu; }
     const QString &longestWhat() const { return m_longestWhat; }
     // Slices over 16 ms, each named.
     const QStringList &stalls() const { return m_stalls; }
@@ -119,12 +124,19 @@ protected:
     {
         const qint64 now = m_clock.nsecsElapsed();
         const qint64 slice = now - m_last;
+        const qint64 cpuNow = threadCpuNs();
+        const qint64 ran = cpuNow - m_lastCpu;
+        m_longestCpu = std::max(m_longestCpu, ran);
+        m_lastCpu = cpuNow;
         if (slice > m_longest) {
             m_longest = slice;
             m_longestWhat = m_lastWhat;
         }
         if (slice > 16'000'000)
-            m_stalls.append(QStringLiteral("%1 ms after %2").arg(double(slice) / 1e6, 0, 'f', 1).arg(m_lastWhat));
+            m_stalls.append(QStringLiteral("%1 ms (the thread ran %2 ms of it) after %3")
+                                .arg(double(slice) / 1e6, 0, 'f', 1)
+                                .arg(double(ran) / 1e6, 0, 'f', 1)
+                                .arg(m_lastWhat));
         m_last = now;
         m_lastWhat = QStringLiteral("%1 to %2").arg(int(event->type())).arg(
             QString::fromLatin1(receiver ? receiver->metaObject()->className() : "none"));
@@ -132,10 +144,19 @@ protected:
     }
 
 private:
+    static qint64 threadCpuNs()
+    {
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        return qint64(cpu.tv_sec) * 1'000'000'000 + cpu.tv_nsec;
+    }
+
     QElapsedTimer m_clock;
     QTimer m_ticker;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_longestCpu = 0;
     QString m_lastWhat;
     QString m_longestWhat;
     QStringList m_stalls;
@@ -222,6 +243,7 @@ private slots:
         QList<double> opened;
         QList<double> settled;
         QList<double> longest;
+        QList<double> longestCpu;
         QStringList stalls;
         QString longestWhat;
         for (int run = 0; run < 5; ++run) {
@@ -267,6 +289,7 @@ private slots:
             }));
             settled.append(double(timer.nsecsElapsed()) / 1e6);
             longest.append(double(slices->longestNs()) / 1e6);
+            longestCpu.append(double(slices->longestCpuNs()) / 1e6);
             if (slices->longestNs() >= qint64(median(longest) * 1e6))
                 longestWhat = slices->longestWhat();
             stalls += slices->stalls();
@@ -274,10 +297,12 @@ private slots:
         }
         qInfo("opening the sale screen on %d cached products: first grid page p50 %.0f ms, max %.0f ms "
               "(the shared catalogue read alone p50 %.0f ms, ratio %.2f); first sync done p50 %.0f ms; "
-              "longest UI-thread slice p50 %.1f ms, max %.1f ms (%s); slices over 16 ms in 5 runs: %lld",
+              "longest UI-thread slice p50 %.1f ms, max %.1f ms (%s), the most the thread ran in one slice p50 %.1f "
+              "ms, max %.1f ms; slices over 16 ms in 5 runs: %lld",
               kProducts, median(opened), *std::max_element(opened.cbegin(), opened.cend()), median(bare),
               median(opened) / median(bare), median(settled), median(longest),
-              *std::max_element(longest.cbegin(), longest.cend()), qPrintable(longestWhat), qlonglong(stalls.size()));
+              *std::max_element(longest.cbegin(), longest.cend()), qPrintable(longestWhat), median(longestCpu),
+              *std::max_element(longestCpu.cbegin(), longestCpu.cend()), qlonglong(stalls.size()));
         for (const QString &stall : std::as_const(stalls))
             qInfo("  slice %s", qPrintable(stall));
     }
@@ -338,10 +363,11 @@ private slots:
         }
         const double scanP95 = percentile(scan, 0.95);
         const double bareP95 = percentile(bare, 0.95);
-        qInfo("scan to line in cart among %d loaded products (%lld scans): p50 %.3f ms, p95 %.3f ms; "
+        qInfo("scan to line in cart among %d loaded products (%lld scans): p50 %.3f ms, p95 %.3f ms, p99 %.3f ms; "
               "bare cart add p50 %.3f ms, p95 %.3f ms; ratio p95 %.2f (target p95 <= 5 ms); "
               "a walk over the loaded list for the same code p50 %.3f ms, p95 %.3f ms",
-              kProducts, qlonglong(scan.size()), percentile(scan, 0.5), scanP95, percentile(bare, 0.5), bareP95,
+              kProducts, qlonglong(scan.size()), percentile(scan, 0.5), scanP95, percentile(scan, 0.99),
+              percentile(bare, 0.5), bareP95,
               scanP95 / std::max(bareP95, 1e-6), percentile(walk, 0.5), percentile(walk, 0.95));
         QVERIFY(scanP95 <= 5.0);
     }
