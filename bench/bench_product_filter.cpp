@@ -70,6 +70,14 @@ double residentMb()
     return fields.size() > 1 ? fields.at(1).toDouble() * 4096 / 1e6 : 0;
 }
 
+// The bytes the allocator hands out now (in its arenas and in mappings of their own): unlike
+// the resident size, not blurred by freed pages the allocator keeps.
+double heapMb()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / 1e6;
+}
+
 } // namespace
 
 class BenchProductFilter : public QObject {
@@ -188,12 +196,15 @@ private slots:
         QList<double> indexedMillis;
         QList<double> poolMb;
         QList<double> totalMb;
+        QList<double> poolHeap;
+        QList<double> totalHeap;
         qint64 longestStall = 0;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 5; ++run) {
             {
                 AppDatabase db(file);
                 awaitTask(db.loadProductCursor(QStringLiteral("st-1")), 30000); // opens the file
                 const double before = residentMb();
+                const double heapBefore = heapMb();
                 QElapsedTimer timer;
                 timer.start();
                 std::shared_ptr<const CatalogPool> pool =
@@ -201,10 +212,12 @@ private slots:
                 poolMillis.append(double(timer.nsecsElapsed()) / 1e6);
                 QCOMPARE(pool->size(), kProducts);
                 poolMb.append(residentMb() - before);
+                poolHeap.append(heapMb() - heapBefore);
             }
             AppDatabase db(file);
             awaitTask(db.loadProductCursor(QStringLiteral("st-1")), 30000);
             const double before = residentMb();
+            const double heapBefore = heapMb();
             QElapsedTimer sinceTick;
             qint64 stall = 0;
             QTimer ticker;
@@ -231,16 +244,19 @@ private slots:
                 return done();
             };
             QVERIFY(runUntil([&] { return provider.allProductCount() == kProducts; }));
+            (void)provider.products(); // the grid reads its first page
             openMillis.append(double(timer.nsecsElapsed()) / 1e6);
-            // The screen's own list and search keys follow the first page.
-            QVERIFY(runUntil([&] { return provider.isIndexed(); }));
+            // Until the first sync has answered and its work is done.
+            QVERIFY(runUntil([&] { return !provider.isSyncRunning(); }));
             indexedMillis.append(double(timer.nsecsElapsed()) / 1e6);
             ticker.stop();
             // One sale on top: the screen's list then stops sharing the pool's.
             provider.applyStockDelta(StockDelta{QStringLiteral("st-1"), {{QStringLiteral("p-000010"), -1}}},
                                      QStringLiteral("st-1"));
+            (void)provider.products();
             QTest::qWait(50);
             totalMb.append(residentMb() - before);
+            totalHeap.append(heapMb() - heapBefore);
             longestStall = std::max(longestStall, stall);
         }
         const auto median = [](QList<double> values) {
@@ -248,11 +264,12 @@ private slots:
             return values[values.size() / 2];
         };
         qInfo("opening the sale screen from the cache: first grid page p50 %.0f ms (the shared pool alone %.0f ms, "
-              "ratio %.2f), its own list and search keys p50 %.0f ms; longest UI-thread stall until then %lld ms; "
-              "resident growth: pool alone %.0f MB, pool with the sale screen's state after a sale %.0f MB (ratio %.2f)",
+              "ratio %.2f), first sync done p50 %.0f ms; longest UI-thread stall until then %lld ms; "
+              "resident growth: pool alone %.0f MB, pool with the sale screen's state after a sale %.0f MB (ratio %.2f); "
+              "heap in use: pool alone %.0f MB, with the sale screen's state %.0f MB (ratio %.2f)",
               median(openMillis), median(poolMillis), median(openMillis) / median(poolMillis), median(indexedMillis),
-              longestStall,
-              median(poolMb), median(totalMb), median(totalMb) / median(poolMb));
+              longestStall, median(poolMb), median(totalMb), median(totalMb) / median(poolMb), median(poolHeap),
+              median(totalHeap), median(totalHeap) / median(poolHeap));
     }
 
     // The products screen's list with the pool held: a one-letter search matched, sorted and

@@ -17,15 +17,22 @@
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/screens/pos_screen_controller.h"
 #include "features/pos/screens/pos_screen_presenter.h"
+#include "features/pos/widgets/pos_product_grid_model.h"
 #include "platform/preferences.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
+#include <ctime>
+#include <functional>
+#include <optional>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -88,6 +95,94 @@ public:
     void go(const QString &) override {}
 };
 
+// Times every slice of the UI thread's work: the gap from one event handed out to the next is
+// what the loop spent on the first (a 1 ms ticker keeps an idle loop's gaps short). The
+// longest slice is named by what began it.
+class SliceClock final : public QObject {
+public:
+    SliceClock()
+    {
+        m_clock.start();
+        m_lastCpu = threadCpuNs();
+        m_ticker.setInterval(1);
+        connect(&m_ticker, &QTimer::timeout, this, [] {});
+        qApp->installEventFilter(this);
+        m_ticker.start();
+    }
+    ~SliceClock() override { qApp->removeEventFilter(this); }
+
+    qint64 longestNs() const { return m_longest; }
+    // The most time the UI thread itself ran within one slice: on a loaded machine a slice
+    // can also be long because the thread was not given a core.
+    qint64 longestCpuNs() const { return m_longestCpu; }
+    const QString &longestWhat() const { return m_longestWhat; }
+    // Slices over 16 ms, each named.
+    const QStringList &stalls() const { return m_stalls; }
+
+protected:
+    bool eventFilter(QObject *receiver, QEvent *event) override
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 slice = now - m_last;
+        const qint64 cpuNow = threadCpuNs();
+        const qint64 ran = cpuNow - m_lastCpu;
+        m_longestCpu = std::max(m_longestCpu, ran);
+        m_lastCpu = cpuNow;
+        if (slice > m_longest) {
+            m_longest = slice;
+            m_longestWhat = m_lastWhat;
+        }
+        if (slice > 16'000'000)
+            m_stalls.append(QStringLiteral("%1 ms (the thread ran %2 ms of it) after %3")
+                                .arg(double(slice) / 1e6, 0, 'f', 1)
+                                .arg(double(ran) / 1e6, 0, 'f', 1)
+                                .arg(m_lastWhat));
+        m_last = now;
+        m_lastWhat = QStringLiteral("%1 to %2").arg(int(event->type())).arg(
+            QString::fromLatin1(receiver ? receiver->metaObject()->className() : "none"));
+        return false;
+    }
+
+private:
+    static qint64 threadCpuNs()
+    {
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        return qint64(cpu.tv_sec) * 1'000'000'000 + cpu.tv_nsec;
+    }
+
+    QElapsedTimer m_clock;
+    QTimer m_ticker;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
+    qint64 m_lastCpu = 0;
+    qint64 m_longestCpu = 0;
+    QString m_lastWhat;
+    QString m_longestWhat;
+    QStringList m_stalls;
+};
+
+PosScreenServices servicesOn(AppDatabase *database, HttpClient *client, LocationNavigator &navigator,
+                             PosScreenPresenter &presenter)
+{
+    PosScreenServices services;
+    services.database = database;
+    services.client = client;
+    services.preferences = &Preferences::shared();
+    services.navigator = &navigator;
+    services.presenter = &presenter;
+    services.playSound = [](const QString &) {};
+    services.addedToCart = [] {};
+    services.windowWidth = [] { return 1280.0; };
+    return services;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 } // namespace
 
 class BenchScanToCart : public QObject {
@@ -137,24 +232,90 @@ private slots:
         Preferences::shared().clear();
     }
 
+    // Opening the sale screen on a database opened anew (nothing decoded yet): from the screen's
+    // start until its grid model holds the first page, with every UI-thread slice timed until
+    // the screen's first sync is done (target: none over 16 ms). Baseline in the same run: the
+    // shared catalogue read alone.
+    void openingTheScreen()
+    {
+        const QString file = m_dir.file(QStringLiteral("counter.sqlite"));
+        QList<double> bare;
+        QList<double> opened;
+        QList<double> settled;
+        QList<double> longest;
+        QList<double> longestCpu;
+        QStringList stalls;
+        QString longestWhat;
+        for (int run = 0; run < 5; ++run) {
+            {
+                AppDatabase db(file);
+                awaitTask(db.loadProductCursor(kStore), 30000); // opens the file
+                QElapsedTimer timer;
+                timer.start();
+                const std::shared_ptr<const CatalogPool> pool =
+                    awaitTask(CachedProducts(&db, m_client.get()).pool(kStore), 60000);
+                bare.append(double(timer.nsecsElapsed()) / 1e6);
+                QCOMPARE(pool->size(), kProducts);
+            }
+            AppDatabase db(file);
+            awaitTask(db.loadProductCursor(kStore), 30000);
+            PosProductGridModel grid;
+            QElapsedTimer timer;
+            std::optional<SliceClock> slices;
+            slices.emplace();
+            timer.start();
+            PosScreenController screen(servicesOn(&db, m_client.get(), m_navigator, m_presenter));
+            screen.start();
+            grid.setProducts(screen.productProvider());
+            // Waited for in a plain event loop: QTRY's own sleeps between its checks would read
+            // as stalls.
+            const auto runUntil = [&](const std::function<bool()> &done) {
+                QEventLoop loop;
+                QTimer check;
+                check.setInterval(1);
+                connect(&check, &QTimer::timeout, &loop, [&] {
+                    if (done())
+                        loop.quit();
+                });
+                QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+                check.start();
+                loop.exec();
+                return done();
+            };
+            QVERIFY(runUntil([&] { return grid.count() > 0; }));
+            opened.append(double(timer.nsecsElapsed()) / 1e6);
+            QVERIFY(runUntil([&] {
+                return !screen.productProvider()->isSyncRunning() && screen.cartProvider()->isDraftRestored();
+            }));
+            settled.append(double(timer.nsecsElapsed()) / 1e6);
+            longest.append(double(slices->longestNs()) / 1e6);
+            longestCpu.append(double(slices->longestCpuNs()) / 1e6);
+            if (slices->longestNs() >= qint64(median(longest) * 1e6))
+                longestWhat = slices->longestWhat();
+            stalls += slices->stalls();
+            slices.reset();
+        }
+        qInfo("opening the sale screen on %d cached products: first grid page p50 %.0f ms, max %.0f ms "
+              "(the shared catalogue read alone p50 %.0f ms, ratio %.2f); first sync done p50 %.0f ms; "
+              "longest UI-thread slice p50 %.1f ms, max %.1f ms (%s), the most the thread ran in one slice p50 %.1f "
+              "ms, max %.1f ms; slices over 16 ms in 5 runs: %lld",
+              kProducts, median(opened), *std::max_element(opened.cbegin(), opened.cend()), median(bare),
+              median(opened) / median(bare), median(settled), median(longest),
+              *std::max_element(longest.cbegin(), longest.cend()), qPrintable(longestWhat), median(longestCpu),
+              *std::max_element(longestCpu.cbegin(), longestCpu.cend()), qlonglong(stalls.size()));
+        for (const QString &stall : std::as_const(stalls))
+            qInfo("  slice %s", qPrintable(stall));
+    }
+
     void scanToLineInCart()
     {
-        PosScreenServices services;
-        services.database = m_db.get();
-        services.client = m_client.get();
-        services.preferences = &Preferences::shared();
-        services.navigator = &m_navigator;
-        services.presenter = &m_presenter;
-        services.playSound = [](const QString &) {};
-        services.addedToCart = [] {};
-        services.windowWidth = [] { return 1280.0; };
-        PosScreenController screen(services);
+        PosScreenController screen(servicesOn(m_db.get(), m_client.get(), m_navigator, m_presenter));
         screen.start();
         ProductProvider *catalogue = screen.productProvider();
         CartProvider *cart = screen.cartProvider();
         QVERIFY(QTest::qWaitFor(
             [&] {
-                return cart->isDraftRestored() && catalogue->allProductCount() == kProducts && catalogue->isIndexed() &&
+                return cart->isDraftRestored() && catalogue->allProductCount() == kProducts &&
                        !catalogue->isSyncRunning();
             },
             60000));
@@ -202,10 +363,11 @@ private slots:
         }
         const double scanP95 = percentile(scan, 0.95);
         const double bareP95 = percentile(bare, 0.95);
-        qInfo("scan to line in cart among %d loaded products (%lld scans): p50 %.3f ms, p95 %.3f ms; "
+        qInfo("scan to line in cart among %d loaded products (%lld scans): p50 %.3f ms, p95 %.3f ms, p99 %.3f ms; "
               "bare cart add p50 %.3f ms, p95 %.3f ms; ratio p95 %.2f (target p95 <= 5 ms); "
               "a walk over the loaded list for the same code p50 %.3f ms, p95 %.3f ms",
-              kProducts, qlonglong(scan.size()), percentile(scan, 0.5), scanP95, percentile(bare, 0.5), bareP95,
+              kProducts, qlonglong(scan.size()), percentile(scan, 0.5), scanP95, percentile(scan, 0.99),
+              percentile(bare, 0.5), bareP95,
               scanP95 / std::max(bareP95, 1e-6), percentile(walk, 0.5), percentile(walk, 0.95));
         QVERIFY(scanP95 <= 5.0);
     }

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <utility>
 
 // Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
 // co_await expression (arguments passed by value, default arguments) twice.
@@ -74,11 +75,14 @@ using MutablePool = std::shared_ptr<CatalogPool>;
 
 // The products an edit wrote, decoded as a full read decodes them; a text that does not read
 // takes its product out (a full read would skip it), and is reported.
-QList<CatalogChange> changesOf(const ProductCacheEdit &edit)
+QList<CatalogChange> changesOf(const ProductCacheEdit &edit, const QHash<QString, int> &ahead)
 {
     QList<CatalogChange> changes;
     changes.reserve(edit.products.size());
     for (const auto &[id, text] : edit.products) {
+        // More than one write ahead of this report: a later one brings the product's text.
+        if (ahead.value(id) > 1)
+            continue;
         CatalogChange change{id, std::nullopt};
         if (text) {
             QString problem;
@@ -100,6 +104,10 @@ struct PoolRegistry {
         quint64 version = 0;
         QHash<QString, MutablePool> pools;
         QHash<QString, Completer<PoolPtr>> loading;
+        // Per store: how many writes changed each product ahead in its pool and are still on
+        // their way (CatalogAhead), and how many whole-list writes of an adopted pool are.
+        QHash<QString, QHash<QString, int>> ahead;
+        QHash<QString, int> wholeAhead;
     };
 
     std::map<const AppDatabase *, Entry> entries;
@@ -124,11 +132,15 @@ struct PoolRegistry {
     // next time (waiters of a running load still get its result).
     static void follow(Entry &entry, const ProductCacheEdit &edit)
     {
-        if (!edit.whole) {
-            if (const auto loaded = entry.pools.constFind(edit.storeId); loaded != entry.pools.constEnd()) {
-                (*loaded)->apply(changesOf(edit));
+        const auto loaded = entry.pools.constFind(edit.storeId);
+        if (loaded != entry.pools.constEnd()) {
+            if (!edit.whole) {
+                (*loaded)->apply(changesOf(edit, entry.ahead.value(edit.storeId)));
                 return;
             }
+            // The whole list of the adopted pool, written from it: it holds that list already.
+            if (entry.wholeAhead.value(edit.storeId) > 0)
+                return;
         }
         ++entry.version;
         if (edit.storeId.isEmpty()) {
@@ -303,9 +315,112 @@ bool CatalogWatch::isActive() const
     return m_state && static_cast<bool>(m_state->subscription);
 }
 
+// --- writes ahead ---------------------------------------------------------------------------------
+
+CatalogAhead::CatalogAhead(CatalogAhead &&other) noexcept
+    : m_database(std::move(other.m_database)), m_storeId(std::move(other.m_storeId)),
+      m_ids(std::move(other.m_ids)), m_whole(std::exchange(other.m_whole, false))
+{
+    other.m_database.clear();
+    other.m_ids.clear();
+}
+
+CatalogAhead &CatalogAhead::operator=(CatalogAhead &&other) noexcept
+{
+    if (this != &other) {
+        release();
+        m_database = std::move(other.m_database);
+        m_storeId = std::move(other.m_storeId);
+        m_ids = std::move(other.m_ids);
+        m_whole = std::exchange(other.m_whole, false);
+        other.m_database.clear();
+        other.m_ids.clear();
+    }
+    return *this;
+}
+
+CatalogAhead::~CatalogAhead()
+{
+    release();
+}
+
+void CatalogAhead::release()
+{
+    AppDatabase *const database = m_database.data();
+    m_database.clear();
+    if (!database)
+        return;
+    auto &entries = PoolRegistry::registry().entries;
+    const auto it = entries.find(database);
+    if (it == entries.end())
+        return;
+    PoolRegistry::Entry &entry = it->second;
+    if (m_whole) {
+        if (--entry.wholeAhead[m_storeId] <= 0)
+            entry.wholeAhead.remove(m_storeId);
+    }
+    if (!m_ids.isEmpty()) {
+        QHash<QString, int> &counts = entry.ahead[m_storeId];
+        for (const QString &id : std::as_const(m_ids)) {
+            const auto count = counts.find(id);
+            if (count != counts.end() && --*count <= 0)
+                counts.erase(count);
+        }
+        if (counts.isEmpty())
+            entry.ahead.remove(m_storeId);
+    }
+    m_ids.clear();
+    m_whole = false;
+}
+
+CatalogAhead CachedProducts::changeAhead(AppDatabase *database, const QString &storeId,
+                                         const std::shared_ptr<const CatalogPool> &pool,
+                                         const QList<CatalogChange> &changes)
+{
+    CatalogAhead ahead;
+    if (!pool || changes.isEmpty())
+        return ahead;
+    // Every pool is made changeable (the registry's, or one a screen built and adopted); only
+    // its readers' view of it is read-only.
+    std::const_pointer_cast<CatalogPool>(pool)->apply(changes);
+    if (!database)
+        return ahead;
+    QHash<QString, int> &counts = PoolRegistry::registry().entryFor(database).ahead[storeId];
+    ahead.m_database = database;
+    ahead.m_storeId = storeId;
+    ahead.m_ids.reserve(changes.size());
+    for (const CatalogChange &change : changes) {
+        ++counts[change.id];
+        ahead.m_ids.append(change.id);
+    }
+    return ahead;
+}
+
+CatalogAhead CachedProducts::adopt(AppDatabase *database, const QString &storeId,
+                                   std::shared_ptr<const CatalogPool> pool)
+{
+    CatalogAhead ahead;
+    if (!database || storeId.isEmpty() || !pool)
+        return ahead;
+    PoolRegistry::Entry &entry = PoolRegistry::registry().entryFor(database);
+    ++entry.version; // a load running now read the list this replaces
+    entry.pools.insert(storeId, std::const_pointer_cast<CatalogPool>(pool));
+    entry.loading.remove(storeId);
+    ++entry.wholeAhead[storeId];
+    ahead.m_database = database;
+    ahead.m_storeId = storeId;
+    ahead.m_whole = true;
+    return ahead;
+}
+
 // --- CachedProducts ------------------------------------------------------------------------------
 
 CachedProducts::CachedProducts(AppDatabase *database, HttpClient *client) : m_database(database), m_client(client) {}
+
+AppDatabase *CachedProducts::database() const
+{
+    return m_database;
+}
 
 HttpClient &CachedProducts::client() const
 {

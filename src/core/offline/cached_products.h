@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -50,6 +51,30 @@ private:
     std::unique_ptr<State> m_state;
 };
 
+// A change a screen made to a decoded catalogue at once, ahead of the cache write that makes
+// it too (a sale's stock, a sync's products). While it lives, the cache's reports of older
+// writes do not undo those products: the report of the last write of a product brings the
+// stored text. Keep it until that write is done or has failed.
+class CatalogAhead {
+public:
+    CatalogAhead() = default;
+    CatalogAhead(CatalogAhead &&other) noexcept;
+    CatalogAhead &operator=(CatalogAhead &&other) noexcept;
+    CatalogAhead(const CatalogAhead &) = delete;
+    CatalogAhead &operator=(const CatalogAhead &) = delete;
+    ~CatalogAhead();
+
+    // Ends it now (as its end does).
+    void release();
+
+private:
+    friend class CachedProducts;
+    QPointer<AppDatabase> m_database;
+    QString m_storeId;
+    QStringList m_ids;
+    bool m_whole = false; // a whole-store write of an adopted catalogue
+};
+
 // What CachedProducts::find asks for.
 struct CatalogFindOptions {
     QString search;
@@ -79,7 +104,7 @@ public:
     // client: nullptr for the shared client (ApiClient::client()).
     explicit CachedProducts(AppDatabase *database, HttpClient *client = nullptr);
 
-    AppDatabase *database() const { return m_database; }
+    AppDatabase *database() const;
 
     // A page from the cache when it holds products and either there is no search or the
     // search found something; otherwise the server's page (a server hit for a search while
@@ -125,6 +150,18 @@ public:
     QCoro::Task<std::shared_ptr<const CatalogPool>> pool();
     // The same for the given store (empty: none), whichever store is active.
     QCoro::Task<std::shared_ptr<const CatalogPool>> pool(QString storeId);
+
+    // Applies the changes to the pool (one pool() gave, or one adopt() made the store's) in
+    // place on this thread, before the cache write that makes them (started by the caller;
+    // the handle lives until it is done). Without a database only the pool changes.
+    [[nodiscard]] static CatalogAhead changeAhead(AppDatabase *database, const QString &storeId,
+                                                  const std::shared_ptr<const CatalogPool> &pool,
+                                                  const QList<CatalogChange> &changes);
+    // Makes the pool the store's one decoded catalogue at once, ahead of the write of the same
+    // products as the store's whole list that follows (whose report then keeps it). A load
+    // running meanwhile is not kept.
+    [[nodiscard]] static CatalogAhead adopt(AppDatabase *database, const QString &storeId,
+                                            std::shared_ptr<const CatalogPool> pool);
 
     // Whether a refresh runs in the process (tests).
     static bool isRefreshing();

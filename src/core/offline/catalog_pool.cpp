@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tillora {
@@ -59,7 +60,12 @@ void appendLowered(QString &out, const QString &text)
 // A product's place in the name-then-id order, compared as byNameThenId compares (UTF-16
 // units), then by position.
 struct NameKey {
-    quint64 prefix = 0; // the name's first four units, the first in the top bits; 0 past its end
+    static constexpr qsizetype kPacked = 12; // units of the name held in the key itself
+
+    // The name's first twelve units, four to a number, the first in the top bits; 0 past its
+    // end. Shop names share their first words often (a brand, "Rice ..."), so four units
+    // would leave most comparisons to the names themselves, each a read from far away.
+    quint64 prefix[3] = {};
     const char16_t *name = nullptr;
     qsizetype nameSize = 0;
     const QString *id = nullptr;
@@ -70,23 +76,31 @@ struct NameKey {
         NameKey key;
         key.name = reinterpret_cast<const char16_t *>(p.name.utf16());
         key.nameSize = p.name.size();
-        for (qsizetype i = 0; i < 4; ++i)
-            key.prefix = (key.prefix << 16) | (i < key.nameSize ? quint64(key.name[i]) : 0);
+        for (qsizetype i = 0; i < kPacked; ++i) {
+            quint64 &part = key.prefix[i / 4];
+            part = (part << 16) | (i < key.nameSize ? quint64(key.name[i]) : 0);
+        }
         key.id = &p.id;
         key.index = index;
         return key;
     }
 
-    // Equal prefixes leave the order to the whole names: a name that ends early and one that
-    // goes on with a NUL unit pack alike.
+    // Equal prefixes leave the order to the whole names, unless both names fit in them with the
+    // same length (then they are the same): a name that ends early and one that goes on with
+    // a NUL unit pack alike.
     friend bool operator<(const NameKey &a, const NameKey &b)
     {
-        if (a.prefix != b.prefix)
-            return a.prefix < b.prefix;
-        if (const int byName = std::u16string_view(a.name, size_t(a.nameSize))
-                                   .compare(std::u16string_view(b.name, size_t(b.nameSize)));
-            byName != 0)
-            return byName < 0;
+        for (int part = 0; part < 3; ++part) {
+            if (a.prefix[part] != b.prefix[part])
+                return a.prefix[part] < b.prefix[part];
+        }
+        const bool packedWhole = a.nameSize == b.nameSize && a.nameSize <= kPacked;
+        if (!packedWhole) {
+            if (const int byName = std::u16string_view(a.name, size_t(a.nameSize))
+                                       .compare(std::u16string_view(b.name, size_t(b.nameSize)));
+                byName != 0)
+                return byName < 0;
+        }
         if (const int byId = std::u16string_view(reinterpret_cast<const char16_t *>(a.id->utf16()), size_t(a.id->size()))
                                  .compare(std::u16string_view(reinterpret_cast<const char16_t *>(b.id->utf16()),
                                                               size_t(b.id->size())));
@@ -343,19 +357,82 @@ void CatalogPool::removeAt(qsizetype index)
         refreshFirst(m_firstByBarcode, *barcode, true);
 }
 
+namespace {
+
+// Whether a list over the pool keeps its order, filter and search results when a replaces b
+// where it stands.
+bool sameListKeys(const Product &a, const Product &b)
+{
+    return sameIndexKeys(a, b) && a.isLooseGood == b.isLooseGood && a.createdAt == b.createdAt &&
+           a.updatedAt == b.updatedAt;
+}
+
+// Changes kept for readers that catch up; one that falls further behind reads everything again.
+constexpr qsizetype kMaxTouched = 4096;
+
+} // namespace
+
+void CatalogPool::logChange(qsizetype index)
+{
+    if (m_touched.size() >= kMaxTouched) {
+        const qsizetype dropped = kMaxTouched / 2;
+        m_logFrom = m_touched.at(dropped - 1).revision;
+        // Whole revisions only: what is left must hold every change of each revision it names.
+        qsizetype cut = dropped;
+        while (cut < m_touched.size() && m_touched.at(cut).revision == m_logFrom)
+            ++cut;
+        m_touched.remove(0, cut);
+    }
+    m_touched.append(Touch{m_revision, index});
+}
+
 void CatalogPool::apply(const QList<CatalogChange> &changes)
 {
+    bool changed = false; // the revision moves once per call
     for (const CatalogChange &change : changes) {
         const qsizetype at = indexOf(change.id);
         if (change.product) {
-            if (at >= 0)
+            if (at >= 0) {
+                const Product &now = m_products.at(at);
+                if (now == *change.product)
+                    continue; // a report of what the pool already holds
+                if (!std::exchange(changed, true))
+                    ++m_revision;
+                logChange(sameListKeys(now, *change.product) ? at : -1);
                 replace(at, *change.product);
-            else
+            } else {
+                if (!std::exchange(changed, true))
+                    ++m_revision;
+                logChange(-1);
                 append(*change.product);
+            }
         } else if (at >= 0) {
+            if (!std::exchange(changed, true))
+                ++m_revision;
+            logChange(-1);
             removeAt(at);
         }
     }
+}
+
+std::optional<QList<qsizetype>> CatalogPool::changedInPlaceSince(quint64 since) const
+{
+    QList<qsizetype> places;
+    if (since == m_revision)
+        return places;
+    if (since > m_revision || since < m_logFrom)
+        return std::nullopt;
+    // The log is in revision order: the changes after `since` are its end.
+    qsizetype from = m_touched.size();
+    while (from > 0 && m_touched.at(from - 1).revision > since)
+        --from;
+    for (qsizetype k = from; k < m_touched.size(); ++k) {
+        const qsizetype index = m_touched.at(k).index;
+        if (index < 0)
+            return std::nullopt;
+        places.append(index);
+    }
+    return places;
 }
 
 // The plain query filters, counts, then stable-sorts the survivors by name and id; visiting the
@@ -427,6 +504,47 @@ QList<qsizetype> CatalogPool::matches(const QString &search) const
             break;
         const qsizetype rank = std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin() - 1;
         found.append(m_sorted.at(rank));
+        from = m_starts.at(rank + 1); // each product once
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+QList<qsizetype> CatalogPool::matchesAsTyped(const QString &lowered) const
+{
+    const QString &q = lowered;
+    QList<qsizetype> found;
+    const auto matchesOne = [&q](const Product &p) {
+        return p.name.toLower().contains(q) || p.sku.toLower().contains(q) || (p.barcode && p.barcode->contains(q));
+    };
+    if (q.isEmpty() || q.contains(QChar(0))) {
+        // A NUL would match across the search text's fields: product by product.
+        found.reserve(q.isEmpty() ? m_products.size() : 0);
+        for (qsizetype i = 0; i < m_products.size(); ++i) {
+            if (q.isEmpty() || matchesOne(m_products.at(i)))
+                found.append(i);
+        }
+        return found;
+    }
+    const QChar *const text = m_searchText.constData();
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = m_searchText.indexOf(q, from);
+        if (at < 0)
+            break;
+        const qsizetype rank = std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin() - 1;
+        const qsizetype index = m_sorted.at(rank);
+        // The first hit in the product's part decides: in the name or SKU it is a match; in
+        // the lowered barcode only when the barcode as stored holds the text too. (A name or
+        // SKU that holds a NUL itself blurs where its field ends: that product is checked
+        // whole.)
+        int separators = 0;
+        for (qsizetype k = m_starts.at(rank); k < at && separators < 2; ++k)
+            separators += text[k].isNull() ? 1 : 0;
+        const Product &p = m_products.at(index);
+        if (separators < 2 || (p.barcode && p.barcode->contains(q)) ||
+            ((p.name.contains(QChar(0)) || p.sku.contains(QChar(0))) && matchesOne(p)))
+            found.append(index);
         from = m_starts.at(rank + 1); // each product once
     }
     std::sort(found.begin(), found.end());

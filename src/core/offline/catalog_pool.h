@@ -47,6 +47,11 @@ public:
     // The places in products(), ascending, of the products that match the search
     // (matchesSearch with it trimmed and lower-cased; an empty search matches every product).
     QList<qsizetype> matches(const QString &search) const;
+    // The places in products(), ascending, of the products whose lower-cased name or SKU
+    // contains the text, or whose barcode contains it exactly as stored: the sale screen's
+    // search, which lower-cases the typed text itself and does not trim it. An empty text
+    // matches every product.
+    QList<qsizetype> matchesAsTyped(const QString &lowered) const;
     // findByBarcode(products(), code).
     std::optional<Product> byBarcode(const QString &code) const;
     // The first product with the id.
@@ -62,7 +67,17 @@ public:
     // product with it), a new one goes to the end, a removed one's place closes. Only the
     // products changed are indexed again; every answer afterwards is the one a pool built from
     // the changed list gives.
+    // A change that leaves a product exactly as it is changes nothing (and moves no revision).
     void apply(const QList<CatalogChange> &changes);
+
+    // Moves with every apply() that changed something.
+    quint64 revision() const { return m_revision; }
+    // For a reader that keeps results over the pool: the places changed after the revision
+    // `since`, when every change since then replaced a product where it stands and kept all a
+    // list orders, filters or searches by (id, name, SKU, barcode, the loose flag, both
+    // times): a stock, price or promotion change. None when anything else changed, or when
+    // `since` is too old to tell: read everything again.
+    std::optional<QList<qsizetype>> changedInPlaceSince(quint64 since) const;
 
 private:
     bool rankLess(qsizetype a, qsizetype b) const;
@@ -73,6 +88,7 @@ private:
     void replace(qsizetype index, Product product);
     void append(Product product);
     void removeAt(qsizetype index);
+    void logChange(qsizetype index);
 
     QList<Product> m_products;
     // Positions in products() in name-then-id order (stable).
@@ -85,6 +101,15 @@ private:
     QHash<QString, qsizetype> m_firstById;
     QHash<QString, qsizetype> m_firstByBarcode;
     int m_unreadable = 0;
+    // The changes of the recent revisions (index -1: something moved), complete for every
+    // revision after m_logFrom.
+    struct Touch {
+        quint64 revision = 0;
+        qsizetype index = -1;
+    };
+    QList<Touch> m_touched;
+    quint64 m_revision = 0;
+    quint64 m_logFrom = 0;
 };
 
 // What decoding a cached catalogue text gave, before anything is reported.

@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -787,6 +788,18 @@ private slots:
                 }
             }
         }
+        // The sale screen's search: the typed text lower-cased but not trimmed, against the
+        // lower-cased name and SKU and the barcode as stored.
+        for (const QString &search : searches) {
+            const QString q = search.toLower();
+            QList<qsizetype> plain;
+            for (qsizetype i = 0; i < list.size(); ++i) {
+                const Product &p = list.at(i);
+                if (p.name.toLower().contains(q) || p.sku.toLower().contains(q) || (p.barcode && p.barcode->contains(q)))
+                    plain.append(i);
+            }
+            QCOMPARE(pool.matchesAsTyped(q), plain);
+        }
         for (const QString &code : QStringList{"ab1", " AB1 ", "éb5", "ÉB5", "ab0 ", "Ab0", "", "  ", "zz", "ab36"}) {
             const std::optional<Product> indexed = pool.byBarcode(code);
             const std::optional<Product> plain = findByBarcode(list, code);
@@ -818,8 +831,12 @@ private slots:
         int nextId = 60;
         for (int round = 0; round < 300; ++round) {
             QList<CatalogChange> changes;
+            const quint64 before = pool.revision();
+            bool stockOnly = true;
+            QList<qsizetype> restocked;
             for (int k = 0; k < 1 + int(random.bounded(3)); ++k) {
                 const int kind = int(random.bounded(4));
+                stockOnly = stockOnly && kind == 2 && !list.isEmpty();
                 if (kind == 0 || list.isEmpty()) {
                     Product added = make(nextId++);
                     list.append(added);
@@ -832,6 +849,8 @@ private slots:
                     } else {
                         Product changed = kind == 2 ? list.at(at).withStock(list.at(at).stock + 1) : make(0);
                         changed.id = list.at(at).id;
+                        if (kind == 2)
+                            restocked.append(at);
                         list[at] = changed;
                         changes.append({changed.id, changed});
                     }
@@ -841,6 +860,18 @@ private slots:
             pool.apply(changes);
             const CatalogPool fresh(list);
             QCOMPARE(pool.products(), list);
+            // A reader that keeps results learns which places a stock change touched; after
+            // anything else it reads everything again.
+            QVERIFY(pool.revision() > before);
+            const std::optional<QList<qsizetype>> inPlace = pool.changedInPlaceSince(before);
+            if (stockOnly) {
+                QVERIFY(inPlace);
+                QCOMPARE(QSet<qsizetype>(inPlace->cbegin(), inPlace->cend()),
+                         QSet<qsizetype>(restocked.cbegin(), restocked.cend()));
+            }
+            QCOMPARE(pool.changedInPlaceSince(pool.revision()), std::optional(QList<qsizetype>()));
+            for (const QString &typed : {QStringLiteral("tea"), QStringLiteral("ab"), QStringLiteral("s")})
+                QCOMPARE(pool.matchesAsTyped(typed), fresh.matchesAsTyped(typed));
             for (const QString &search : {QString(), QStringLiteral("tea"), QStringLiteral("s1"),
                                           QStringLiteral("ab3"), QStringLiteral("ω"), QStringLiteral("a")}) {
                 const CatalogFilter filter{StockStatusFilter(round % 4), std::nullopt, std::nullopt, 1 + round % 3};
@@ -853,6 +884,15 @@ private slots:
             for (const Product &p : std::as_const(list))
                 QCOMPARE(pool.byId(p.id), std::optional(p));
         }
+
+        // A change to what the pool already holds is none; a reader too far behind reads again.
+        const quint64 settled = pool.revision();
+        pool.apply({{list.at(0).id, list.at(0)}});
+        QCOMPARE(pool.revision(), settled);
+        for (int i = 0; i < 5000; ++i)
+            pool.apply({{list.at(0).id, list.at(0).withStock(double(i + 100))}});
+        QCOMPARE(pool.changedInPlaceSince(pool.revision() - 1), std::optional(QList<qsizetype>{0}));
+        QCOMPARE(pool.changedInPlaceSince(settled), std::nullopt);
     }
 
     void severalThreadsGiveTheSameAnswers()

@@ -410,6 +410,20 @@ QStringList CartProvider::lineIds() const
     return ids;
 }
 
+QSet<QString> CartProvider::productIds() const
+{
+    QSet<QString> ids;
+    const auto add = [&ids](const QList<CartItem> &lines) {
+        for (const CartItem &line : lines)
+            if (line.productId)
+                ids.insert(*line.productId);
+    };
+    add(m_items);
+    for (const ParkedCart &cart : m_parked)
+        add(cart.items);
+    return ids;
+}
+
 std::optional<CartItem> CartProvider::itemFor(const QString &lineId) const
 {
     for (const CartItem &line : m_items) {

@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -148,6 +149,8 @@ public:
     // ---- reading
     QList<CartItem> items() const { return m_items; }
     QStringList lineIds() const;
+    // The catalogue products on the lines of every cart, active and parked.
+    QSet<QString> productIds() const;
     std::optional<CartItem> itemFor(const QString &lineId) const;
     Q_INVOKABLE double getQuantity(const QString &productId) const;
     bool isEmpty() const { return m_items.isEmpty(); }

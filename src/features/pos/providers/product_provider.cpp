@@ -13,17 +13,11 @@
 #include "features/pos/data/product_scores.h"
 #include "platform/preferences.h"
 
-#include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QThread>
-#include <QThreadPool>
 
 #include <cmath>
 #include <algorithm>
-#include <cstring>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace tillora {
@@ -32,55 +26,13 @@ const QString ProductProvider::kActiveStoreKey = QStringLiteral("active_store_id
 
 namespace {
 
-constexpr QChar kSearchKeySeparator(0x1F);
-
-// Below this many products a list is indexed or copied on one thread.
-constexpr qsizetype kProductsPerPart = 8000;
-
-// Runs work(part, from, to) over [0, n) in `parts` ranges, the first on this thread.
-void runInParts(qsizetype n, int parts, const std::function<void(int, qsizetype, qsizetype)> &work)
+// How many of the products are loose goods.
+int countLoose(const QList<Product> &products)
 {
-    const auto run = [&](int part) { work(part, n * part / parts, n * (part + 1) / parts); };
-    std::vector<std::thread> helpers;
-    for (int part = 1; part < parts; ++part)
-        helpers.emplace_back(run, part);
-    run(0);
-    for (std::thread &helper : helpers)
-        helper.join();
-}
-
-// A list of its own with the same products (their texts stay shared), copied on up to
-// `threads` threads.
-QList<Product> ownCopy(const QList<Product> &from, int threads)
-{
-    const qsizetype n = from.size();
-    const int parts = int(std::clamp<qsizetype>(n / kProductsPerPart, 1, std::max(1, threads)));
-    QList<Product> out(n);
-    Product *const places = out.data();
-    runInParts(n, parts, [&](int, qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i)
-            places[i] = from.at(i);
-    });
-    return out;
-}
-
-// Whether needle occurs in text: the first character is found with Qt's vectorised scan, the
-// rest compared in place. (Much quicker than a general substring search on short texts.)
-bool containsText(QStringView text, QStringView needle)
-{
-    const qsizetype n = needle.size();
-    if (n == 0)
-        return true;
-    const qsizetype last = text.size() - n;
-    const QChar first = needle.front();
-    for (qsizetype pos = 0; pos <= last; ++pos) {
-        pos = text.indexOf(first, pos);
-        if (pos < 0 || pos > last)
-            return false;
-        if (std::memcmp(text.data() + pos + 1, needle.data() + 1, size_t(n - 1) * sizeof(QChar)) == 0)
-            return true;
-    }
-    return false;
+    int count = 0;
+    for (const Product &product : products)
+        count += product.isLooseGood ? 1 : 0;
+    return count;
 }
 
 // The products at the given catalogue positions, in that order. A search that matches every
@@ -154,8 +106,15 @@ ProductProvider::ProductProvider(AppDatabase *database, QObject *parent)
 ProductProvider::ProductProvider(AppDatabase *database, HttpClient &client, Preferences &preferences,
                                  TimerFactory &timers, QObject *parent)
     : QObject(parent), m_database(database), m_api(client), m_preferences(preferences),
-      m_searchDelay(kSearchDelay, timers), m_client(client), m_timers(timers)
+      m_pool(std::make_shared<CatalogPool>()), m_searchDelay(kSearchDelay, timers), m_client(client), m_timers(timers)
 {
+    // Another screen's cache write (or the report of this screen's own) changed the shared
+    // catalogue in place: the grid follows what it changed.
+    if (database)
+        connect(database, &AppDatabase::productCacheChanged, this, [this] {
+            if (catchUp())
+                notify();
+        });
     applyLocalFilter();
     fetchProducts();
 }
@@ -223,21 +182,20 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
         m_scoresLoaded = true;
     }
 
-    if (m_all.isEmpty() && storeId) {
+    if (m_pool->isEmpty() && storeId) {
         QCoro::Task<std::optional<CachedCatalog>> load = loadCached(*storeId);
         std::optional<CachedCatalog> cached = co_await std::move(load);
         if (!self)
             co_return;
         // A store switch during the read: these products belong to the old store.
-        if (cached && !cached->catalog.products.isEmpty() && generation == m_generation) {
-            setAllProducts(std::move(cached->catalog));
-            m_sharesPool = true;
-            completeIndex(m_all, m_catalogVersion); // runs on by itself
+        if (cached && !cached->pool->isEmpty() && generation == m_generation) {
+            setPool(std::move(cached->pool), cached->looseCount, cached->revision);
             m_cursor = cached->cursor;
             m_loading = false;
             // Scores read again meanwhile (a store switch) rank anew.
             const bool ranked = cached->rankedWith == m_scores;
             applyLocalFilter(ranked ? std::optional(std::move(cached->browse)) : std::nullopt);
+            catchUp(); // what changed in the pool while the order was ranked
             notify();
         }
     }
@@ -289,7 +247,7 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
             co_return;
         ErrorReporter::report(failure, QStringLiteral("ProductProvider.sync"));
         // An old store's failure says nothing about the store now shown.
-        if (m_all.isEmpty() && generation == m_generation)
+        if (m_pool->isEmpty() && generation == m_generation)
             m_error = writeErrorMessage(failure, tr("common.error"));
         m_loading = false;
         notify();
@@ -304,26 +262,54 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
 
     m_cursor = cursor;
     m_error.reset();
-    if (changed) {
-        // Laid over the catalogue as it stands now, so stock moved by a sale meanwhile stays.
+    if (changed && start) {
+        // Laid over the catalogue as it stands now, in place, so stock moved by a sale meanwhile
+        // stays; the cache follows with the same changes.
+        QList<CatalogChange> poolChanges;
+        poolChanges.reserve(qsizetype(changes.size()));
+        for (Change &change : changes) {
+            if (change.product) {
+                QString id = change.product->id;
+                poolChanges.append(CatalogChange{std::move(id), std::move(change.product)});
+            } else {
+                poolChanges.append(CatalogChange{change.deletedId, std::nullopt});
+            }
+        }
+        CatalogAhead ahead = CachedProducts::changeAhead(storeId ? m_database.data() : nullptr,
+                                                         storeId.value_or(QString()), m_pool, poolChanges);
+        catchUp();
+        if (storeId)
+            saveDelta(*storeId, std::move(changedJson), std::move(deletedIds), *start, std::move(ahead));
+    } else if (changed) {
+        // The server's whole list, in its order: a catalogue of its own, indexed off the UI
+        // thread, which becomes the store's one.
         WorkingCatalog working;
-        if (start)
-            for (const Product &product : std::as_const(m_all))
-                working.put(product);
         for (Change &change : changes) {
             if (change.product)
                 working.put(std::move(*change.product));
             else
                 working.remove(change.deletedId);
         }
-        setAllProducts(working.products());
-        applyLocalFilter();
-        if (storeId) {
-            if (start)
-                saveDelta(*storeId, std::move(changedJson), std::move(deletedIds), *start);
-            else
-                saveCache(*storeId);
+        struct Built {
+            std::shared_ptr<const CatalogPool> pool;
+            int looseCount = 0;
+        };
+        QCoro::Task<Built> building = onWorkerThread<Built>([products = working.products()]() mutable {
+            const int loose = countLoose(products);
+            return Built{std::make_shared<CatalogPool>(std::move(products), QThread::idealThreadCount()), loose};
+        });
+        Built built = co_await std::move(building);
+        if (!self)
+            co_return;
+        if (generation != m_generation) {
+            m_loading = false;
+            notify();
+            co_return;
         }
+        setPool(std::move(built.pool), built.looseCount, 0);
+        applyLocalFilter();
+        if (storeId)
+            saveCache(*storeId);
     }
     m_loading = false;
     notify();
@@ -347,25 +333,21 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
             throw MalformedResponseException(QStringLiteral("%1 cached product(s) do not read").arg(pool->unreadable()));
         QCoro::Task<std::optional<ProductCursor>> readCursor = m_database->loadProductCursor(storeId);
         const std::optional<ProductCursor> cursor = co_await std::move(readCursor);
-        // The first page shows on the pool's own list and look-ups (shared, taken here on
-        // the UI thread where the pool lives); only the browse order is ranked first, off the
-        // UI thread. The screen's own list follows (completeIndex): a sale changes that list
-        // in place, and on the pool's the first change would copy all of it on the UI thread.
-        IndexedCatalog shared;
-        shared.products = pool->products();
-        shared.byId = pool->firstPositionsById();
-        shared.byBarcode = pool->firstPositionsByBarcode();
-        QCoro::Task<CachedCatalog> indexing =
-            onWorkerThread<CachedCatalog>([shared = std::move(shared), scores = m_scores]() mutable {
+        // The first page shows on the pool itself; only the browse order is ranked first, off
+        // the UI thread (on a copy of the list's handle: a change of the pool meanwhile copies
+        // it rather than change it under the ranking).
+        const quint64 revision = pool->revision();
+        QCoro::Task<CachedCatalog> ranking =
+            onWorkerThread<CachedCatalog>([products = pool->products(), scores = m_scores, revision] {
                 CachedCatalog cached;
-                for (const Product &product : std::as_const(shared.products))
-                    shared.looseCount += product.isLooseGood ? 1 : 0;
-                cached.browse = rankBrowsePositions(shared.products, scores);
-                cached.catalog = std::move(shared);
+                cached.revision = revision;
+                cached.looseCount = countLoose(products);
+                cached.browse = rankBrowsePositions(products, scores);
                 cached.rankedWith = scores;
                 return cached;
             });
-        CachedCatalog cached = co_await std::move(indexing);
+        CachedCatalog cached = co_await std::move(ranking);
+        cached.pool = pool;
         cached.cursor = cursor;
         co_return cached;
     } catch (const std::exception &error) {
@@ -379,11 +361,13 @@ void ProductProvider::saveCache(const QString &storeId)
     if (!m_database)
         return;
     QList<OrderedJson> rows;
-    rows.reserve(m_all.size());
-    for (const Product &product : std::as_const(m_all))
+    rows.reserve(m_pool->size());
+    for (const Product &product : m_pool->products())
         rows.append(product.toJson());
+    // The catalogue shown is the store's one from now on; the write of its list keeps it.
+    CatalogAhead adopted = CachedProducts::adopt(m_database, storeId, m_pool);
     [](QPointer<AppDatabase> database, QString storeId, QList<OrderedJson> rows,
-       std::optional<ProductSyncCursor> cursor) -> QCoro::Task<void> {
+       std::optional<ProductSyncCursor> cursor, CatalogAhead adopted) -> QCoro::Task<void> {
         try {
             if (database) {
                 QCoro::Task<void> save = database->saveProductCache(storeId, rows, cursor);
@@ -392,11 +376,12 @@ void ProductProvider::saveCache(const QString &storeId)
         } catch (const std::exception &error) {
             ErrorReporter::report(error, QStringLiteral("ProductProvider.saveCache"));
         }
-    }(m_database, storeId, std::move(rows), m_cursor);
+        adopted.release();
+    }(m_database, storeId, std::move(rows), m_cursor, std::move(adopted));
 }
 
 void ProductProvider::saveDelta(const QString &storeId, QList<OrderedJson> changed, QStringList deletedIds,
-                                const ProductSyncCursor &from)
+                                const ProductSyncCursor &from, CatalogAhead ahead)
 {
     if (!m_database)
         return;
@@ -404,26 +389,28 @@ void ProductProvider::saveDelta(const QString &storeId, QList<OrderedJson> chang
     // shown here is saved instead, as it always was.
     QPointer<ProductProvider> self(this);
     [](QPointer<ProductProvider> self, QPointer<AppDatabase> database, QString storeId, QList<OrderedJson> changed,
-       QStringList deletedIds, ProductSyncCursor from, std::optional<ProductSyncCursor> to,
-       int generation) -> QCoro::Task<void> {
+       QStringList deletedIds, ProductSyncCursor from, std::optional<ProductSyncCursor> to, int generation,
+       CatalogAhead ahead) -> QCoro::Task<void> {
         try {
             if (!database)
                 co_return;
             QCoro::Task<bool> merge = database->applyProductDelta(storeId, changed, deletedIds, from, to);
             const bool merged = co_await std::move(merge);
+            ahead.release();
             if (!merged && self && self->m_generation == generation && self->m_cursor == to)
                 self->saveCache(storeId);
         } catch (const std::exception &error) {
             ErrorReporter::report(error, QStringLiteral("ProductProvider.saveCache"));
         }
-    }(self, m_database, storeId, std::move(changed), std::move(deletedIds), from, m_cursor, m_generation);
+    }(self, m_database, storeId, std::move(changed), std::move(deletedIds), from, m_cursor, m_generation,
+      std::move(ahead));
 }
 
-void ProductProvider::patchCache(const StockDelta &delta)
+void ProductProvider::patchCache(const StockDelta &delta, CatalogAhead ahead)
 {
     if (!m_database)
         return;
-    [](QPointer<AppDatabase> database, StockDelta delta) -> QCoro::Task<void> {
+    [](QPointer<AppDatabase> database, StockDelta delta, CatalogAhead ahead) -> QCoro::Task<void> {
         try {
             if (database) {
                 QCoro::Task<void> patch = database->patchProductStock(delta.storeId, delta.changes);
@@ -432,13 +419,14 @@ void ProductProvider::patchCache(const StockDelta &delta)
         } catch (const std::exception &error) {
             ErrorReporter::report(error, QStringLiteral("ProductProvider.patchCache"));
         }
-    }(m_database, delta);
+        ahead.release();
+    }(m_database, delta, std::move(ahead));
 }
 
 ProductSyncRun ProductProvider::reloadForStoreSwitch()
 {
     ++m_generation;
-    setAllProducts(IndexedCatalog());
+    setPool(std::make_shared<CatalogPool>(), 0, 0);
     m_serverResults.clear();
     m_cursor.reset();
     applyLocalFilter();
@@ -447,107 +435,39 @@ ProductSyncRun ProductProvider::reloadForStoreSwitch()
 
 // ---- local filter and search
 
-QList<ProductProvider::SearchKeys> ProductProvider::searchKeys(const QList<Product> &products, int threads,
-                                                               int *looseCount)
+void ProductProvider::setPool(std::shared_ptr<const CatalogPool> pool, int looseCount, quint64 revision)
 {
-    const qsizetype n = products.size();
-    const int parts = int(std::clamp<qsizetype>(n / kProductsPerPart, 1, std::max(1, threads)));
-    QList<SearchKeys> out(n);
-    SearchKeys *const keys = out.data(); // detached once, before the threads share it
-    std::vector<int> looseCounts(size_t(parts), 0);
-    runInParts(n, parts, [&](int part, qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            const Product &product = products.at(i);
-            const QString name = product.name.toLower();
-            const QString sku = product.sku.toLower();
-            QString text;
-            text.reserve(name.size() + sku.size() + 2 + (product.barcode ? product.barcode->size() : 0));
-            text += name;
-            text += kSearchKeySeparator;
-            text += sku;
-            if (product.barcode) {
-                text += kSearchKeySeparator;
-                text += *product.barcode;
-            }
-            keys[i] = SearchKeys{std::move(text), name.size(), sku.size(), product.isLooseGood};
-            if (product.isLooseGood)
-                ++looseCounts[size_t(part)];
-        }
-    });
-    if (looseCount) {
-        *looseCount = 0;
-        for (const int count : looseCounts)
-            *looseCount += count;
-    }
-    return out;
+    m_pool = std::move(pool);
+    m_poolRevision = revision;
+    m_looseCount = looseCount;
 }
 
-ProductProvider::IndexedCatalog ProductProvider::indexCatalog(QList<Product> products, int threads,
-                                                             const CatalogPool *lookups)
+bool ProductProvider::catchUp()
 {
-    IndexedCatalog catalog;
-    const qsizetype n = products.size();
-    catalog.keys = searchKeys(products, threads, &catalog.looseCount);
-    if (lookups && lookups->products().size() == n) {
-        catalog.byId = lookups->firstPositionsById();
-        catalog.byBarcode = lookups->firstPositionsByBarcode();
-    } else {
-        catalog.byId.reserve(n);
-        catalog.byBarcode.reserve(n);
-        // The last insert of a key is its first position.
-        for (qsizetype i = n - 1; i >= 0; --i) {
-            const Product &product = products.at(i);
-            catalog.byId.insert(product.id, i);
-            if (product.barcode)
-                catalog.byBarcode.insert(product.barcode->toLower(), i);
-        }
+    if (m_pool->revision() == m_poolRevision)
+        return false;
+    const std::optional<QList<qsizetype>> inPlace = m_pool->changedInPlaceSince(m_poolRevision);
+    m_poolRevision = m_pool->revision();
+    if (!inPlace) {
+        m_looseCount = countLoose(m_pool->products());
+        applyLocalFilter();
+        return true;
     }
-    catalog.products = std::move(products);
-    return catalog;
-}
-
-QCoro::Task<void> ProductProvider::completeIndex(QList<Product> shown, int version)
-{
-    QPointer<ProductProvider> self(this);
-    struct Own {
-        QList<Product> products;
-        QList<SearchKeys> keys;
-    };
-    QCoro::Task<Own> building = onWorkerThread<Own>([shown] {
-        const int threads = QThread::idealThreadCount();
-        return Own{ownCopy(shown, threads), searchKeys(shown, threads)};
-    });
-    Own own = co_await std::move(building);
-    if (!self || version != m_catalogVersion)
-        co_return;
-    // A sale meanwhile already gave the screen a list of its own; the keys hold for it too
-    // (a stock change moves none of them).
-    if (m_all.isSharedWith(shown)) {
-        if (m_localResult.isSharedWith(m_all)) {
-            m_localResult.clear(); // gathered again on the next read, sharing the new list
+    // A stock or price change moves nothing the grid orders or filters by: each changed
+    // product is replaced where it stands in what the grid shows.
+    const QList<Product> &all = m_pool->products();
+    for (const qsizetype i : *inPlace) {
+        if (m_matchesPending || i >= m_resultOf.size())
+            continue;
+        if (m_resultIsPool) {
+            m_localResult.clear(); // gathered again on the next read, sharing the pool's list again
             m_matchesPending = true;
+            continue;
         }
-        m_all = std::move(own.products);
+        if (const qsizetype shown = m_resultOf.at(i); shown >= 0)
+            m_localResult[shown] = all.at(i);
     }
-    m_sharesPool = false;
-    if (m_keys.size() != m_all.size())
-        m_keys = std::move(own.keys);
-}
-
-void ProductProvider::setAllProducts(QList<Product> products)
-{
-    setAllProducts(indexCatalog(std::move(products), QThread::idealThreadCount()));
-}
-
-void ProductProvider::setAllProducts(IndexedCatalog catalog)
-{
-    ++m_catalogVersion;
-    m_sharesPool = false;
-    m_all = std::move(catalog.products);
-    m_keys = std::move(catalog.keys);
-    m_looseCount = catalog.looseCount;
-    m_byId = std::move(catalog.byId);
-    m_byBarcode = std::move(catalog.byBarcode);
+    return true;
 }
 
 void ProductProvider::applyLocalFilter(std::optional<QList<qsizetype>> ranked)
@@ -555,19 +475,20 @@ void ProductProvider::applyLocalFilter(std::optional<QList<qsizetype>> ranked)
     m_matches.clear();
     m_localResult.clear();
     m_matchesPending = true;
-    const qsizetype count = m_all.size();
+    const QList<Product> &all = m_pool->products();
+    const qsizetype count = all.size();
     if (m_searchQuery.isEmpty()) {
         if (!m_looseOnly) {
             m_baseCount = static_cast<int>(count);
-            m_matches = ranked ? std::move(*ranked) : rankBrowsePositions(m_all, m_scores);
+            m_matches = ranked ? std::move(*ranked) : rankBrowsePositions(all, m_scores);
         } else {
             QList<Product> base;
             QList<qsizetype> positions;
             base.reserve(m_looseCount);
             positions.reserve(m_looseCount);
             for (qsizetype i = 0; i < count; ++i) {
-                if (m_all.at(i).isLooseGood) {
-                    base.append(m_all.at(i));
+                if (all.at(i).isLooseGood) {
+                    base.append(all.at(i));
                     positions.append(i);
                 }
             }
@@ -576,40 +497,39 @@ void ProductProvider::applyLocalFilter(std::optional<QList<qsizetype>> ranked)
                 m_matches.append(positions.at(ranked));
         }
     } else {
-        // Typed before the keys of a just-shown catalogue arrived: they are built now.
-        if (m_keys.size() != count)
-            m_keys = searchKeys(m_all, QThread::idealThreadCount());
         // The barcode is compared as stored; name and SKU without regard to case.
-        const QString q = m_searchQuery.toLower();
-        const bool oneSearch = !q.contains(kSearchKeySeparator);
-        int base = 0;
-        for (qsizetype i = 0; i < count; ++i) {
-            const SearchKeys &keys = m_keys.at(i);
-            if (m_looseOnly && !keys.isLooseGood)
-                continue;
-            ++base;
-            const QStringView text(keys.text);
-            const bool match = oneSearch ? containsText(text, q)
-                                         : containsText(text.left(keys.nameLength), q) ||
-                                               containsText(text.mid(keys.nameLength + 1, keys.skuLength), q) ||
-                                               (m_all.at(i).barcode && m_all.at(i).barcode->contains(q));
-            if (match)
-                m_matches.append(i);
+        m_matches = m_pool->matchesAsTyped(m_searchQuery.toLower());
+        if (m_looseOnly) {
+            m_matches.removeIf([&all](qsizetype i) { return !all.at(i).isLooseGood; });
+            m_baseCount = m_looseCount;
+        } else {
+            m_baseCount = static_cast<int>(count);
         }
-        m_baseCount = base;
     }
     m_resultOf.fill(-1, count);
+    qsizetype *const resultOf = m_resultOf.data();
     for (qsizetype k = 0; k < m_matches.size(); ++k)
-        m_resultOf[m_matches.at(k)] = k;
+        resultOf[m_matches.at(k)] = k;
 }
 
 const QList<Product> &ProductProvider::localResult() const
 {
     if (m_matchesPending) {
-        m_localResult = gatherProducts(m_all, m_matches, !m_searchQuery.isEmpty());
+        const QList<Product> &all = m_pool->products();
+        // A search that matches every product (one common letter; its positions ascend) shares
+        // the catalogue instead of copying it.
+        m_resultIsPool = !m_searchQuery.isEmpty() && m_matches.size() == all.size();
+        m_localResult = gatherProducts(all, m_matches, m_resultIsPool);
         m_matchesPending = false;
     }
     return m_localResult;
+}
+
+int ProductProvider::productCount() const
+{
+    if (shouldSearchServer() && !m_serverResults.isEmpty())
+        return static_cast<int>(m_serverResults.size());
+    return static_cast<int>(m_matches.size());
 }
 
 qsizetype ProductProvider::localCount() const
@@ -704,47 +624,37 @@ bool ProductProvider::applyStockDelta(const std::optional<StockDelta> &delta, co
     if (delta->changes.isEmpty())
         return true;
 
-    // A stock change moves nothing the grid orders or filters by (name, SKU, barcode, the
-    // loose flag, the scores and the times): each changed product is replaced where it stands.
-    bool anyChanged = false;
+    // Each changed product gets its new stock in the shared catalogue at once, ahead of the
+    // cache write that follows; the grid then updates only those products (catchUp).
+    const QList<Product> &all = m_pool->products();
+    QList<CatalogChange> changes;
     for (auto it = delta->changes.cbegin(); it != delta->changes.cend(); ++it) {
-        const qsizetype i = m_byId.value(it.key(), -1);
+        const qsizetype i = m_pool->indexOf(it.key());
         if (i < 0 || !std::isfinite(it.value()))
             continue;
-        const double stock = std::max(0.0, m_all.at(i).stock + it.value());
-        if (stock == m_all.at(i).stock)
+        const double stock = std::max(0.0, all.at(i).stock + it.value());
+        if (stock == all.at(i).stock)
             continue;
-        if (!m_matchesPending && m_localResult.isSharedWith(m_all)) {
-            m_localResult.clear(); // gathered again on the next read, sharing again
-            m_matchesPending = true;
-        }
-        m_all[i] = m_all.at(i).withStock(stock);
-        if (!m_matchesPending && m_resultOf.at(i) >= 0)
-            m_localResult[m_resultOf.at(i)] = m_all.at(i);
-        anyChanged = true;
+        changes.append(CatalogChange{it.key(), all.at(i).withStock(stock)});
     }
-    patchCache(*delta);
-    if (anyChanged)
+    CatalogAhead ahead = CachedProducts::changeAhead(m_database, delta->storeId, m_pool, changes);
+    patchCache(*delta, std::move(ahead));
+    if (catchUp())
         notify();
     return true;
 }
 
 QCoro::Task<std::optional<Product>> ProductProvider::getProductById(QString id)
 {
-    if (const qsizetype i = m_byId.value(id, -1); i >= 0)
-        co_return m_all.at(i);
+    if (std::optional<Product> loaded = findLoaded(id))
+        co_return loaded;
     QCoro::Task<std::optional<Product>> lookup = m_api.getProductById(id);
     co_return co_await std::move(lookup);
 }
 
 std::optional<Product> ProductProvider::findLoadedByBarcode(const QString &code) const
 {
-    const QString key = code.trimmed().toLower();
-    if (key.isEmpty())
-        return std::nullopt;
-    if (const qsizetype i = m_byBarcode.value(key, -1); i >= 0)
-        return m_all.at(i);
-    return std::nullopt;
+    return m_pool->byBarcode(code);
 }
 
 QCoro::Task<std::optional<Product>> ProductProvider::getProductByBarcode(QString code)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/completer.h"
+#include "core/offline/cached_products.h"
 #include "core/sync/stock_delta.h"
 #include "core/utils/debouncer.h"
 #include "features/pos/data/pos_api_service.h"
@@ -23,7 +24,6 @@
 namespace tillora {
 
 class AppDatabase;
-class CatalogPool;
 class CatalogEvents;
 class HttpClient;
 class Preferences;
@@ -113,77 +113,56 @@ public:
     QList<Product> products() const;
     bool isLoading() const;
     int looseCount() const { return m_looseCount; }
-    const QList<Product> &allProducts() const { return m_all; }
-    int allProductCount() const { return static_cast<int>(m_all.size()); }
+    // The loaded catalogue: the store's one decoded catalogue, shared with every other reader
+    // of the product cache (CachedProducts) and changed in place by sales and syncs.
+    const QList<Product> &allProducts() const { return m_pool->products(); }
+    int allProductCount() const { return static_cast<int>(m_pool->size()); }
+    // The first loaded product with the id (no request).
+    std::optional<Product> findLoaded(const QString &id) const { return m_pool->byId(id); }
     const std::optional<QString> &error() const { return m_error; }
     const QString &searchQuery() const { return m_searchQuery; }
     bool looseOnly() const { return m_looseOnly; }
     int baseCount() const { return m_baseCount; }
-    int productCount() const { return static_cast<int>(products().size()); }
+    // products().size(), without gathering them.
+    int productCount() const;
     const std::optional<ProductSyncCursor> &cursor() const { return m_cursor; }
     bool isSearching() const { return m_searching; }
     bool isDisposed() const { return m_disposed; }
     bool isSyncRunning() const { return m_running.has_value(); }
-    // Whether the shown catalogue has its own list and search keys: a cached catalogue shows
-    // first on the shared pool's list, and they follow off the UI thread.
-    bool isIndexed() const { return m_keys.size() == m_all.size() && !m_sharesPool; }
     int generation() const { return m_generation; }
 
 signals:
     void changed();
 
 private:
-    // Per product, computed once per catalogue change: what search compares.
-    struct SearchKeys {
-        // Lower-cased name, lower-cased SKU and the barcode as stored, joined by a separator
-        // that a typed query never holds, so that one search covers all three.
-        QString text;
-        qsizetype nameLength = 0;
-        qsizetype skuLength = 0;
-        bool isLooseGood = false;
-    };
-    // A catalogue with its search keys (parallel to products), its count of loose goods, and
-    // the first position of every id and of every lower-cased barcode (an empty barcode is
-    // never looked up).
-    struct IndexedCatalog {
-        QList<Product> products;
-        QList<SearchKeys> keys;
-        int looseCount = 0;
-        QHash<QString, qsizetype> byId;
-        QHash<QString, qsizetype> byBarcode;
-    };
     struct CachedCatalog {
-        // Shares the pool's list and look-ups: the first page shows at once, and the screen's
-        // own list and search keys follow (completeIndex).
-        IndexedCatalog catalog;
+        std::shared_ptr<const CatalogPool> pool;
         std::optional<ProductSyncCursor> cursor;
-        // The browse order of the catalogue under the scores below, ranked beside the
-        // indexing: the grid's first page without a ranking on the UI thread.
+        int looseCount = 0;
+        quint64 revision = 0; // of the pool, when the browse order was ranked
+        // The browse order of the catalogue under the scores below, ranked off the UI thread:
+        // the grid's first page without a ranking on it.
         QList<qsizetype> browse;
         QHash<QString, double> rankedWith;
     };
-    // Safe on any thread; the keys are built on up to `threads` threads. The look-ups are
-    // built too unless given (a pool's, for the same list).
-    static IndexedCatalog indexCatalog(QList<Product> products, int threads = 1,
-                                       const CatalogPool *lookups = nullptr);
-    // The search keys of the products, on up to `threads` threads; safe on any thread.
-    static QList<SearchKeys> searchKeys(const QList<Product> &products, int threads, int *looseCount = nullptr);
-    // Gives the catalogue shown (still the pool's list) a list of its own and its search keys,
-    // built off the UI thread; dropped when the catalogue was replaced meanwhile.
-    QCoro::Task<void> completeIndex(QList<Product> shown, int version);
 
     QCoro::Task<void> runSyncs(ProductSyncRun run, bool silent);
     QCoro::Task<void> syncOnce(bool silent);
     QCoro::Task<std::optional<CachedCatalog>> loadCached(QString storeId);
     void saveCache(const QString &storeId);
     void saveDelta(const QString &storeId, QList<OrderedJson> changed, QStringList deletedIds,
-                   const ProductSyncCursor &from);
-    void patchCache(const StockDelta &delta);
+                   const ProductSyncCursor &from, CatalogAhead ahead);
+    void patchCache(const StockDelta &delta, CatalogAhead ahead);
     QCoro::Task<void> serverSearch(int token, QString query, std::optional<bool> looseOnly);
     void startServerSearch(int token);
 
-    void setAllProducts(QList<Product> products);
-    void setAllProducts(IndexedCatalog catalog);
+    // Shows the catalogue: the store's pool (or one of this screen's own without a store), as
+    // read here at the revision given.
+    void setPool(std::shared_ptr<const CatalogPool> pool, int looseCount, quint64 revision);
+    // Follows what changed in the pool since it was last read here (a sale, a sync, another
+    // screen's cache write): only the changed products when nothing else moved, otherwise
+    // filtered again. True when anything changed.
+    bool catchUp();
     // ranked: the browse order already computed for the current catalogue and scores.
     void applyLocalFilter(std::optional<QList<qsizetype>> ranked = std::nullopt);
     const QList<Product> &localResult() const;
@@ -199,10 +178,8 @@ private:
     QPointer<AppDatabase> m_database;
     PosApiService m_api;
     Preferences &m_preferences;
-    QList<Product> m_all;
-    QList<SearchKeys> m_keys; // parallel to m_all
-    QHash<QString, qsizetype> m_byId;
-    QHash<QString, qsizetype> m_byBarcode;
+    std::shared_ptr<const CatalogPool> m_pool; // never null
+    quint64 m_poolRevision = 0;               // what this screen has read of it
     // The local result: the catalogue positions of the browse list or of the search matches,
     // in the order shown, turned into products when first read; m_resultOf[i] is where
     // catalogue position i stands in it (-1: not in it), so a stock change updates only its own
@@ -211,6 +188,9 @@ private:
     QList<qsizetype> m_matches;
     QList<qsizetype> m_resultOf;
     mutable bool m_matchesPending = false;
+    // m_localResult is the pool's own list (a search that matched every product): a change of
+    // the pool gathers it again instead of changing it.
+    mutable bool m_resultIsPool = false;
     QList<Product> m_serverResults;
     int m_baseCount = 0;
     int m_looseCount = 0;
@@ -231,8 +211,6 @@ private:
     std::optional<ProductSyncRun> m_running;
     bool m_again = false;
     int m_generation = 0;
-    int m_catalogVersion = 0; // moves with every catalogue set
-    bool m_sharesPool = false; // m_all is still the pool's list
 };
 
 } // namespace tillora

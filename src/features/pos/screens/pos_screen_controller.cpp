@@ -203,9 +203,13 @@ void PosScreenController::syncCartStock()
 {
     if (!m_products || !m_cart || m_products->allProducts().isEmpty())
         return;
+    // Only the carts' products are looked up: a catalogue change costs the carts, not the
+    // catalogue.
     QHash<QString, double> stock;
-    for (const Product &product : m_products->allProducts())
-        stock.insert(product.id, product.stock);
+    for (const QString &id : m_cart->productIds()) {
+        if (const std::optional<Product> product = m_products->findLoaded(id))
+            stock.insert(id, product->stock);
+    }
     m_cart->syncStockFromCatalog(stock);
 }
 
@@ -425,10 +429,8 @@ static std::optional<Product> findLoaded(const ProductProvider *products, const 
 {
     if (!products)
         return std::nullopt;
-    for (const Product &product : products->allProducts()) {
-        if (product.id == id)
-            return product;
-    }
+    if (std::optional<Product> loaded = products->findLoaded(id))
+        return loaded;
     // A server search result is not in the loaded catalogue.
     for (const Product &product : products->products()) {
         if (product.id == id)

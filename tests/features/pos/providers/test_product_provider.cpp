@@ -10,6 +10,7 @@
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/offline/cached_products.h"
 #include "features/pos/providers/product_provider.h"
 #include "platform/preferences.h"
 
@@ -105,6 +106,17 @@ class TestProductProvider : public QObject {
             for (const QJsonValue &v : QJsonDocument::fromJson(row->payloadJson.toUtf8()).array())
                 ids.append(v.toObject().value("id").toString());
         return ids;
+    }
+
+    // The stock of a cached product as stored; -1 when it is not there.
+    double cachedStock(const QString &storeId, const QString &id)
+    {
+        const std::optional<ProductCacheData> row = awaitTask(m_db->loadProductCache(storeId));
+        if (row)
+            for (const QJsonValue &v : QJsonDocument::fromJson(row->payloadJson.toUtf8()).array())
+                if (v.toObject().value("id").toString() == id)
+                    return v.toObject().value("stock").toDouble();
+        return -1;
     }
 
     // A loaded provider holding the products, synced up to cursor "c1".
@@ -292,8 +304,9 @@ private slots:
         QCOMPARE(idsOf(provider->products()).size(), 3);
     }
 
-    // The cached catalogue shows on the shared pool's list first, and the screen's own list and
-    // search keys follow: a sale and a search made as soon as it shows hold once they arrive.
+    // The sale screen shows the store's one decoded catalogue: a sale made as soon as it shows
+    // changes it in place, where every other reader of the cache sees it at once, and neither
+    // the cache's report of the write nor the delta that follows undoes it.
     void aSaleAndASearchRightAfterTheCacheShows()
     {
         seedCache(kStore, {"a", "b", "c"}, cursorOf("c0"));
@@ -303,8 +316,12 @@ private slots:
         QVERIFY(provider->applyStockDelta(StockDelta{kStore, {{QStringLiteral("b"), -2}}}, kStore));
         provider->setSearchQuery(QStringLiteral("B"));
         QCOMPARE(idsOf(provider->products()), (QStringList{"b"}));
-        QTRY_VERIFY(provider->isIndexed());
+        const std::shared_ptr<const CatalogPool> pool =
+            awaitTask(CachedProducts(m_db.get(), m_client.get()).pool(kStore));
+        QCOMPARE(&pool->products(), &provider->allProducts());
+        QCOMPARE(pool->byId(QStringLiteral("b"))->stock, 8.0);
         waitIdle(*provider);
+        QTRY_COMPARE(cachedStock(kStore, QStringLiteral("b")), 8.0);
         QCOMPARE(provider->allProducts()[1].stock, 8.0);
         QCOMPARE(idsOf(provider->products()), (QStringList{"b"}));
         QCOMPARE(provider->products()[0].stock, 8.0);
@@ -312,6 +329,59 @@ private slots:
         QCOMPARE(provider->products().size(), 3);
         QCOMPARE(awaitTask(provider->getProductById(QStringLiteral("c")))->id, QStringLiteral("c"));
         QCOMPARE(m_backend->count("GET", "/products/c"), 0);
+    }
+
+    // Sales one after another, quicker than the cache writes them: once the screen showed a
+    // newer stock it never shows an older one again, and the stored stock ends where it does.
+    void quickSalesNeverShowAnOlderStock()
+    {
+        auto provider = loadedProvider(productsJson({"p1", "p2"}));
+        QTRY_COMPARE(cachedStock(kStore, QStringLiteral("p1")), 10.0);
+        QList<double> shown;
+        connect(provider.get(), &ProductProvider::changed, provider.get(),
+                [&] { shown.append(provider->findLoaded(QStringLiteral("p1"))->stock); });
+        for (int sale = 0; sale < 3; ++sale)
+            QVERIFY(provider->applyStockDelta(StockDelta{kStore, {{QStringLiteral("p1"), -1}}}, kStore));
+        QTRY_COMPARE(cachedStock(kStore, QStringLiteral("p1")), 7.0);
+        QCOMPARE(shown, (QList<double>{9, 8, 7}));
+        const std::shared_ptr<const CatalogPool> pool =
+            awaitTask(CachedProducts(m_db.get(), m_client.get()).pool(kStore));
+        QCOMPARE(pool->byId(QStringLiteral("p1"))->stock, 7.0);
+    }
+
+    // Another screen's cache writes change the shared catalogue in place, and the grid follows:
+    // a price edit shows, a removed product goes (a sale afterwards still finds its product),
+    // a new one comes.
+    void anotherScreensWritesReachTheGrid()
+    {
+        auto provider = loadedProvider(productsJson({"p1", "p2", "p3"}));
+        QTRY_COMPARE(cachedStock(kStore, QStringLiteral("p3")), 10.0);
+        CachedProducts other(m_db.get(), m_client.get());
+        const auto shownById = [&] {
+            QHash<QString, Product> byId;
+            for (const Product &p : provider->products())
+                byId.insert(p.id, p);
+            return byId;
+        };
+        QSignalSpy spy(provider.get(), &ProductProvider::changed);
+        Product edited = *provider->findLoaded(QStringLiteral("p2"));
+        edited.sellingPrice = 120;
+        awaitTask(other.upsert(edited));
+        QTRY_VERIFY(spy.count() > 0);
+        QCOMPARE(shownById().value(QStringLiteral("p2")).sellingPrice, 120.0);
+
+        awaitTask(other.remove(QStringLiteral("p1")));
+        QTRY_COMPARE(idsOf(provider->allProducts()), (QStringList{"p2", "p3"}));
+        QCOMPARE(shownById().keys().size(), 2);
+        QVERIFY(provider->applyStockDelta(StockDelta{kStore, {{QStringLiteral("p3"), -4}}}, kStore));
+        QCOMPARE(shownById().value(QStringLiteral("p3")).stock, 6.0);
+        QCOMPARE(shownById().value(QStringLiteral("p2")).stock, 10.0);
+
+        awaitTask(other.upsert(Product::fromJson(productJson("p4"))));
+        QTRY_COMPARE(provider->products().size(), 3);
+        provider->setSearchQuery(QStringLiteral("p4"));
+        QCOMPARE(idsOf(provider->products()), QStringList{"p4"});
+        QTRY_COMPARE(cachedStock(kStore, QStringLiteral("p3")), 6.0);
     }
 
     // A cached catalogue that does not read whole is no cache at all: its cursor would skip the
