@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Tillora
 
 // A product of the sale screen's card view: name, price (a running promotion in red beside the
@@ -35,6 +33,8 @@ BounceTap {
         radius: face.radius
         color: "#0F172A"
         opacity: card.hovered && !card.out && !card.item.highlighted && !card.item.inCart ? 0.08 : 0
+        // Not drawn at all while faded out: most cards never show it.
+        visible: opacity > 0
         Behavior on opacity { NumberAnimation { duration: AppMotion.duration(200) } }
     }
 
@@ -57,15 +57,19 @@ BounceTap {
         Behavior on color { ColorAnimation { duration: AppMotion.duration(200) } }
         Behavior on border.color { ColorAnimation { duration: AppMotion.duration(200) } }
 
-        ColumnLayout {
+        // The content is placed by hand rather than by layouts (a page of cards builds dozens
+        // at once): the name at the top, and from the bottom up the stock bar, the stock tag
+        // and the price line, 4 apart, the free height between the name and the price line.
+        Item {
+            id: content
             anchors.fill: parent
             anchors.margins: 12
-            spacing: 4
+            // Whole pixels, as a layout would snap them: the texts and bars keep sharp edges.
+            readonly property real lineWidth: Math.round(width)
 
             Text {
                 objectName: "cardName"
-                Layout.fillWidth: true
-                Layout.rightMargin: card.item.inCart ? badge.width : 0
+                width: parent.lineWidth - (card.item.inCart ? badge.width : 0)
                 text: card.item.name
                 textFormat: Text.PlainText
                 font.pixelSize: 14
@@ -75,20 +79,23 @@ BounceTap {
                 maximumLineCount: 2
                 elide: Text.ElideRight
             }
-            Item { Layout.fillHeight: true }
 
-            // ---- price line
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 6
+            // ---- price line: the price, then beside a promotion the struck list price in what
+            // is left and the promotion tag at the end
+            Item {
+                id: priceLine
+                width: parent.lineWidth
+                height: Math.ceil(Math.max(price.implicitHeight, listPrice.visible ? listPrice.implicitHeight : 0,
+                                           promoTag.visible ? promoTag.implicitHeight : 0))
+                y: stockTag.y - 4 - height
+
                 Text {
+                    id: price
                     objectName: "cardPrice"
                     // Exactly its own width: the price is what the cashier reads, so the struck
-                    // list price beside it gives way first. Not capped by the row's width: that
-                    // width changes while the layouts arrange the card, the row missed the change
-                    // and kept the price a few pixels wide (a promotion's price read "৳...").
-                    Layout.minimumWidth: implicitWidth
-                    Layout.maximumWidth: implicitWidth
+                    // list price beside it gives way first.
+                    width: Math.ceil(implicitWidth)
+                    y: Math.round((parent.height - height) / 2)
                     text: card.item.priceText
                     // Smaller beside a struck-through price, so that both fit a narrow card.
                     font.pixelSize: card.item.promoActive ? 16 : 18
@@ -97,18 +104,26 @@ BounceTap {
                     color: card.item.promoActive ? "#E11D48" : (card.out ? "#94A3B8" : card.accent)
                 }
                 Text {
+                    id: listPrice
                     objectName: "cardListPrice"
                     visible: card.item.promoActive
-                    Layout.fillWidth: true
-                    text: card.item.listPriceText
+                    x: price.width + 6
+                    width: Math.max(0, parent.width - x - (promoTag.visible ? promoTag.width + 6 : 0))
+                    y: Math.round((parent.height - height) / 2)
+                    // Hidden texts stay empty: laying out a text nobody sees costs as much as one shown.
+                    text: visible ? card.item.listPriceText : ""
                     font.pixelSize: 11
                     font.strikeout: true
                     color: "#94A3B8"
                     elide: Text.ElideRight
                 }
                 Text {
+                    id: promoTag
                     objectName: "cardPromoTag"
                     visible: card.item.shortPromoText !== ""
+                    x: listPrice.x + listPrice.width + 6
+                    width: Math.ceil(implicitWidth)
+                    y: Math.round((parent.height - height) / 2)
                     text: card.item.shortPromoText
                     font.pixelSize: 10
                     font.weight: Font.Bold
@@ -119,16 +134,16 @@ BounceTap {
                     bottomPadding: 1
                     Rectangle { anchors.fill: parent; z: -1; radius: 6; color: "#E11D48" }
                 }
-                Item { visible: !card.item.promoActive; Layout.fillWidth: true }
             }
 
             // ---- stock tag
             Rectangle {
+                id: stockTag
                 objectName: "stockTag"
                 readonly property color tone: card.out ? "#EF4444" : (card.item.lowStock ? "#F59E0B" : "#10B981")
-                Layout.preferredWidth: tagRow.implicitWidth + 12
-                Layout.preferredHeight: 18
-                Layout.maximumWidth: parent.width
+                width: Math.min(tagRow.implicitWidth + 12, parent.width)
+                height: 18
+                y: stockBar.visible ? stockBar.y - 4 - height : parent.height - height
                 radius: 6
                 color: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
                 Row {
@@ -138,7 +153,7 @@ BounceTap {
                     AppIcon {
                         visible: card.item.lowStock
                         anchors.verticalCenter: parent.verticalCenter
-                        codePoint: 0xE193 // triangle-alert
+                        codePoint: visible ? 0xE193 : 0 // triangle-alert
                         size: 10
                         color: card.out ? "#EF4444" : "#D97706"
                     }
@@ -153,10 +168,12 @@ BounceTap {
 
             // ---- stock bar
             Rectangle {
+                id: stockBar
                 objectName: "stockBar"
                 visible: !card.out
-                Layout.fillWidth: true
-                Layout.preferredHeight: 3
+                width: parent.lineWidth
+                height: 3
+                y: parent.height - height
                 radius: 1.5
                 color: "#F1F5F9"
                 Rectangle {
@@ -192,7 +209,7 @@ BounceTap {
                 id: badgeText
                 objectName: "cartQtyText"
                 anchors.centerIn: parent
-                text: card.item.inCartText
+                text: card.item.inCart ? card.item.inCartText : ""
                 color: "#FFFFFF"
                 font.pixelSize: 12
                 font.weight: Font.Black
