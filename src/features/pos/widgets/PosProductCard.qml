@@ -25,17 +25,25 @@ BounceTap {
         cursorShape: Qt.PointingHandCursor
     }
 
-    // The soft shadow of a hovered card.
-    Rectangle {
+    // The soft shadow of a hovered card, built the first time the card is hovered (most cards
+    // never are); it then fades in and out with the hover.
+    property bool _shadowBuilt: false
+    onHoveredChanged: if (hovered) _shadowBuilt = true
+    Loader {
         anchors.fill: face
         anchors.topMargin: 3
         anchors.bottomMargin: -3
-        radius: face.radius
-        color: "#0F172A"
-        opacity: card.hovered && !card.out && !card.item.highlighted && !card.item.inCart ? 0.08 : 0
-        // Not drawn at all while faded out: most cards never show it.
-        visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: AppMotion.duration(200) } }
+        active: card._shadowBuilt
+        sourceComponent: Rectangle {
+            readonly property real shown: card.hovered && !card.out && !card.item.highlighted && !card.item.inCart ? 0.08 : 0
+            radius: face.radius
+            color: "#0F172A"
+            // From nothing, so that the first hover fades in too.
+            opacity: 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: AppMotion.duration(200) } }
+            Component.onCompleted: opacity = Qt.binding(() => shown)
+        }
     }
 
     Rectangle {
@@ -117,22 +125,26 @@ BounceTap {
                     color: "#94A3B8"
                     elide: Text.ElideRight
                 }
-                Text {
+                // Built only beside a promotion with a percentage off.
+                Loader {
                     id: promoTag
                     objectName: "cardPromoTag"
-                    visible: card.item.shortPromoText !== ""
+                    active: card.item.shortPromoText !== ""
+                    visible: active
                     x: listPrice.x + listPrice.width + 6
-                    width: Math.ceil(implicitWidth)
                     y: Math.round((parent.height - height) / 2)
-                    text: card.item.shortPromoText
-                    font.pixelSize: 10
-                    font.weight: Font.Bold
-                    color: "#FFFFFF"
-                    leftPadding: 5
-                    rightPadding: 5
-                    topPadding: 1
-                    bottomPadding: 1
-                    Rectangle { anchors.fill: parent; z: -1; radius: 6; color: "#E11D48" }
+                    sourceComponent: Text {
+                        width: Math.ceil(implicitWidth)
+                        text: card.item.shortPromoText
+                        font.pixelSize: 10
+                        font.weight: Font.Bold
+                        color: "#FFFFFF"
+                        leftPadding: 5
+                        rightPadding: 5
+                        topPadding: 1
+                        bottomPadding: 1
+                        Rectangle { anchors.fill: parent; z: -1; radius: 6; color: "#E11D48" }
+                    }
                 }
             }
 
@@ -187,32 +199,35 @@ BounceTap {
         }
 
         // ---- in-cart badge, its top-end corner rounded like the card's (the clip keeps the
-        // other corners square)
-        Item {
+        // other corners square); built only while the product is in the cart
+        Loader {
             id: badge
             objectName: "cartQtyBadge"
-            visible: card.item.inCart
+            active: card.item.inCart
+            visible: active
             anchors.top: parent.top
             anchors.right: parent.right
-            width: Math.max(30, badgeText.implicitWidth + 14)
-            height: 24
-            clip: true
-            Rectangle {
-                anchors.top: parent.top
-                anchors.right: parent.right
-                width: parent.width + radius
-                height: parent.height + radius
-                radius: face.radius
-                color: card.accent
-            }
-            Text {
-                id: badgeText
-                objectName: "cartQtyText"
-                anchors.centerIn: parent
-                text: card.item.inCart ? card.item.inCartText : ""
-                color: "#FFFFFF"
-                font.pixelSize: 12
-                font.weight: Font.Black
+            sourceComponent: Item {
+                width: Math.max(30, badgeText.implicitWidth + 14)
+                height: 24
+                clip: true
+                Rectangle {
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    width: parent.width + radius
+                    height: parent.height + radius
+                    radius: face.radius
+                    color: card.accent
+                }
+                Text {
+                    id: badgeText
+                    objectName: "cartQtyText"
+                    anchors.centerIn: parent
+                    text: card.item.inCartText
+                    color: "#FFFFFF"
+                    font.pixelSize: 12
+                    font.weight: Font.Black
+                }
             }
         }
     }
