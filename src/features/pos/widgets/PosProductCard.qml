@@ -9,21 +9,15 @@ BounceTap {
     objectName: "posProductCard"
 
     property var item
-    // The desktop tracks the mouse.
-    property bool hoverEnabled: false
-    readonly property bool hovered: hoverEnabled && hover.hovered
+    // The mouse is over the card (desktop only). The grid tracks the mouse once for all its
+    // cards: a hover handler in every card made each page of cards dearer to build.
+    property bool hovered: false
     readonly property bool out: item.outOfStock
     readonly property color accent: "#2563EB"
 
     implicitWidth: 160
     implicitHeight: 142
     opacity: out ? 0.7 : 1
-
-    HoverHandler {
-        id: hover
-        enabled: card.hoverEnabled
-        cursorShape: Qt.PointingHandCursor
-    }
 
     // The soft shadow of a hovered card, built the first time the card is hovered (most cards
     // never are); it then fades in and out with the hover.
@@ -65,136 +59,138 @@ BounceTap {
         Behavior on color { ColorAnimation { duration: AppMotion.duration(200) } }
         Behavior on border.color { ColorAnimation { duration: AppMotion.duration(200) } }
 
-        // The content is placed by hand rather than by layouts (a page of cards builds dozens
-        // at once): the name at the top, and from the bottom up the stock bar, the stock tag
-        // and the price line, 4 apart, the free height between the name and the price line.
-        Item {
-            id: content
-            anchors.fill: parent
-            anchors.margins: 12
-            // Whole pixels, as a layout would snap them: the texts and bars keep sharp edges.
-            readonly property real lineWidth: Math.round(width)
+        // The content is placed by hand, straight on the face, rather than by layouts or
+        // positioners (a page of cards builds dozens at once): the name at the top, and from
+        // the bottom up the stock bar, the stock tag and the price line, 4 apart, the free
+        // height between the name and the price line. Widths are whole pixels, as a layout
+        // would snap them, so that the texts and bars keep sharp edges.
+        readonly property real lineWidth: Math.round(width - 24)
+        readonly property real contentBottom: height - 12
 
-            Text {
-                objectName: "cardName"
-                width: parent.lineWidth - (card.item.inCart ? badge.width : 0)
-                text: card.item.name
-                textFormat: Text.PlainText
-                font.pixelSize: 14
-                font.weight: Font.Bold
-                color: card.out ? "#94A3B8" : "#0F172A"
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-            }
+        Text {
+            objectName: "cardName"
+            x: 12
+            y: 12
+            width: face.lineWidth - (card.item.inCart ? badge.width : 0)
+            text: card.item.name
+            textFormat: Text.PlainText
+            font.pixelSize: 14
+            font.weight: Font.Bold
+            color: card.out ? "#94A3B8" : "#0F172A"
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
 
-            // ---- price line: the price, then beside a promotion the struck list price in what
-            // is left and the promotion tag at the end
-            Item {
-                id: priceLine
-                width: parent.lineWidth
-                height: Math.ceil(Math.max(price.implicitHeight, listPrice.visible ? listPrice.implicitHeight : 0,
-                                           promoTag.visible ? promoTag.implicitHeight : 0))
-                y: stockTag.y - 4 - height
+        // ---- price line: the price, then beside a promotion the struck list price in what is
+        // left and the promotion tag at the end, each centred on the line
+        readonly property real priceLineHeight: Math.ceil(Math.max(price.implicitHeight,
+                                                                   promoLine.item ? promoLine.item.lineHeight : 0))
+        readonly property real priceLineY: stockTag.y - 4 - priceLineHeight
 
-                Text {
-                    id: price
-                    objectName: "cardPrice"
-                    // Exactly its own width: the price is what the cashier reads, so the struck
-                    // list price beside it gives way first.
-                    width: Math.ceil(implicitWidth)
-                    y: Math.round((parent.height - height) / 2)
-                    text: card.item.priceText
-                    // Smaller beside a struck-through price, so that both fit a narrow card.
-                    font.pixelSize: card.item.promoActive ? 16 : 18
-                    font.weight: Font.Black
-                    elide: Text.ElideRight
-                    color: card.item.promoActive ? "#E11D48" : (card.out ? "#94A3B8" : card.accent)
-                }
+        Text {
+            id: price
+            objectName: "cardPrice"
+            // Its own width, never elided: the price is what the cashier reads, so the struck
+            // list price beside it gives way first. (No width is set: a text sized from its own
+            // implicit width is laid out twice.)
+            x: 12
+            y: face.priceLineY + Math.round((face.priceLineHeight - height) / 2)
+            text: card.item.priceText
+            // Smaller beside a struck-through price, so that both fit a narrow card.
+            font.pixelSize: card.item.promoActive ? 16 : 18
+            font.weight: Font.Black
+            color: card.item.promoActive ? "#E11D48" : (card.out ? "#94A3B8" : card.accent)
+        }
+        // The struck list price and the tag, built only beside a running promotion.
+        Loader {
+            id: promoLine
+            active: card.item.promoActive
+            sourceComponent: Item {
+                readonly property real lineHeight: Math.max(listPrice.implicitHeight, promoTag.visible ? promoTag.implicitHeight : 0)
                 Text {
                     id: listPrice
                     objectName: "cardListPrice"
-                    visible: card.item.promoActive
-                    x: price.width + 6
-                    width: Math.max(0, parent.width - x - (promoTag.visible ? promoTag.width + 6 : 0))
-                    y: Math.round((parent.height - height) / 2)
-                    // Hidden texts stay empty: laying out a text nobody sees costs as much as one shown.
-                    text: visible ? card.item.listPriceText : ""
+                    x: price.x + Math.ceil(price.implicitWidth) + 6
+                    width: Math.max(0, 12 + face.lineWidth - x - (promoTag.visible ? Math.ceil(promoTag.implicitWidth) + 6 : 0))
+                    y: face.priceLineY + Math.round((face.priceLineHeight - height) / 2)
+                    text: card.item.listPriceText
                     font.pixelSize: 11
                     font.strikeout: true
                     color: "#94A3B8"
                     elide: Text.ElideRight
                 }
-                // Built only beside a promotion with a percentage off.
-                Loader {
+                Text {
                     id: promoTag
                     objectName: "cardPromoTag"
-                    active: card.item.shortPromoText !== ""
-                    visible: active
+                    visible: card.item.shortPromoText !== ""
                     x: listPrice.x + listPrice.width + 6
-                    y: Math.round((parent.height - height) / 2)
-                    sourceComponent: Text {
-                        width: Math.ceil(implicitWidth)
-                        text: card.item.shortPromoText
-                        font.pixelSize: 10
-                        font.weight: Font.Bold
-                        color: "#FFFFFF"
-                        leftPadding: 5
-                        rightPadding: 5
-                        topPadding: 1
-                        bottomPadding: 1
-                        Rectangle { anchors.fill: parent; z: -1; radius: 6; color: "#E11D48" }
-                    }
+                    y: face.priceLineY + Math.round((face.priceLineHeight - height) / 2)
+                    text: card.item.shortPromoText
+                    font.pixelSize: 10
+                    font.weight: Font.Bold
+                    color: "#FFFFFF"
+                    leftPadding: 5
+                    rightPadding: 5
+                    topPadding: 1
+                    bottomPadding: 1
+                    Rectangle { width: Math.ceil(parent.width); height: parent.height; z: -1; radius: 6; color: "#E11D48" }
                 }
             }
+        }
 
-            // ---- stock tag
-            Rectangle {
-                id: stockTag
-                objectName: "stockTag"
-                readonly property color tone: card.out ? "#EF4444" : (card.item.lowStock ? "#F59E0B" : "#10B981")
-                width: Math.min(tagRow.implicitWidth + 12, parent.width)
-                height: 18
-                y: stockBar.visible ? stockBar.y - 4 - height : parent.height - height
-                radius: 6
-                color: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
-                Row {
-                    id: tagRow
-                    anchors.centerIn: parent
-                    spacing: 3
-                    AppIcon {
-                        visible: card.item.lowStock
-                        anchors.verticalCenter: parent.verticalCenter
-                        codePoint: visible ? 0xE193 : 0 // triangle-alert
-                        size: 10
-                        color: card.out ? "#EF4444" : "#D97706"
-                    }
-                    Text {
-                        text: card.item.stockTagText
-                        font.pixelSize: 10
-                        font.weight: Font.Bold
-                        color: card.out ? "#EF4444" : (card.item.lowStock ? "#D97706" : "#16A34A")
-                    }
+        // ---- stock tag: the warning icon while low, then the stock, centred in the tag
+        Rectangle {
+            id: stockTag
+            objectName: "stockTag"
+            readonly property color tone: card.out ? "#EF4444" : (card.item.lowStock ? "#F59E0B" : "#10B981")
+            x: 12
+            width: Math.min(stockText.x + stockText.implicitWidth + 6, face.lineWidth)
+            height: 18
+            y: stockBar.visible ? stockBar.y - 4 - height : face.contentBottom - height
+            radius: 6
+            color: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
+            Loader {
+                id: stockIcon
+                active: card.item.lowStock
+                sourceComponent: AppIcon {
+                    // Centred on the text's line, as in a row of the two.
+                    readonly property real line: Math.max(stockText.implicitHeight, 10)
+                    x: 6
+                    y: Math.round((stockTag.height - line) / 2) + Math.round((line - 10) / 2)
+                    codePoint: 0xE193 // triangle-alert
+                    size: 10
+                    color: card.out ? "#EF4444" : "#D97706"
                 }
             }
+            Text {
+                id: stockText
+                x: stockIcon.active ? 6 + 10 + 3 : 6
+                y: Math.round((parent.height - Math.max(implicitHeight, stockIcon.active ? 10 : 0)) / 2)
+                text: card.item.stockTagText
+                font.pixelSize: 10
+                font.weight: Font.Bold
+                color: card.out ? "#EF4444" : (card.item.lowStock ? "#D97706" : "#16A34A")
+            }
+        }
 
-            // ---- stock bar
+        // ---- stock bar
+        Rectangle {
+            id: stockBar
+            objectName: "stockBar"
+            visible: !card.out
+            x: 12
+            width: face.lineWidth
+            height: 3
+            y: face.contentBottom - height
+            radius: 1.5
+            color: "#F1F5F9"
             Rectangle {
-                id: stockBar
-                objectName: "stockBar"
-                visible: !card.out
-                width: parent.lineWidth
-                height: 3
-                y: parent.height - height
+                objectName: "stockBarFill"
+                width: parent.width * card.item.stockFill
+                height: parent.height
                 radius: 1.5
-                color: "#F1F5F9"
-                Rectangle {
-                    objectName: "stockBarFill"
-                    width: parent.width * card.item.stockFill
-                    height: parent.height
-                    radius: 1.5
-                    color: card.item.lowStock ? "#F59E0B" : "#10B981"
-                }
+                color: card.item.lowStock ? "#F59E0B" : "#10B981"
             }
         }
 
