@@ -101,7 +101,9 @@ Item {
     readonly property Item hoveredCell: {
         if (!cardHover.enabled || !cardHover.hovered || !grid.visible)
             return null
-        const at = grid.mapToItem(grid.contentItem, cardHover.point.position.x, cardHover.point.position.y)
+        // The handler's point is in the coordinates of the item it sits in (the grid places
+        // it on its content item).
+        const at = cardHover.parent.mapToItem(grid.contentItem, cardHover.point.position.x, cardHover.point.position.y)
         // Read so that the pick follows the cards scrolling under a still mouse.
         void (grid.contentX + grid.contentY + grid.count)
         const cell = grid.itemAt(at.x, at.y)
@@ -123,8 +125,9 @@ Item {
         if (cell !== selectedCell || !grid.visible)
             return
         const wanted = cell.y + cell.height / 2 - grid.height / 2
-        const top = grid.originY
-        const bottom = Math.max(top, grid.originY + grid.contentHeight - grid.height)
+        // Within the grid's own scroll range, its paddings included.
+        const top = grid.originY - grid.topMargin
+        const bottom = Math.max(top, grid.originY + grid.contentHeight + grid.bottomMargin - grid.height)
         centring.to = Math.max(top, Math.min(bottom, wanted))
         centring.restart()
     }
