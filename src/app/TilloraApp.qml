@@ -145,14 +145,15 @@ Item {
         UpdateRequiredScreen {}
     }
 
-    // The one toast stack, in the window's overlay above every popup, so a toast shown from a dialog is seen over
-    // it. It takes no input beside its cards. The view has no window while this file is built, and the overlay
-    // read then is null: the stack would hang nowhere and no toast would ever show. So it waits in the root until
-    // the window is there.
+    // The one toast stack, above every popup, so a toast shown from a dialog is seen over it. It is a sibling of the
+    // window's popup overlay stacked just above it, not a child of it: the overlay hands every press on its own
+    // children to an open modal popup (which blocks it, or closes as for a press beside it), so a toast's close
+    // button could not be pressed over a dialog. It takes no input beside its cards. The view has no window while
+    // this file is built, so the stack waits in the root until the window is there.
     ToastStack {
-        parent: root.Window.window ? root.Overlay.overlay : root
+        parent: root.Window.window ? root.Window.window.contentItem : root
         anchors.fill: parent
-        z: 1000000
+        z: root.Window.window ? root.Overlay.overlay.z + 1 : 1000000
     }
 
     // The one snack bar, in the overlay for the same reason as the toast stack.

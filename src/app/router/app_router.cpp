@@ -1,6 +1,7 @@
 #include "app_router.h"
 
 #include "app/app_entry.h"
+#include "core/layout/breadcrumbs.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
@@ -84,6 +85,11 @@ const RouteTree &appRouteTree()
                                       reportsRoutes(), expensesRoutes(), purchasesRoutes(), customersRoutes(),
                                       activityRoutes(), profileRoutes(), supportRoutes(), settingsRoutes()})
             t.shellRoutes.append(list);
+        // The top bar's crumbs tell ids from words by the same table.
+        QStringList patterns;
+        for (const AppRoute &route : t.shellRoutes)
+            patterns.append(route.pattern);
+        Breadcrumbs::setRoutePatterns(patterns);
         return t;
     }();
     return tree;

@@ -1,9 +1,11 @@
 #include "page_actions.h"
 
+#include "core/keyboard/modal_tracker.h"
 #include "core/observability/error_reporter.h"
 
 #include <QJSValueIterator>
 #include <QQmlInfo>
+#include <QVariant>
 
 #include <algorithm>
 #include <array>
@@ -32,6 +34,7 @@ struct Registration {
     quint64 id;
     PageActionKind kind;
     PageActions::Handler handler;
+    PageActions::PopupDepth depth;
 };
 
 // Oldest first. UI thread only.
@@ -80,18 +83,23 @@ std::optional<PageActionKind> pageActionKindFromName(const QString &name)
     return std::nullopt;
 }
 
-PageActions::Remover PageActions::registerHandler(PageActionKind kind, Handler handler)
+PageActions::Remover PageActions::registerHandler(PageActionKind kind, Handler handler, PopupDepth depth)
 {
     const quint64 id = g_nextId++;
-    stack().push_back({id, kind, std::move(handler)});
+    stack().push_back({id, kind, std::move(handler), std::move(depth)});
     return [id] { std::erase_if(stack(), [id](const Registration &r) { return r.id == id; }); };
 }
 
 PageActions::Handler PageActions::handlerFor(PageActionKind kind)
 {
     const auto &registrations = stack();
-    const auto it = std::find_if(registrations.rbegin(), registrations.rend(),
-                                 [kind](const Registration &r) { return r.kind == kind; });
+    const int open = ModalTracker::instance().openCount();
+    const auto it = std::find_if(registrations.rbegin(), registrations.rend(), [kind, open](const Registration &r) {
+        if (r.kind != kind)
+            return false;
+        const int depth = r.depth ? r.depth() : 0;
+        return depth >= 0 && depth >= open;
+    });
     return it == registrations.rend() ? Handler() : it->handler;
 }
 
@@ -154,6 +162,20 @@ PageActionBinding::Callback PageActionBinding::callbackFor(PageActionKind kind) 
     return {};
 }
 
+int PageActionBinding::popupDepth() const
+{
+    // A popup's content hangs below the popup object itself (its item lives in the overlay).
+    int depth = 0;
+    for (const QObject *o = parent(); o; o = o->parent()) {
+        if (!o->inherits("QQuickPopup"))
+            continue;
+        if (!o->property("visible").toBool())
+            return -1;
+        ++depth;
+    }
+    return depth;
+}
+
 void PageActionBinding::bind()
 {
     for (PageActionKind kind : offeredKinds(m_current)) {
@@ -162,7 +184,7 @@ void PageActionBinding::bind()
             const Callback callback = callbackFor(kind);
             if (callback)
                 callback();
-        }));
+        }, [this] { return popupDepth(); }));
     }
 }
 

@@ -41,10 +41,17 @@ public:
     using Handler = std::function<void()>;
     using Remover = std::function<void()>;
 
+    // How many popups (dialogs, sheets, menus) hold the view that offers an action, read when a
+    // key comes: 0 for a page; negative while one of them is closed (the action is not offered).
+    using PopupDepth = std::function<int()>;
+
     // Adds a registration on top. The remover takes out exactly that registration, wherever it
-    // lies by then; calling it again does nothing.
-    static Remover registerHandler(PageActionKind kind, Handler handler);
-    // The handler of the newest registration of `kind`, or an empty function.
+    // lies by then; calling it again does nothing. Without `depth`, the action is a page's.
+    static Remover registerHandler(PageActionKind kind, Handler handler, PopupDepth depth = {});
+    // The handler of the newest registration of `kind` that is offered and not covered by a
+    // popup, or an empty function. A registration is covered while more popups are open
+    // (ModalTracker) than hold its view: a page's save never fires under an open picker, a
+    // dialog's save does while it is the top one, and a menu opened over that dialog silences it.
     static Handler handlerFor(PageActionKind kind);
     // Calls handlerFor(kind); false when there is none. A handler that starts asynchronous work
     // returns at once and run answers true.
@@ -84,6 +91,9 @@ private:
     void bind();
     void unbind();
     Callback callbackFor(PageActionKind kind) const;
+    // How many popups hold this binding's view (its object parents); negative while one of them
+    // is not shown.
+    int popupDepth() const;
     ActionMap fromScript(const QJSValue &actions);
 
     bool m_mounted = true; // a binding made in C++ is live at once; one made by QML when complete

@@ -86,12 +86,20 @@ bool WedgeScannerMixin::handleWedgeKey(const QKeyEvent &event)
     if (isChordModifierHeld(event.modifiers()))
         return false;
 
+    // The gap is the one between the key presses themselves: the window system stamps each key
+    // when it happens, so a stall of this thread (keys handled late, all at once) never cuts a
+    // code short. Keys without a stamp (0), or stamps that go backwards, are timed here instead.
     const qint64 now = m_clock();
-    if (now - m_lastKeyMicros > kMaxGapMicros) {
+    const quint64 stamp = event.timestamp();
+    const qint64 gapMicros = stamp != 0 && m_lastKeyStamp != 0 && stamp >= m_lastKeyStamp
+                                 ? qint64(stamp - m_lastKeyStamp) * 1000
+                                 : now - m_lastKeyMicros;
+    if (gapMicros > kMaxGapMicros) {
         setBuffer(QString());
         setScanning(false);
     }
     m_lastKeyMicros = now;
+    m_lastKeyStamp = stamp;
 
     const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     const QString text = event.text();

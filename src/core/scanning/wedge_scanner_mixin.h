@@ -22,8 +22,9 @@ class TimerFactory;
 // application-wide key filter (whatever has the focus) and hands each settled burst to the
 // host. What a code means is the host's business, including how short a code it ignores.
 //
-// Two time constants decide everything: a gap of more than 40 ms between key-downs empties the
-// buffer, and 100 ms without a key-down ends a burst. Characters are never claimed, so the
+// Two time constants decide everything: a gap of more than 40 ms between key-downs (by the key
+// events' own timestamps when they carry them) empties the buffer, and 100 ms without a key-down
+// ends a burst. Characters are never claimed, so the
 // focused field still receives them; only Enter is claimed, and only with `wedgeClaimsEnter`.
 //
 // C++ hosts pass their rules as a Host; QML hosts create it as `WedgeScanner`, set `active`
@@ -111,6 +112,8 @@ private:
     TimerFactory *m_timers = nullptr;
     MicrosClock m_clock;
     qint64 m_lastKeyMicros = 0;
+    // The window system's time of the previous key (milliseconds), 0 when it had none.
+    quint64 m_lastKeyStamp = 0;
     QString m_buffer;
     bool m_scanning = false;
     std::unique_ptr<AppTimer> m_settle;

@@ -95,6 +95,13 @@ Item {
         border.width: 1
         border.color: card.border
 
+        // A press on the card is the card's: it never reaches a dialog or the page below.
+        MouseArea {
+            objectName: "toastBody"
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+        }
+
         RowLayout {
             id: content
             anchors.fill: parent
@@ -146,6 +153,8 @@ Item {
                 Layout.alignment: Qt.AlignTop
                 implicitWidth: 24
                 implicitHeight: 24
+                // The field being typed in keeps the keyboard.
+                focusPolicy: Qt.NoFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("common.close")
                 onClicked: AppToast.close(card.sequence)

@@ -1,8 +1,8 @@
 import QtQuick
 import Tillora
 
-// The one stack of toasts, placed once by the root view in the window's overlay above every popup. It takes no
-// input itself: taps beside the cards reach what lies below. Newest card on top, 16 px in from the top-right corner.
+// The one stack of toasts, placed once by the root view beside the window's popup overlay, just above it. It takes
+// no input itself: taps beside the cards reach what lies below; a card keeps the presses on it. Newest card on top, 16 px in from the top-right corner.
 Item {
     id: stack
     objectName: "toastStack"

@@ -24,6 +24,10 @@ void RefreshRunner::setTarget(QObject *target)
 {
     if (m_target == target)
         return;
+    // A holder that inherits Refreshable without declaring it (Q_INTERFACES) fails the cast, and
+    // its refresh would silently do nothing: say so where it is wired.
+    if (target && !qobject_cast<Refreshable *>(target))
+        qWarning("RefreshRunner: %s is no Refreshable (missing Q_INTERFACES?)", target->metaObject()->className());
     m_target = target;
     emit targetChanged();
 }

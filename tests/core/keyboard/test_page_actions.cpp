@@ -1,8 +1,10 @@
+#include "core/keyboard/modal_tracker.h"
 #include "core/keyboard/page_actions.h"
 #include "fixtures.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <memory>
@@ -171,6 +173,59 @@ private slots:
         page.reset();
         QVERIFY(!PageActions::run(Kind::save));
         QVERIFY(!PageActions::run(Kind::print));
+    }
+
+    // A page's save stays quiet under a picker opened over it (no save of its own); a dialog
+    // with its own save takes the key, until a menu opens over the dialog.
+    void aPopupOverThePageSilencesItsActions()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(qmlImportDir());
+        QQmlComponent component(&engine);
+        component.setData(R"QML(
+import QtQuick
+import QtQuick.Window
+import Tillora
+Window {
+    width: 400; height: 400; visible: true
+    property var calls: []
+    PageActionBinding { actions: ({ save: () => { calls = calls.concat(["page"]) } }) }
+    AppPopup { objectName: "picker"; width: 100; height: 100 }
+    AppPopup {
+        objectName: "dialog"; width: 200; height: 200
+        PageActionBinding { actions: ({ save: () => { calls = calls.concat(["dialog"]) } }) }
+        AppPopup { objectName: "menu"; width: 50; height: 50 }
+    }
+}
+)QML",
+                          QUrl(QStringLiteral("qrc:/test/Popups.qml")));
+        std::unique_ptr<QObject> window(component.create());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(window.get())));
+        auto popup = [&window](const char *name) { return window->findChild<QObject *>(QLatin1String(name)); };
+        auto calls = [&window] { return window->property("calls").toStringList(); };
+        auto open = [](QObject *p) { QMetaObject::invokeMethod(p, "open"); };
+        auto close = [](QObject *p) { QMetaObject::invokeMethod(p, "close"); };
+        QVERIFY(popup("picker") && popup("dialog") && popup("menu"));
+
+        QVERIFY(PageActions::run(Kind::save));
+        open(popup("picker"));
+        QTRY_COMPARE(ModalTracker::instance().openCount(), 1);
+        QVERIFY(!PageActions::run(Kind::save)); // not handled: nothing saves under the picker
+        close(popup("picker"));
+        QTRY_COMPARE(ModalTracker::instance().openCount(), 0);
+        QVERIFY(PageActions::run(Kind::save));
+        open(popup("dialog"));
+        QTRY_COMPARE(ModalTracker::instance().openCount(), 1);
+        QVERIFY(PageActions::run(Kind::save));
+        open(popup("menu"));
+        QTRY_COMPARE(ModalTracker::instance().openCount(), 2);
+        QVERIFY(!PageActions::run(Kind::save));
+        close(popup("menu"));
+        close(popup("dialog"));
+        QTRY_COMPARE(ModalTracker::instance().openCount(), 0);
+        QVERIFY(PageActions::run(Kind::save));
+        QCOMPARE(calls(), QStringList({"page", "page", "dialog", "page"}));
     }
 
     void badScriptActionsAreReported()

@@ -54,11 +54,13 @@ struct Fixture {
 };
 
 // Records the page actions that ran while it lives.
+// Actions of a page, or (popupDepth 1) of a dialog that is open.
 struct Actions {
-    explicit Actions(std::initializer_list<PageActionKind> kinds)
+    explicit Actions(std::initializer_list<PageActionKind> kinds, int popupDepth = 0)
     {
         for (PageActionKind kind : kinds)
-            removers.push_back(PageActions::registerHandler(kind, [this, kind] { ran.append(pageActionKindName(kind)); }));
+            removers.push_back(PageActions::registerHandler(kind, [this, kind] { ran.append(pageActionKindName(kind)); },
+                                                            [popupDepth] { return popupDepth; }));
     }
     ~Actions()
     {
@@ -208,9 +210,13 @@ private slots:
         Fixture f;
         QSignalSpy palette(&f.shortcuts, &GlobalShortcuts::paletteRequested);
         QSignalSpy help(&f.shortcuts, &GlobalShortcuts::helpRequested);
-        Actions actions{PageActionKind::save, PageActionKind::newItem, PageActionKind::search};
+        Actions page{PageActionKind::save, PageActionKind::newItem, PageActionKind::search};
         ModalTrackerToken popup;
         popup.setActive(true);
+        // The page's save is covered by the popup (a picker over a form): not handled.
+        QVERIFY(!f.key(press(Qt::Key_S, Qt::ControlModifier, "s")));
+        QVERIFY(page.ran.isEmpty());
+        Actions actions{{PageActionKind::save}, 1}; // the dialog's own
         QVERIFY(!f.key(press(Qt::Key_K, Qt::ControlModifier, "k")));
         QVERIFY(!f.key(press(Qt::Key_Question, Qt::ShiftModifier, "?")));
         QVERIFY(!f.key(press(Qt::Key_N, Qt::AltModifier, "n")));

@@ -87,6 +87,48 @@ private slots:
                                                                     "productsalesbyweekandmonth"};
     }
 
+    // Ids of any form, told by the route table: never shown as written; fixed segments without a
+    // navigation text take the title of the page they open.
+    void breadcrumbsByRoute_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("crumbs");
+        QTest::newRow("a supplier") << "/suppliers/sup-rahman" << QStringList{"T:nav.suppliers", "*T:common.details"};
+        QTest::newRow("a product's edit page")
+            << "/products/p-soap/edit" << QStringList{"T:nav.products", "T:inventory.product", "*T:common.edit"};
+        QTest::newRow("a sale with a short id") << "/sales/s1" << QStringList{"T:nav.sales", "*T:sales.receipt"};
+        QTest::newRow("new purchase is no id") << "/purchases/new" << QStringList{"T:nav.purchases", "*T:purchases.add"};
+        QTest::newRow("a purchase's pay page")
+            << "/purchases/pu-1/pay" << QStringList{"T:nav.purchases", "T:common.details", "*T:purchases.recordPayment"};
+        QTest::newRow("the product-sales report")
+            << "/reports/product-sales" << QStringList{"T:nav.reports", "*T:reports.productSales"};
+        QTest::newRow("a settings section keeps its own text")
+            << "/settings/section/printers" << QStringList{"T:nav.settings", "Section", "*T:settings.printers"};
+        QTest::newRow("no route: as written") << "/elsewhere/x-1" << QStringList{"Elsewhere", "*X-1"};
+    }
+
+    void breadcrumbsByRoute()
+    {
+        QFETCH(QString, location);
+        QFETCH(QStringList, crumbs);
+        const QStringList patterns{"/products/new", "/products/:id/edit", "/purchases/new", "/purchases/:id",
+                                   "/purchases/:id/pay", "/suppliers/:id", "/sales/:id", "/reports/product-sales",
+                                   "/settings/section/:id"};
+        const QStringList known{"nav.suppliers", "nav.products", "nav.sales", "nav.purchases", "nav.reports",
+                                "nav.settings", "settings.printers", "common.details", "inventory.product",
+                                "sales.receipt", "common.edit", "purchases.add", "purchases.recordPayment",
+                                "reports.productSales"};
+        const TextLookup lookup = [known](const QString &key) -> std::optional<QString> {
+            if (known.contains(key))
+                return QStringLiteral("T:") + key;
+            return std::nullopt;
+        };
+        QStringList got;
+        for (const Crumb &crumb : breadcrumbTrail(location, lookup, patterns))
+            got.append((crumb.last ? "*" : "") + crumb.label);
+        QCOMPARE(got, crumbs);
+    }
+
     void breadcrumbs()
     {
         QFETCH(QString, location);

@@ -28,6 +28,8 @@ struct Step {
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     bool autoRepeat = false;
     QEvent::Type type = QEvent::KeyPress;
+    // The window system's stamp, this many ms after the previous stamped key; none when negative.
+    int stampGapMs = -1;
 };
 
 Step ch(QChar c, int gapMs = 10)
@@ -46,10 +48,19 @@ QList<Step> burst(const QString &text, int gapMs = 10)
         steps.append(ch(c, gapMs));
     return steps;
 }
+// Keys handled `gapMs` apart that the window system stamped `stampGapMs` apart.
+QList<Step> stamped(const QString &text, int gapMs, int stampGapMs)
+{
+    QList<Step> steps = burst(text, gapMs);
+    for (Step &step : steps)
+        step.stampGapMs = stampGapMs;
+    return steps;
+}
 
 struct Rig {
     ManualTimers timers;
     qint64 micros = 5'000'000;
+    quint64 stampMs = 90'000;
     bool ignore = false;
     bool showOverlay = true;
     bool claimsEnter = false;
@@ -84,6 +95,10 @@ struct Rig {
     {
         wait(step.gapMs);
         QKeyEvent event(step.type, step.key, step.modifiers, step.text, step.autoRepeat);
+        if (step.stampGapMs >= 0) {
+            stampMs += step.stampGapMs;
+            event.setTimestamp(stampMs);
+        }
         return AppKeyFilter::instance().dispatch(event);
     }
 };
@@ -136,6 +151,15 @@ private slots:
             << true << QStringList{QStringLiteral("12")} << 0;
         QTest::newRow("no notice without showWedgeOverlay") << burst(QStringLiteral("12345")) << false
                                                             << QStringList{QStringLiteral("12345")} << 0;
+        // The keys' own stamps decide, not when this thread got to them.
+        QTest::newRow("stamped 10 ms apart, handled 60 ms apart (a stall)")
+            << stamped(QStringLiteral("4006381"), 60, 10) << true << QStringList{QStringLiteral("4006381")} << 1;
+        QTest::newRow("stamped 60 ms apart, handled together") << stamped(QStringLiteral("abcd"), 0, 60) << true
+                                                              << QStringList{QStringLiteral("d")} << 0;
+        QTest::newRow("stamped 40 ms apart stays one burst") << stamped(QStringLiteral("abc"), 45, 40) << true
+                                                            << QStringList{QStringLiteral("abc")} << 1;
+        QTest::newRow("a key without a stamp is timed on arrival")
+            << (stamped(QStringLiteral("ab"), 10, 10) << ch('c', 50)) << true << QStringList{QStringLiteral("c")} << 0;
         QTest::newRow("two bursts") << (burst(QStringLiteral("111")) << enter() << ch('2', 300) << ch('2') << ch('2'))
                                     << true << QStringList{QStringLiteral("111"), QStringLiteral("222")} << 2;
     }

@@ -9,6 +9,9 @@
 #include "platform/motion_settings.h"
 
 #include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -261,6 +264,69 @@ private slots:
 
         // The stack itself takes no input, so a press beside the cards is not grabbed by it.
         QVERIFY(!stack->acceptedMouseButtons());
+        toasts().resetForTests();
+    }
+
+    // Over an open modal dialog (toasts sit above every popup): the close button takes the press
+    // and the dialog stays; a press on a card's body goes neither to the dialog (which would
+    // close as for a press beside it) nor to the page below.
+    void closeButtonOverAModalDialog()
+    {
+        toasts().resetForTests();
+        QQmlEngine engine;
+        engine.addImportPath(qmlImportDir());
+        QQmlComponent component(&engine);
+        // Placed as the root view places it (app/TilloraApp.qml).
+        component.setData(R"QML(
+import QtQuick
+import QtQuick.Controls
+import Tillora
+Window {
+    id: window
+    width: 600; height: 600; visible: true
+    property int pagePresses: 0
+    MouseArea { anchors.fill: parent; onPressed: window.pagePresses++ }
+    AppPopup {
+        objectName: "dialog"
+        x: 100; y: 300; width: 300; height: 200
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    }
+    ToastStack {
+        parent: window.contentItem
+        anchors.fill: parent
+        z: window.Overlay.overlay.z + 1
+    }
+}
+)QML",
+                          QUrl(QStringLiteral("qrc:/test/ToastOverDialog.qml")));
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QObject *dialog = root->findChild<QObject *>(QStringLiteral("dialog"));
+        QMetaObject::invokeMethod(dialog, "open");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+
+        toasts().info(QStringLiteral("First"));
+        toasts().success(QStringLiteral("Saved"));
+        const int first = toasts().data(toasts().index(1), AppToast::SequenceRole).toInt();
+        QQuickItem *older = nullptr;
+        QTRY_VERIFY((older = findCard(window->contentItem(), QStringLiteral("toastCard_%1").arg(first)))
+                    && older->opacity() == 1.0);
+        QTRY_VERIFY(older->y() > 0);
+        QQuickItem *frame = findCard(older, QStringLiteral("toastFrame"));
+        const QPointF body = frame->mapToScene(QPointF(frame->width() / 2, 4));
+        QTest::mouseClick(window, Qt::LeftButton, {}, body.toPoint());
+        QTest::qWait(50);
+        QVERIFY(dialog->property("visible").toBool());
+        QCOMPARE(root->property("pagePresses").toInt(), 0);
+        QCOMPARE(messages(toasts()).size(), 2);
+
+        QQuickItem *close = findCard(older, QStringLiteral("toastClose"));
+        QTest::mouseClick(window, Qt::LeftButton, {}, close->mapToScene(QPointF(12, 12)).toPoint());
+        QTRY_VERIFY(closing(toasts(), 1));
+        QVERIFY(dialog->property("visible").toBool());
+        QCOMPARE(root->property("pagePresses").toInt(), 0);
         toasts().resetForTests();
     }
 };

@@ -23,6 +23,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QScopeGuard>
 #include <QQuickView>
 #include <QTest>
 #include <QUrlQuery>
@@ -57,6 +60,26 @@ QJsonObject adjustmentJson(const QString &product, const QJsonValue &reason = QJ
                        {"quantity", -2},
                        {"reason", reason},
                        {"createdAt", "2025-03-15T08:00:00.000Z"}};
+}
+
+// The first shown item of that name below root (the wide and the narrow layout hold the same names).
+QQuickItem *shownIn(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (!item->isVisible())
+            continue;
+        if (item != root && item->objectName() == name)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+QRectF sceneRect(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
 }
 
 FakeResponse pageOf(const QJsonArray &rows, int totalPages = 1)
@@ -491,13 +514,16 @@ private slots:
         QCOMPARE(item("activityEmptyTitle")->property("text").toString(), text("sales.noSales").toUpper());
         type("d");
         ApiCacheManager::instance().clear();
-        const qsizetype before = backend().requestsTo("GET", "/activity/feed").size();
+        qsizetype before = backend().requestsTo("GET", "/activity/feed").size();
         if (how == "button") {
             click("activityShowAll");
         } else {
             click("activityFilterButton");
             QObject *sheet = popup("appFilterSheet");
             QTRY_VERIFY(sheet && sheet->property("opened").toBool());
+            // The sheet may take longer to open than the keystroke's pause on a busy machine:
+            // the typed text is then searched before the reset, which is right.
+            before = backend().requestsTo("GET", "/activity/feed").size();
             click("activityResetFilters");
         }
         QTRY_COMPARE(input->property("text").toString(), QString());
@@ -534,6 +560,87 @@ private slots:
         QVERIFY(m_navigator.locations[1].startsWith("/inventory?q=Salt%201%2B1%20kg&returnTo="));
         QVERIFY(m_navigator.locations[2].startsWith("/customers?returnTo="));
         QVERIFY(m_navigator.locations[3].startsWith("/sales/s9?returnTo="));
+    }
+
+    // Right to left (Arabic), at both sides of the row breakpoint: the identity on the right,
+    // the action on the left with its chevron mirrored, texts set from the right edge of their
+    // column; receipt numbers and amounts still read left to right.
+    void rowsRightToLeft_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("row");
+        for (const int width : {767, 768}) {
+            const QByteArray at = QByteArray::number(width);
+            QTest::newRow("sale " + at) << width << "sales" << "activitySaleRow1";
+            QTest::newRow("stock " + at) << width << "stock" << "activityAdjustmentRow0";
+            QTest::newRow("customer " + at) << width << "customers" << "activityCustomerRow0";
+            QTest::newRow("discount " + at) << width << "discounts" << "activityDiscountRow0";
+        }
+    }
+
+    void rowsRightToLeft()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, tab);
+        QFETCH(QString, row);
+        m_translator->loadLanguage(QStringLiteral("ar"), Translations::kDefaultDirectory);
+        const auto english = qScopeGuard([this] {
+            m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
+        });
+        QVERIFY(load(width));
+        QQuickItem *root = m_view->rootObject();
+        QQmlProperty(root, "LayoutMirroring.childrenInherit", qmlContext(root)).write(true);
+        QVERIFY(QQmlProperty(root, "LayoutMirroring.enabled", qmlContext(root)).write(true));
+        provider()->setActiveTab(tab);
+        settle();
+        QTRY_VERIFY(shown(row));
+        QQuickItem *rowItem = item(row);
+        QTRY_VERIFY(rowItem->width() > 0 && rowItem->property("wide").toBool() == (width >= 768));
+        QTest::qWait(50); // the layouts of the new rows settle
+        const QRectF box = sceneRect(rowItem);
+        const qreal inset = width >= 768 ? 32 : 20;
+
+        QQuickItem *title = shownIn(rowItem, "activityRowTitle");
+        QQuickItem *figure = shownIn(rowItem, "activityRowFigure");
+        QQuickItem *badge = shownIn(rowItem, "activityRowBadge");
+        QVERIFY(title && figure && badge);
+        // Every text of a column starts at its right edge, whatever script it is written in.
+        for (QQuickItem *text : {title, figure})
+            QCOMPARE(text->property("effectiveHorizontalAlignment").toInt(), int(Qt::AlignRight));
+        // Numbers keep their own order: no right-to-left run, no direction mark put in them.
+        for (QQuickItem *text : {title, figure}) {
+            const QString shownText = text->property("text").toString();
+            QVERIFY2(!shownText.isRightToLeft() && !shownText.contains(QChar(0x200F)) && !shownText.contains(QChar(0x061C)),
+                     qPrintable(shownText));
+        }
+        if (tab == "sales" || tab == "discounts")
+            QVERIFY(title->property("text").toString().startsWith('#'));
+
+        // The action: the round chevron on the left end (wide), or the text with its chevron on the
+        // left (narrow), its arrow pointing left.
+        QQuickItem *action = shownIn(rowItem, width >= 768 ? "activityRowChevron" : "activityRowAction");
+        QVERIFY(action);
+        QQuickItem *chevron = shownIn(action, "activityRowChevronIcon");
+        QVERIFY(chevron);
+        QVERIFY(chevron->property("mirrored").toBool());
+        const QRectF actionBox = sceneRect(action);
+        const QRectF titleBox = sceneRect(title);
+        if (width >= 768)
+            QVERIFY2(actionBox.right() < titleBox.left(), qPrintable(row));
+        if (width >= 768 || tab == "sales" || tab == "discounts")
+            QVERIFY2(actionBox.right() < sceneRect(badge).left(), qPrintable(row));
+        if (width >= 768)
+            QCOMPARE(actionBox.left(), box.left() + inset);
+        else if (tab == "sales" || tab == "discounts")
+            QCOMPARE(actionBox.left(), box.left() + inset);
+        else // the detail block's pieces stand at the start edge, one under the other
+            QCOMPARE(actionBox.right(), box.right() - inset);
+        // The identity's icon box stands at the right end of the row.
+        QQuickItem *identity = title->parentItem()->parentItem();
+        QCOMPARE(sceneRect(identity).right(), box.right() - inset);
+        QVERIFY(sceneRect(identity->childItems().first()).left() > titleBox.right() - 1);
+        shoot(QStringLiteral("activity-rtl-%1-%2.png").arg(tab).arg(width));
     }
 
     // A failing first load shows the error view; a store switch empties the page and loads again.

@@ -19,6 +19,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/utils/money.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/refresh.h"
 #include "domain/activity.h"
 #include "domain/sale.h"
 #include "features/activity/widgets/activity_cards.h"
@@ -308,6 +309,29 @@ private slots:
         QCOMPARE(pageState()->pagerLabel(), QStringLiteral("3 OF 3"));
         QVERIFY(!item("customersNext")->isEnabled());
         QVERIFY(item("customersPrev")->isEnabled());
+    }
+
+    // Pull-to-refresh of the directory and of a customer's page loads them again from the server.
+    void pullReachesTheServer_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("directory") << "CustomersScreen" << "/customers";
+        QTest::newRow("customer") << "CustomerDetailScreen" << "/customers/c-rahim";
+    }
+    void pullReachesTheServer()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, path);
+        const QVariantMap properties = view == "CustomerDetailScreen" ? QVariantMap{{"customerId", "c-rahim"}} : QVariantMap{};
+        QVERIFY(load("features/customers/screens/" + view + ".qml", 400, 800, properties));
+        QTRY_VERIFY(m_backend->count("GET", path) > 0);
+        QQuickItem *indicator = nullptr;
+        QTRY_VERIFY((indicator = item("appRefreshIndicator")) && indicator->isVisible());
+        QTest::qWait(100); // the first load settles
+        const int before = m_backend->count("GET", path);
+        indicator->findChild<RefreshRunner *>()->run();
+        QTRY_VERIFY(m_backend->count("GET", path) > before);
     }
 
     // The add dialog: blanks keep Save disabled; a name saves, toasts and reloads the directory.

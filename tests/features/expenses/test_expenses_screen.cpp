@@ -16,6 +16,7 @@
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/refresh.h"
 #include "features/expenses/providers/expenses_provider.h"
 #include "features/expenses/screens/expenses_screen_state.h"
 #include "features/expenses/widgets/expense_form_sheet.h"
@@ -311,6 +312,25 @@ private slots:
         shoot("expenses-1280.png");
     }
 
+    // The pull (narrow) and the refresh button (wide) both load the list again from the server.
+    void refreshReachesTheServer_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("pull") << 400;
+        QTest::newRow("button") << 1280;
+    }
+    void refreshReachesTheServer()
+    {
+        QFETCH(int, width);
+        QVERIFY(load(width));
+        const int before = backend().count("GET", "/expenses");
+        if (width >= 1024)
+            click("expensesRefresh");
+        else
+            item("appRefreshIndicator")->findChild<RefreshRunner *>()->run();
+        QTRY_VERIFY(backend().count("GET", "/expenses") > before);
+    }
+
     // Widths: summary row from 640, the wide filter row from 768, pull-to-refresh below 1024
     // and the refresh button from there.
     void widths_data()
@@ -463,13 +483,16 @@ private slots:
         QTRY_COMPARE(provider()->search(), QStringLiteral("abc"));
         QTRY_VERIFY(!provider()->loading());
         type("d");
-        const qsizetype before = backend().requestsTo("GET", "/expenses").size();
+        qsizetype before = backend().requestsTo("GET", "/expenses").size();
         if (how == "clear") {
             click("expensesClearFilters");
         } else if (how == "sheet") {
             click("expensesFilterButton");
             QObject *sheet = popup("appFilterSheet");
             QTRY_VERIFY(sheet && sheet->property("opened").toBool());
+            // The sheet may take longer to open than the keystroke's pause on a busy machine:
+            // the typed text is then searched before the reset, which is right.
+            before = backend().requestsTo("GET", "/expenses").size();
             click("expensesFilterReset");
         } else {
             m_appState->bumpStoreGeneration();

@@ -257,7 +257,7 @@ private slots:
         QCOMPARE(items.at(1).toMap().value("amount").toString(), QString("20% off"));
         // Unknown codes: the error sound and one toast id.
         m_rig->backend->on("GET", "/products/by-barcode/:code", FakeResponse::error(404, "NOT_FOUND", "none"));
-        s->onWedgeScan("nope-1");
+        s->onWedgeScan(" NoPe-1 "); // kept as scanned (trimmed): codes may hold capitals
         s->onWedgeScan("nope-2");
         QTRY_COMPARE(m_errors.size(), 2);
         QCOMPARE(m_errors.at(0), QString("No product with this barcode|promo-scan"));
@@ -267,8 +267,8 @@ private slots:
         for (const RecordedRequest &r : m_rig->backend->requestsTo("GET", "/products/by-barcode/:code"))
             asked.append(r.params.value("code"));
         asked.sort();
-        QCOMPARE(asked, (QStringList{"nope-1", "nope-2"}));
-        // Camera codes go as detected (not lower-cased).
+        QCOMPARE(asked, (QStringList{"NoPe-1", "nope-2"}));
+        // Camera codes go as detected too.
         s->scanDetected("NoPe-3");
         QTRY_COMPARE(m_errors.size(), 3);
         QCOMPARE(m_rig->backend->requestsTo("GET", "/products/by-barcode/:code").last().params.value("code"),

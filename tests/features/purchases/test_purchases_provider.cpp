@@ -284,22 +284,30 @@ private slots:
     }
 
     // Three quick changes answered out of order: only the last shows, and the loading state
-    // lasts until it has arrived.
+    // lasts until it has arrived. The three requests travel on their own connections and may
+    // reach the server in any order, so each answer is chosen by the range it asks for.
     void onlyTheLastAnswerShows()
     {
         answerEverything();
         auto purchases = provider();
         settle(*purchases);
-        backend().enqueue("GET", "/stock-purchases", pageOf({"week"}).after(300));
-        backend().enqueue("GET", "/stock-purchases", pageOf({"year"}).after(50));
-        backend().enqueue("GET", "/stock-purchases", pageOf({"today"}).after(500));
+        const QString today = purchases->rangeForPreset("today").first.value_or(QString());
+        QVERIFY(!today.isEmpty());
+        backend().on("GET", "/stock-purchases", [today](const RecordedRequest &request) {
+            const QString from = request.query.queryItemValue("from", QUrl::FullyDecoded);
+            if (from == today)
+                return pageOf({"today"}).after(2000);
+            if (from.startsWith("2001-"))
+                return pageOf({"custom"}).after(50);
+            return pageOf({"week"}).after(300);
+        });
         purchases->setPreset("week");
-        purchases->setPreset("year");
+        purchases->applyCustomRange("2001-01-01", "2001-01-31");
         purchases->setPreset("today");
-        QTest::qWait(350);
+        QTest::qWait(400);
         QVERIFY(purchases->loading());
         QCOMPARE(purchases->purchases().value(0).id, QStringLiteral("p1"));
-        QTRY_VERIFY(!purchases->loading());
+        QTRY_VERIFY_WITH_TIMEOUT(!purchases->loading(), 10000);
         QCOMPARE(purchases->purchases().value(0).id, QStringLiteral("today"));
         QTest::qWait(50);
     }

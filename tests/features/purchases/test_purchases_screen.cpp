@@ -16,6 +16,7 @@
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/refresh.h"
 #include "features/purchases/providers/purchases_provider.h"
 #include "features/purchases/screens/purchases_screen_state.h"
 #include "features/purchases/widgets/bulk_pay_sheet.h"
@@ -458,6 +459,25 @@ private slots:
         QCOMPARE(m_navigator.visited.value(2), QStringLiteral("/purchases/new"));
     }
 
+    // The pull (narrow) and the refresh button (wide) both load the list again from the server.
+    void refreshReachesTheServer_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("pull") << 400;
+        QTest::newRow("button") << 1280;
+    }
+    void refreshReachesTheServer()
+    {
+        QFETCH(int, width);
+        QVERIFY(load(width));
+        const int before = backend().count("GET", "/stock-purchases");
+        if (width >= 1024)
+            click("purchasesRefresh");
+        else
+            item("appRefreshIndicator")->findChild<RefreshRunner *>()->run();
+        QTRY_VERIFY(backend().count("GET", "/stock-purchases") > before);
+    }
+
     // Width steps: figures in one row and the suppliers label from 640, the wide filter row
     // from 768, the refresh button instead of the pull from 1024; the bar in one row from 640.
     void widths_data()
@@ -633,13 +653,16 @@ private slots:
         QTRY_COMPARE(provider()->search(), QStringLiteral("abc"));
         QTRY_VERIFY(!provider()->loading());
         type("d");
-        const qsizetype before = backend().requestsTo("GET", "/stock-purchases").size();
+        qsizetype before = backend().requestsTo("GET", "/stock-purchases").size();
         if (how == "clear") {
             click("purchasesClearFilters");
         } else if (how == "sheet") {
             click("purchasesFilterButton");
             QObject *sheet = popup("appFilterSheet");
             QTRY_VERIFY(sheet && sheet->property("opened").toBool());
+            // On a busy machine the sheet can take longer to open than the keystroke's pause:
+            // "abcd" is then searched before the reset, which is right; nothing after it may be.
+            before = backend().requestsTo("GET", "/stock-purchases").size();
             click("purchasesFilterReset");
         } else {
             m_appState->bumpStoreGeneration();

@@ -273,7 +273,8 @@ private slots:
         QCOMPARE(figures.value("count").toString(), QStringLiteral("3"));
         QCOMPARE(figures.value("owedTone").toString(), QStringLiteral("rose"));
         QCOMPARE(figures.value("withDueSuffix").toString(), QStringLiteral("/ 3"));
-        QTRY_VERIFY(shown("supplierRow0"));
+        // The list makes its rows over several frames: wait for the last one used below.
+        QTRY_VERIFY(shown("supplierRow0") && shown("supplierRow2"));
         QVERIFY(!shown("suppliersEmpty"));
         // Rahman owes: the warning avatar and the amount; City Soap is settled.
         QVERIFY(findItem(item("supplierRow0"), "supplierRowOwed")->isVisible());

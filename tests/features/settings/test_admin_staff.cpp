@@ -451,6 +451,8 @@ private slots:
         QTRY_VERIFY(invitation->mapToScene({0, 0}).y() < drawn(root, "userCard-u-demo-owner")->mapToScene({0, 0}).y());
         QVERIFY(!drawn(drawn(root, "userCard-u-demo-owner"), "userDelete"));
         QVERIFY(drawn(drawn(root, "userCard-u-demo-cashier"), "userDelete"));
+        // Side by side, the two cards differ only in the delete button: equally high.
+        QCOMPARE(drawn(root, "userCard-u-demo-owner")->height(), drawn(root, "userCard-u-demo-cashier")->height());
 
         // Invite at the only store without touching the drop-down.
         click(*view, drawn(root, "usersInviteButton"));

@@ -43,6 +43,9 @@ AbstractButton {
         }
     }
 
+    // Texts are set from their column's start edge, given explicitly: left to right a receipt
+    // number or an amount would otherwise follow its own script's direction and stand at the
+    // wrong end of its column in right-to-left layouts (explicit alignments are mirrored).
     component Identity: RowLayout {
         spacing: 12
         Rectangle {
@@ -57,6 +60,7 @@ AbstractButton {
             spacing: 2
             Text {
                 objectName: "activityRowTitle"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: row.face.title
                 textFormat: Text.PlainText
@@ -69,6 +73,7 @@ AbstractButton {
             }
             Text {
                 objectName: "activityRowCaption"
+                horizontalAlignment: Text.AlignLeft
                 Layout.fillWidth: true
                 text: row.face.caption
                 textFormat: Text.PlainText
@@ -84,6 +89,7 @@ AbstractButton {
         spacing: 0
         Text {
             objectName: "activityRowFigure"
+            horizontalAlignment: Text.AlignLeft
             Layout.fillWidth: true
             text: row.face.figure
             textFormat: Text.PlainText
@@ -98,6 +104,7 @@ AbstractButton {
         }
         Text {
             objectName: "activityRowPercent"
+            horizontalAlignment: Text.AlignLeft
             visible: row.face.subFigure !== ""
             text: row.face.subFigure
             textFormat: Text.PlainText
@@ -136,6 +143,7 @@ AbstractButton {
 
     component Note: Text {
         objectName: "activityRowNote"
+        horizontalAlignment: Text.AlignLeft
         visible: row.face.note !== ""
         text: row.face.note
         textFormat: Text.PlainText
@@ -148,6 +156,7 @@ AbstractButton {
 
     component ByUser: Text {
         objectName: "activityRowUser"
+        horizontalAlignment: Text.AlignLeft
         text: row.face.byUser
         textFormat: Text.PlainText
         elide: Text.ElideRight
@@ -159,10 +168,13 @@ AbstractButton {
 
     // Forward points left in right-to-left languages.
     component Chevron: AppIcon {
+        id: chevron
+        objectName: "activityRowChevronIcon"
+        readonly property bool mirrored: Qt.application.layoutDirection === Qt.RightToLeft || row.LayoutMirroring.enabled
         codePoint: 0xE06F // chevron-right
         transform: Scale {
             origin.x: width / 2
-            xScale: Qt.application.layoutDirection === Qt.RightToLeft || row.LayoutMirroring.enabled ? -1 : 1
+            xScale: chevron.mirrored ? -1 : 1
         }
     }
 

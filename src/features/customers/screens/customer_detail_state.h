@@ -32,6 +32,7 @@ class HttpClient;
 // only binds to what is here.
 class CustomerDetailState : public QObject, public Refreshable {
     Q_OBJECT
+    Q_INTERFACES(tillora::Refreshable)
     QML_ELEMENT
     Q_PROPERTY(QString customerId READ customerId WRITE setCustomerId NOTIFY changed)
     Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY changed)

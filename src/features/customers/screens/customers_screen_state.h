@@ -24,6 +24,7 @@ class UrlLauncher;
 // (create, receive a payment, remind by message). The view (CustomersScreen.qml) only binds.
 class CustomersScreenState : public QObject, public Refreshable {
     Q_OBJECT
+    Q_INTERFACES(tillora::Refreshable)
     QML_ELEMENT
     Q_PROPERTY(tillora::CustomersProvider *provider READ provider WRITE setProvider NOTIFY providerChanged)
     Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)

@@ -30,6 +30,7 @@ class SyncEngine;
 // while the screen is shown. The view (ExpensesScreen.qml) only binds.
 class ExpensesScreenState : public QObject, public Refreshable {
     Q_OBJECT
+    Q_INTERFACES(tillora::Refreshable)
     QML_ELEMENT
     Q_PROPERTY(tillora::ExpensesProvider *provider READ provider CONSTANT)
     // The screen's item: what "shown" means, and where the sheets open.

@@ -396,7 +396,9 @@ void PromotionsScreenState::storeGenerationSeen(int generation)
 
 void PromotionsScreenState::onWedgeScan(const QString &code)
 {
-    const QString cleaned = code.trimmed().toLower();
+    // Kept as scanned, like every other scanning screen: the catalogue's own look-up ignores
+    // case, but the server's look-up of a code it does not hold locally does not.
+    const QString cleaned = code.trimmed();
     if (cleaned.size() < kMinScanLength)
         return;
     runDetached(handleBarcode(cleaned), QStringLiteral("PromotionsScreen.scan"));

@@ -30,6 +30,7 @@ class SyncEngine;
 // shown. The view (PurchasesScreen.qml) only binds.
 class PurchasesScreenState : public QObject, public Refreshable {
     Q_OBJECT
+    Q_INTERFACES(tillora::Refreshable)
     QML_ELEMENT
     Q_PROPERTY(tillora::PurchasesProvider *provider READ provider CONSTANT)
     // The screen's item: what "shown" means, and where the sheet opens.

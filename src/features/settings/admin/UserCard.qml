@@ -53,6 +53,9 @@ Rectangle {
             spacing: 4
             RowLayout {
                 Layout.fillWidth: true
+                // As high with the delete button as without it (the owner has none), so cards of one
+                // row that differ only in it are equally high.
+                Layout.preferredHeight: 32
                 spacing: 8
                 Text {
                     objectName: "userName"
