@@ -21,43 +21,71 @@ Item {
     implicitHeight: childrenRect.height
     scale: 1 - (1 - pressedScale) * progress
 
+    // The two motions are built on the first press: screens hold many pressable cards and
+    // most are never pressed.
+    property NumberAnimation _shrink: null
+    property NumberAnimation _springBack: null
+
+    function _ensureMotions() {
+        if (!_shrink) {
+            _shrink = shrinkMotion.createObject(bounce)
+            _springBack = springBackMotion.createObject(bounce)
+        }
+    }
+
+    function _press() {
+        if (AppMotion.off)
+            return
+        _ensureMotions()
+        _springBack.stop()
+        _shrink.springAfter = false
+        _shrink.restart()
+    }
+
     function _release() {
         if (AppMotion.off) {
-            springBack.stop()
-            shrink.stop()
+            if (_shrink) {
+                _springBack.stop()
+                _shrink.stop()
+            }
             progress = 0
             return
         }
+        _ensureMotions()
         // The shrink runs to its end first; the spring back follows when it stops.
-        if (shrink.running)
-            shrink.springAfter = true
+        if (_shrink.running)
+            _shrink.springAfter = true
         else
-            springBack.restart()
+            _springBack.restart()
     }
 
-    NumberAnimation {
-        id: shrink
-        property bool springAfter: false
-        target: bounce
-        property: "progress"
-        to: 1
-        duration: 90
-        easing.type: Easing.OutCubic
-        onStopped: {
-            if (springAfter) {
-                springAfter = false
-                springBack.restart()
+    Component {
+        id: shrinkMotion
+        NumberAnimation {
+            property bool springAfter: false
+            target: bounce
+            property: "progress"
+            to: 1
+            duration: 90
+            easing.type: Easing.OutCubic
+            onStopped: {
+                if (springAfter) {
+                    springAfter = false
+                    bounce._springBack.restart()
+                }
             }
         }
     }
-    NumberAnimation {
-        id: springBack
-        target: bounce
-        property: "progress"
-        to: 0
-        duration: 320
-        easing.type: Easing.OutElastic
-        easing.period: 0.4
+    Component {
+        id: springBackMotion
+        NumberAnimation {
+            target: bounce
+            property: "progress"
+            to: 0
+            duration: 320
+            easing.type: Easing.OutElastic
+            easing.period: 0.4
+        }
     }
 
     TapHandler {
@@ -67,15 +95,10 @@ Item {
         // A long press is still a tap.
         longPressThreshold: 3600
         onPressedChanged: {
-            if (pressed) {
-                if (AppMotion.off)
-                    return
-                springBack.stop()
-                shrink.springAfter = false
-                shrink.restart()
-            } else {
+            if (pressed)
+                bounce._press()
+            else
                 bounce._release()
-            }
         }
         onTapped: bounce.tapped()
     }

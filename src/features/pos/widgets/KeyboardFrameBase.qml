@@ -19,22 +19,28 @@ Item {
         anchors.fill: parent
     }
 
+    // Hidden, the outline draws nothing at all (no border, no rounded corners to render):
+    // a hidden item is still given its scene node, and lists hold many frames.
     Rectangle {
         objectName: "keyboardOutline"
         anchors.fill: parent
         visible: frame.selected
-        radius: frame.radius
+        radius: visible ? frame.radius : 0
         color: "transparent"
-        border.width: 2
+        border.width: visible ? 2 : 0
         border.color: "#2563EB"
         opacity: frame.outlineOpacity
     }
 
-    NumberAnimation {
-        id: scroll
-        property: "contentY"
-        duration: 150
-        easing.type: Easing.OutCubic
+    // The scroll is built the first time it runs: most frames are never selected.
+    property NumberAnimation _scroll: null
+    Component {
+        id: scrollAnimation
+        NumberAnimation {
+            property: "contentY"
+            duration: 150
+            easing.type: Easing.OutCubic
+        }
     }
 
     function enclosingFlickable() {
@@ -53,9 +59,11 @@ Item {
         const wanted = inContent.y + frame.height / 2 - flick.height / 2
         const top = flick.originY
         const bottom = Math.max(top, flick.originY + flick.contentHeight - flick.height)
-        scroll.target = flick
-        scroll.to = Math.max(top, Math.min(bottom, wanted))
-        scroll.restart()
+        if (!_scroll)
+            _scroll = scrollAnimation.createObject(frame)
+        _scroll.target = flick
+        _scroll.to = Math.max(top, Math.min(bottom, wanted))
+        _scroll.restart()
     }
 
     // Only the not-selected -> selected edge scrolls, after the frame is laid out.

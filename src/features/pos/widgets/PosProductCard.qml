@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Tillora
 
 // A product of the sale screen's card view: name, price (a running promotion in red beside the
@@ -11,9 +9,9 @@ BounceTap {
     objectName: "posProductCard"
 
     property var item
-    // The desktop tracks the mouse.
-    property bool hoverEnabled: false
-    readonly property bool hovered: hoverEnabled && hover.hovered
+    // The mouse is over the card (desktop only). The grid tracks the mouse once for all its
+    // cards: a hover handler in every card made each page of cards dearer to build.
+    property bool hovered: false
     readonly property bool out: item.outOfStock
     readonly property color accent: "#2563EB"
 
@@ -21,21 +19,25 @@ BounceTap {
     implicitHeight: 142
     opacity: out ? 0.7 : 1
 
-    HoverHandler {
-        id: hover
-        enabled: card.hoverEnabled
-        cursorShape: Qt.PointingHandCursor
-    }
-
-    // The soft shadow of a hovered card.
-    Rectangle {
+    // The soft shadow of a hovered card, built the first time the card is hovered (most cards
+    // never are); it then fades in and out with the hover.
+    property bool _shadowBuilt: false
+    onHoveredChanged: if (hovered) _shadowBuilt = true
+    Loader {
         anchors.fill: face
         anchors.topMargin: 3
         anchors.bottomMargin: -3
-        radius: face.radius
-        color: "#0F172A"
-        opacity: card.hovered && !card.out && !card.item.highlighted && !card.item.inCart ? 0.08 : 0
-        Behavior on opacity { NumberAnimation { duration: AppMotion.duration(200) } }
+        active: card._shadowBuilt
+        sourceComponent: Rectangle {
+            readonly property real shown: card.hovered && !card.out && !card.item.highlighted && !card.item.inCart ? 0.08 : 0
+            radius: face.radius
+            color: "#0F172A"
+            // From nothing, so that the first hover fades in too.
+            opacity: 0
+            visible: opacity > 0
+            Behavior on opacity { NumberAnimation { duration: AppMotion.duration(200) } }
+            Component.onCompleted: opacity = Qt.binding(() => shown)
+        }
     }
 
     Rectangle {
@@ -57,49 +59,61 @@ BounceTap {
         Behavior on color { ColorAnimation { duration: AppMotion.duration(200) } }
         Behavior on border.color { ColorAnimation { duration: AppMotion.duration(200) } }
 
-        ColumnLayout {
-            anchors.fill: parent
-            anchors.margins: 12
-            spacing: 4
+        // The content is placed by hand, straight on the face, rather than by layouts or
+        // positioners (a page of cards builds dozens at once): the name at the top, and from
+        // the bottom up the stock bar, the stock tag and the price line, 4 apart, the free
+        // height between the name and the price line. Widths are whole pixels, as a layout
+        // would snap them, so that the texts and bars keep sharp edges.
+        readonly property real lineWidth: Math.round(width - 24)
+        readonly property real contentBottom: height - 12
 
-            Text {
-                objectName: "cardName"
-                Layout.fillWidth: true
-                Layout.rightMargin: card.item.inCart ? badge.width : 0
-                text: card.item.name
-                textFormat: Text.PlainText
-                font.pixelSize: 14
-                font.weight: Font.Bold
-                color: card.out ? "#94A3B8" : "#0F172A"
-                wrapMode: Text.Wrap
-                maximumLineCount: 2
-                elide: Text.ElideRight
-            }
-            Item { Layout.fillHeight: true }
+        Text {
+            objectName: "cardName"
+            x: 12
+            y: 12
+            width: face.lineWidth - (card.item.inCart ? badge.width : 0)
+            text: card.item.name
+            textFormat: Text.PlainText
+            font.pixelSize: 14
+            font.weight: Font.Bold
+            color: card.out ? "#94A3B8" : "#0F172A"
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+        }
 
-            // ---- price line
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 6
+        // ---- price line: the price, then beside a promotion the struck list price in what is
+        // left and the promotion tag at the end, each centred on the line
+        readonly property real priceLineHeight: Math.ceil(Math.max(price.implicitHeight,
+                                                                   promoLine.item ? promoLine.item.lineHeight : 0))
+        readonly property real priceLineY: stockTag.y - 4 - priceLineHeight
+
+        Text {
+            id: price
+            objectName: "cardPrice"
+            // Its own width, never elided: the price is what the cashier reads, so the struck
+            // list price beside it gives way first. (No width is set: a text sized from its own
+            // implicit width is laid out twice.)
+            x: 12
+            y: face.priceLineY + Math.round((face.priceLineHeight - height) / 2)
+            text: card.item.priceText
+            // Smaller beside a struck-through price, so that both fit a narrow card.
+            font.pixelSize: card.item.promoActive ? 16 : 18
+            font.weight: Font.Black
+            color: card.item.promoActive ? "#E11D48" : (card.out ? "#94A3B8" : card.accent)
+        }
+        // The struck list price and the tag, built only beside a running promotion.
+        Loader {
+            id: promoLine
+            active: card.item.promoActive
+            sourceComponent: Item {
+                readonly property real lineHeight: Math.max(listPrice.implicitHeight, promoTag.visible ? promoTag.implicitHeight : 0)
                 Text {
-                    objectName: "cardPrice"
-                    // Exactly its own width: the price is what the cashier reads, so the struck
-                    // list price beside it gives way first. Not capped by the row's width: that
-                    // width changes while the layouts arrange the card, the row missed the change
-                    // and kept the price a few pixels wide (a promotion's price read "৳...").
-                    Layout.minimumWidth: implicitWidth
-                    Layout.maximumWidth: implicitWidth
-                    text: card.item.priceText
-                    // Smaller beside a struck-through price, so that both fit a narrow card.
-                    font.pixelSize: card.item.promoActive ? 16 : 18
-                    font.weight: Font.Black
-                    elide: Text.ElideRight
-                    color: card.item.promoActive ? "#E11D48" : (card.out ? "#94A3B8" : card.accent)
-                }
-                Text {
+                    id: listPrice
                     objectName: "cardListPrice"
-                    visible: card.item.promoActive
-                    Layout.fillWidth: true
+                    x: price.x + Math.ceil(price.implicitWidth) + 6
+                    width: Math.max(0, 12 + face.lineWidth - x - (promoTag.visible ? Math.ceil(promoTag.implicitWidth) + 6 : 0))
+                    y: face.priceLineY + Math.round((face.priceLineHeight - height) / 2)
                     text: card.item.listPriceText
                     font.pixelSize: 11
                     font.strikeout: true
@@ -107,8 +121,11 @@ BounceTap {
                     elide: Text.ElideRight
                 }
                 Text {
+                    id: promoTag
                     objectName: "cardPromoTag"
                     visible: card.item.shortPromoText !== ""
+                    x: listPrice.x + listPrice.width + 6
+                    y: face.priceLineY + Math.round((face.priceLineHeight - height) / 2)
                     text: card.item.shortPromoText
                     font.pixelSize: 10
                     font.weight: Font.Bold
@@ -117,85 +134,96 @@ BounceTap {
                     rightPadding: 5
                     topPadding: 1
                     bottomPadding: 1
-                    Rectangle { anchors.fill: parent; z: -1; radius: 6; color: "#E11D48" }
-                }
-                Item { visible: !card.item.promoActive; Layout.fillWidth: true }
-            }
-
-            // ---- stock tag
-            Rectangle {
-                objectName: "stockTag"
-                readonly property color tone: card.out ? "#EF4444" : (card.item.lowStock ? "#F59E0B" : "#10B981")
-                Layout.preferredWidth: tagRow.implicitWidth + 12
-                Layout.preferredHeight: 18
-                Layout.maximumWidth: parent.width
-                radius: 6
-                color: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
-                Row {
-                    id: tagRow
-                    anchors.centerIn: parent
-                    spacing: 3
-                    AppIcon {
-                        visible: card.item.lowStock
-                        anchors.verticalCenter: parent.verticalCenter
-                        codePoint: 0xE193 // triangle-alert
-                        size: 10
-                        color: card.out ? "#EF4444" : "#D97706"
-                    }
-                    Text {
-                        text: card.item.stockTagText
-                        font.pixelSize: 10
-                        font.weight: Font.Bold
-                        color: card.out ? "#EF4444" : (card.item.lowStock ? "#D97706" : "#16A34A")
-                    }
-                }
-            }
-
-            // ---- stock bar
-            Rectangle {
-                objectName: "stockBar"
-                visible: !card.out
-                Layout.fillWidth: true
-                Layout.preferredHeight: 3
-                radius: 1.5
-                color: "#F1F5F9"
-                Rectangle {
-                    objectName: "stockBarFill"
-                    width: parent.width * card.item.stockFill
-                    height: parent.height
-                    radius: 1.5
-                    color: card.item.lowStock ? "#F59E0B" : "#10B981"
+                    Rectangle { width: Math.ceil(parent.width); height: parent.height; z: -1; radius: 6; color: "#E11D48" }
                 }
             }
         }
 
-        // ---- in-cart badge, its top-end corner rounded like the card's (the clip keeps the
-        // other corners square)
-        Item {
-            id: badge
-            objectName: "cartQtyBadge"
-            visible: card.item.inCart
-            anchors.top: parent.top
-            anchors.right: parent.right
-            width: Math.max(30, badgeText.implicitWidth + 14)
-            height: 24
-            clip: true
-            Rectangle {
-                anchors.top: parent.top
-                anchors.right: parent.right
-                width: parent.width + radius
-                height: parent.height + radius
-                radius: face.radius
-                color: card.accent
+        // ---- stock tag: the warning icon while low, then the stock, centred in the tag
+        Rectangle {
+            id: stockTag
+            objectName: "stockTag"
+            readonly property color tone: card.out ? "#EF4444" : (card.item.lowStock ? "#F59E0B" : "#10B981")
+            x: 12
+            width: Math.min(stockText.x + stockText.implicitWidth + 6, face.lineWidth)
+            height: 18
+            y: stockBar.visible ? stockBar.y - 4 - height : face.contentBottom - height
+            radius: 6
+            color: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
+            Loader {
+                id: stockIcon
+                active: card.item.lowStock
+                sourceComponent: AppIcon {
+                    // Centred on the text's line, as in a row of the two.
+                    readonly property real line: Math.max(stockText.implicitHeight, 10)
+                    x: 6
+                    y: Math.round((stockTag.height - line) / 2) + Math.round((line - 10) / 2)
+                    codePoint: 0xE193 // triangle-alert
+                    size: 10
+                    color: card.out ? "#EF4444" : "#D97706"
+                }
             }
             Text {
-                id: badgeText
-                objectName: "cartQtyText"
-                anchors.centerIn: parent
-                text: card.item.inCartText
-                color: "#FFFFFF"
-                font.pixelSize: 12
-                font.weight: Font.Black
+                id: stockText
+                x: stockIcon.active ? 6 + 10 + 3 : 6
+                y: Math.round((parent.height - Math.max(implicitHeight, stockIcon.active ? 10 : 0)) / 2)
+                text: card.item.stockTagText
+                font.pixelSize: 10
+                font.weight: Font.Bold
+                color: card.out ? "#EF4444" : (card.item.lowStock ? "#D97706" : "#16A34A")
+            }
+        }
+
+        // ---- stock bar
+        Rectangle {
+            id: stockBar
+            objectName: "stockBar"
+            visible: !card.out
+            x: 12
+            width: face.lineWidth
+            height: 3
+            y: face.contentBottom - height
+            radius: 1.5
+            color: "#F1F5F9"
+            Rectangle {
+                objectName: "stockBarFill"
+                width: parent.width * card.item.stockFill
+                height: parent.height
+                radius: 1.5
+                color: card.item.lowStock ? "#F59E0B" : "#10B981"
+            }
+        }
+
+        // ---- in-cart badge, its top-end corner rounded like the card's (the clip keeps the
+        // other corners square); built only while the product is in the cart
+        Loader {
+            id: badge
+            objectName: "cartQtyBadge"
+            active: card.item.inCart
+            visible: active
+            anchors.top: parent.top
+            anchors.right: parent.right
+            sourceComponent: Item {
+                width: Math.max(30, badgeText.implicitWidth + 14)
+                height: 24
+                clip: true
+                Rectangle {
+                    anchors.top: parent.top
+                    anchors.right: parent.right
+                    width: parent.width + radius
+                    height: parent.height + radius
+                    radius: face.radius
+                    color: card.accent
+                }
+                Text {
+                    id: badgeText
+                    objectName: "cartQtyText"
+                    anchors.centerIn: parent
+                    text: card.item.inCartText
+                    color: "#FFFFFF"
+                    font.pixelSize: 12
+                    font.weight: Font.Black
+                }
             }
         }
     }

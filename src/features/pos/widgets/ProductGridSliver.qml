@@ -77,6 +77,14 @@ Item {
             }
             ScrollBar.vertical: ScrollBar {}
 
+            // The card under the mouse on the desktop, in the cards view: one handler for the
+            // whole grid, the cell found from the point (a gap between cards is no card).
+            HoverHandler {
+                id: cardHover
+                enabled: !sliver.narrow && sliver.geometry.view === "cards"
+                cursorShape: sliver.hoveredCell !== null ? Qt.PointingHandCursor : Qt.ArrowCursor
+            }
+
             // The keyboard's pick among the results is brought into view, built or not.
             Connections {
                 target: sliver.keyboard
@@ -90,15 +98,86 @@ Item {
         }
     }
 
-    component Cell: KeyboardResultFrame {
+    readonly property Item hoveredCell: {
+        if (!cardHover.enabled || !cardHover.hovered || !grid.visible)
+            return null
+        // The handler's point is in the coordinates of the item it sits in (the grid places
+        // it on its content item).
+        const at = cardHover.parent.mapToItem(grid.contentItem, cardHover.point.position.x, cardHover.point.position.y)
+        // Read so that the pick follows the cards scrolling under a still mouse.
+        void (grid.contentX + grid.contentY + grid.count)
+        const cell = grid.itemAt(at.x, at.y)
+        return cell && at.x < cell.x + cell.width && at.y < cell.y + cell.height ? cell : null
+    }
+
+    // The keyboard's pick among the results: one outline over its cell, rather than a frame in
+    // every cell (a page of cards builds dozens of cells at once, one is ever selected). When
+    // the pick moves to a cell, the grid scrolls it to the middle once, as the keyboard frames do.
+    property Item selectedCell: null
+
+    function _select(cell, scroll) {
+        selectedCell = cell
+        if (scroll)
+            Qt.callLater(_centre, cell)
+    }
+
+    function _centre(cell) {
+        if (cell !== selectedCell || !grid.visible)
+            return
+        const wanted = cell.y + cell.height / 2 - grid.height / 2
+        // Within the grid's own scroll range, its paddings included.
+        const top = grid.originY - grid.topMargin
+        const bottom = Math.max(top, grid.originY + grid.contentHeight + grid.bottomMargin - grid.height)
+        centring.to = Math.max(top, Math.min(bottom, wanted))
+        centring.restart()
+    }
+
+    NumberAnimation {
+        id: centring
+        target: grid
+        property: "contentY"
+        duration: 150
+        easing.type: Easing.OutCubic
+    }
+
+    Rectangle {
+        objectName: "keyboardOutline"
+        parent: grid.contentItem
+        z: 1
+        visible: sliver.selectedCell !== null
+        x: visible ? sliver.selectedCell.x : 0
+        y: visible ? sliver.selectedCell.y : 0
+        width: visible ? sliver.selectedCell.width : 0
+        height: visible ? sliver.selectedCell.height : 0
+        radius: visible ? sliver.selectedCell.radius : 0
+        color: "transparent"
+        border.width: 2
+        border.color: "#2563EB"
+    }
+
+    component Cell: Item {
+        id: cell
         required property var model
         required property int index
-        keyboard: sliver.keyboard
-        productId: model.productId
-        radius: 16
+        readonly property string productId: model.productId
+        // The corners of the keyboard's outline.
+        property real radius: 16
+        readonly property bool selected: sliver.keyboard !== null && sliver.keyboard.highlightProductId === productId
         width: grid.cellWidth - grid.gap
         height: sliver.geometry.rowHeight
-        Component.onCompleted: sliver.cellsBuilt++
+        onSelectedChanged: {
+            if (selected)
+                sliver._select(cell, true)
+            else if (sliver.selectedCell === cell)
+                sliver.selectedCell = null
+        }
+        Component.onCompleted: {
+            sliver.cellsBuilt++
+            // Built already picked (brought into view by the connection above): no scroll.
+            if (selected)
+                sliver._select(cell, false)
+        }
+        Component.onDestruction: if (sliver.selectedCell === cell) sliver.selectedCell = null
     }
 
     Component {
@@ -110,7 +189,7 @@ Item {
                 width: c.width
                 height: c.height
                 item: c.model
-                hoverEnabled: !sliver.narrow
+                hovered: sliver.hoveredCell === c
                 onTapped: sliver.addProduct(c.productId)
             }
         }

@@ -375,12 +375,28 @@ private slots:
         QTRY_COMPARE(added.size(), 1);
         QCOMPARE(added[0][0].toString(), QStringLiteral("p6"));
 
-        // The keyboard's pick far below is brought into view.
+        // The mouse over a card hovers that card alone (one handler for the whole grid); the
+        // gap beside it hovers none.
+        QTest::mouseMove(view.get(), card->mapToScene(QPointF(30, 30)).toPoint());
+        QTRY_VERIFY(card->property("hovered").toBool());
+        QVERIFY(!findInWindow(*view, "product_p7")->property("hovered").toBool());
+        QTest::mouseMove(view.get(), card->mapToScene(QPointF(-6, 30)).toPoint());
+        QTRY_VERIFY(!card->property("hovered").toBool());
+        QVERIFY(!findInWindow(*view, "product_p5")->property("hovered").toBool());
+
+        // The keyboard's pick far below is brought into view and outlined, the outline over
+        // its cell; no pick, no outline.
         keyboard.setHighlightProductId(QStringLiteral("p900"));
         QTRY_VERIFY(findInWindow(*view, "product_p900"));
+        QQuickItem *outline = findInWindow(*view, "keyboardOutline");
+        QTRY_VERIFY(outline->isVisible());
+        QQuickItem *picked = findInWindow(*view, "product_p900");
+        QTRY_COMPARE(outline->mapToScene(QPointF(0, 0)), picked->mapToScene(QPointF(0, 0)));
+        QCOMPARE(outline->size(), picked->size());
+        keyboard.setHighlightProductId(std::nullopt);
+        QTRY_VERIFY(!outline->isVisible());
 
         // The counter's rows: one column, 54 high.
-        keyboard.setHighlightProductId(std::nullopt);
         root->setProperty("layoutId", "counter");
         QMetaObject::invokeMethod(grid, "positionViewAtBeginning");
         QTRY_COMPARE(grid->property("cellHeight").toDouble(), 54.0);
