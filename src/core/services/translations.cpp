@@ -24,6 +24,18 @@ Translations *sharedTranslations = nullptr;
 
 JsonTranslator::JsonTranslator(QObject *parent) : QTranslator(parent) {}
 
+JsonTranslator::~JsonTranslator()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::removeTranslator(this);
+}
+
+QString JsonTranslator::language() const
+{
+    QReadLocker lock(&m_lock);
+    return m_language;
+}
+
 QHash<QString, QString> JsonTranslator::readFile(const QString &path)
 {
     QFile file(path);
@@ -49,13 +61,21 @@ void JsonTranslator::loadLanguage(const QString &language, const QString &direct
     const QString path = directory + QLatin1Char('/') + language + QStringLiteral(".json");
     if (language != QLatin1String("en") && QFile::exists(path))
         texts = readFile(path);
+    QWriteLocker lock(&m_lock);
     m_english = std::move(english);
     m_texts = std::move(texts);
     m_language = language;
 }
 
+bool JsonTranslator::isEmpty() const
+{
+    QReadLocker lock(&m_lock);
+    return m_english.isEmpty() && m_texts.isEmpty();
+}
+
 QString JsonTranslator::text(const QString &key) const
 {
+    QReadLocker lock(&m_lock);
     const auto it = m_texts.constFind(key);
     if (it != m_texts.constEnd())
         return *it;

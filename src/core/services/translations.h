@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QReadWriteLock>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
@@ -33,23 +34,29 @@ class JsonTranslator final : public QTranslator {
     Q_OBJECT
 public:
     explicit JsonTranslator(QObject *parent = nullptr);
+    // Leaves the application first: Qt's own threads (the network's, for its error texts)
+    // translate through every installed translator, and the texts go before QTranslator's
+    // destructor would take it out.
+    ~JsonTranslator() override;
 
     // Loads "<dir>/en.json" and, for another language, "<dir>/<language>.json" when it
     // exists. Throws TranslationLoadError when English cannot be read, or when a language
     // file exists but is unreadable.
     void loadLanguage(const QString &language, const QString &directory);
 
-    const QString &language() const { return m_language; }
+    QString language() const;
     // The text for a key, or an empty text when neither the language nor English has it.
     QString text(const QString &key) const;
 
     QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
                       int n = -1) const override;
-    bool isEmpty() const override { return m_english.isEmpty() && m_texts.isEmpty(); }
+    bool isEmpty() const override;
 
     static QHash<QString, QString> readFile(const QString &path);
 
 private:
+    // A language switch replaces the texts while other threads may be reading them.
+    mutable QReadWriteLock m_lock;
     QString m_language;
     QHash<QString, QString> m_texts;
     QHash<QString, QString> m_english;

@@ -8,6 +8,9 @@
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -85,6 +88,37 @@ private slots:
 
         QVERIFY(!translations.setLocale(QStringLiteral("fr")));
         QCOMPARE(translations.locale(), QStringLiteral("bn"));
+    }
+
+    // Qt's own threads translate too (the network thread for its error texts): a language
+    // switch and a translator going away must not pull the texts from under them.
+    void otherThreadsTranslateThroughSwitchesAndTeardown()
+    {
+        std::atomic<bool> stop{false};
+        std::atomic<int> reads{0};
+        std::atomic<int> odd{0};
+        std::unique_ptr<QThread> reader(QThread::create([&] {
+            while (!stop.load()) {
+                const QString text = QCoreApplication::translate("Any", "common.cancel");
+                if (!(text == QStringLiteral("Cancel") || text == QString::fromUtf8("\u09AC\u09BE\u09A4\u09BF\u09B2")
+                      || text == QStringLiteral("common.cancel")))
+                    ++odd;
+                ++reads;
+            }
+        }));
+        reader->start();
+        for (int round = 0; round < 50; ++round) {
+            auto translator = std::make_unique<JsonTranslator>();
+            translator->loadLanguage(QStringLiteral("en"), m_assets.path());
+            QCoreApplication::installTranslator(translator.get());
+            for (int i = 0; i < 20; ++i)
+                translator->loadLanguage(i % 2 ? QStringLiteral("en") : QStringLiteral("bn"), m_assets.path());
+            translator.reset(); // still installed: it leaves the application itself
+        }
+        QTRY_VERIFY(reads.load() > 0);
+        stop = true;
+        reader->wait();
+        QCOMPARE(odd.load(), 0);
     }
 
     void withoutEnglishTheFacilityFailsToStart()
