@@ -67,6 +67,7 @@ Item {
                 spacing: 4
                 Label {
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft // follows the layout's direction
                     text: cell.record.name || ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
