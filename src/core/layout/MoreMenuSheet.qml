@@ -97,6 +97,9 @@ AppPopup {
             width: parent.width
             height: 36
             Label {
+                // Anchored, not placed at x 0, so that mirrored it moves to the right with the
+                // close button going left.
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 font.pixelSize: 20
                 font.bold: true

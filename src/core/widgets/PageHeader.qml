@@ -88,6 +88,8 @@ Item {
             id: backButton
             objectName: "pageHeaderBack"
             visible: header.hasBack
+            // Anchored so that it sits at the right when mirrored, where the title starts.
+            anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
             width: PageHeaderRules.backSize(header.windowWidth)
             height: width
@@ -105,12 +107,15 @@ Item {
                 border.color: "#66E2E8F0"
             }
             contentItem: AppIcon {
+                id: backIcon
                 codePoint: 0xE048 // arrow-left
                 size: 20
                 color: "#64748B"
+                // About its own middle: the button stretches the icon to its width, so the glyph's
+                // middle is not at half the glyph size.
                 transform: Scale {
                     xScale: backButton.mirrored ? -1 : 1
-                    origin.x: 10
+                    origin.x: backIcon.width / 2
                 }
             }
         }

@@ -30,6 +30,8 @@ Column {
     property real windowWidth: Window.window ? Window.window.width : width
 
     readonly property bool showsTable: ListPresentation.showsTable(windowWidth, breakpoint)
+    // Right to left the row of cells runs from the right, so a column's end is its left side.
+    readonly property bool mirrored: LayoutMirroring.enabled
     readonly property int count: records ? records.length : 0
 
     function _flexes() {
@@ -59,6 +61,7 @@ Column {
                 Label {
                     required property var modelData
                     required property int index
+                    objectName: "tableHeading" + index
                     width: list._widths[index] ?? 0
                     text: (modelData.label ?? "").toUpperCase()
                     textFormat: Text.PlainText
@@ -108,12 +111,12 @@ Column {
                             values: ({ record: list.records[rowFrame.index], recordIndex: rowFrame.index,
                                        column: index })
                             // The cell's view keeps its own width up to the column's, on the
-                            // column's side, centred in the row's height.
+                            // column's side (sides swap when mirrored), centred in the row's height.
                             onViewChanged: {
                                 if (view) {
                                     const v = view
                                     v.width = Qt.binding(() => Math.min(v.implicitWidth, cell.width))
-                                    v.x = Qt.binding(() => cell.alignEnd ? cell.width - v.width : 0)
+                                    v.x = Qt.binding(() => cell.alignEnd !== list.mirrored ? cell.width - v.width : 0)
                                     v.y = Qt.binding(() => (cells.height - v.height) / 2)
                                 }
                             }

@@ -112,6 +112,51 @@ Item {
         }
     }
 
+    // The back button starts the header: at the left, or at the right when mirrored, with its arrow flipped about
+    // its own middle so that it stays inside the button (flipped about half the glyph size it was drawn off the
+    // button's left edge, and the button itself stayed at the left).
+    void backButtonFollowsTheDirection_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void backButtonFollowsTheDirection()
+    {
+        QFETCH(bool, rtl);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("header.qml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(R"(import QtQuick
+import Tillora
+Item {
+    LayoutMirroring.enabled: )") + (rtl ? "true" : "false") + R"(
+    LayoutMirroring.childrenInherit: true
+    PageHeader { objectName: "header"; width: parent.width; title: "New product"; backPath: "/products" }
+})");
+        file.close();
+        QQuickView view;
+        view.engine()->addImportPath(qmlImportDir());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.setSource(QUrl::fromLocalFile(file.fileName()));
+        QVERIFY2(view.status() == QQuickView::Ready, qPrintable(QDebug::toString(view.errors())));
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QQuickItem *header = findItem(view.rootObject(), "header");
+        QQuickItem *back = findItem(view.rootObject(), "pageHeaderBack");
+        QVERIFY(header && back && back->isVisible());
+        QTRY_COMPARE(header->width(), 400.0);
+        const QRectF button = back->mapRectToItem(header, QRectF(QPointF(), back->size()));
+        QCOMPARE(button.center().x() > header->width() / 2, rtl);
+        QQuickItem *arrow = back->property("contentItem").value<QQuickItem *>();
+        QVERIFY(arrow);
+        // Where the glyph's box is drawn, after its flip.
+        const QRectF drawn = arrow->mapRectToItem(back, QRectF(QPointF(), arrow->size()));
+        QVERIFY2(drawn.left() >= -0.5 && drawn.right() <= back->width() + 0.5,
+                 qPrintable(QStringLiteral("%1..%2 in %3").arg(drawn.left()).arg(drawn.right()).arg(back->width())));
+    }
+
     void meter_data()
     {
         QTest::addColumn<double>("value");

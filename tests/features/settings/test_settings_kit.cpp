@@ -98,6 +98,7 @@ Window {
             options: [{ label: "a" }, { label: "b" }, { label: "c" }, { label: "d" }]
         }
         RoleBadge { objectName: "badge"; roles: ["OWNER", "ADMIN"] }
+        SettingsTextField { objectName: "iconField"; width: 300; suffixIcon: 0xE151; text: "Dhaka 1207" }
         SettingsCopyright { width: parent.width }
     }
 }
@@ -364,6 +365,30 @@ private slots:
             const qreal firstX = findDrawn(grid, QStringLiteral("settingsSegment_0"))->x();
             const qreal secondX = findDrawn(grid, QStringLiteral("settingsSegment_1"))->x();
             QCOMPARE(firstX > secondX, rtl);
+        }
+    }
+
+    // The field's icon sits at its end, on the right or (mirrored) on the left; the text keeps clear of it either
+    // way. The paddings are physical sides, so unswapped the mirrored text ran under the icon.
+    void aFieldKeepsItsTextClearOfItsIcon()
+    {
+        useTranslations();
+        for (bool rtl : {false, true}) {
+            Gallery gallery(true, rtl);
+            QVERIFY2(gallery.root, qPrintable(gallery.errors));
+            QQuickItem *field = gallery.find(QStringLiteral("iconField"));
+            QVERIFY(field);
+            QQuickItem *icon = findDrawn(field, QStringLiteral("settingsFieldIcon"));
+            QVERIFY(icon && icon->isVisible());
+            const QRectF iconRect = icon->mapRectToItem(field, QRectF(QPointF(), icon->size()));
+            const qreal textLeft = field->property("leftPadding").toReal();
+            const qreal textRight = field->width() - field->property("rightPadding").toReal();
+            QVERIFY2(textRight - textLeft > 200, qPrintable(QString::number(textRight - textLeft)));
+            if (rtl)
+                QVERIFY2(iconRect.right() <= textLeft, qPrintable(QStringLiteral("%1 > %2").arg(iconRect.right()).arg(textLeft)));
+            else
+                QVERIFY2(iconRect.left() >= textRight, qPrintable(QStringLiteral("%1 < %2").arg(iconRect.left()).arg(textRight)));
+            QCOMPARE(iconRect.center().x() < field->width() / 2, rtl);
         }
     }
 };

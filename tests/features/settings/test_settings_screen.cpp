@@ -349,6 +349,28 @@ private slots:
         QCOMPARE(x > tab->width() / 2, rtl);
     }
 
+    // The narrow list's rows show their titles in both directions, between the tile and the chevron (mirrored, the
+    // title's room was worked out as a difference of x and came to nothing).
+    void narrowListRowsShowTheirTitles_data() { railAccentFollowsTheDirection_data(); }
+    void narrowListRowsShowTheirTitles()
+    {
+        QFETCH(bool, rtl);
+        SettingsRig rig;
+        rig.signIn();
+        Host host("SettingsScreen", 400, rtl);
+        QVERIFY2(host.root, qPrintable(host.errors));
+        QQuickItem *row = host.find(QStringLiteral("settingsListRow_appPreferences"));
+        QVERIFY(shown(row));
+        QQuickItem *title = findDrawn(row, QStringLiteral("settingsListRowTitle"));
+        QVERIFY(title);
+        QTRY_VERIFY(title->width() > 0);
+        QCOMPARE(title->width(), title->property("implicitWidth").toReal());
+        const QRectF rect = title->mapRectToItem(row, QRectF(QPointF(), title->size()));
+        QVERIFY(rect.left() >= 0 && rect.right() <= row->width());
+        // The title begins next to the tile, at the start side.
+        QCOMPARE(rect.center().x() > row->width() / 2, rtl);
+    }
+
     // Switching sound off here silences the next sound, and a screen opened later shows it off.
     void soundSwitchSilencesThePlayer()
     {

@@ -242,8 +242,8 @@ Rectangle {
                                     currentIndex: Math.max(0, account.methods.indexOf(account.method))
                                     onActivated: index => account.method = account.methods[index]
                                     displayText: qsTr(TenderUi.visual(account.method).labelKey)
-                                    leftPadding: 14
-                                    rightPadding: 40
+                                    leftPadding: LayoutMirroring.enabled ? 40 : 14
+                                    rightPadding: LayoutMirroring.enabled ? 14 : 40
                                     // Drawn like the form's other fields: the chosen tender's mark and name in
                                     // a rounded box, a chevron at the end, and a white list under it.
                                     background: Rectangle {

@@ -92,6 +92,9 @@ Item {
                         Label {
                             objectName: "customerName"
                             Layout.fillWidth: true
+                            // Set, so that it follows the layout: a Latin name in a mirrored row starts
+                            // beside the avatar, not at the far side of the row.
+                            horizontalAlignment: Text.AlignLeft
                             text: row.info.name || ""
                             textFormat: Text.PlainText
                             elide: Text.ElideRight

@@ -73,8 +73,8 @@ ColumnLayout {
                 id: phoneInput
                 objectName: "customerPhoneField"
                 anchors.fill: parent
-                leftPadding: 40
-                rightPadding: 14
+                leftPadding: LayoutMirroring.enabled ? 14 : 40
+                rightPadding: LayoutMirroring.enabled ? 40 : 14
                 background: null
                 placeholderText: "01XXXXXXXXX"
                 inputMethodHints: Qt.ImhDialableCharactersOnly
@@ -104,8 +104,8 @@ ColumnLayout {
                 id: addressInput
                 objectName: "customerAddressField"
                 anchors.fill: parent
-                leftPadding: 40
-                rightPadding: 14
+                leftPadding: LayoutMirroring.enabled ? 14 : 40
+                rightPadding: LayoutMirroring.enabled ? 40 : 14
                 topPadding: 14
                 bottomPadding: 14
                 background: null

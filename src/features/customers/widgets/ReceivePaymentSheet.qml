@@ -138,7 +138,8 @@ AppPopup {
                     objectName: "receiveSearch"
                     Layout.fillWidth: true
                     placeholderText: qsTr("customers.search")
-                    leftPadding: 36
+                    leftPadding: LayoutMirroring.enabled ? 10 : 36
+                    rightPadding: LayoutMirroring.enabled ? 36 : 10
                     text: sheet.state.searchText
                     onTextEdited: sheet.state.setSearchText(text)
                     AppIcon {

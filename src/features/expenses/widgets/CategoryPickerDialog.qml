@@ -62,7 +62,8 @@ AppPopup {
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             implicitHeight: 44
-            leftPadding: 40
+            leftPadding: LayoutMirroring.enabled ? 10 : 40
+            rightPadding: LayoutMirroring.enabled ? 40 : 10
             placeholderText: qsTr("expenses.searchCategories")
             onTextChanged: dialog.state.search = text
             background: Rectangle {
@@ -71,7 +72,7 @@ AppPopup {
                 border.width: search.activeFocus ? 2 : 1
                 border.color: search.activeFocus ? "#2563EB" : "#E2E8F0"
             }
-            AppIcon { x: 14; anchors.verticalCenter: parent.verticalCenter; codePoint: 0xE151; size: 16; color: "#94A3B8" }
+            AppIcon { anchors.left: parent.left; anchors.leftMargin: 14; anchors.verticalCenter: parent.verticalCenter; codePoint: 0xE151; size: 16; color: "#94A3B8" }
         }
         ListView {
             id: list

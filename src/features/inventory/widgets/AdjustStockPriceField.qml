@@ -23,7 +23,8 @@ ColumnLayout {
         objectName: field.objectName + "Input"
         Layout.fillWidth: true
         Layout.preferredHeight: 42
-        leftPadding: prefix.implicitWidth + 20
+        leftPadding: LayoutMirroring.enabled ? 10 : prefix.implicitWidth + 20
+        rightPadding: LayoutMirroring.enabled ? prefix.implicitWidth + 20 : 10
         text: field.text
         font.family: "monospace"
         font.pixelSize: 15

@@ -20,8 +20,8 @@ TextField {
 
     implicitHeight: 44
     horizontalAlignment: Text.AlignRight
-    leftPadding: prefix.implicitWidth + 18
-    rightPadding: 12
+    leftPadding: LayoutMirroring.enabled ? 12 : prefix.implicitWidth + 18
+    rightPadding: LayoutMirroring.enabled ? prefix.implicitWidth + 18 : 12
     placeholderText: hint
     placeholderTextColor: "#94A3B8"
     validator: RegularExpressionValidator { regularExpression: /^\d*\.?\d*$/ }
@@ -43,7 +43,8 @@ TextField {
                       : (field.activeFocus ? "#0F172A" : "#CBD5E1")
         Label {
             id: prefix
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             text: field.symbol
             textFormat: Text.PlainText

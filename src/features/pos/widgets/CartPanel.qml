@@ -156,7 +156,11 @@ Item {
                                 spacing: 0
                                 Label {
                                     visible: row.hasListPrice
-                                    text: row.listPriceText + " "
+                                    // The gap is padding, not a trailing space: a space at the end
+                                    // of the price falls on the wrong side when the row is mirrored.
+                                    text: row.listPriceText
+                                    rightPadding: LayoutMirroring.enabled ? 0 : 4
+                                    leftPadding: LayoutMirroring.enabled ? 4 : 0
                                     font.strikeout: true
                                     color: "#94A3B8"
                                     font.pixelSize: 12

@@ -198,7 +198,8 @@ PosSheetPopup {
                             edit: function(t) { return sheet.state.editOpeningFloat(t) }
                             placeholderText: sheet.state.openingFloatHint
                             horizontalAlignment: TextInput.AlignRight
-                            leftPadding: 24
+                            leftPadding: LayoutMirroring.enabled ? 8 : 24
+                            rightPadding: LayoutMirroring.enabled ? 24 : 8
                             implicitWidth: 120
                             implicitHeight: 40
                             Label {

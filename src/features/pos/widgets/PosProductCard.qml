@@ -66,12 +66,21 @@ BounceTap {
         // would snap them, so that the texts and bars keep sharp edges.
         readonly property real lineWidth: Math.round(width - 24)
         readonly property real contentBottom: height - 12
+        // Right to left the lines start at the right edge and the in-cart badge (anchored)
+        // sits in the top-left corner; x is physical, so each line places itself by `startX`.
+        readonly property bool mirrored: LayoutMirroring.enabled
+        readonly property real badgeRoom: card.item.inCart ? badge.width : 0
+        // The x of a line `w` wide that starts `inset` from the start edge.
+        function startX(inset, w) { return mirrored ? width - inset - w : inset }
 
         Text {
             objectName: "cardName"
-            x: 12
+            x: face.mirrored ? 12 + face.badgeRoom : 12
             y: 12
-            width: face.lineWidth - (card.item.inCart ? badge.width : 0)
+            width: face.lineWidth - face.badgeRoom
+            // Set, so that it follows the layout's direction: a Latin name in a mirrored
+            // card starts at the right as the rest of the card does.
+            horizontalAlignment: Text.AlignLeft
             text: card.item.name
             textFormat: Text.PlainText
             font.pixelSize: 14
@@ -94,7 +103,7 @@ BounceTap {
             // Its own width, never elided: the price is what the cashier reads, so the struck
             // list price beside it gives way first. (No width is set: a text sized from its own
             // implicit width is laid out twice.)
-            x: 12
+            x: face.startX(12, width)
             y: face.priceLineY + Math.round((face.priceLineHeight - height) / 2)
             text: card.item.priceText
             // Smaller beside a struck-through price, so that both fit a narrow card.
@@ -111,8 +120,9 @@ BounceTap {
                 Text {
                     id: listPrice
                     objectName: "cardListPrice"
-                    x: price.x + Math.ceil(price.implicitWidth) + 6
-                    width: Math.max(0, 12 + face.lineWidth - x - (promoTag.visible ? Math.ceil(promoTag.implicitWidth) + 6 : 0))
+                    x: face.mirrored ? price.x - 6 - width : price.x + Math.ceil(price.implicitWidth) + 6
+                    width: Math.max(0, face.lineWidth - Math.ceil(price.implicitWidth) - 6
+                                       - (promoTag.visible ? Math.ceil(promoTag.implicitWidth) + 6 : 0))
                     y: face.priceLineY + Math.round((face.priceLineHeight - height) / 2)
                     text: card.item.listPriceText
                     font.pixelSize: 11
@@ -124,7 +134,7 @@ BounceTap {
                     id: promoTag
                     objectName: "cardPromoTag"
                     visible: card.item.shortPromoText !== ""
-                    x: listPrice.x + listPrice.width + 6
+                    x: face.mirrored ? listPrice.x - 6 - width : listPrice.x + listPrice.width + 6
                     y: face.priceLineY + Math.round((face.priceLineHeight - height) / 2)
                     text: card.item.shortPromoText
                     font.pixelSize: 10
@@ -144,8 +154,10 @@ BounceTap {
             id: stockTag
             objectName: "stockTag"
             readonly property color tone: card.out ? "#EF4444" : (card.item.lowStock ? "#F59E0B" : "#10B981")
-            x: 12
-            width: Math.min(stockText.x + stockText.implicitWidth + 6, face.lineWidth)
+            // Where the stock text starts inside the tag, after the icon while low.
+            readonly property real textStart: stockIcon.active ? 6 + 10 + 3 : 6
+            x: face.startX(12, width)
+            width: Math.min(textStart + stockText.implicitWidth + 6, face.lineWidth)
             height: 18
             y: stockBar.visible ? stockBar.y - 4 - height : face.contentBottom - height
             radius: 6
@@ -156,7 +168,7 @@ BounceTap {
                 sourceComponent: AppIcon {
                     // Centred on the text's line, as in a row of the two.
                     readonly property real line: Math.max(stockText.implicitHeight, 10)
-                    x: 6
+                    x: face.mirrored ? stockTag.width - 6 - 10 : 6
                     y: Math.round((stockTag.height - line) / 2) + Math.round((line - 10) / 2)
                     codePoint: 0xE193 // triangle-alert
                     size: 10
@@ -165,7 +177,7 @@ BounceTap {
             }
             Text {
                 id: stockText
-                x: stockIcon.active ? 6 + 10 + 3 : 6
+                x: face.mirrored ? stockTag.width - stockTag.textStart - implicitWidth : stockTag.textStart
                 y: Math.round((parent.height - Math.max(implicitHeight, stockIcon.active ? 10 : 0)) / 2)
                 text: card.item.stockTagText
                 font.pixelSize: 10
@@ -187,6 +199,7 @@ BounceTap {
             color: "#F1F5F9"
             Rectangle {
                 objectName: "stockBarFill"
+                x: face.mirrored ? parent.width - width : 0
                 width: parent.width * card.item.stockFill
                 height: parent.height
                 radius: 1.5
@@ -208,8 +221,9 @@ BounceTap {
                 height: 24
                 clip: true
                 Rectangle {
-                    anchors.top: parent.top
-                    anchors.right: parent.right
+                    // Overhangs the clip at the bottom and the inner side, so only the corner
+                    // on the card's edge is rounded.
+                    x: face.mirrored ? 0 : -radius
                     width: parent.width + radius
                     height: parent.height + radius
                     radius: face.radius

@@ -45,7 +45,8 @@ BounceTap {
                 Rectangle {
                     objectName: "cartPill"
                     visible: card.item.inCart
-                    x: -6
+                    // On the picture's outer top corner: the right one when the row is mirrored.
+                    x: LayoutMirroring.enabled ? parent.width - width + 6 : -6
                     y: -6
                     width: Math.max(24, pillText.implicitWidth + 10)
                     height: 24

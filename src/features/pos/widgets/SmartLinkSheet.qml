@@ -115,11 +115,12 @@ AppPopup {
                 objectName: "linkSheetSearch"
                 Layout.fillWidth: true
                 placeholderText: qsTr("pos.searchProducts")
-                leftPadding: 36
+                leftPadding: LayoutMirroring.enabled ? 10 : 36
+                rightPadding: LayoutMirroring.enabled ? 36 : 10
                 implicitHeight: 44
                 background: Rectangle { radius: 12; color: "#F1F5F9"; border.color: parent.activeFocus ? "#2563EB" : "transparent" }
                 onTextEdited: linkState.query = text
-                AppIcon { x: 10; anchors.verticalCenter: parent.verticalCenter; codePoint: 0xE151; size: 16; color: "#94A3B8" }
+                AppIcon { anchors.left: parent.left; anchors.leftMargin: 10; anchors.verticalCenter: parent.verticalCenter; codePoint: 0xE151; size: 16; color: "#94A3B8" }
             }
         }
 

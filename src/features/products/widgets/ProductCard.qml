@@ -45,6 +45,9 @@ Rectangle {
                 spacing: 6
                 Label {
                     Layout.fillWidth: true
+                    // Set, so that it follows the layout: a Latin name in a mirrored card starts
+                    // beside the picture, above the code pill.
+                    horizontalAlignment: Text.AlignLeft
                     text: card.product.name || ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

@@ -7,6 +7,7 @@ import Tillora
 // selling price, stock, actions.
 Item {
     id: cell
+    objectName: "productCell" + column
 
     // Given by the table when it makes the cell.
     property var record: ({})
@@ -47,7 +48,8 @@ Item {
                     width: 16
                     height: 16
                     radius: 8
-                    x: parent.width - width + 4
+                    // On the tile's top end corner.
+                    x: LayoutMirroring.enabled ? -4 : parent.width - width + 4
                     y: -4
                     color: cell.status.color
                     border.width: 2
@@ -65,6 +67,7 @@ Item {
                 spacing: 4
                 Label {
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft // follows the layout's direction
                     text: cell.record.name || ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -88,6 +91,9 @@ Item {
     Component {
         id: skuCell
         Item {
+            // Sized by the pill: with no width of its own the code was centred on the cell's
+            // edge and ran into the next column.
+            implicitWidth: skuLabel.implicitWidth + 12
             implicitHeight: 24
             Rectangle {
                 width: Math.min(parent.width, skuLabel.implicitWidth + 12)
@@ -96,6 +102,7 @@ Item {
                 color: "#F1F5F9"
                 Label {
                     id: skuLabel
+                    objectName: "rowSku"
                     anchors.centerIn: parent
                     width: Math.min(implicitWidth, parent.width - 12)
                     text: (cell.record.sku || "").toUpperCase()
@@ -136,6 +143,7 @@ Item {
         Column {
             spacing: 4
             Rectangle {
+                objectName: "rowStockPill"
                 anchors.right: parent.right
                 width: Math.max(70, stockLabel.implicitWidth + 16)
                 height: 24
@@ -172,8 +180,12 @@ Item {
     Component {
         id: actionsCell
         Item {
+            // The table sizes a cell by its implicit width; without it the buttons hang outside
+            // the column, over the stock pill when mirrored.
+            implicitWidth: actionButtons.implicitWidth
             implicitHeight: 36
             Row {
+                id: actionButtons
                 anchors.right: parent.right
                 spacing: 6
                 RowActionButton {

@@ -110,7 +110,8 @@ AppPopup {
                 x: 20
                 width: parent.width - 40
                 height: 44
-                leftPadding: 40
+                leftPadding: LayoutMirroring.enabled ? 10 : 40
+                rightPadding: LayoutMirroring.enabled ? 40 : 10
                 placeholderText: qsTr("product.unitSearch")
                 placeholderTextColor: "#94A3B8"
                 font.pixelSize: 15
@@ -121,7 +122,8 @@ AppPopup {
                     border.color: "#0F172A"
                 }
                 AppIcon {
-                    x: 12
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     codePoint: 0xE151 // search
                     size: 18

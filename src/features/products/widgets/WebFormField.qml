@@ -12,8 +12,9 @@ TextField {
     readonly property real prefixWidth: prefixLoader.item ? prefixLoader.item.implicitWidth + 8 : 0
 
     implicitHeight: 48
-    leftPadding: 16 + prefixWidth
-    rightPadding: 16
+    // Paddings are physical sides: the prefix's room is on the right when mirrored.
+    leftPadding: LayoutMirroring.enabled ? 16 : 16 + prefixWidth
+    rightPadding: LayoutMirroring.enabled ? 16 + prefixWidth : 16
     topPadding: 0
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
@@ -32,7 +33,8 @@ TextField {
 
     Loader {
         id: prefixLoader
-        x: 16
+        anchors.left: parent.left
+        anchors.leftMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         sourceComponent: field.prefix
     }

@@ -17,8 +17,8 @@ TextField {
 
     implicitHeight: 44
     horizontalAlignment: Text.AlignRight
-    leftPadding: prefix.implicitWidth + 18
-    rightPadding: 10
+    leftPadding: LayoutMirroring.enabled ? 10 : prefix.implicitWidth + 18
+    rightPadding: LayoutMirroring.enabled ? prefix.implicitWidth + 18 : 10
     placeholderText: "0.00"
     validator: RegularExpressionValidator { regularExpression: /^\d*\.?\d*$/ }
     inputMethodHints: Qt.ImhFormattedNumbersOnly
@@ -35,7 +35,8 @@ TextField {
         border.color: field.invalid ? "#DC2626" : (field.activeFocus ? "#E11D48" : "#4DE11D48")
         Label {
             id: prefix
-            x: 10
+            anchors.left: parent.left
+            anchors.leftMargin: 10
             anchors.verticalCenter: parent.verticalCenter
             text: field.symbol
             textFormat: Text.PlainText

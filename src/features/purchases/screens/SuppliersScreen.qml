@@ -190,7 +190,8 @@ Rectangle {
                                 Layout.fillWidth: true
                                 Layout.margins: screen.wide ? 16 : 10
                                 implicitHeight: screen.wide ? 56 : 48
-                                leftPadding: 44
+                                leftPadding: LayoutMirroring.enabled ? 10 : 44
+                                rightPadding: LayoutMirroring.enabled ? 44 : 10
                                 placeholderText: qsTr("suppliers.search")
                                 text: page.search
                                 onTextChanged: page.search = text

@@ -138,8 +138,8 @@ AdminDialogCard {
                     border.color: storeBox.activeFocus ? "#2563EB" : "#E2E8F0"
                 }
                 contentItem: Text {
-                    leftPadding: 14
-                    rightPadding: storeBox.indicator.width + 8
+                    leftPadding: LayoutMirroring.enabled ? storeBox.indicator.width + 8 : 14
+                    rightPadding: LayoutMirroring.enabled ? 14 : storeBox.indicator.width + 8
                     text: storeBox.displayText
                     textFormat: Text.PlainText
                     verticalAlignment: Text.AlignVCenter

@@ -14,7 +14,11 @@ Column {
     bottomPadding: 12
 
     Text {
-        leftPadding: 4
+        // Full width with a set alignment, so that mirrored the title starts at the right as the rows do.
+        width: group.width
+        horizontalAlignment: Text.AlignLeft
+        leftPadding: LayoutMirroring.enabled ? 0 : 4
+        rightPadding: LayoutMirroring.enabled ? 4 : 0
         text: group.title.toUpperCase()
         textFormat: Text.PlainText
         font.pixelSize: 11

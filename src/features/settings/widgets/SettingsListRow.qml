@@ -19,6 +19,10 @@ ItemDelegate {
 
     background: Rectangle { color: row.down ? "#F1F5F9" : "white" }
     contentItem: Item {
+        id: content
+        // The room between the title's start and the chevron, less the gap before it. Worked out from the widths
+        // alone: mirrored, the chevron's x is on the other side of the title and a difference of x is negative.
+        readonly property real room: width - 14 - tile.width - 12 - 8 - chevron.width - 12
         SettingsIconBox {
             id: tile
             anchors.left: parent.left
@@ -35,7 +39,7 @@ ItemDelegate {
             anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             // Title and value share the room between the tile and the chevron; both may shrink.
-            width: Math.min(implicitWidth, Math.max(0, chevron.x - x - 8 - (valueText.visible ? Math.min(valueText.implicitWidth, (chevron.x - x - 8) / 2) + 8 : 0)))
+            width: Math.min(implicitWidth, Math.max(0, content.room - (valueText.visible ? Math.min(valueText.implicitWidth, content.room / 2) + 8 : 0)))
             text: row.title
             textFormat: Text.PlainText
             font.pixelSize: 14
@@ -51,7 +55,7 @@ ItemDelegate {
             anchors.right: chevron.left
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, Math.max(0, chevron.x - 6 - (titleText.x + titleText.width + 8)))
+            width: Math.min(implicitWidth, Math.max(0, content.room - 6 - titleText.width))
             horizontalAlignment: Text.AlignRight
             text: row.value
             textFormat: Text.PlainText

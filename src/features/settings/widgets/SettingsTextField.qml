@@ -13,8 +13,9 @@ TextField {
     font.pixelSize: 14
     color: AppTheme.onSurface
     placeholderTextColor: "#94A3B8"
-    leftPadding: 12
-    rightPadding: suffixIcon > 0 ? 36 : 12
+    // The icon sits at the end (anchored, so it mirrors); the paddings are physical sides.
+    leftPadding: LayoutMirroring.enabled ? (suffixIcon > 0 ? 36 : 12) : 12
+    rightPadding: LayoutMirroring.enabled ? 12 : (suffixIcon > 0 ? 36 : 12)
     topPadding: 10
     bottomPadding: 10
     selectByMouse: true
@@ -26,6 +27,7 @@ TextField {
         border.width: field.enabled ? (field.activeFocus ? 1.5 : 1) : 0
         border.color: field.activeFocus ? AppTheme.primary : AppTheme.outline
         AppIcon {
+            objectName: "settingsFieldIcon"
             visible: field.suffixIcon > 0
             anchors.right: parent.right
             anchors.rightMargin: 12

@@ -17,6 +17,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
@@ -408,6 +410,58 @@ private slots:
         model->setListing({}, false, QStringLiteral("Server unreachable"), 0, QString());
         QTRY_VERIFY(findInWindow(*view, "gridError")->isVisible());
         QVERIFY(!grid->isVisible());
+    }
+
+    // The in-cart badge takes the card's top end corner: the right, or the left when the layout is mirrored, and
+    // the name and price start at the other side, clear of it (mirrored, the badge covered the name's start).
+    void theInCartBadgeKeepsClearOfTheNameBothWays_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+
+    void theInCartBadgeKeepsClearOfTheNameBothWays()
+    {
+        QFETCH(bool, rtl);
+        CartProvider cart(m_prefs);
+        QTRY_VERIFY(cart.isDraftRestored());
+        PosKeyboard keyboard;
+        QStringList errors;
+        auto view = loadModuleView("features/pos/widgets/ProductGridSliver.qml", &errors,
+                                   {{"cart", QVariant::fromValue(&cart)},
+                                    {"keyboard", QVariant::fromValue(&keyboard)},
+                                    {"layoutId", "grid"}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        QQuickItem *root = view->rootObject();
+        QQmlProperty(root, "LayoutMirroring.childrenInherit", qmlContext(root)).write(true);
+        QVERIFY(QQmlProperty(root, "LayoutMirroring.enabled", qmlContext(root)).write(rtl));
+        view->resize(612, 700);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        auto *model = root->property("model").value<PosProductGridModel *>();
+        QVERIFY(model);
+        model->setListing(products(4), false, QString(), 4, QString());
+        addToCart(cart, "p1", 12);
+        QTRY_VERIFY(findInWindow(*view, "product_p1"));
+        QQuickItem *card = findInWindow(*view, "product_p1");
+        auto *badge = card->findChild<QQuickItem *>("cartQtyBadge");
+        QTRY_VERIFY(badge->isVisible() && badge->width() > 0);
+        QQuickItem *name = card->findChild<QQuickItem *>("cardName");
+        QQuickItem *price = card->findChild<QQuickItem *>("cardPrice");
+        const auto rectIn = [card](QQuickItem *item) {
+            return item->mapRectToItem(card, QRectF(QPointF(), item->size()));
+        };
+        QTRY_VERIFY(!rectIn(name).intersects(rectIn(badge)));
+        const QRectF badgeRect = rectIn(badge);
+        QCOMPARE(badgeRect.center().x() < card->width() / 2, rtl);
+        QCOMPARE(badgeRect.top(), 0.0);
+        // The price starts at the start edge, as the name does.
+        const QRectF priceRect = rectIn(price);
+        if (rtl)
+            QCOMPARE(priceRect.right(), card->width() - 12);
+        else
+            QCOMPARE(priceRect.left(), 12.0);
     }
 };
 

@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QQmlContext>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -134,6 +136,64 @@ private slots:
             QVERIFY(text->width() >= text->implicitWidth());
         }
         shoot(QStringLiteral("products-%1.png").arg(width));
+    }
+
+    // Each cell of the table keeps to its column, under its heading, on the heading's side, in both directions.
+    // Mirrored, the costs sat at the wrong side of their column against the codes, and the row's buttons, with no
+    // width of their own, hung over the stock pill; the code, likewise unsized, ran into the name's column.
+    void tableCellsKeepToTheirColumns_data()
+    {
+        QTest::addColumn<bool>("rtl");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+
+    void tableCellsKeepToTheirColumns()
+    {
+        QFETCH(bool, rtl);
+        show(QStringLiteral("ProductsScreen.qml"), 1280, 900);
+        QQuickItem *root = m_view->rootObject();
+        QQmlProperty(root, "LayoutMirroring.childrenInherit", qmlContext(root)).write(true);
+        QVERIFY(QQmlProperty(root, "LayoutMirroring.enabled", qmlContext(root)).write(rtl));
+        QTRY_VERIFY(item("rowEdit"));
+        QQuickItem *row = item("tableRow0");
+        QVERIFY(row);
+        const auto under = [row](const QString &name) {
+            QList<QQuickItem *> pending{row};
+            while (!pending.isEmpty()) {
+                QQuickItem *i = pending.takeFirst();
+                if (i->objectName() == name)
+                    return i;
+                pending.append(i->childItems());
+            }
+            return static_cast<QQuickItem *>(nullptr);
+        };
+        const auto within = [this](QQuickItem *i, const QRectF &column) {
+            const QRectF r = sceneRect(i);
+            return r.width() > 0 && r.left() >= column.left() - 0.5 && r.right() <= column.right() + 0.5;
+        };
+        // (Once the header and the row have been laid out again.)
+        const auto heading = [this](int c) { return sceneRect(item(QStringLiteral("tableHeading%1").arg(c))); };
+        QTRY_COMPARE(heading(0).left() > heading(1).left(), rtl);
+        QTRY_VERIFY(under("productCell0") && under("productCell0")->width() > 0);
+        QList<QRectF> columns;
+        for (int c = 0; c < 6; ++c)
+            columns.append(heading(c));
+        for (int c = 0; c < 6; ++c) {
+            QQuickItem *cell = under(QStringLiteral("productCell%1").arg(c));
+            QVERIFY2(cell && within(cell, columns[c]),
+                     qPrintable(QStringLiteral("%1: %2+%3 in %4+%5").arg(c).arg(cell ? sceneRect(cell).left() : -1)
+                                    .arg(cell ? cell->width() : -1).arg(columns[c].left()).arg(columns[c].width())));
+        }
+        QVERIFY(within(under("rowSku"), columns[1]));
+        QVERIFY(within(under("rowStockPill"), columns[4]));
+        for (const char *button : {"rowEdit", "rowDuplicate", "rowDelete"})
+            QVERIFY2(within(under(QString::fromLatin1(button)), columns[5]), button);
+        // The name at its column's start; the cost at its column's end.
+        const QRectF name = sceneRect(under("productCell0"));
+        const QRectF cost = sceneRect(under("productCell2"));
+        QVERIFY(qAbs((rtl ? name.right() - columns[0].right() : name.left() - columns[0].left())) <= 0.5);
+        QVERIFY(qAbs((rtl ? cost.left() - columns[2].left() : cost.right() - columns[2].right())) <= 0.5);
     }
 
     void newProductForm_data()
