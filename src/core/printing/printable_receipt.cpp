@@ -130,7 +130,7 @@ private:
         option.setUseDesignMetrics(true);
         layout->setTextOption(option);
         // Script fonts first, so a struck list price keeps its strike over them.
-        QList<QTextLayout::FormatRange> all = printScriptFormats(text);
+        QList<QTextLayout::FormatRange> all = printScriptFormats(text, m_language);
         all.append(formats);
         layout->setFormats(all);
         return layout;

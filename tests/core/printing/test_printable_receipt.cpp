@@ -260,7 +260,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("family");
         QTest::newRow("arabic") << "ar" << QStringLiteral("بقالة الزاوية") << kPrintArabicFamily;
-        QTest::newRow("urdu") << "ur" << QStringLiteral("کریانہ اسٹور") << kPrintArabicFamily;
+        QTest::newRow("urdu") << "ur" << QStringLiteral("کریانہ اسٹور") << kPrintUrduFamily;
+        QTest::newRow("urdu name on an arabic receipt") << "ar" << QStringLiteral("کریانہ اسٹور") << kPrintArabicFamily;
         QTest::newRow("bengali") << "bn" << QStringLiteral("মুদি দোকান") << kPrintBengaliFamily;
         QTest::newRow("taka") << "bn" << QStringLiteral("\u09F3") << kPrintBengaliFamily;
         QTest::newRow("hindi") << "hi" << QStringLiteral("किराना दुकान") << kPrintDevanagariFamily;
@@ -275,7 +276,7 @@ private slots:
         QFETCH(QString, family);
         const QString mixed = QStringLiteral("12 ") + text + QStringLiteral(" x");
         QTextLayout layout(mixed, printFont(12, false), printMeasuringDevice());
-        layout.setFormats(printScriptFormats(mixed));
+        layout.setFormats(printScriptFormats(mixed, language));
         layout.beginLayout();
         layout.createLine().setLineWidth(1e6);
         layout.endLayout();
