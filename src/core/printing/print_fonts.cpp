@@ -18,12 +18,15 @@ QFont printFont(qreal size, bool bold)
     return font;
 }
 
-QString printScriptFamily(char32_t c)
+QString printScriptFamily(char32_t c, const QString &language)
 {
     // Arabic, Arabic Supplement, Arabic Extended-A, and the two presentation-form blocks.
     if ((c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) || (c >= 0x08A0 && c <= 0x08FF) ||
         (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF))
-        return kPrintArabicFamily;
+        return language.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).compare(
+                   QLatin1String("ur"), Qt::CaseInsensitive) == 0
+                   ? kPrintUrduFamily
+                   : kPrintArabicFamily;
     if (c >= 0x0980 && c <= 0x09FF) // the taka sign is in this block
         return kPrintBengaliFamily;
     if ((c >= 0x0900 && c <= 0x097F) || (c >= 0xA8E0 && c <= 0xA8FF))
@@ -33,7 +36,7 @@ QString printScriptFamily(char32_t c)
     return {};
 }
 
-QList<QTextLayout::FormatRange> printScriptFormats(const QString &text)
+QList<QTextLayout::FormatRange> printScriptFormats(const QString &text, const QString &language)
 {
     QList<QTextLayout::FormatRange> ranges;
     const auto close = [&](qsizetype start, qsizetype end, const QString &family) {
@@ -53,7 +56,7 @@ QList<QTextLayout::FormatRange> printScriptFormats(const QString &text)
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             width = 2;
         }
-        QString family = printScriptFamily(c);
+        QString family = printScriptFamily(c, language);
         // Marks, joiners and spaces inside a run stay with it, so a word is shaped in one font.
         const QChar::Category category = QChar::category(c);
         const bool neutral = c == 0x200C || c == 0x200D || category == QChar::Mark_NonSpacing ||

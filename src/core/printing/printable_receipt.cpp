@@ -9,6 +9,9 @@
 #include "core/utils/rtl_language.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QPageSize>
 #include <QPainter>
 #include <QTextLayout>
@@ -84,7 +87,14 @@ public:
         const qreal labelWidth = layOutOneLine(*labelLayout, maxLabel, style);
         const qreal lineHeight = style.size * kReceiptLineHeight;
         const bool rtl = m_layout.direction == Qt::RightToLeft;
-        const QPointF labelAt(rtl ? m_layout.width - labelWidth : 0, m_layout.height);
+        // A Nastaliq label's strokes reach past its start; it moves in by as much, so the paper keeps them.
+        qreal overhang = 0;
+        if (drawnInNastaliq(shown)) {
+            const QRectF ink = inkOf(*labelLayout);
+            overhang = std::max<qreal>(0, ink.right() - (labelWidth - kInkMargin));
+            m_layout.height += headroom(ink, style);
+        }
+        const QPointF labelAt(rtl ? m_layout.width - labelWidth - overhang : 0, m_layout.height);
         const QPointF valueAt(rtl ? 0 : m_layout.width - valueWidth, m_layout.height);
         m_layout.addStep([labelLayout, valueLayout, labelAt, valueAt](QPainter &painter) {
             painter.setPen(Qt::black);
@@ -116,6 +126,45 @@ public:
     ReceiptLayout take() { return std::move(m_layout); }
 
 private:
+    // Nastaliq draws strokes past a word's advance and above the line's usual height, where the edges of
+    // the paper would cut them off.
+    bool drawnInNastaliq(const QString &text) const
+    {
+        for (const QTextLayout::FormatRange &range : printScriptFormats(text, m_language))
+            if (range.format.fontFamilies().toStringList().contains(kPrintUrduFamily))
+                return true;
+        return false;
+    }
+
+    // What such strokes keep clear of the paper's edges: about two printer dots.
+    static constexpr qreal kInkMargin = 1;
+
+    // Room above a row for the strokes that rise past its height (and past the face's own ascent), so they
+    // neither leave the paper nor run into the row above; below the paper's top they may take the row
+    // above's empty foot.
+    qreal headroom(const QRectF &ink, const Style &style) const
+    {
+        const QFontMetricsF metrics(style.font, printMeasuringDevice());
+        const qreal foot = (style.size * kReceiptLineHeight - metrics.ascent() - metrics.descent()) / 2;
+        const qreal free = m_layout.height == 0 ? -kInkMargin : foot;
+        return std::ceil(std::max<qreal>(0, -ink.top() - free));
+    }
+
+    // Where a laid-out text puts ink, in its own coordinates.
+    static QRectF inkOf(const QTextLayout &layout)
+    {
+        // From the outlines: a run's own box is built from advances, not ink.
+        QRectF ink;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QRawFont font = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+                ink = ink.united(font.pathForGlyph(glyphs.at(i)).boundingRect().translated(positions.at(i)));
+        }
+        return ink;
+    }
+
     Qt::Alignment startAlignment() const
     {
         return (m_layout.direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
@@ -130,7 +179,7 @@ private:
         option.setUseDesignMetrics(true);
         layout->setTextOption(option);
         // Script fonts first, so a struck list price keeps its strike over them.
-        QList<QTextLayout::FormatRange> all = printScriptFormats(text);
+        QList<QTextLayout::FormatRange> all = printScriptFormats(text, m_language);
         all.append(formats);
         layout->setFormats(all);
         return layout;
@@ -186,7 +235,17 @@ private:
             ++lines;
         }
         layout->endLayout();
-        const QPointF at(0, m_layout.height);
+        qreal shift = 0;
+        if (drawnInNastaliq(text)) {
+            const QRectF ink = inkOf(*layout);
+            m_layout.height += headroom(ink, style);
+            // In from whichever edge the strokes reach, as far as the other edge allows.
+            if (ink.right() > m_layout.width - kInkMargin)
+                shift = -std::min(ink.right() - (m_layout.width - kInkMargin), std::max<qreal>(0, ink.left()));
+            else if (ink.left() < kInkMargin)
+                shift = std::min(kInkMargin - ink.left(), std::max<qreal>(0, m_layout.width - ink.right()));
+        }
+        const QPointF at(shift, m_layout.height);
         m_layout.addStep([layout, at](QPainter &painter) {
             painter.setPen(Qt::black);
             layout->draw(&painter, at);

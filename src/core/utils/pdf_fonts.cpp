@@ -33,15 +33,17 @@ std::optional<QByteArray> readAsset(const QString &asset)
 
 } // namespace
 
-PdfTextScripts pdfScriptsForText(const QStringList &texts)
+PdfTextScripts pdfScriptsForText(const QStringList &texts, const QString &language)
 {
+    const bool urdu = language.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).compare(
+                          QLatin1String("ur"), Qt::CaseInsensitive) == 0;
     PdfTextScripts found;
     for (const QString &text : texts) {
         if (text.isNull())
             continue;
         for (const char32_t c : text.toUcs4()) // a surrogate pair is one code point
             if (const std::optional<PdfScript> script = scriptOf(c))
-                found.scripts.insert(*script);
+                found.scripts.insert(urdu && *script == PdfScript::arabic ? PdfScript::urdu : *script);
     }
     return found;
 }
@@ -56,6 +58,8 @@ QString pdfFontAsset(PdfScript script, bool bold)
         return QStringLiteral(":/assets/fonts/poppins/Poppins-%1.ttf").arg(weight);
     case PdfScript::arabic:
         return QStringLiteral(":/assets/fonts/noto_naskh_arabic/NotoNaskhArabic-%1.ttf").arg(weight);
+    case PdfScript::urdu:
+        return QStringLiteral(":/assets/fonts/noto_nastaliq_urdu/NotoNastaliqUrdu-%1.ttf").arg(weight);
     }
     return {};
 }
@@ -102,7 +106,7 @@ QCoro::Task<PdfFallbackFonts> PdfFontLoader::load(std::set<PdfScript> scripts)
 {
     QList<PdfFont> bold;
     QList<PdfFont> regular;
-    for (const PdfScript script : {PdfScript::bengali, PdfScript::devanagari, PdfScript::arabic}) {
+    for (const PdfScript script : {PdfScript::bengali, PdfScript::devanagari, PdfScript::arabic, PdfScript::urdu}) {
         if (!scripts.count(script))
             continue;
         QCoro::Task<std::optional<PdfFont>> loadingRegular = loadFont(pdfFontAsset(script, false), false);

@@ -18,8 +18,9 @@
 namespace tillora {
 
 // PDFs (stickers, receipts) lay text out with a writer whose own fonts cover Latin only; texts in Bengali,
-// Devanagari or Arabic script need the shipped fonts of that script as fallbacks.
-enum class PdfScript { bengali, devanagari, arabic };
+// Devanagari or Arabic script need the shipped fonts of that script as fallbacks. Arabic script in an Urdu
+// document is its own entry: Urdu readers read it in Nastaliq, as the screens draw it.
+enum class PdfScript { bengali, devanagari, arabic, urdu };
 
 struct PdfTextScripts {
     std::set<PdfScript> scripts;
@@ -40,8 +41,8 @@ struct PdfFallbackFonts {
 };
 
 // The scripts the texts use beyond Latin-1 (null texts are skipped). Currency signs count as Bengali: the Bengali
-// font carries them.
-PdfTextScripts pdfScriptsForText(const QStringList &texts);
+// font carries them. Arabic script counts as urdu when the document's language is "ur".
+PdfTextScripts pdfScriptsForText(const QStringList &texts, const QString &language = {});
 
 // The shipped regular and bold font of a script, under ":/assets/fonts/".
 QString pdfFontAsset(PdfScript script, bool bold);

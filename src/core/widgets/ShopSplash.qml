@@ -54,7 +54,7 @@ Item {
 
         contentItem: Item {
             Accessible.role: Accessible.AlertMessage
-            Accessible.name: qsTr("store.nowAt") + " " + splashState.shopName
+            Accessible.name: qsTr("store.nowAtName").replace("{{name}}", () => splashState.shopName)
 
             MouseArea {
                 objectName: "shopSplashTapArea"

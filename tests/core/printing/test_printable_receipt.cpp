@@ -190,7 +190,32 @@ private slots:
         const auto &payment = layout.rows[size_t(paymentRow)];
         // The label's box stands at the start side: left, or right when mirrored.
         QCOMPARE(payment.box.x() > 0, mirrored);
-        QCOMPARE(qFuzzyCompare(payment.box.right(), layout.width), mirrored);
+        // (Urdu keeps its Nastaliq strokes a hair in from the edge.)
+        QCOMPARE(payment.box.right() > layout.width - 6, mirrored);
+    }
+
+    // Nastaliq strokes reach past a word's advance and above the line: on an Urdu receipt none is cut off at
+    // the top of the paper or at its start edge.
+    void urduStrokesStayOnThePaper()
+    {
+        ReceiptData receipt = sample();
+        receipt.shopName = QStringLiteral("کریانہ اسٹور");
+        const QString language = QStringLiteral("ur");
+        const ReceiptLayout layout = composeReceipt(receipt, language);
+        const QImage image = rasterImage(renderReceiptRaster(receipt, language, 576));
+        const qreal scale = 576 / layout.width;
+        const auto inked = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+        for (int x = 0; x < image.width(); ++x)
+            QVERIFY2(!inked(x, 0), qPrintable(QStringLiteral("ink at the top, x %1").arg(x)));
+        int urduRows = 0;
+        for (const auto &row : layout.rows) {
+            if (!std::any_of(row.text.begin(), row.text.end(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; }))
+                continue;
+            ++urduRows;
+            for (int y = int(row.box.top() * scale); y < std::min(image.height(), int(row.box.bottom() * scale)); ++y)
+                QVERIFY2(!inked(image.width() - 1, y), qPrintable(row.text));
+        }
+        QVERIFY(urduRows >= 3); // the shop, the receipt number, the date
     }
 
     void theRasterHasThePrintersWidth_data()
@@ -260,7 +285,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("family");
         QTest::newRow("arabic") << "ar" << QStringLiteral("بقالة الزاوية") << kPrintArabicFamily;
-        QTest::newRow("urdu") << "ur" << QStringLiteral("کریانہ اسٹور") << kPrintArabicFamily;
+        QTest::newRow("urdu") << "ur" << QStringLiteral("کریانہ اسٹور") << kPrintUrduFamily;
+        QTest::newRow("urdu name on an arabic receipt") << "ar" << QStringLiteral("کریانہ اسٹور") << kPrintArabicFamily;
         QTest::newRow("bengali") << "bn" << QStringLiteral("মুদি দোকান") << kPrintBengaliFamily;
         QTest::newRow("taka") << "bn" << QStringLiteral("\u09F3") << kPrintBengaliFamily;
         QTest::newRow("hindi") << "hi" << QStringLiteral("किराना दुकान") << kPrintDevanagariFamily;
@@ -275,7 +301,7 @@ private slots:
         QFETCH(QString, family);
         const QString mixed = QStringLiteral("12 ") + text + QStringLiteral(" x");
         QTextLayout layout(mixed, printFont(12, false), printMeasuringDevice());
-        layout.setFormats(printScriptFormats(mixed));
+        layout.setFormats(printScriptFormats(mixed, language));
         layout.beginLayout();
         layout.createLine().setLineWidth(1e6);
         layout.endLayout();

@@ -20,25 +20,44 @@ private slots:
     void scripts_data()
     {
         QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("language");
         QTest::addColumn<Scripts>("scripts");
-        QTest::newRow("English") << QStringList{"Basmati rice 5kg", "Total: 120.00", "café — “quoted” • ok"}
+        QTest::newRow("English") << QStringList{"Basmati rice 5kg", "Total: 120.00", "café — “quoted” • ok"} << "en"
                                  << Scripts{};
-        QTest::newRow("a null text") << QStringList{QString(), "Tea"} << Scripts{};
+        QTest::newRow("a null text") << QStringList{QString(), "Tea"} << "en" << Scripts{};
         QTest::newRow("Bengali name and rupee sign")
-            << QStringList{"চাল ৫ কেজি", "₹ 120"} << Scripts{PdfScript::bengali};
-        QTest::newRow("taka sign") << QStringList{"৳120"} << Scripts{PdfScript::bengali};
-        QTest::newRow("Hindi and Arabic") << QStringList{"चावल", "أرز", "Rice"}
+            << QStringList{"চাল ৫ কেজি", "₹ 120"} << "bn" << Scripts{PdfScript::bengali};
+        QTest::newRow("taka sign") << QStringList{"৳120"} << "bn" << Scripts{PdfScript::bengali};
+        QTest::newRow("Hindi and Arabic") << QStringList{"चावल", "أرز", "Rice"} << "en"
                                           << Scripts{PdfScript::devanagari, PdfScript::arabic};
-        QTest::newRow("Urdu presentation forms") << QStringList{QStringLiteral("\uFB56\uFEFB")}
+        QTest::newRow("Urdu presentation forms") << QStringList{QStringLiteral("\uFB56\uFEFB")} << "ar"
                                                  << Scripts{PdfScript::arabic};
-        QTest::newRow("emoji outside every table") << QStringList{QStringLiteral("\U0001F600")} << Scripts{};
+        // Read in Nastaliq in an Urdu document, whatever the text's own language.
+        QTest::newRow("Urdu document") << QStringList{"کریانہ اسٹور", "أرز", "Rs 120"} << "ur"
+                                       << Scripts{PdfScript::urdu};
+        QTest::newRow("Urdu document, region") << QStringList{"چاول", "चावल"} << "UR_pk"
+                                               << Scripts{PdfScript::urdu, PdfScript::devanagari};
+        QTest::newRow("emoji outside every table") << QStringList{QStringLiteral("\U0001F600")} << "en" << Scripts{};
     }
 
     void scripts()
     {
         QFETCH(QStringList, texts);
+        QFETCH(QString, language);
         QFETCH(Scripts, scripts);
-        QVERIFY(pdfScriptsForText(texts).scripts == scripts);
+        QVERIFY(pdfScriptsForText(texts, language).scripts == scripts);
+    }
+
+    // An Urdu sticker embeds the Nastaliq face, as the screens draw Urdu.
+    void urduLoadsTheNastaliqFace()
+    {
+        PdfFontLoader loader;
+        QCoro::Task<PdfFallbackFonts> loading = loader.load(pdfScriptsForText({"کریانہ"}, "ur").scripts);
+        const PdfFallbackFonts loaded = awaitTask(std::move(loading));
+        QStringList order;
+        for (const PdfFont &font : loaded.fonts)
+            order.append(font.family + (font.bold ? QStringLiteral(" Bold") : QStringLiteral(" Regular")));
+        QCOMPARE(order, (QStringList{"Noto Nastaliq Urdu Bold", "Noto Nastaliq Urdu Regular"}));
     }
 
     // Hindi and Arabic: the bold fonts in script order, then the regular ones, from the shipped files.
@@ -105,6 +124,8 @@ private slots:
         QTest::newRow("Hind Siliguri bold") << pdfFontAsset(PdfScript::bengali, true) << "\u0995\u09BE\u09F3";
         QTest::newRow("Naskh regular") << pdfFontAsset(PdfScript::arabic, false) << "\u0628\u0633\u0645";
         QTest::newRow("Naskh bold") << pdfFontAsset(PdfScript::arabic, true) << "\u0628\u0633\u0645";
+        QTest::newRow("Nastaliq regular") << pdfFontAsset(PdfScript::urdu, false) << "\u06A9\u06D2\u06BA\u0679";
+        QTest::newRow("Nastaliq bold") << pdfFontAsset(PdfScript::urdu, true) << "\u06A9\u06D2\u06BA\u0679";
     }
 
     void shippedFilesCoverTheirScripts()

@@ -309,6 +309,20 @@ private slots:
         QCOMPARE(pageState()->pagerLabel(), QStringLiteral("3 OF 3"));
         QVERIFY(!item("customersNext")->isEnabled());
         QVERIFY(item("customersPrev")->isEnabled());
+
+        // Hindi puts the total first ("25 of which 5 ..."): the figures follow the sentence, still picked out.
+        m_translator->loadLanguage(QStringLiteral("hi"), Translations::kDefaultDirectory);
+        const auto english = qScopeGuard(
+            [this] { m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory); });
+        QStringList texts;
+        QList<bool> strong;
+        for (const QVariant &part : pageState()->captionParts()) {
+            texts.append(part.toMap().value("text").toString());
+            strong.append(part.toMap().value("strong").toBool());
+        }
+        QCOMPARE(texts, (QStringList{"25", QStringLiteral("में से"), "5", QStringLiteral("ग्राहक दिखाए जा रहे हैं")}));
+        QCOMPARE(strong, (QList<bool>{true, false, true, false}));
+        QCOMPARE(pageState()->pagerLabel(), QStringLiteral("3 में से 3"));
     }
 
     // Pull-to-refresh of the directory and of a customer's page loads them again from the server.

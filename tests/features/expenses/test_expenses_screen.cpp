@@ -295,8 +295,9 @@ private slots:
         QCOMPARE(figures[0].toMap().value("label").toString(), text("expenses.summaryToday"));
         QCOMPARE(figures[0].toMap().value("tone").toString(), QStringLiteral("rose"));
         QCOMPARE(figures[2].toMap().value("tone").toString(), QStringLiteral("violet"));
+        const qint64 today = provider()->todaySummary()->count;
         QCOMPARE(figures[0].toMap().value("caption").toString(),
-                 QString::number(provider()->todaySummary()->count) + " entries");
+                 QString::number(today) + (today == 1 ? " entry" : " entries")); // one sentence, its own singular
         QCOMPARE(state()->entriesCaption(), QString::number(provider()->total()) + " ENTRIES");
         QCOMPARE(state()->rangeTotalCaption(), QStringLiteral("RANGE TOTAL:"));
         QCOMPARE(state()->rangeTotalAmount(), formatTotal(provider()->rangeSummary()->total, "en"));

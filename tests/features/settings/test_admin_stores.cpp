@@ -106,18 +106,18 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("initial");
         QTest::addColumn<QString>("since");
-        QTest::newRow("plain") << "north branch" << "2024-03-12T09:30:00.000Z" << "en" << "N" << "COMMON.MEMBERSINCE MAR 2024";
+        QTest::newRow("plain") << "north branch" << "2024-03-12T09:30:00.000Z" << "en" << "N" << "SINCE MAR 2024";
         QTest::newRow("a Z time keeps its UTC month") << "Ödön" << "2024-01-31T23:30:00Z" << "en" << "Ö"
-                                                      << "COMMON.MEMBERSINCE JAN 2024";
+                                                      << "SINCE JAN 2024";
         QTest::newRow("combining accent stays with its letter") << QString::fromUtf8("e\u0301clair") << "2023-12-01T00:00:00Z"
                                                                 << "en" << QString::fromUtf8("E\u0301")
-                                                                << "COMMON.MEMBERSINCE DEC 2023";
+                                                                << "SINCE DEC 2023";
         QTest::newRow("flag emoji is one character") << QString::fromUtf8("\U0001F1E7\U0001F1E9 Shop") << "bad date"
                                                      << "en" << QString::fromUtf8("\U0001F1E7\U0001F1E9")
-                                                     << "COMMON.MEMBERSINCE ";
-        QTest::newRow("empty name, no date") << "" << "" << "en" << "" << "COMMON.MEMBERSINCE ";
+                                                     << "SINCE ";
+        QTest::newRow("empty name, no date") << "" << "" << "en" << "" << "SINCE ";
         QTest::newRow("Bengali months") << "Dhaka" << "2024-03-12T09:30:00Z" << "bn" << "D"
-                                        << (QStringLiteral("COMMON.MEMBERSINCE ")
+                                        << (QStringLiteral("SINCE ")
                                             + QLocale(QStringLiteral("bn")).toString(QDate(2024, 3, 1), QStringLiteral("MMM yyyy")));
     }
     void cardTexts()
@@ -127,6 +127,10 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, initial);
         QFETCH(QString, since);
+        // English texts: the date sits inside the sentence, not after a label.
+        Preferences prefs;
+        Translations translations(prefs);
+        translations.initialize(QStringLiteral("en"));
         StoreData s = store(QStringLiteral("st-1"), name);
         s.createdAt = createdAt;
         const StoreCardText card = StoreCardText::of(s, language);

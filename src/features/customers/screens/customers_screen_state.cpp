@@ -3,6 +3,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
+#include "core/utils/i18n_params.h"
 #include "core/utils/messaging_links.h"
 #include "core/utils/money.h"
 #include "features/customers/providers/customers_provider.h"
@@ -11,6 +12,8 @@
 #include "features/customers/widgets/receive_payment_state.h"
 
 #include <QUrl>
+#include <QHash>
+#include <QRegularExpression>
 #include <QVariantMap>
 
 #include <cmath>
@@ -85,8 +88,26 @@ QVariantList CustomersScreenState::captionParts() const
     auto part = [](const QString &text, bool strong) {
         return QVariantMap{{QStringLiteral("text"), text.toUpper()}, {QStringLiteral("strong"), strong}};
     };
-    return {part(tr("common.showing"), false), part(formatNumber(rows, language), true), part(tr("common.of"), false),
-            part(formatNumber(double(total), language), true), part(tr("customers.title"), false)};
+    // One sentence in the language's own word order; its two figures are picked out where they stand.
+    const QHash<QString, QString> figures{{QStringLiteral("shown"), formatNumber(rows, language)},
+                                          {QStringLiteral("total"), formatNumber(double(total), language)}};
+    const QString sentence = tr("customers.showingCount");
+    static const QRegularExpression placeholder(QStringLiteral("\\{\\{(\\w+)\\}\\}"));
+    QVariantList parts;
+    qsizetype at = 0;
+    const auto words = [&](qsizetype end) {
+        const QString text = sentence.mid(at, end - at).trimmed();
+        if (!text.isEmpty())
+            parts.append(part(text, false));
+    };
+    for (QRegularExpressionMatchIterator it = placeholder.globalMatch(sentence); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        words(match.capturedStart());
+        parts.append(part(figures.value(match.captured(1), match.captured(0)), true));
+        at = match.capturedEnd();
+    }
+    words(sentence.size());
+    return parts;
 }
 
 QString CustomersScreenState::caption() const
@@ -102,8 +123,10 @@ QString CustomersScreenState::pagerLabel() const
     const QString language = interfaceLanguage();
     const int page = m_provider ? m_provider->page() : 1;
     const int pages = m_provider ? m_provider->totalPages() : 1;
-    return formatNumber(page, language) + QLatin1Char(' ') + tr("common.of").toUpper() + QLatin1Char(' ') +
-           formatNumber(pages, language);
+    return trParams(QStringLiteral("common.pageOf"),
+                    {{QStringLiteral("page"), formatNumber(page, language)},
+                     {QStringLiteral("pages"), formatNumber(pages, language)}})
+        .toUpper();
 }
 
 QVariantMap CustomersScreenState::figures() const

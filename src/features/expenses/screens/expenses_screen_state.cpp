@@ -7,6 +7,7 @@
 #include "core/sync/sync_engine.h"
 #include "core/theme/category_styles.h"
 #include "core/utils/detached_task.h"
+#include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
@@ -38,7 +39,8 @@ QString userZone()
 
 QString entries(qint64 count)
 {
-    return formatNumber(double(count), interfaceLanguage()) + QLatin1Char(' ') + tr("expenses.entries");
+    return trCount(QStringLiteral("expenses.entryCount"), double(count),
+                   {{QStringLiteral("count"), formatNumber(double(count), interfaceLanguage())}});
 }
 
 QVariantMap figure(const char *label, const std::optional<ExpenseSummary> &summary, const char *tone)
@@ -207,7 +209,7 @@ QVariantMap ExpensesScreenState::row(int index) const
     QStringList meta{formatShopDate(e->expenseDate, language), expensePaymentLabel(e->paymentMethod)};
     const QString user = e->userName.value_or(QString()).trimmed();
     if (!user.isEmpty())
-        meta.append(tr("activity.by") + QLatin1Char(' ') + user);
+        meta.append(trParams(QStringLiteral("activity.byName"), {{QStringLiteral("name"), user}}));
     return {{QStringLiteral("id"), e->id},
             {QStringLiteral("title"), categoryDisplayName(name, slug)},
             {QStringLiteral("meta"), meta},

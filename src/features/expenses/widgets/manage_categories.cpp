@@ -5,6 +5,7 @@
 #include "core/services/translations.h"
 #include "core/theme/category_styles.h"
 #include "core/utils/detached_task.h"
+#include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/dialog_host.h"
@@ -188,9 +189,11 @@ QVariantList ManageCategoriesState::rowsOf(bool archived) const
             {QStringLiteral("color"), c.color},
             {QStringLiteral("isDefault"), c.isDefault},
             {QStringLiteral("isArchived"), c.isArchived},
-            {QStringLiteral("count"), count > 0 ? (formatNumber(double(count), language) + QLatin1Char(' ') +
-                                                   tr("expenses.entries")).toUpper()
-                                                : QString()}});
+            {QStringLiteral("count"),
+             count > 0 ? trCount(QStringLiteral("expenses.entryCount"), double(count),
+                                 {{QStringLiteral("count"), formatNumber(double(count), language)}})
+                             .toUpper()
+                       : QString()}});
     }
     return rows;
 }
@@ -207,14 +210,14 @@ QVariantList ManageCategoriesState::archivedRows() const
 
 QString ManageCategoriesState::activeLabel() const
 {
-    return tr("expenses.activeCategories") + QStringLiteral(" (") + QString::number(activeRows().size()) +
-           QLatin1Char(')');
+    return trParams(QStringLiteral("expenses.activeCategoriesCount"),
+                    {{QStringLiteral("count"), QString::number(activeRows().size())}});
 }
 
 QString ManageCategoriesState::archivedLabel() const
 {
-    return tr("expenses.archivedCategories") + QStringLiteral(" (") + QString::number(archivedRows().size()) +
-           QLatin1Char(')');
+    return trParams(QStringLiteral("expenses.archivedCategoriesCount"),
+                    {{QStringLiteral("count"), QString::number(archivedRows().size())}});
 }
 
 std::optional<ExpenseCategory> ManageCategoriesState::find(const QString &id) const

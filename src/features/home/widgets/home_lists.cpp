@@ -87,7 +87,6 @@ QList<TopSellerRowView> topSellerRows(const QList<TopProduct> &products, const Q
     double max = 1;
     for (const TopProduct &product : products)
         max = std::max(max, product.totalRevenue);
-    const QString sold = trParams(QStringLiteral("reports.sold"));
     QList<TopSellerRowView> rows;
     for (qsizetype i = 0; i < products.size(); ++i) {
         const TopProduct &product = products.at(i);
@@ -97,7 +96,9 @@ QList<TopSellerRowView> topSellerRows(const QList<TopProduct> &products, const Q
         row.name = product.productName;
         row.revenue = formatTotal(product.totalRevenue, language);
         row.fraction = shareFraction(product.totalRevenue, max);
-        row.sold = (formatNumber(product.totalQuantity, language) + QLatin1Char(' ') + sold).toUpper();
+        row.sold = trParams(QStringLiteral("reports.soldCount"),
+                            {{QStringLiteral("count"), formatNumber(product.totalQuantity, language)}})
+                       .toUpper();
         rows.append(row);
     }
     return rows;

@@ -64,7 +64,7 @@ struct TopSellerRowView {
     QString name;
     QString revenue;
     double fraction = 0;
-    QString sold;     // quantity + " " + "reports.sold", upper-cased
+    QString sold;     // "reports.soldCount" with the quantity, upper-cased
 };
 // max = the largest revenue of the list, at least 1.
 QList<TopSellerRowView> topSellerRows(const QList<TopProduct> &products, const QString &language);

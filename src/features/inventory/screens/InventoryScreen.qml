@@ -95,7 +95,7 @@ Rectangle {
                                 Text {
                                     id: attn
                                     anchors.centerIn: parent
-                                    text: parent.parent.attention + " " + qsTr("inventory.needAttention")
+                                    text: qsTr("inventory.needAttentionCount").replace("{{count}}", () => String(parent.parent.attention))
                                     textFormat: Text.PlainText
                                     font.pixelSize: 11
                                     font.weight: Font.DemiBold

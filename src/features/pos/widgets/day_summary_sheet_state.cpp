@@ -53,9 +53,9 @@ QString DaySummarySheetState::dateLine() const
 
 QString DaySummarySheetState::salesLabel() const
 {
-    return QCoreApplication::translate("DaySummarySheet", "daySummary.sales").toUpper() + QLatin1Char(' ') +
-           trCount(QStringLiteral("pos.todaySaleCount"), double(m_data.saleCount),
-                   {{QStringLiteral("count"), formatNumber(double(m_data.saleCount), m_language)}});
+    return trCount(QStringLiteral("daySummary.salesCount"), double(m_data.saleCount),
+                   {{QStringLiteral("count"), formatNumber(double(m_data.saleCount), m_language)}})
+        .toUpper();
 }
 
 QString DaySummarySheetState::salesTotalText() const

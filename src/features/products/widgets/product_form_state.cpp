@@ -293,7 +293,7 @@ QCoro::Task<void> ProductFormState::handleSubmit()
     QPointer<ProductFormState> self(this);
     setError(QString());
     if (m_form->name.trimmed().isEmpty()) {
-        setError(tr("product.name") + QLatin1Char(' ') + tr("validation.required"));
+        setError(tr("product.nameRequired"));
         co_return;
     }
     if (!m_submit)

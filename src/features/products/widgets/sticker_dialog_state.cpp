@@ -7,6 +7,7 @@
 #include "core/printing/printer_prefs.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/return_to.h"
+#include "core/services/translations.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/pdf_fonts.h"
@@ -138,7 +139,7 @@ QCoro::Task<void> StickerDialogState::build()
     std::exception_ptr failure;
     try {
         const PdfTextScripts scripts =
-            pdfScriptsForText({m_content.name, m_content.priceText, m_content.shopName});
+            pdfScriptsForText({m_content.name, m_content.priceText, m_content.shopName}, interfaceLanguage());
         QCoro::Task<PdfFallbackFonts> load = loadPdfFonts(scripts.scripts);
         const PdfFallbackFonts fonts = co_await std::move(load);
         if (!self)

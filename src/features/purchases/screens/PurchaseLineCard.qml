@@ -184,7 +184,7 @@ Rectangle {
                 Label {
                     objectName: "purchaseLineCostWas"
                     visible: card.line.costDiffers
-                    text: "Cost " + qsTr("purchases.was") + ": " + card.line.costWasText
+                    text: qsTr("purchases.costWas").replace("{{amount}}", () => card.line.costWasText)
                     textFormat: Text.PlainText
                     leftPadding: 8; rightPadding: 8; topPadding: 3; bottomPadding: 3
                     font.pixelSize: 11
@@ -195,7 +195,7 @@ Rectangle {
                 Label {
                     objectName: "purchaseLineSellingWas"
                     visible: card.line.sellingDiffers
-                    text: "Selling " + qsTr("purchases.was") + ": " + card.line.sellingWasText
+                    text: qsTr("purchases.sellingWas").replace("{{amount}}", () => card.line.sellingWasText)
                     textFormat: Text.PlainText
                     leftPadding: 8; rightPadding: 8; topPadding: 3; bottomPadding: 3
                     font.pixelSize: 11

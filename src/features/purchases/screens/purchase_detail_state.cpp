@@ -250,7 +250,7 @@ QVariantList PurchaseDetailState::payments() const
                          purchasePaymentMethodLabel(payment.paymentMethod).toUpper()};
         const QString user = present(payment.userName);
         if (!user.isEmpty())
-            meta.append(tr("activity.by") + QLatin1Char(' ') + user);
+            meta.append(trParams(QStringLiteral("activity.byName"), {{QStringLiteral("name"), user}}));
         QStringList chips;
         for (const StockPurchasePaymentAllocation &a : payment.allocations)
             chips.append(a.productName + QStringLiteral(" · ") + formatMoney(a.amount, language));
@@ -289,7 +289,7 @@ QString PurchaseDetailState::footerText() const
     QString text;
     const QString user = present(m_detail->userName);
     if (!user.isEmpty())
-        text = tr("activity.by") + QLatin1Char(' ') + user + QStringLiteral(" · ");
+        text = trParams(QStringLiteral("activity.byName"), {{QStringLiteral("name"), user}}) + QStringLiteral(" · ");
     return (text + formatShopDate(m_detail->createdAt, interfaceLanguage())).toUpper();
 }
 

@@ -43,7 +43,8 @@ bool mayWorkWithPurchases(const UserInfo *user)
 
 QString entries(qint64 count)
 {
-    return formatNumber(double(count), interfaceLanguage()) + QLatin1Char(' ') + tr("purchases.entries");
+    return trCount(QStringLiteral("purchases.entryCount"), double(count),
+                   {{QStringLiteral("count"), formatNumber(double(count), interfaceLanguage())}});
 }
 
 QVariantMap figure(const char *label, const std::optional<StockPurchaseSummary> &summary, const char *tone)
@@ -215,7 +216,7 @@ QVariantMap PurchasesScreenState::row(int index) const
         meta.append(QStringLiteral("#") + invoice);
     const QString user = p->userName.value_or(QString());
     if (!user.isEmpty())
-        meta.append(tr("activity.by") + QLatin1Char(' ') + user);
+        meta.append(trParams(QStringLiteral("activity.byName"), {{QStringLiteral("name"), user}}));
     const double outstanding = p->outstanding();
     return {{QStringLiteral("id"), p->id},
             {QStringLiteral("title"), vendor.isEmpty() ? tr("purchases.noVendor") : vendor},

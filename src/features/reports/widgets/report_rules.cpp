@@ -239,7 +239,9 @@ QVariantList ReportRules::topProductRows(const QVariantList &products)
         out.append(QVariantMap{
             {QStringLiteral("name"), product.productName},
             {QStringLiteral("sold"),
-             (formatNumber(product.totalQuantity, language) + QLatin1Char(' ') + tr("reports.sold")).toUpper()},
+             trParams(QStringLiteral("reports.soldCount"),
+                      {{QStringLiteral("count"), formatNumber(product.totalQuantity, language)}})
+                 .toUpper()},
             {QStringLiteral("revenue"), formatTotal(product.totalRevenue, language)},
         });
     }

@@ -8,6 +8,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
+#include "core/utils/i18n_params.h"
 #include "core/widgets/dialog_host.h"
 #include "domain/date_time.h"
 
@@ -58,8 +59,9 @@ StoreCardText StoreCardText::of(const StoreData &store, const QString &language)
     card.id = store.id;
     card.initial = firstGraphemeUpper(store.name);
     card.name = store.name;
-    card.memberSince = (QObject::tr("common.memberSince") + QLatin1Char(' ') + storeCreatedText(store.createdAt, language))
-                           .toUpper();
+    card.memberSince =
+        trParams(QStringLiteral("common.memberSinceDate"), {{QStringLiteral("date"), storeCreatedText(store.createdAt, language)}})
+            .toUpper();
     card.address = valueOrDash(store.address);
     card.phone = valueOrDash(store.phone);
     card.active = store.isActive;

@@ -644,7 +644,7 @@ private slots:
         auto sheet = make();
         QCOMPARE(sheet->isProfitNegative(), negative);
         QCOMPARE(sheet->unknownProfitNote(), note);
-        QCOMPARE(sheet->salesLabel(), QStringLiteral("SALES 3 sales"));
+        QCOMPARE(sheet->salesLabel(), QStringLiteral("3 SALES TODAY"));
         QCOMPARE(sheet->dateLine(), QStringLiteral("15 Jan 2026"));
         sheet->sendToChat();
         QVERIFY(sheet->isFinished());
