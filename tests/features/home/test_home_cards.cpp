@@ -21,6 +21,8 @@
 #include "manual_timers.h"
 
 #include <QQuickItem>
+#include <QQmlProperty>
+#include <QQmlContext>
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
@@ -504,6 +506,41 @@ private slots:
     }
 
     // ---- views ---------------------------------------------------------------------------
+
+    // Mirrored, the section title keeps its room: the badge goes to the right edge and the
+    // title ends beside it (it had no width when the badge stayed on the left).
+    void sectionHeaderBothWays_data()
+    {
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void sectionHeaderBothWays()
+    {
+        QFETCH(bool, mirrored);
+        QVERIFY(show("HomeSectionHeader.qml", 400, {{"title", QStringLiteral("Recent sales")}}));
+        QQuickItem *root = m_view->rootObject();
+        if (mirrored) {
+            QQmlProperty(root, "LayoutMirroring.childrenInherit", qmlContext(root)).write(true);
+            QVERIFY(QQmlProperty(root, "LayoutMirroring.enabled", qmlContext(root)).write(true));
+        }
+        QQuickItem *title = item("homeSectionTitle");
+        QVERIFY(title);
+        QTRY_VERIFY(title->width() > 100);
+        const QRectF titleBox = title->mapRectToItem(root, QRectF(0, 0, title->width(), title->height()));
+        QQuickItem *badge = nullptr;
+        for (QQuickItem *child : root->childItems())
+            if (child != title && child->isVisible() && qFuzzyCompare(child->width(), 32.0))
+                badge = child;
+        QVERIFY(badge);
+        if (mirrored) {
+            QCOMPARE(badge->x() + badge->width(), root->width());
+            QVERIFY(titleBox.right() <= badge->x());
+        } else {
+            QCOMPARE(badge->x(), 0.0);
+            QVERIFY(titleBox.left() >= badge->width());
+        }
+    }
 
     void liteCardAtTheBreakpoint_data()
     {

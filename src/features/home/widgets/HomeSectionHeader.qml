@@ -20,6 +20,9 @@ Item {
 
     HomeBadge {
         id: badge
+        // Anchored, not placed by x, so that a mirrored layout takes it to the other side;
+        // otherwise the title between it and the end had no width there.
+        anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         icon: header.icon
         color: header.tone
