@@ -205,22 +205,16 @@ Rectangle {
                     Layout.fillWidth: true
                     readonly property string search: screen.provider ? screen.provider.search : ""
                     readonly property int total: screen.provider ? screen.provider.totalCount : 0
-                    function bold(value) {
-                        return "<b><font color=\"#334155\">" + String(value).replace(/&/g, "&amp;").replace(/</g, "&lt;")
-                               .replace(/>/g, "&gt;") + "</font></b>"
+                    // Follows a live language switch as well.
+                    readonly property string language: Translations ? Translations.locale : ""
+                    readonly property string plainText: {
+                        void language
+                        return inventory.resultHint(screen.rows.length, total, search, false)
                     }
-                    readonly property string sentence: search.length > 0
-                        ? (total === 1 ? qsTr("inventory.showingMatching.one") : qsTr("inventory.showingMatching"))
-                        : (total === 1 ? qsTr("inventory.showingCount.one") : qsTr("inventory.showingCount"))
-                    // Filled by functions: a "$" in the search is no replacement pattern. The search is filled last,
-                    // so a placeholder typed into it stays as typed.
-                    function filled(shown, quoted) {
-                        return sentence.replace("{{shown}}", () => shown).replace("{{total}}", () => String(total))
-                                       .replace("{{search}}", () => quoted)
+                    text: {
+                        void language
+                        return inventory.resultHint(screen.rows.length, total, search, true)
                     }
-                    // What the sentence says, without the markup.
-                    readonly property string plainText: filled(String(screen.rows.length), "\"" + search + "\"")
-                    text: filled(bold(screen.rows.length), bold("\"" + search + "\""))
                     textFormat: Text.StyledText
                     wrapMode: Text.Wrap
                     color: "#64748B"

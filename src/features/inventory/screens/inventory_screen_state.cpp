@@ -5,6 +5,7 @@
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/sync/offline_services.h"
+#include "core/utils/i18n_params.h"
 #include "core/utils/detached_task.h"
 #include "features/inventory/widgets/adjust_inventory_modal.h"
 
@@ -192,6 +193,25 @@ QCoro::Task<void> InventoryScreenState::refresh()
         co_return;
     QCoro::Task<void> fetching = m_provider->fetch();
     co_await std::move(fetching);
+}
+
+QString InventoryScreenState::resultHint(int shown, double total, const QString &search, bool styled) const
+{
+    const auto strong = [styled](const QString &value) {
+        if (!styled)
+            return value;
+        QString escaped = value;
+        escaped.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+            .replace(QLatin1Char('<'), QStringLiteral("&lt;"))
+            .replace(QLatin1Char('>'), QStringLiteral("&gt;"));
+        return QStringLiteral("<b><font color=\"#334155\">") + escaped + QStringLiteral("</font></b>");
+    };
+    const QString key = search.isEmpty() ? QStringLiteral("inventory.showingCount")
+                                         : QStringLiteral("inventory.showingMatching");
+    return trCount(key, total,
+                   {{QStringLiteral("shown"), strong(QString::number(shown))},
+                    {QStringLiteral("total"), QString::number(qint64(total))},
+                    {QStringLiteral("search"), strong(QLatin1Char('"') + search + QLatin1Char('"'))}});
 }
 
 } // namespace tillora

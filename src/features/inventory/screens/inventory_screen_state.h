@@ -92,6 +92,10 @@ public:
 
     // The product at the index of the sorted rows.
     Q_INVOKABLE void openRow(int index);
+    // The one sentence above the list ("Showing 3 of 11 products matching \"tea\"") in the
+    // language's own word order, singular for a total of one; styled, the counts and the search
+    // are bold. The search is filled last, so a placeholder typed into it stays as typed.
+    Q_INVOKABLE QString resultHint(int shown, double total, const QString &search, bool styled) const;
     // A card's or row's tap: the product as the view holds it.
     Q_INVOKABLE void openProduct(const QVariant &product);
     void openProduct(const Product &product);
