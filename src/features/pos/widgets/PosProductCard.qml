@@ -20,6 +20,8 @@ BounceTap {
     implicitWidth: 160
     implicitHeight: 142
     opacity: face.outOfStock ? 0.7 : 1
+    Accessible.role: Accessible.Button
+    Accessible.name: face.spokenText
 
     PosCardFace {
         id: face

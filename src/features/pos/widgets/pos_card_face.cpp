@@ -234,6 +234,15 @@ void PosCardFace::readRow()
     changeLook();
 }
 
+QString PosCardFace::spokenText() const
+{
+    QStringList parts{m_content.name, m_content.priceText, m_content.stockTagText};
+    if (m_content.inCart)
+        parts.append(QStringLiteral("× ") + m_content.inCartText);
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(", "));
+}
+
 PosCardFace::Look PosCardFace::look() const
 {
     if (m_content.highlighted)

@@ -46,6 +46,8 @@ class PosCardFace : public QQuickPaintedItem {
     Q_PROPERTY(QString shortPromoText READ shortPromoText NOTIFY contentChanged)
     Q_PROPERTY(QString stockTagText READ stockTagText NOTIFY contentChanged)
     Q_PROPERTY(QString inCartText READ inCartText NOTIFY contentChanged)
+    // What a screen reader says for the card: name, price, stock and the quantity in the cart.
+    Q_PROPERTY(QString spokenText READ spokenText NOTIFY contentChanged)
     Q_PROPERTY(QString look READ lookName NOTIFY lookChanged)
     Q_PROPERTY(QColor faceColor READ faceColor NOTIFY lookChanged)
     Q_PROPERTY(QColor borderColor READ borderColor NOTIFY lookChanged)
@@ -87,6 +89,7 @@ public:
     QString shortPromoText() const { return m_content.shortPromoText; }
     QString stockTagText() const { return m_content.stockTagText; }
     QString inCartText() const { return m_content.inCartText; }
+    QString spokenText() const;
     Look look() const;
     QString lookName() const;
     QColor faceColor() const;
