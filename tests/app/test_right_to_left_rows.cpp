@@ -7,6 +7,7 @@
 #include "core/theme/app_fonts.h"
 #include "domain/sale.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QQmlContext>
@@ -77,6 +78,16 @@ private slots:
         QTest::newRow("purchase") << "features/purchases/screens/PurchaseCard.qml"
                                   << QVariantMap{{"info", entry}, {"wide", true}, {"rowIndex", 0}}
                                   << QStringList{"purchaseCardMeta", "purchaseCardNotes"} << "purchaseCardNotesRule";
+        const QVariantMap feedFace{{"title", "Bath soap"}, {"time", "9:20 AM"}, {"user", "Rina"}, {"label", "Stock"},
+                                   {"value", "+3"}, {"link", "Open"}, {"chips", QVariantList{}},
+                                   {"badgeIcon", 0xE129}, {"monoTitle", false}, {"struck", false}, {"voided", false},
+                                   {"valueOpacity", 1.0}, {"background", QColor(Qt::transparent)},
+                                   {"border", QColor(Qt::transparent)}, {"badgeColor", QColor(0x2563EB)},
+                                   {"dotColor", QColor(0x2563EB)}, {"valueColor", QColor(0x0F172A)},
+                                   {"linkColor", QColor(0x2563EB)}};
+        QTest::newRow("activity card") << "features/activity/widgets/FeedCardShell.qml"
+                                       << QVariantMap{{"face", feedFace}}
+                                       << QStringList{"feedCardTitle", "feedCardTime", "feedCardUser"} << "";
         QTest::newRow("sale") << "features/sales/widgets/SaleCard.qml"
                               << QVariantMap{{"sale", QVariant::fromValue(latinSale())}}
                               << QStringList{"saleCardReceipt", "saleCardTime", "saleCardMethod"} << "";
