@@ -686,6 +686,34 @@ private slots:
         }
     }
 
+    // On a narrow window the tabs scroll sideways: they open at their start, the first tab in view, in either
+    // direction (mirrored, the start is the right end).
+    void tabsOpenAtTheirStart_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("ltr") << false;
+        QTest::newRow("rtl") << true;
+    }
+
+    void tabsOpenAtTheirStart()
+    {
+        QFETCH(bool, rightToLeft);
+        m_translator->loadLanguage(rightToLeft ? QStringLiteral("ar") : QStringLiteral("en"), Translations::kDefaultDirectory);
+        const auto english = qScopeGuard([this] {
+            m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
+        });
+        QVERIFY(load(360));
+        QQuickItem *root = m_view->rootObject();
+        QQmlProperty(root, "LayoutMirroring.childrenInherit", qmlContext(root)).write(true);
+        QVERIFY(QQmlProperty(root, "LayoutMirroring.enabled", qmlContext(root)).write(rightToLeft));
+        QQuickItem *flick = item("activityTabsFlick");
+        QQuickItem *first = item("activityTab_all");
+        QVERIFY(flick && first);
+        QTRY_VERIFY(flick->property("contentWidth").toReal() > flick->width()); // it does scroll here
+        QTRY_VERIFY2(sceneRect(flick).contains(sceneRect(first)),
+                     qPrintable(QStringLiteral("contentX %1").arg(flick->property("contentX").toReal())));
+    }
+
     // A failing first load shows the error view; a store switch empties the page and loads again.
     void errorsAndStoreSwitch()
     {
