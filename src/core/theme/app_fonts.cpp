@@ -21,6 +21,11 @@ const QString kRiyal = QStringLiteral("saudi_riyal");
 const QStringList kViewFamilies = {kBody, QStringLiteral("Poppins"), QStringLiteral("DejaVu Sans Mono"),
                                    QStringLiteral("monospace")};
 
+// Shipped for the documents only (the PDF stickers embed it as it is). Drawn by the screens' shaper its strokes
+// land apart from their letters and reach past the line's box: an Urdu title or a bold chip was cut off and its
+// words overlapped. Without it a bold Urdu text is the regular Nastaliq made heavier, which the shaper draws right.
+const QStringList kDocumentOnlyFonts = {QStringLiteral(":/assets/fonts/noto_nastaliq_urdu/NotoNastaliqUrdu-Bold.ttf")};
+
 // A tiny shipped font: registering it again and removing it makes the toolkit forget its cached engines.
 const QString kCacheFlushFont = QStringLiteral(":/assets/fonts/saudi_riyal/SaudiRiyal-Regular.ttf");
 
@@ -36,6 +41,8 @@ QStringList loadShippedFonts()
         files.append(it.next());
     files.sort(); // a fixed order, so the same family wins a fallback on every start
     for (const QString &file : files) {
+        if (kDocumentOnlyFonts.contains(file))
+            continue;
         const int id = QFontDatabase::addApplicationFont(file);
         if (id < 0) {
             ErrorReporter::report(QStringLiteral("Font file could not be loaded: %1").arg(file),

@@ -7,8 +7,8 @@ namespace tillora {
 
 // Registers every font file shipped under ":/assets/fonts" with the toolkit: the theme's body family, and the
 // fonts text falls back to for signs and scripts the system's own fonts may lack (the taka, rupee and riyal
-// signs, Bengali, Devanagari, Arabic and Urdu). A file the toolkit cannot read is reported and skipped. Returns
-// the families.
+// signs, Bengali, Devanagari, Arabic and Urdu). A file the toolkit cannot read is reported and skipped; the
+// Nastaliq bold face stays out (the screens draw bold Urdu from the regular face). Returns the families.
 QStringList loadShippedFonts();
 
 // The shipped families that draw what the body and display faces cannot, in the order text of `language` tries

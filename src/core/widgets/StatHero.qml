@@ -97,8 +97,12 @@ AbstractButton {
         Item {
             width: parent.width
             height: hero.compact ? 36 : 40
+            // Both ends are anchored, so a mirrored layout swaps them (an x would keep the icon on the
+            // left, under the pill).
             Rectangle {
                 id: iconBox
+                objectName: "statHeroIcon"
+                anchors.left: parent.left
                 width: parent.height
                 height: parent.height
                 radius: 12
@@ -113,6 +117,7 @@ AbstractButton {
                 }
             }
             Rectangle {
+                objectName: "statHeroPill"
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
                 visible: hero.pill.length > 0
@@ -124,7 +129,8 @@ AbstractButton {
                 border.color: "#26FFFFFF"
                 Row {
                     id: pillRow
-                    x: 10
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
                     Rectangle { width: 6; height: 6; radius: 3; color: "#FFFFFF"; anchors.verticalCenter: parent.verticalCenter }
@@ -175,7 +181,8 @@ AbstractButton {
                     color: "#26FFFFFF"
                     Row {
                         id: chipRow
-                        x: 8
+                        anchors.left: parent.left
+                        anchors.leftMargin: 8
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 10
                         Rectangle {

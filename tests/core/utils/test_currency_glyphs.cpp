@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QGlyphRun>
 #include <QHash>
+#include <QPainterPath>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextLayout>
 
@@ -115,6 +117,54 @@ private slots:
             QVERIFY2(expected, qPrintable(language + QStringLiteral(": ") + family));
             QVERIFY2(!run.glyphIndexes().contains(0), qPrintable(language + QStringLiteral(": a box in ") + family));
         }
+    }
+
+    // Urdu as the views ask for it (the body or display face, any weight) is drawn in Nastaliq whose strokes stay
+    // inside the line's box: boxes are sized from that box, so a stroke above or below it is cut off, and bold
+    // letters set apart from their word overlap the next one.
+    void urduStrokesStayInsideTheirLine_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("page title") << "Poppins" << int(QFont::Black) << 30 << QStringLiteral("گاہک");
+        QTest::newRow("chip") << "Open Sans" << int(QFont::Bold) << 12 << QStringLiteral("سب");
+        QTest::newRow("cart total") << "Open Sans" << int(QFont::DemiBold) << 16 << QStringLiteral("کل");
+        QTest::newRow("bold link") << "Open Sans" << int(QFont::Bold) << 14 << QStringLiteral("پاس ورڈ بھول گئے؟");
+        QTest::newRow("regular") << "Open Sans" << int(QFont::Normal) << 14 << QStringLiteral("نیا گاہک شامل کریں");
+    }
+
+    void urduStrokesStayInsideTheirLine()
+    {
+        QFETCH(QString, family);
+        QFETCH(int, weight);
+        QFETCH(int, pixelSize);
+        QFETCH(QString, text);
+        useScriptFontsFor(QStringLiteral("ur"));
+        const auto english = qScopeGuard([] { useScriptFontsFor(QStringLiteral("en")); });
+        QFont font(family);
+        font.setPixelSize(pixelSize);
+        font.setWeight(QFont::Weight(weight));
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(10000);
+        layout.endLayout();
+        QRectF ink;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            if (run.rawFont().familyName() != QLatin1String("Noto Nastaliq Urdu"))
+                continue; // a space or a question mark of the body face
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> at = run.positions();
+            for (int i = 0; i < glyphs.size(); ++i)
+                ink |= run.rawFont().pathForGlyph(glyphs.at(i)).boundingRect().translated(at.at(i));
+        }
+        QVERIFY(!ink.isEmpty());
+        const QString where = QStringLiteral("ink %1..%2 in a line of %3")
+                                  .arg(ink.top()).arg(ink.bottom()).arg(line.height());
+        // Half a pixel either way is the edge of an antialiased stroke.
+        QVERIFY2(ink.top() >= line.y() - 0.5 && ink.bottom() <= line.y() + line.height() + 0.5, qPrintable(where));
     }
 
     void theShippedFontsAreRegisteredAtStartWithTheirLicences()

@@ -643,6 +643,77 @@ private slots:
         shoot(QStringLiteral("activity-rtl-%1-%2.png").arg(tab).arg(width));
     }
 
+    // The sales tile's icon stands at the start edge and its pill at the end, in either direction:
+    // mirrored, the two swap sides and never cover each other.
+    void insightTileBothDirections_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("rightToLeft");
+        for (const int width : {400, 1280}) {
+            const QByteArray at = QByteArray::number(width);
+            QTest::newRow("ltr " + at) << width << false;
+            QTest::newRow("rtl " + at) << width << true;
+        }
+    }
+
+    void insightTileBothDirections()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, rightToLeft);
+        m_translator->loadLanguage(rightToLeft ? QStringLiteral("ar") : QStringLiteral("en"), Translations::kDefaultDirectory);
+        const auto english = qScopeGuard([this] {
+            m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
+        });
+        QVERIFY(load(width));
+        QQuickItem *root = m_view->rootObject();
+        QQmlProperty(root, "LayoutMirroring.childrenInherit", qmlContext(root)).write(true);
+        QVERIFY(QQmlProperty(root, "LayoutMirroring.enabled", qmlContext(root)).write(rightToLeft));
+        QQuickItem *tile = item("activitySalesToday");
+        QTRY_VERIFY(tile && tile->isVisible() && tile->width() > 0);
+        QQuickItem *icon = shownIn(tile, "statHeroIcon");
+        QQuickItem *pill = shownIn(tile, "statHeroPill");
+        QVERIFY(icon && pill);
+        const QRectF content = sceneRect(tile->property("contentItem").value<QQuickItem *>());
+        QTRY_VERIFY(!sceneRect(icon).intersects(sceneRect(pill)));
+        const QRectF iconBox = sceneRect(icon);
+        const QRectF pillBox = sceneRect(pill);
+        if (rightToLeft) {
+            QCOMPARE(iconBox.right(), content.right());
+            QCOMPARE(pillBox.left(), content.left());
+        } else {
+            QCOMPARE(iconBox.left(), content.left());
+            QCOMPARE(pillBox.right(), content.right());
+        }
+    }
+
+    // On a narrow window the tabs scroll sideways: they open at their start, the first tab in view, in either
+    // direction (mirrored, the start is the right end).
+    void tabsOpenAtTheirStart_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("ltr") << false;
+        QTest::newRow("rtl") << true;
+    }
+
+    void tabsOpenAtTheirStart()
+    {
+        QFETCH(bool, rightToLeft);
+        m_translator->loadLanguage(rightToLeft ? QStringLiteral("ar") : QStringLiteral("en"), Translations::kDefaultDirectory);
+        const auto english = qScopeGuard([this] {
+            m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
+        });
+        QVERIFY(load(360));
+        QQuickItem *root = m_view->rootObject();
+        QQmlProperty(root, "LayoutMirroring.childrenInherit", qmlContext(root)).write(true);
+        QVERIFY(QQmlProperty(root, "LayoutMirroring.enabled", qmlContext(root)).write(rightToLeft));
+        QQuickItem *flick = item("activityTabsFlick");
+        QQuickItem *first = item("activityTab_all");
+        QVERIFY(flick && first);
+        QTRY_VERIFY(flick->property("contentWidth").toReal() > flick->width()); // it does scroll here
+        QTRY_VERIFY2(sceneRect(flick).contains(sceneRect(first)),
+                     qPrintable(QStringLiteral("contentX %1").arg(flick->property("contentX").toReal())));
+    }
+
     // A failing first load shows the error view; a store switch empties the page and loads again.
     void errorsAndStoreSwitch()
     {

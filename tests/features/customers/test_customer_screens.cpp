@@ -34,6 +34,7 @@
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -41,6 +42,7 @@
 #include <QQuickView>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTextLayout>
 #include <QUrlQuery>
 
 using namespace tillora;
@@ -383,6 +385,50 @@ private slots:
         QCOMPARE(toasts(), QStringList{"Customer added"});
         QTRY_COMPARE(m_backend->count("GET", "/customers"), before + 1);
         QTRY_COMPARE(directory()->rowCount(), 4);
+    }
+
+    // In Urdu the address box is as tall as a Nastaliq line, its placeholder's or the typed address's, at both widths.
+    void addressBoxHoldsUrduLines_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("wide, empty") << 1280 << QString();
+        QTest::newRow("narrow, empty") << 400 << QString();
+        QTest::newRow("narrow, typed") << 400 << QStringLiteral("گلی نمبر 4، کراچی");
+    }
+
+    void addressBoxHoldsUrduLines()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, typed);
+        // The app's own face and Urdu's fallbacks, as start-up sets them.
+        const QFont before = QGuiApplication::font();
+        QGuiApplication::setFont(QFont(QStringLiteral("Open Sans")));
+        useScriptFontsFor(QStringLiteral("ur"));
+        m_translator->loadLanguage(QStringLiteral("ur"), Translations::kDefaultDirectory);
+        const auto english = qScopeGuard([this, before] {
+            QGuiApplication::setFont(before);
+            useScriptFontsFor(QStringLiteral("en"));
+            m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
+        });
+        QVERIFY(load("features/customers/screens/CustomersScreen.qml", width, 800));
+        QTRY_VERIFY(directory() && !directory()->loading());
+        pageState()->openCreate();
+        QTRY_VERIFY(formOpened());
+        form()->setAddress(typed);
+        QQuickItem *field = item("customerAddressField");
+        QVERIFY(field);
+        const QString shownText = typed.isEmpty() ? field->property("placeholderText").toString() : typed;
+        // Laid out here as the field draws it: the line's full height must fit between the paddings.
+        QTextLayout layout(shownText, field->property("font").value<QFont>());
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(10000);
+        layout.endLayout();
+        const qreal linesHeight = line.height();
+        const qreal room = field->height() - field->property("topPadding").toReal()
+                           - field->property("bottomPadding").toReal();
+        QTRY_VERIFY2(room >= linesHeight - 1, qPrintable(QStringLiteral("%1 of %2").arg(room).arg(linesHeight)));
     }
 
     // Editing only the phone, then Escape or a tap outside: the discard question.

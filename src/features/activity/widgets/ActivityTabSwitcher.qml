@@ -30,6 +30,17 @@ Rectangle {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         interactive: contentWidth > width
+        objectName: "activityTabsFlick"
+
+        // Mirrored, the row starts at its right end: a strip wider than its box opens there, so the
+        // first tab is in view (at contentX 0 it stood cut off past the right edge).
+        readonly property bool mirrored: LayoutMirroring.enabled
+        function showStart() {
+            contentX = mirrored ? Math.max(0, contentWidth - width) : 0
+        }
+        onContentWidthChanged: showStart()
+        onWidthChanged: showStart()
+        onMirroredChanged: showStart()
 
         Row {
             id: tabRow

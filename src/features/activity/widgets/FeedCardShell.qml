@@ -107,9 +107,12 @@ BounceTap {
                 }
             }
 
+            // The title, the time and the user start at the card's start edge, given explicitly: a Latin
+            // name or a receipt number would otherwise keep to the left in right-to-left layouts.
             Label {
                 objectName: "feedCardTitle"
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 Layout.topMargin: 14
                 text: card.face.title
                 textFormat: Text.PlainText
@@ -128,8 +131,10 @@ BounceTap {
                 spacing: 4
                 AppIcon { codePoint: 0xE250; size: 12; color: "#94A3B8" } // clock
                 Label {
+                    objectName: "feedCardTime"
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
+                    horizontalAlignment: Text.AlignLeft
                     text: card.face.time
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -143,6 +148,7 @@ BounceTap {
                     visible: card.face.user !== ""
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
+                    horizontalAlignment: Text.AlignLeft
                     text: card.face.user
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

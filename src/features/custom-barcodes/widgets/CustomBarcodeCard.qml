@@ -67,6 +67,7 @@ Rectangle {
                     Label {
                         objectName: "customBarcodeCode"
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft // mirrored: starts at the start edge whatever its script
                         text: CustomBarcodeCardRules.barcodeText(card.row.barcode)
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -80,6 +81,7 @@ Rectangle {
                     objectName: "customBarcodeLabel"
                     visible: CustomBarcodeCardRules.showsLabel(card.row.label)
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft // mirrored: starts at the start edge whatever its script
                     Layout.topMargin: 4
                     text: visible ? String(card.row.label) : ""
                     textFormat: Text.PlainText

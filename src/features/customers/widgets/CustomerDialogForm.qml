@@ -113,9 +113,22 @@ ColumnLayout {
                 placeholderText: qsTr("customers.address")
                 text: form.state.address
                 onTextChanged: if (text !== form.state.address) form.state.address = text
-                // Up to two lines are shown; more scroll inside.
-                implicitHeight: Math.min(contentHeight, font.pixelSize * 2.6) + topPadding + bottomPadding
+                // Up to two lines are shown; more scroll inside. A line is as tall as its script draws
+                // it (a Nastaliq line is nearly twice a Latin one), measured on the text or, while empty,
+                // on the placeholder, so neither is cut off.
+                implicitHeight: Math.min(Math.max(contentHeight, scriptLine.height),
+                                         font.pixelSize * 2.6 * scriptLine.height / Math.max(1, bodyLine.height))
+                                + topPadding + bottomPadding
                 clip: true
+                TextMetrics {
+                    id: scriptLine
+                    font: addressInput.font
+                    text: addressInput.text.length > 0 ? addressInput.text : addressInput.placeholderText
+                }
+                FontMetrics {
+                    id: bodyLine
+                    font: addressInput.font
+                }
             }
         }
     }

@@ -53,12 +53,16 @@ ActiveRowFrame {
                 AppIcon { anchors.centerIn: parent; codePoint: 0xE0CC; size: card.wide ? 22 : 20; color: card.info.icon ?? "#475569" }
             }
 
+            // Texts start at the column's start edge, given explicitly: a Latin category or note would
+            // otherwise follow its own script and stand at the far end in right-to-left layouts
+            // (explicit alignments are mirrored).
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 4
                 Text {
                     objectName: "expenseCardTitle"
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: card.info.title ?? ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -70,6 +74,7 @@ ActiveRowFrame {
                 Text {
                     objectName: "expenseCardMeta"
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: (card.info.meta ?? []).join("  •  ")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
@@ -81,12 +86,22 @@ ActiveRowFrame {
                     Layout.fillWidth: true
                     Layout.topMargin: 4
                     implicitHeight: notes.implicitHeight
-                    Rectangle { width: 2; height: parent.height; radius: 1; color: card.info.rule ?? "#E2E8F0" }
+                    // Anchored, so the rule and the notes swap sides when mirrored.
+                    Rectangle {
+                        objectName: "expenseCardNotesRule"
+                        anchors.left: parent.left
+                        width: 2
+                        height: parent.height
+                        radius: 1
+                        color: card.info.rule ?? "#E2E8F0"
+                    }
                     Text {
                         id: notes
                         objectName: "expenseCardNotes"
-                        x: 10
-                        width: parent.width - 10
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10
+                        anchors.right: parent.right
+                        horizontalAlignment: Text.AlignLeft
                         text: card.info.notes ?? ""
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap

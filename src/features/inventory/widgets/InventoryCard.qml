@@ -47,6 +47,7 @@ Rectangle {
                     Text {
                         objectName: "cardSku"
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft // mirrored: starts at the start edge whatever its script
                         text: card.product.sku.length > 0 ? card.product.sku.toUpperCase() : qsTr("inventory.noSku")
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -59,6 +60,7 @@ Rectangle {
                 Text {
                     objectName: "cardName"
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft // mirrored: starts at the start edge whatever its script
                     text: card.product.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

@@ -52,6 +52,7 @@ Rectangle {
                 Text {
                     objectName: "rowName"
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft // mirrored: starts at the start edge whatever its script
                     text: row.product.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -63,6 +64,7 @@ Rectangle {
                 Text {
                     objectName: "rowSku"
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft // mirrored: starts at the start edge whatever its script
                     text: row.skuLine
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

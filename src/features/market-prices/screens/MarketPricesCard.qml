@@ -54,6 +54,7 @@ Rectangle {
                 Label {
                     objectName: "marketCardName"
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft // mirrored: starts at the start edge whatever its script
                     text: card.row.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

@@ -30,6 +30,7 @@ Rectangle {
             spacing: 6
             Label {
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft // mirrored: starts at the start edge whatever its script
                 text: tableRow.row.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

@@ -256,10 +256,14 @@ Item {
         }
 
         // ---- summary: at most the panel's height less 72, scrolling inside.
+        // Its clip takes in the panel's margins, where a label's strokes may reach past its start
+        // (Nastaliq draws some letters well beyond their advance); the content keeps its place.
         Flickable {
             id: summaryBox
             objectName: "cartSummary"
             Layout.fillWidth: true
+            Layout.leftMargin: -12
+            Layout.rightMargin: -12
             Layout.preferredHeight: Math.min(summary.implicitHeight, Math.max(0, panel.height - 72))
             contentHeight: summary.implicitHeight
             clip: true
@@ -267,7 +271,8 @@ Item {
 
             ColumnLayout {
                 id: summary
-                width: summaryBox.width
+                x: 12
+                width: summaryBox.width - 24
                 spacing: 8
 
                 ToolButton {

@@ -36,6 +36,7 @@ ItemDelegate {
         Text {
             objectName: "rowName"
             Layout.fillWidth: true
+            horizontalAlignment: Text.AlignLeft // mirrored: starts at the start edge whatever its script
             Layout.leftMargin: row.compact ? 8 : 16
             text: row.item.name
             textFormat: Text.PlainText

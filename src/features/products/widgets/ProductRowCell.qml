@@ -79,6 +79,7 @@ Item {
                 Label {
                     visible: cell.hasBarcode
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft // digits alone would keep to the left in right-to-left layouts
                     text: cell.hasBarcode ? String(cell.record.barcode) : ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

@@ -12,6 +12,7 @@ ColumnLayout {
     spacing: 4
     Label {
         Layout.fillWidth: true
+        horizontalAlignment: Text.AlignLeft // mirrored: starts at the start edge whatever its script
         text: identity.row.name
         textFormat: Text.PlainText
         elide: Text.ElideRight

@@ -100,6 +100,9 @@ ActiveRowFrame {
                     Layout.fillWidth: true
                     spacing: 12
 
+                    // Texts start at the column's start edge, given explicitly: a Latin supplier or
+                    // note would otherwise follow its own script and stand at the far end in
+                    // right-to-left layouts (explicit alignments are mirrored).
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 4
@@ -109,6 +112,7 @@ ActiveRowFrame {
                             Text {
                                 objectName: "purchaseCardTitle"
                                 width: Math.min(implicitWidth, parent.width)
+                                horizontalAlignment: Text.AlignLeft
                                 text: card.info.title ?? ""
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
@@ -124,6 +128,7 @@ ActiveRowFrame {
                         Text {
                             objectName: "purchaseCardMeta"
                             Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft
                             text: (card.info.meta ?? []).join("  •  ")
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
@@ -175,12 +180,22 @@ ActiveRowFrame {
                     visible: (card.info.notes ?? "") !== ""
                     Layout.fillWidth: true
                     implicitHeight: notes.implicitHeight
-                    Rectangle { width: 2; height: parent.height; radius: 1; color: "#FDBA74" }
+                    // Anchored, so the rule and the notes swap sides when mirrored.
+                    Rectangle {
+                        objectName: "purchaseCardNotesRule"
+                        anchors.left: parent.left
+                        width: 2
+                        height: parent.height
+                        radius: 1
+                        color: "#FDBA74"
+                    }
                     Text {
                         id: notes
                         objectName: "purchaseCardNotes"
-                        x: 10
-                        width: parent.width - 10
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10
+                        anchors.right: parent.right
+                        horizontalAlignment: Text.AlignLeft
                         text: card.info.notes ?? ""
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap

@@ -53,6 +53,9 @@ Item {
             owed: row.owed
         }
 
+        // Texts start at the column's start edge, given explicitly: a Latin name or a number would
+        // otherwise follow its own script and stand at the far end in right-to-left layouts
+        // (explicit alignments are mirrored).
         ColumnLayout {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
@@ -60,6 +63,7 @@ Item {
             Label {
                 objectName: "supplierRowName"
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: row.name
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -72,9 +76,7 @@ Item {
                 visible: row.phone.length > 0
                 Layout.fillWidth: true
                 spacing: 6
-                // A number reads left to right in every language.
-                LayoutMirroring.enabled: false
-                LayoutMirroring.childrenInherit: true
+                // The icon leads at the start edge; the number itself reads left to right in every language.
                 AppIcon { codePoint: 0xE133; size: 12; color: "#94A3B8" } // phone
                 Label {
                     objectName: "supplierRowPhone"
@@ -92,6 +94,7 @@ Item {
             Label {
                 objectName: "supplierRowMeta"
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 text: row.meta
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

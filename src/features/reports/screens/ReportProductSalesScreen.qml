@@ -71,6 +71,7 @@ Rectangle {
             Label {
                 objectName: "productCell"
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft // a Latin name starts at the start edge in right-to-left layouts too
                 text: tableRow.product
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

@@ -55,9 +55,12 @@ ReportCard {
                     radius: 16
                     color: "#F8FAFC"
 
+                    // Anchored (an x is not mirrored), and the texts aligned to their start edge, so in
+                    // right-to-left layouts the tile, the name and the figure all swap ends.
                     Rectangle {
                         id: tile
-                        x: 10
+                        anchors.left: parent.left
+                        anchors.leftMargin: 10
                         anchors.verticalCenter: parent.verticalCenter
                         width: 40
                         height: 40
@@ -80,6 +83,7 @@ ReportCard {
                         Label {
                             objectName: "topProductName"
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             text: row.modelData.name
                             textFormat: Text.PlainText
                             elide: Text.ElideRight
@@ -91,6 +95,7 @@ ReportCard {
                         Label {
                             objectName: "topProductSold"
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             text: row.modelData.sold
                             textFormat: Text.PlainText
                             elide: Text.ElideRight

@@ -135,6 +135,7 @@ Rectangle {
                         Text {
                             objectName: "receiptLineName"
                             Layout.fillWidth: true
+                            horizontalAlignment: Text.AlignLeft // mirrored: starts at the start edge whatever its script
                             text: modelData.name
                             textFormat: Text.PlainText
                             elide: Text.ElideRight

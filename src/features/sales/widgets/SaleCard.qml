@@ -86,9 +86,13 @@ BounceTap {
                 }
             }
 
+            // The receipt number, the time and the tender start at the card's start edge, given
+            // explicitly: a Latin text would otherwise follow its own script and stand at the far
+            // end in right-to-left layouts (explicit alignments are mirrored).
             Text {
                 objectName: "saleCardReceipt"
                 Layout.fillWidth: true
+                horizontalAlignment: Text.AlignLeft
                 Layout.topMargin: 14
                 text: card.face.receipt
                 textFormat: Text.PlainText
@@ -108,6 +112,7 @@ BounceTap {
                 Text {
                     objectName: "saleCardTime"
                     Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignLeft
                     text: card.face.time
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -139,6 +144,7 @@ BounceTap {
                     Text {
                         objectName: "saleCardMethod"
                         Layout.fillWidth: true
+                        horizontalAlignment: Text.AlignLeft
                         text: card.face.method
                         textFormat: Text.PlainText
                         elide: Text.ElideRight

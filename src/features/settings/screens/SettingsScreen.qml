@@ -212,6 +212,8 @@ Rectangle {
                     implicitHeight: storeTexts.implicitHeight + 24
                     radius: AppTheme.buttonRadius + 2
                     color: Qt.rgba(0.15, 0.39, 0.92, 0.06)
+                    // The store's name, address and phone start at the start edge, given explicitly (a
+                    // Latin text would otherwise keep to the left in right-to-left layouts).
                     Column {
                         id: storeTexts
                         x: 14
@@ -221,6 +223,7 @@ Rectangle {
                         Text {
                             objectName: "activeStoreName"
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             text: settings.storeName
                             textFormat: Text.PlainText
                             font.pixelSize: 15
@@ -232,6 +235,7 @@ Rectangle {
                             objectName: "activeStoreAddress"
                             visible: settings.storeAddress.length > 0
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             text: settings.storeAddress
                             textFormat: Text.PlainText
                             font.pixelSize: 12
@@ -242,6 +246,7 @@ Rectangle {
                             objectName: "activeStorePhone"
                             visible: settings.storePhone.length > 0
                             width: parent.width
+                            horizontalAlignment: Text.AlignLeft
                             text: settings.storePhone
                             textFormat: Text.PlainText
                             font.pixelSize: 12
