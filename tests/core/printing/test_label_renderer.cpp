@@ -1,8 +1,11 @@
 #include "core/printing/barcode_drawing.h"
 #include "core/printing/label_renderer.h"
+#include "core/printing/print_fonts.h"
 #include "core/theme/app_fonts.h"
 #include "print_test_utils.h"
 
+#include <QPainter>
+#include <QRawFont>
 #include <QTest>
 
 using namespace tillora;
@@ -34,6 +37,87 @@ QPair<int, int> inkRows(const MonoBitmap &bitmap)
         }
     }
     return {first, last};
+}
+
+
+// The black dots of a picture as a 0/255 grey image cropped to their box; an empty image for none.
+QImage inkOf(const QImage &grey, int untilRow)
+{
+    QRect box;
+    for (int y = 0; y < untilRow; ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            if (qGray(grey.pixel(x, y)) < 128)
+                box = box.united(QRect(x, y, 1, 1));
+    return box.isNull() ? QImage() : grey.copy(box);
+}
+
+// The first row of the barcode: its bars run down unchanged over many rows and span most of the content,
+// which a line of text does not.
+int barcodeTop(const MonoBitmap &bitmap, int contentWidth)
+{
+    const auto rowAt = [&bitmap](int y) {
+        QList<bool> dots(bitmap.width());
+        for (int x = 0; x < bitmap.width(); ++x)
+            dots[x] = bitmap.isBlack(x, y);
+        return dots;
+    };
+    for (int y = 0; y + 12 < bitmap.height(); ++y) {
+        const QList<bool> dots = rowAt(y);
+        const qsizetype first = dots.indexOf(true);
+        if (first < 0 || dots.lastIndexOf(true) - first < contentWidth * 8 / 10)
+            continue;
+        bool bars = true;
+        for (int below = 1; below <= 12 && bars; ++below)
+            bars = rowAt(y + below) == dots;
+        if (bars)
+            return y;
+    }
+    return bitmap.height();
+}
+
+// The text alone in `family` (no other face to fall back on), bold at `size`, as a label prints it.
+QImage referenceInk(const QString &text, const QString &family, qreal size)
+{
+    QFont font(family);
+    font.setFamilies({family});
+    font.setPointSizeF(size);
+    font.setBold(true);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(false);
+    QImage canvas = printCanvas(600, 200, QImage::Format_RGBA8888);
+    {
+        QPainter painter(&canvas);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(20, 0, 560, 200), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+    }
+    const MonoBitmap mono = MonoBitmap::fromRgba(
+        QByteArrayView(reinterpret_cast<const char *>(canvas.constBits()), qsizetype(600) * 200 * 4), 600, 200);
+    return inkOf(pictureOf(mono), 200);
+}
+
+// The share of `expected`'s dots that `row` lacks or adds, with expected placed at the row's start side (its
+// right for right-to-left) at the best-matching height, give or take a dot either way.
+double mismatch(const QImage &row, const QImage &expected, bool fromRight)
+{
+    double best = 1e9;
+    const int start = fromRight ? row.width() - expected.width() : 0;
+    for (int dy = -2; dy <= std::max(0, row.height() - expected.height()) + 2; ++dy)
+    for (int x0 = start - 1; x0 <= start + 1; ++x0) {
+        int wrong = 0, ink = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const bool want = qGray(expected.pixel(x, y)) < 128;
+                const QPoint at(x0 + x, dy + y);
+                const bool got = row.rect().contains(at) && qGray(row.pixel(at)) < 128;
+                ink += want ? 1 : 0;
+                wrong += want != got ? 1 : 0;
+            }
+        }
+        best = std::min(best, ink ? double(wrong) / ink : 1e9);
+    }
+    return best;
 }
 
 } // namespace
@@ -122,6 +206,69 @@ private slots:
         const auto [first, last] = inkRows(bitmap);
         QVERIFY2(first >= 16 && first < 24, qPrintable(QString::number(first)));
         QVERIFY(last < 240 - 16);
+    }
+
+
+    // Names in the shops' own scripts print in their shipped faces, shaped (joined letters, conjuncts, the
+    // dots of Arabic letters) as the face alone draws them, and a name read from the right starts the row on
+    // the right with the price on its left.
+    void scriptNamesPrintInTheirFaces_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("bn") << "bn" << "চিনিগুঁড়া চাল" << kPrintBengaliFamily << "";
+        QTest::newRow("bn with price") << "bn" << "মসুর ডাল" << kPrintBengaliFamily << "৳120";
+        QTest::newRow("hi") << "hi" << "बासमती चावल" << kPrintDevanagariFamily << "";
+        QTest::newRow("ne") << "ne" << "चिया पत्ती" << kPrintDevanagariFamily << "";
+        QTest::newRow("ar") << "ar" << "أرز بسمتي" << kPrintArabicFamily << "";
+        QTest::newRow("ar with price") << "ar" << "زيت زيتون" << kPrintArabicFamily << "12.50";
+        QTest::newRow("ur") << "ur" << "باسمتی چاول" << kPrintUrduFamily << "";
+        QTest::newRow("ur with price") << "ur" << "ٹماٹر" << kPrintUrduFamily << "Rs 80";
+        // An Urdu name on a shop working in another language keeps the Naskh face of its interface.
+        QTest::newRow("ur name, en interface") << "en" << "باسمتی چاول" << kPrintArabicFamily << "";
+    }
+
+    void scriptNamesPrintInTheirFaces()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        QFETCH(QString, family);
+        QFETCH(QString, price);
+        // The face itself draws every letter: the reference below is no row of boxes.
+        const QRawFont raw = QRawFont::fromFont(QFont(family));
+        QCOMPARE(raw.familyName(), family);
+        for (const char32_t c : name.toUcs4())
+            QVERIFY2(c == ' ' || raw.supportsCharacter(c), qPrintable(QString::number(c, 16)));
+
+        const LabelMetrics m = labelMetrics(50, 60);
+        const MonoBitmap bitmap =
+            renderLabelBitmap(QStringLiteral("4006381333931"), 60, name,
+                              price.isEmpty() ? std::nullopt : std::optional<QString>(price), std::nullopt, 50, language);
+        const QImage picture = pictureOf(bitmap);
+        keepPicture(picture, QStringLiteral("label-script-%1").arg(QString(QTest::currentDataTag()).replace(' ', '-')));
+        QCOMPARE(readBarcode(picture), QStringLiteral("4006381333931"));
+        const QImage row = inkOf(picture, barcodeTop(bitmap, m.contentWidth));
+        QVERIFY(!row.isNull());
+        const QImage expected = referenceInk(name, family, m.largeSize);
+        QVERIFY(row.width() >= expected.width() - 2);
+        const double wrong = mismatch(row, expected, name.isRightToLeft());
+        QVERIFY2(wrong < 0.25, qPrintable(QString::number(wrong)));
+    }
+
+    // A name too wide for the label is cut between whole letters, measured in the face it prints in.
+    void aLongScriptNameIsCutToTheLabel()
+    {
+        const QString name = QStringLiteral("চিনিগুঁড়া চাল প্রিমিয়াম");
+        const LabelMetrics m = labelMetrics(25, 30);
+        const MonoBitmap bitmap =
+            renderLabelBitmap(QStringLiteral("ABC-1"), 30, name, std::nullopt, std::nullopt, 25, QStringLiteral("bn"));
+        keepPicture(pictureOf(bitmap), QStringLiteral("label-script-cut"));
+        const QImage row = inkOf(pictureOf(bitmap), barcodeTop(bitmap, m.contentWidth));
+        QVERIFY(!row.isNull());
+        QVERIFY2(row.width() <= m.contentWidth, qPrintable(QString::number(row.width())));
+        QVERIFY(row.width() > m.contentWidth / 2);
     }
 
     void aCodeOutsideCode128Throws()

@@ -202,7 +202,7 @@ QCoro::Task<void> StickerDialogState::runPrint()
                 throw PrintFailure(PrintFailureCode::unavailable);
             // Thermal label printers get the sticker as a picture only.
             QCoro::Task<void> job = m_services.printService->printLabelTo(
-                profile, m_content.barcode, m_content.name, m_content.priceText, m_content.shopName);
+                profile, m_content.barcode, m_content.name, m_content.priceText, m_content.shopName, interfaceLanguage());
             co_await std::move(job);
         }
     } catch (...) {
