@@ -3,12 +3,13 @@
 #include "core/printing/print_fonts.h"
 #include "core/theme/app_fonts.h"
 #include "print_test_utils.h"
+#include "text_ink.h"
 
-#include <QPainter>
 #include <QRawFont>
 #include <QTest>
 
 using namespace tillora;
+using namespace tillora::testing;
 
 namespace {
 
@@ -39,86 +40,6 @@ QPair<int, int> inkRows(const MonoBitmap &bitmap)
     return {first, last};
 }
 
-
-// The black dots of a picture as a 0/255 grey image cropped to their box; an empty image for none.
-QImage inkOf(const QImage &grey, int untilRow)
-{
-    QRect box;
-    for (int y = 0; y < untilRow; ++y)
-        for (int x = 0; x < grey.width(); ++x)
-            if (qGray(grey.pixel(x, y)) < 128)
-                box = box.united(QRect(x, y, 1, 1));
-    return box.isNull() ? QImage() : grey.copy(box);
-}
-
-// The first row of the barcode: its bars run down unchanged over many rows and span most of the content,
-// which a line of text does not.
-int barcodeTop(const MonoBitmap &bitmap, int contentWidth)
-{
-    const auto rowAt = [&bitmap](int y) {
-        QList<bool> dots(bitmap.width());
-        for (int x = 0; x < bitmap.width(); ++x)
-            dots[x] = bitmap.isBlack(x, y);
-        return dots;
-    };
-    for (int y = 0; y + 12 < bitmap.height(); ++y) {
-        const QList<bool> dots = rowAt(y);
-        const qsizetype first = dots.indexOf(true);
-        if (first < 0 || dots.lastIndexOf(true) - first < contentWidth * 8 / 10)
-            continue;
-        bool bars = true;
-        for (int below = 1; below <= 12 && bars; ++below)
-            bars = rowAt(y + below) == dots;
-        if (bars)
-            return y;
-    }
-    return bitmap.height();
-}
-
-// The text alone in `family` (no other face to fall back on), bold at `size`, as a label prints it.
-QImage referenceInk(const QString &text, const QString &family, qreal size)
-{
-    QFont font(family);
-    font.setFamilies({family});
-    font.setPointSizeF(size);
-    font.setBold(true);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setKerning(false);
-    QImage canvas = printCanvas(600, 200, QImage::Format_RGBA8888);
-    {
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        painter.drawText(QRectF(20, 0, 560, 200), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    }
-    const MonoBitmap mono = MonoBitmap::fromRgba(
-        QByteArrayView(reinterpret_cast<const char *>(canvas.constBits()), qsizetype(600) * 200 * 4), 600, 200);
-    return inkOf(pictureOf(mono), 200);
-}
-
-// The share of `expected`'s dots that `row` lacks or adds, with expected placed at the row's start side (its
-// right for right-to-left) at the best-matching height, give or take a dot either way.
-double mismatch(const QImage &row, const QImage &expected, bool fromRight)
-{
-    double best = 1e9;
-    const int start = fromRight ? row.width() - expected.width() : 0;
-    for (int dy = -2; dy <= std::max(0, row.height() - expected.height()) + 2; ++dy)
-    for (int x0 = start - 1; x0 <= start + 1; ++x0) {
-        int wrong = 0, ink = 0;
-        for (int y = 0; y < expected.height(); ++y) {
-            for (int x = 0; x < expected.width(); ++x) {
-                const bool want = qGray(expected.pixel(x, y)) < 128;
-                const QPoint at(x0 + x, dy + y);
-                const bool got = row.rect().contains(at) && qGray(row.pixel(at)) < 128;
-                ink += want ? 1 : 0;
-                wrong += want != got ? 1 : 0;
-            }
-        }
-        best = std::min(best, ink ? double(wrong) / ink : 1e9);
-    }
-    return best;
-}
 
 } // namespace
 
@@ -249,11 +170,11 @@ private slots:
         const QImage picture = pictureOf(bitmap);
         keepPicture(picture, QStringLiteral("label-script-%1").arg(QString(QTest::currentDataTag()).replace(' ', '-')));
         QCOMPARE(readBarcode(picture), QStringLiteral("4006381333931"));
-        const QImage row = inkOf(picture, barcodeTop(bitmap, m.contentWidth));
+        const QImage row = inkIn(picture, QRect(0, 0, picture.width(), barsTop(picture, m.contentWidth * 8 / 10)));
         QVERIFY(!row.isNull());
-        const QImage expected = referenceInk(name, family, m.largeSize);
+        const QImage expected = drawnAlone(name, family, m.largeSize, true);
         QVERIFY(row.width() >= expected.width() - 2);
-        const double wrong = mismatch(row, expected, name.isRightToLeft());
+        const double wrong = inkMismatch(row, expected, name.isRightToLeft());
         QVERIFY2(wrong < 0.25, qPrintable(QString::number(wrong)));
     }
 
@@ -265,7 +186,8 @@ private slots:
         const MonoBitmap bitmap =
             renderLabelBitmap(QStringLiteral("ABC-1"), 30, name, std::nullopt, std::nullopt, 25, QStringLiteral("bn"));
         keepPicture(pictureOf(bitmap), QStringLiteral("label-script-cut"));
-        const QImage row = inkOf(pictureOf(bitmap), barcodeTop(bitmap, m.contentWidth));
+        const QImage picture = pictureOf(bitmap);
+        const QImage row = inkIn(picture, QRect(0, 0, picture.width(), barsTop(picture, m.contentWidth * 8 / 10)));
         QVERIFY(!row.isNull());
         QVERIFY2(row.width() <= m.contentWidth, qPrintable(QString::number(row.width())));
         QVERIFY(row.width() > m.contentWidth / 2);

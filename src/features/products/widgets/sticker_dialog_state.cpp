@@ -138,8 +138,9 @@ QCoro::Task<void> StickerDialogState::build()
     QPointer<StickerDialogState> self(this);
     std::exception_ptr failure;
     try {
+        m_content.language = interfaceLanguage();
         const PdfTextScripts scripts =
-            pdfScriptsForText({m_content.name, m_content.priceText, m_content.shopName}, interfaceLanguage());
+            pdfScriptsForText({m_content.name, m_content.priceText, m_content.shopName}, m_content.language);
         QCoro::Task<PdfFallbackFonts> load = loadPdfFonts(scripts.scripts);
         const PdfFallbackFonts fonts = co_await std::move(load);
         if (!self)
