@@ -23,6 +23,8 @@ packages=(
   # barcodes drawn into receipts and labels (and read back by the tests); the tests check the
   # receipt PDF with poppler's tools
   libzxing-dev poppler-utils
+  # country and time-zone names in the interface language
+  libicu-dev
   # WebP and other picture formats for Qt's image loading (tender logos)
   qt6-image-formats-plugins
   # the runner: the print dialog and CUPS spooling, and Bluetooth printing over BlueZ

@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 #include <QTextLayout>
 
 #include <memory>
@@ -35,36 +36,66 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kPriceGap = 12;
 
-// One line, left to right, ending in "…" when wider than maxWidth (none: no limit).
+// One line, in the direction its own text starts in, ending in "…" when wider than maxWidth (none: no
+// limit). Runs of Bengali, Devanagari and Arabic script are shaped in their shipped faces, as on receipts.
 struct OneLine {
     std::shared_ptr<QTextLayout> layout;
     qreal width = 0;
     qreal height = 0;
+    qreal ascent = 0;
+    bool rightToLeft = false;
 };
 
-OneLine oneLine(const QString &text, const QFont &font, std::optional<qreal> maxWidth)
+OneLine layOut(const QString &text, const QFont &font, const QString &language)
 {
-    const QFontMetricsF metrics(font, printMeasuringDevice());
-    QString shown = text;
-    if (maxWidth && metrics.horizontalAdvance(text) > *maxWidth)
-        shown = metrics.elidedText(text, Qt::ElideRight, *maxWidth);
     OneLine result;
-    result.layout = std::make_shared<QTextLayout>(shown, font, printMeasuringDevice());
+    result.rightToLeft = text.isRightToLeft();
+    result.layout = std::make_shared<QTextLayout>(text, font, printMeasuringDevice());
     QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
+    option.setTextDirection(result.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     option.setUseDesignMetrics(true);
     result.layout->setTextOption(option);
+    result.layout->setFormats(printScriptFormats(text, language));
     result.layout->beginLayout();
     QTextLine line = result.layout->createLine();
     if (line.isValid()) {
         line.setLineWidth(1e6);
         result.width = line.naturalTextWidth();
         result.height = line.height();
+        result.ascent = line.ascent();
         line.setPosition(QPointF(0, 0));
     }
     result.layout->endLayout();
     return result;
+}
+
+OneLine oneLine(const QString &text, const QFont &font, std::optional<qreal> maxWidth, const QString &language)
+{
+    OneLine whole = layOut(text, font, language);
+    if (!maxWidth || whole.width <= *maxWidth)
+        return whole;
+    // Cut at a character boundary a reader would see (never inside a conjunct or between a letter and its
+    // marks), measured in the faces the line is drawn in: the monospaced face's widths say nothing of them.
+    const QString ellipsis(QChar(0x2026));
+    QList<qsizetype> cuts;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0 && at < text.size(); at = graphemes.toNextBoundary())
+        cuts.append(at);
+    qsizetype low = 0;
+    qsizetype high = cuts.size() - 1;
+    std::optional<OneLine> best;
+    while (low <= high) {
+        const qsizetype middle = (low + high) / 2;
+        OneLine candidate = layOut(text.left(cuts.at(middle)).trimmed() + ellipsis, font, language);
+        if (candidate.width <= *maxWidth) {
+            best = std::move(candidate);
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return best ? *best : layOut(ellipsis, font, language);
 }
 
 bool isValidEan13(const QString &code)
@@ -82,7 +113,7 @@ bool isValidEan13(const QString &code)
 
 MonoBitmap renderLabelBitmap(const QString &barcode, int heightMm, const QString &name,
                              const std::optional<QString> &priceText, const std::optional<QString> &shopName,
-                             int widthMm)
+                             int widthMm, const QString &language)
 {
     const LabelMetrics m = labelMetrics(widthMm, heightMm);
     const qreal content = m.contentWidth;
@@ -94,7 +125,7 @@ MonoBitmap renderLabelBitmap(const QString &barcode, int heightMm, const QString
     qreal shopBlock = 0;
     const QString shop = shopName ? shopName->trimmed().toUpper() : QString();
     if (!shop.isEmpty()) {
-        const OneLine line = oneLine(shop, printFont(m.smallSize, true), content);
+        const OneLine line = oneLine(shop, printFont(m.smallSize, true), content, language);
         line.layout->draw(&painter, QPointF((content - line.width) / 2 + kMargin, kMargin));
         shopBlock = line.height + 2;
     }
@@ -102,17 +133,24 @@ MonoBitmap renderLabelBitmap(const QString &barcode, int heightMm, const QString
     const QFont large = printFont(m.largeSize, true);
     std::optional<OneLine> price;
     if (priceText)
-        price = oneLine(*priceText, large, std::nullopt);
+        price = oneLine(*priceText, large, std::nullopt, language);
     const qreal nameLimit =
         price ? std::clamp(content - price->width - kPriceGap, 40.0, std::max(40.0, content)) : content;
-    const OneLine nameLine = oneLine(labelNameText(name), large, nameLimit);
+    const OneLine nameLine = oneLine(labelNameText(name), large, nameLimit, language);
     const qreal rowWidth = nameLine.width + (price ? kPriceGap + price->width : 0);
-    const qreal nameX = (content - rowWidth) / 2 + kMargin;
+    const qreal rowX = (content - rowWidth) / 2 + kMargin;
     const qreal rowY = shopBlock + kMargin;
-    nameLine.layout->draw(&painter, QPointF(nameX, rowY));
+    // The name and the price share one baseline, whatever the faces' heights; a name read from the right
+    // starts the row there, with the price on its left.
+    const qreal ascent = std::max(nameLine.ascent, price ? price->ascent : 0.0);
+    const qreal priceX = nameLine.rightToLeft ? rowX : rowX + nameLine.width + kPriceGap;
+    const qreal nameX = nameLine.rightToLeft && price ? rowX + price->width + kPriceGap : rowX;
+    nameLine.layout->draw(&painter, QPointF(nameX, rowY + ascent - nameLine.ascent));
     if (price)
-        price->layout->draw(&painter, QPointF(nameX + nameLine.width + kPriceGap, rowY));
-    const qreal rowHeight = std::max(nameLine.height, price ? price->height : 0.0);
+        price->layout->draw(&painter, QPointF(priceX, rowY + ascent - price->ascent));
+    qreal rowHeight = ascent - nameLine.ascent + nameLine.height;
+    if (price)
+        rowHeight = std::max(rowHeight, ascent - price->ascent + price->height);
 
     const qreal barcodeTop = rowY + rowHeight + 4;
     const BarcodeSymbology symbology = isValidEan13(barcode) ? BarcodeSymbology::ean13 : BarcodeSymbology::code128;

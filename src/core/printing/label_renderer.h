@@ -25,9 +25,11 @@ QString labelNameText(const QString &name);
 
 // One product label for a TSPL printer: the shop line, the name with the price beside it,
 // the barcode under them (EAN-13 for a valid 13-digit code, else Code 128). Throws
-// BarcodeEncodeError when the barcode cannot be drawn.
+// BarcodeEncodeError when the barcode cannot be drawn. Texts in Bengali, Devanagari or Arabic script print in
+// their shipped faces (Arabic script in Nastaliq for `language` "ur"), and a name written right to left starts
+// the row on the right.
 MonoBitmap renderLabelBitmap(const QString &barcode, int heightMm, const QString &name,
                              const std::optional<QString> &priceText, const std::optional<QString> &shopName,
-                             int widthMm);
+                             int widthMm, const QString &language = {});
 
 } // namespace tillora

@@ -46,23 +46,37 @@ QList<QTextLayout::FormatRange> printScriptFormats(const QString &text, const QS
         format.setFontFamilies({family, kPrintFontFamily});
         ranges.append({int(start), int(end - start), format});
     };
+    const auto codePointAt = [&text](qsizetype at, qsizetype *width) {
+        *width = 1;
+        if (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) {
+            *width = 2;
+            return QChar::surrogateToUcs4(text.at(at), text.at(at + 1));
+        }
+        return char32_t(text.at(at).unicode());
+    };
     QString current;
     qsizetype runStart = 0;
     qsizetype i = 0;
     while (i < text.size()) {
-        char32_t c = text.at(i).unicode();
         qsizetype width = 1;
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            width = 2;
-        }
+        const char32_t c = codePointAt(i, &width);
         QString family = printScriptFamily(c, language);
-        // Marks, joiners and spaces inside a run stay with it, so a word is shaped in one font.
+        // Marks and joiners inside a run stay with it, so a word is shaped in one font.
         const QChar::Category category = QChar::category(c);
         const bool neutral = c == 0x200C || c == 0x200D || category == QChar::Mark_NonSpacing ||
                              category == QChar::Mark_SpacingCombining;
         if (neutral && !current.isEmpty())
             family = current;
+        // So do the spaces between two words of the run's script: the face's own space keeps the words at the
+        // distance its readers expect, where the monospaced one leaves a gap.
+        if (category == QChar::Separator_Space && !current.isEmpty()) {
+            qsizetype next = i;
+            qsizetype step = 1;
+            while (next < text.size() && QChar::category(codePointAt(next, &step)) == QChar::Separator_Space)
+                next += step;
+            if (next < text.size() && printScriptFamily(codePointAt(next, &step), language) == current)
+                family = current;
+        }
         if (family != current) {
             close(runStart, i, current);
             current = family;

@@ -117,10 +117,11 @@ QCoro::Task<void> PrintService::printReceiptTo(PrinterProfile profile, ReceiptDa
 }
 
 QCoro::Task<void> PrintService::printLabelTo(PrinterProfile profile, QString barcode, QString name,
-                                             std::optional<QString> priceText, std::optional<QString> shopName)
+                                             std::optional<QString> priceText, std::optional<QString> shopName,
+                                             QString language)
 {
-    const MonoBitmap bitmap =
-        renderLabelBitmap(barcode, profile.labelHeightMm, name, priceText, shopName, profile.paperWidthMm);
+    const MonoBitmap bitmap = renderLabelBitmap(barcode, profile.labelHeightMm, name, priceText, shopName,
+                                                profile.paperWidthMm, language);
     QCoro::Task<void> sending = sendTo(profile, buildLabelJob(profile, bitmap));
     co_await std::move(sending);
 }
@@ -148,7 +149,8 @@ ReceiptData PrintService::testReceipt()
 QCoro::Task<void> PrintService::printTestTo(PrinterProfile profile, QString language)
 {
     if (profile.role == PrinterRole::label) {
-        QCoro::Task<void> printing = printLabelTo(profile, kTestLabelBarcode, kAppName);
+        QCoro::Task<void> printing =
+            printLabelTo(profile, kTestLabelBarcode, kAppName, std::nullopt, std::nullopt, language);
         co_await std::move(printing);
         co_return;
     }

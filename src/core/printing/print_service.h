@@ -44,8 +44,10 @@ public:
     QCoro::Task<void> printReceiptTo(PrinterProfile profile, ReceiptData receipt, QString language);
     static QByteArray buildReceiptJob(const PrinterProfile &profile, const MonoBitmap &bitmap, bool openDrawer);
 
+    // `language` is the interface language: Arabic script prints in Nastaliq for "ur", as on receipts.
     QCoro::Task<void> printLabelTo(PrinterProfile profile, QString barcode, QString name,
-                                   std::optional<QString> priceText, std::optional<QString> shopName);
+                                   std::optional<QString> priceText, std::optional<QString> shopName,
+                                   QString language = {});
     QCoro::Task<void> printLabelTo(PrinterProfile profile, QString barcode, QString name);
     static QByteArray buildLabelJob(const PrinterProfile &profile, const MonoBitmap &bitmap);
 

@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Tillora
 
-// Picks one of the markets by country name. Every tap reports the row's country name through
-// `selected`, also on the row already chosen; the owner closes the sheet:
+// Picks one of the markets by country name. Rows show the country in the interface language; every
+// tap reports the row's English country name (what is stored) through `selected`, also on the row
+// already chosen; the owner closes the sheet:
 //   CountryPickerSheet { id: sheet; selectedCountry: form.country
 //                        onSelected: name => { sheet.close(); form.country = name } }
 PickerSheetPopup {
@@ -12,6 +13,11 @@ PickerSheetPopup {
 
     property string selectedCountry
     signal selected(string country)
+
+    // A stored country (English name or code) as the interface language writes it.
+    function shownName(country) {
+        return countries.language, countries.shownName(country)
+    }
 
     frame.title: qsTr("auth.country")
     frame.searchHint: qsTr("Search...")
@@ -22,13 +28,15 @@ PickerSheetPopup {
         id: countries
         search: sheet.frame.searchText
         selectedCountry: sheet.selectedCountry
+        language: Translations ? Translations.locale : ""
     }
     frame.delegate: PickerRow {
         required property string name
+        required property string displayName
         required property string flag
         required property bool isSelected
         objectName: "countryRow_" + name
-        text: name
+        text: displayName
         badgeText: flag
         selected: isSelected
         onClicked: sheet.selected(name)

@@ -67,6 +67,9 @@ ItemDelegate {
                 width: parent.width
                 text: row.text
                 textFormat: Text.PlainText
+                // Both lines start beside the badge, whatever their script: an offset or an id under a
+                // right-to-left name would otherwise sit at the far end of the row.
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 font.pixelSize: 15
                 font.weight: row.selected ? Font.Bold : Font.Medium
@@ -77,6 +80,7 @@ ItemDelegate {
                 visible: row.subtitle.length > 0
                 text: row.subtitle
                 textFormat: Text.PlainText
+                horizontalAlignment: Text.AlignLeft
                 elide: Text.ElideRight
                 font.pixelSize: 12
                 color: "#64748B"

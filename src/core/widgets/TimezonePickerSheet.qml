@@ -29,6 +29,7 @@ PickerSheetPopup {
         automaticZone: sheet.automaticZone
         countryZoneIds: sheet.countryZoneIds
         otherZoneIds: sheet.otherZoneIds
+        language: Translations ? Translations.locale : ""
     }
     frame.delegate: Loader {
         id: entry

@@ -1,5 +1,8 @@
 #include "country_picker_model.h"
 
+#include "core/services/translations.h"
+#include "core/utils/place_names.h"
+
 namespace tillora {
 
 QString pickerSearchQuery(const QString &text)
@@ -9,8 +12,35 @@ QString pickerSearchQuery(const QString &text)
 
 CountryPickerModel::CountryPickerModel(QObject *parent)
     : QAbstractListModel(parent)
+    , m_language(interfaceLanguage())
     , m_rows(kMarketsInDisplayOrder())
 {
+}
+
+void CountryPickerModel::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    m_shownByCode.clear();
+    emit languageChanged();
+    refilter();
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(count() - 1), {DisplayNameRole, Qt::DisplayRole});
+}
+
+QString CountryPickerModel::shown(const Market &market) const
+{
+    auto found = m_shownByCode.constFind(market.code);
+    if (found == m_shownByCode.constEnd())
+        found = m_shownByCode.insert(market.code, shownCountryName(market.code, market.name, m_language));
+    return *found;
+}
+
+QString CountryPickerModel::shownName(const QString &country) const
+{
+    const Market *market = findMarket(country);
+    return market ? shown(*market) : country;
 }
 
 QString CountryPickerModel::flagEmoji(const QString &code)
@@ -48,7 +78,7 @@ QStringList CountryPickerModel::names() const
 {
     QStringList out;
     for (const Market &m : m_rows)
-        out.append(m.name);
+        out.append(shown(m));
     return out;
 }
 
@@ -57,7 +87,7 @@ void CountryPickerModel::refilter()
     const QString query = pickerSearchQuery(m_search);
     QList<Market> rows;
     for (const Market &m : kMarketsInDisplayOrder()) {
-        if (query.isEmpty() || m.name.toLower().contains(query))
+        if (query.isEmpty() || m.name.toLower().contains(query) || shown(m).toLower().contains(query))
             rows.append(m);
     }
     if (rows == m_rows)
@@ -84,8 +114,10 @@ QVariant CountryPickerModel::data(const QModelIndex &index, int role) const
     case CodeRole:
         return m.code;
     case NameRole:
-    case Qt::DisplayRole:
         return m.name;
+    case DisplayNameRole:
+    case Qt::DisplayRole:
+        return shown(m);
     case FlagRole:
         return flagEmoji(m.code);
     case SelectedRole:
@@ -97,7 +129,8 @@ QVariant CountryPickerModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CountryPickerModel::roleNames() const
 {
-    return {{CodeRole, "code"}, {NameRole, "name"}, {FlagRole, "flag"}, {SelectedRole, "isSelected"}};
+    return {{CodeRole, "code"}, {NameRole, "name"}, {FlagRole, "flag"}, {SelectedRole, "isSelected"},
+            {DisplayNameRole, "displayName"}};
 }
 
 } // namespace tillora

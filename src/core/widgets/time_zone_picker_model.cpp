@@ -1,6 +1,8 @@
 #include "time_zone_picker_model.h"
 
+#include "core/services/translations.h"
 #include "core/utils/i18n_params.h"
+#include "core/utils/place_names.h"
 #include "country_picker_model.h"
 
 namespace tillora {
@@ -34,13 +36,13 @@ QStringList idsOf(const QList<ShopTimeZone> &zones)
     return out;
 }
 
-QList<ShopTimeZone> matching(const QList<ShopTimeZone> &zones, const QString &query)
+QList<ShopTimeZone> matching(const QList<ShopTimeZone> &zones, const QString &query, const QString &language)
 {
     if (query.isEmpty())
         return zones;
     QList<ShopTimeZone> out;
     for (const ShopTimeZone &zone : zones) {
-        if (zone.id.toLower().contains(query))
+        if (zone.id.toLower().contains(query) || shownZoneName(zone.id, language).toLower().contains(query))
             out.append(zone);
     }
     return out;
@@ -50,7 +52,17 @@ QList<ShopTimeZone> matching(const QList<ShopTimeZone> &zones, const QString &qu
 
 TimeZonePickerModel::TimeZonePickerModel(QObject *parent)
     : QAbstractListModel(parent)
+    , m_language(interfaceLanguage())
 {
+}
+
+void TimeZonePickerModel::setLanguage(const QString &language)
+{
+    if (language == m_language)
+        return;
+    m_language = language;
+    emit languageChanged();
+    rebuild();
 }
 
 void TimeZonePickerModel::setSearch(const QString &search)
@@ -116,17 +128,18 @@ void TimeZonePickerModel::rebuild()
     const QString query = pickerSearchQuery(m_search);
     const bool searching = !query.isEmpty();
     const bool showAutomatic = !searching && !m_automatic.isEmpty();
-    const QList<ShopTimeZone> country = matching(m_countryZones, query);
-    const QList<ShopTimeZone> other = matching(m_otherZones, query);
+    const QList<ShopTimeZone> country = matching(m_countryZones, query, m_language);
+    const QList<ShopTimeZone> other = matching(m_otherZones, query, m_language);
 
     QList<Row> rows;
-    auto addZones = [&rows](const QList<ShopTimeZone> &zones) {
+    auto addZones = [this, &rows](const QList<ShopTimeZone> &zones) {
         for (const ShopTimeZone &zone : zones)
-            rows.append({Kind::Zone, zone.id, formatUtcOffset(zone.utcOffsetMinutes), zone.id});
+            rows.append({Kind::Zone, shownZoneName(zone.id, m_language), formatUtcOffset(zone.utcOffsetMinutes), zone.id});
     };
     if (showAutomatic) {
         rows.append({Kind::Header, trParams(QStringLiteral("settings.tzRecommended")), {}, {}});
-        rows.append({Kind::Automatic, trParams(QStringLiteral("settings.shopClockAuto"), {{QStringLiteral("zone"), m_automatic}}),
+        rows.append({Kind::Automatic, trParams(QStringLiteral("settings.shopClockAuto"),
+                                                     {{QStringLiteral("zone"), shownZoneName(m_automatic, m_language)}}),
                      trParams(QStringLiteral("settings.tzAutomatic")), QString()});
     }
     const bool countryShown = !country.isEmpty();

@@ -9,7 +9,8 @@ namespace tillora {
 
 // The rows of the shop time-zone picker: an optional "Recommended" automatic choice, the zones
 // of the shop's country, then the other zones, each with the section header the situation
-// calls for, all narrowed by a search in the zone ids. The automatic choice stands for the
+// calls for, all narrowed by a search in the zone ids and the names shown. In English a zone shows
+// its id; in another language its place in that language. The automatic choice stands for the
 // empty zone id. The selection belongs to the caller, which passes it in.
 class TimeZonePickerModel : public QAbstractListModel {
     Q_OBJECT
@@ -17,6 +18,8 @@ class TimeZonePickerModel : public QAbstractListModel {
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     Q_PROPERTY(QString selectedZoneId READ selectedZoneId WRITE setSelectedZoneId NOTIFY selectedZoneIdChanged)
     Q_PROPERTY(QString automaticZone READ automaticZone WRITE setAutomaticZone NOTIFY automaticZoneChanged)
+    // The interface language the places are shown in (views bind it to Translations.locale).
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged)
     // The zones as ids from the zone table, for views; C++ callers may pass the rows.
     Q_PROPERTY(QStringList countryZoneIds READ countryZoneIds WRITE setCountryZoneIds NOTIFY zonesChanged)
     Q_PROPERTY(QStringList otherZoneIds READ otherZoneIds WRITE setOtherZoneIds NOTIFY zonesChanged)
@@ -44,6 +47,8 @@ public:
     void setSelectedZoneId(const QString &zoneId);
     QString automaticZone() const { return m_automatic; }
     void setAutomaticZone(const QString &zone);
+    QString language() const { return m_language; }
+    void setLanguage(const QString &language);
     void setZones(const QList<ShopTimeZone> &countryZones, const QList<ShopTimeZone> &otherZones);
 
     QStringList countryZoneIds() const;
@@ -64,6 +69,7 @@ signals:
     void searchChanged();
     void selectedZoneIdChanged();
     void automaticZoneChanged();
+    void languageChanged();
     void zonesChanged();
     void rowsChanged();
 
@@ -73,6 +79,7 @@ private:
     QString m_search;
     QString m_selected;
     QString m_automatic;
+    QString m_language;
     QList<ShopTimeZone> m_countryZones;
     QList<ShopTimeZone> m_otherZones;
     QList<Row> m_rows;

@@ -1,11 +1,15 @@
 #include "core/printing/barcode_drawing.h"
 #include "core/printing/label_renderer.h"
+#include "core/printing/print_fonts.h"
 #include "core/theme/app_fonts.h"
 #include "print_test_utils.h"
+#include "text_ink.h"
 
+#include <QRawFont>
 #include <QTest>
 
 using namespace tillora;
+using namespace tillora::testing;
 
 namespace {
 
@@ -35,6 +39,7 @@ QPair<int, int> inkRows(const MonoBitmap &bitmap)
     }
     return {first, last};
 }
+
 
 } // namespace
 
@@ -122,6 +127,70 @@ private slots:
         const auto [first, last] = inkRows(bitmap);
         QVERIFY2(first >= 16 && first < 24, qPrintable(QString::number(first)));
         QVERIFY(last < 240 - 16);
+    }
+
+
+    // Names in the shops' own scripts print in their shipped faces, shaped (joined letters, conjuncts, the
+    // dots of Arabic letters) as the face alone draws them, and a name read from the right starts the row on
+    // the right with the price on its left.
+    void scriptNamesPrintInTheirFaces_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("bn") << "bn" << "চিনিগুঁড়া চাল" << kPrintBengaliFamily << "";
+        QTest::newRow("bn with price") << "bn" << "মসুর ডাল" << kPrintBengaliFamily << "৳120";
+        QTest::newRow("hi") << "hi" << "बासमती चावल" << kPrintDevanagariFamily << "";
+        QTest::newRow("ne") << "ne" << "चिया पत्ती" << kPrintDevanagariFamily << "";
+        QTest::newRow("ar") << "ar" << "أرز بسمتي" << kPrintArabicFamily << "";
+        QTest::newRow("ar with price") << "ar" << "زيت زيتون" << kPrintArabicFamily << "12.50";
+        QTest::newRow("ur") << "ur" << "باسمتی چاول" << kPrintUrduFamily << "";
+        QTest::newRow("ur with price") << "ur" << "ٹماٹر" << kPrintUrduFamily << "Rs 80";
+        // An Urdu name on a shop working in another language keeps the Naskh face of its interface.
+        QTest::newRow("ur name, en interface") << "en" << "باسمتی چاول" << kPrintArabicFamily << "";
+    }
+
+    void scriptNamesPrintInTheirFaces()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        QFETCH(QString, family);
+        QFETCH(QString, price);
+        // The face itself draws every letter: the reference below is no row of boxes.
+        const QRawFont raw = QRawFont::fromFont(QFont(family));
+        QCOMPARE(raw.familyName(), family);
+        for (const char32_t c : name.toUcs4())
+            QVERIFY2(c == ' ' || raw.supportsCharacter(c), qPrintable(QString::number(c, 16)));
+
+        const LabelMetrics m = labelMetrics(50, 60);
+        const MonoBitmap bitmap =
+            renderLabelBitmap(QStringLiteral("4006381333931"), 60, name,
+                              price.isEmpty() ? std::nullopt : std::optional<QString>(price), std::nullopt, 50, language);
+        const QImage picture = pictureOf(bitmap);
+        keepPicture(picture, QStringLiteral("label-script-%1").arg(QString(QTest::currentDataTag()).replace(' ', '-')));
+        QCOMPARE(readBarcode(picture), QStringLiteral("4006381333931"));
+        const QImage row = inkIn(picture, QRect(0, 0, picture.width(), barsTop(picture, m.contentWidth * 8 / 10)));
+        QVERIFY(!row.isNull());
+        const QImage expected = drawnAlone(name, family, m.largeSize, true);
+        QVERIFY(row.width() >= expected.width() - 2);
+        const double wrong = inkMismatch(row, expected, name.isRightToLeft());
+        QVERIFY2(wrong < 0.25, qPrintable(QString::number(wrong)));
+    }
+
+    // A name too wide for the label is cut between whole letters, measured in the face it prints in.
+    void aLongScriptNameIsCutToTheLabel()
+    {
+        const QString name = QStringLiteral("চিনিগুঁড়া চাল প্রিমিয়াম");
+        const LabelMetrics m = labelMetrics(25, 30);
+        const MonoBitmap bitmap =
+            renderLabelBitmap(QStringLiteral("ABC-1"), 30, name, std::nullopt, std::nullopt, 25, QStringLiteral("bn"));
+        keepPicture(pictureOf(bitmap), QStringLiteral("label-script-cut"));
+        const QImage picture = pictureOf(bitmap);
+        const QImage row = inkIn(picture, QRect(0, 0, picture.width(), barsTop(picture, m.contentWidth * 8 / 10)));
+        QVERIFY(!row.isNull());
+        QVERIFY2(row.width() <= m.contentWidth, qPrintable(QString::number(row.width())));
+        QVERIFY(row.width() > m.contentWidth / 2);
     }
 
     void aCodeOutsideCode128Throws()

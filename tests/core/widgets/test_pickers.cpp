@@ -154,6 +154,102 @@ private slots:
             QVERIFY(!model.index(i).data(CountryPickerModel::SelectedRole).toBool());
     }
 
+
+    // Rows show the country in the interface language and still stand for the stored English name; a search
+    // finds a country by either name. English keeps the market's own names.
+    void countryNamesInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("en") << "en" << "AE" << "United Arab Emirates" << "emirates";
+        QTest::newRow("ar") << "ar" << "BD" << "بنغلاديش" << "بنغلا";
+        QTest::newRow("ar, English search") << "ar" << "SA" << "المملكة العربية السعودية" << "saudi";
+        QTest::newRow("ur") << "ur" << "PK" << "پاکستان" << "پاک";
+        QTest::newRow("bn") << "bn" << "IN" << "ভারত" << "ভার";
+        QTest::newRow("hi") << "hi" << "NP" << "नेपाल" << "नेपा";
+        QTest::newRow("ne") << "ne" << "GB" << "संयुक्त अधिराज्य" << "अधिराज्य";
+        QTest::newRow("es, accented") << "es" << "ES" << "España" << "españa";
+        QTest::newRow("it") << "it" << "US" << "Stati Uniti" << "stati";
+        QTest::newRow("pt") << "pt" << "NZ" << "Nova Zelândia" << "zelândia";
+    }
+
+    void countryNamesInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, code);
+        QFETCH(QString, shown);
+        QFETCH(QString, search);
+        CountryPickerModel model;
+        QAbstractItemModelTester tester(&model);
+        QSignalSpy languageChanges(&model, &CountryPickerModel::languageChanged);
+        model.setLanguage(language);
+        QCOMPARE(languageChanges.size(), language == QStringLiteral("en") ? 0 : 1);
+        const Market *market = findMarket(code);
+        QVERIFY(market);
+        QCOMPARE(model.shownName(market->name), shown);
+        QCOMPARE(model.shownName(code), shown);
+        const int row = int(model.names().indexOf(shown));
+        QVERIFY(row >= 0);
+        // The order stays the markets' display order in every language.
+        QCOMPARE(model.names().size(), kMarketsInDisplayOrder().size());
+        QCOMPARE(model.index(row).data(CountryPickerModel::NameRole).toString(), market->name);
+        QCOMPARE(model.index(row).data(CountryPickerModel::CodeRole).toString(), market->code);
+        QCOMPARE(kMarketsInDisplayOrder().at(row).code, market->code);
+        model.setSearch(search);
+        QVERIFY2(model.names().contains(shown), qPrintable(model.names().join(", ")));
+        model.setSearch(market->name.left(4));
+        QVERIFY(model.names().contains(shown));
+    }
+
+    // Zones show their place in the interface language (English shows the id), keep the id as their value and
+    // are found by the shown name or the id; the automatic row names its zone the same way.
+    void zoneNamesInTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("en") << "en" << "Asia/Dhaka" << "Asia/Dhaka";
+        QTest::newRow("bn") << "bn" << "Asia/Dhaka" << "ঢাকা";
+        QTest::newRow("ar") << "ar" << "Asia/Riyadh" << "الرياض";
+        QTest::newRow("ur") << "ur" << "Asia/Karachi" << "کراچی";
+        QTest::newRow("hi, an id the locale data spells otherwise") << "hi" << "Asia/Kolkata" << "कोलकाता";
+        QTest::newRow("ne") << "ne" << "Asia/Kathmandu" << "काठमाण्डौं";
+        QTest::newRow("es") << "es" << "Atlantic/Canary" << "Canarias";
+        QTest::newRow("it") << "it" << "America/New_York" << "New York";
+        QTest::newRow("pt") << "pt" << "Europe/Lisbon" << "Lisboa";
+        QTest::newRow("no such zone keeps its id") << "ar" << "Nowhere/Unknown" << "Nowhere/Unknown";
+    }
+
+    void zoneNamesInTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, zone);
+        QFETCH(QString, shown);
+        TimeZonePickerModel model;
+        QAbstractItemModelTester tester(&model);
+        model.setAutomaticZone(zone);
+        model.setCountryZoneIds({zone});
+        model.setOtherZoneIds({QStringLiteral("Europe/London")});
+        model.setLanguage(language);
+        const auto zoneRow = [&model, &zone]() -> const TimeZonePickerModel::Row * {
+            for (const auto &row : model.rows())
+                if (row.kind == Kind::Zone && row.value == zone)
+                    return &row;
+            return nullptr;
+        };
+        QVERIFY(zoneRow());
+        QCOMPARE(zoneRow()->title, shown);
+        QVERIFY(model.index(1).data(TimeZonePickerModel::TitleRole).toString().contains(shown));
+        model.setSearch(shown.left(3));
+        QVERIFY(zoneRow());
+        model.setSearch(zone.section(QLatin1Char('/'), 0, 0) + QLatin1Char('/'));
+        QVERIFY(zoneRow());
+        model.setSearch(QStringLiteral("mars"));
+        QVERIFY(model.isEmpty());
+    }
+
     void timeZoneSections_data()
     {
         QTest::addColumn<QString>("automatic");

@@ -173,7 +173,7 @@ AuthLayout {
                                     Label {
                                         objectName: "registerCountryName"
                                         Layout.fillWidth: true
-                                        text: form.country
+                                        text: countrySheet.shownName(form.country)
                                         textFormat: Text.PlainText
                                         elide: Text.ElideRight
                                         font.pixelSize: 15

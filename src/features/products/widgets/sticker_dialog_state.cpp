@@ -138,8 +138,9 @@ QCoro::Task<void> StickerDialogState::build()
     QPointer<StickerDialogState> self(this);
     std::exception_ptr failure;
     try {
+        m_content.language = interfaceLanguage();
         const PdfTextScripts scripts =
-            pdfScriptsForText({m_content.name, m_content.priceText, m_content.shopName}, interfaceLanguage());
+            pdfScriptsForText({m_content.name, m_content.priceText, m_content.shopName}, m_content.language);
         QCoro::Task<PdfFallbackFonts> load = loadPdfFonts(scripts.scripts);
         const PdfFallbackFonts fonts = co_await std::move(load);
         if (!self)
@@ -202,7 +203,7 @@ QCoro::Task<void> StickerDialogState::runPrint()
                 throw PrintFailure(PrintFailureCode::unavailable);
             // Thermal label printers get the sticker as a picture only.
             QCoro::Task<void> job = m_services.printService->printLabelTo(
-                profile, m_content.barcode, m_content.name, m_content.priceText, m_content.shopName);
+                profile, m_content.barcode, m_content.name, m_content.priceText, m_content.shopName, interfaceLanguage());
             co_await std::move(job);
         }
     } catch (...) {

@@ -8,6 +8,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
+
+#include <memory>
 
 #include <cmath>
 
@@ -22,6 +25,60 @@ QFont textFont(qreal points, const QStringList &fallbacks)
     font.setPointSizeF(points);
     font.setBold(true);
     return font;
+}
+
+// One line of sticker text. Runs of Bengali, Devanagari and Arabic script are laid out in their own shipped face
+// first: handed to the font's fallback instead, Urdu came out in a Naskh face and Arabic words took the Latin
+// face's spaces.
+struct TextLine {
+    std::shared_ptr<QTextLayout> layout;
+    qreal width = 0;
+    qreal ascent = 0;
+    bool rightToLeft = false;
+};
+
+TextLine textLine(const QString &text, const QFont &font, const StickerContent &content, QPaintDevice *device)
+{
+    TextLine result;
+    result.rightToLeft = text.isRightToLeft();
+    result.layout = std::make_shared<QTextLayout>(text, font, device);
+    QTextOption option;
+    option.setTextDirection(result.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    result.layout->setTextOption(option);
+    QList<QTextLayout::FormatRange> formats = printScriptFormats(text, content.language);
+    for (QTextLayout::FormatRange &range : formats) {
+        const QStringList families = range.format.fontFamilies().toStringList();
+        range.format.setFontFamilies(QStringList{families.value(0)} + font.families());
+    }
+    result.layout->setFormats(formats);
+    result.layout->beginLayout();
+    QTextLine line = result.layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e6);
+        result.width = line.naturalTextWidth();
+        result.ascent = line.ascent();
+        line.setPosition(QPointF(0, 0));
+    }
+    result.layout->endLayout();
+    return result;
+}
+
+// Draws a line on the baseline of `box`'s own font (`ascent` below its top), so a taller face sits on the same
+// line as the Latin text beside it; a line too wide keeps its start (the right end of right-to-left text) and
+// is clipped at the other end. The clip is only across: Nastaliq strokes rise and fall past the row.
+void drawLine(QPainter &painter, const TextLine &line, const QRectF &box, qreal ascent, Qt::Alignment horizontal)
+{
+    qreal x = box.left();
+    if (horizontal & Qt::AlignHCenter)
+        x = box.left() + (box.width() - line.width) / 2;
+    else if (line.rightToLeft)
+        x = box.right() - line.width;
+    painter.save();
+    painter.setClipRect(QRectF(box.left(), box.top() - kStickerSize.height(), box.width(), 3 * kStickerSize.height()));
+    line.layout->draw(&painter, QPointF(x, box.top() + ascent - line.ascent));
+    painter.restore();
 }
 
 bool allDigits(const QString &code)
@@ -89,34 +146,28 @@ void paintStickerFace(QPainter &painter, const StickerContent &content)
 
     painter.save();
     if (!shop.isEmpty()) {
-        painter.setFont(shopFont);
         painter.setPen(QColor(66, 66, 66));
         const QRectF box(kStickerPadding, y, inner, shopMetrics.height());
-        painter.save();
-        painter.setClipRect(box);
-        painter.drawText(box, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, shop);
-        painter.restore();
+        drawLine(painter, textLine(shop, shopFont, content, painter.device()), box, shopMetrics.ascent(),
+                 Qt::AlignHCenter);
         y += shopHeight;
     }
-    // The name and the price side by side, 6 apart, centred; the name is clipped, never the price.
-    painter.setFont(nameFont);
+    // The name and the price side by side, 6 apart, centred; the name is clipped, never the price. A name read
+    // from the right starts the row there, with the price on its left.
     painter.setPen(Qt::black);
-    const qreal priceWidth = std::min(inner, nameMetrics.horizontalAdvance(content.priceText));
+    const TextLine nameLine = textLine(name, nameFont, content, painter.device());
+    const TextLine priceLine = textLine(content.priceText, nameFont, content, painter.device());
+    const qreal priceWidth = std::min(inner, priceLine.width);
     const qreal nameRoom = std::max<qreal>(0, inner - priceWidth - 6);
-    const qreal nameWidth = std::min(nameRoom, nameMetrics.horizontalAdvance(name));
+    const qreal nameWidth = std::min(nameRoom, nameLine.width);
     const qreal rowWidth = nameWidth + (name.isEmpty() ? 0 : 6) + priceWidth;
-    qreal x = kStickerPadding + (inner - rowWidth) / 2;
-    if (!name.isEmpty()) {
-        const QRectF nameBox(x, y, nameWidth, rowHeight);
-        painter.save();
-        painter.setClipRect(nameBox);
-        painter.drawText(QRectF(x, y, nameRoom, rowHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         name);
-        painter.restore();
-        x += nameWidth + 6;
-    }
-    painter.drawText(QRectF(x, y, priceWidth, rowHeight), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     content.priceText);
+    const qreal rowX = kStickerPadding + (inner - rowWidth) / 2;
+    const bool mirrored = nameLine.rightToLeft;
+    const qreal nameX = mirrored ? rowX + rowWidth - nameWidth : rowX;
+    const qreal priceX = mirrored ? rowX : rowX + rowWidth - priceWidth;
+    if (!name.isEmpty())
+        drawLine(painter, nameLine, QRectF(nameX, y, nameWidth, rowHeight), nameMetrics.ascent(), Qt::AlignLeft);
+    drawLine(painter, priceLine, QRectF(priceX, y, priceWidth, rowHeight), nameMetrics.ascent(), Qt::AlignLeft);
     y += rowHeight + 3;
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);

@@ -23,6 +23,8 @@ struct StickerContent {
     QString shopName;  // "" for no shop line
     // Families that draw what the shipped Latin face cannot (Bengali, Devanagari, Arabic).
     QStringList fallbackFamilies;
+    // The interface language: Arabic script is drawn in Nastaliq for "ur".
+    QString language;
 };
 
 // The sticker itself, in points.

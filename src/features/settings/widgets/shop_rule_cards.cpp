@@ -10,6 +10,7 @@
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
+#include "core/utils/place_names.h"
 #include "core/utils/time_zones.h"
 #include "core/widgets/app_toast.h"
 
@@ -398,7 +399,7 @@ QString ShopClockCardState::zoneLabel(const QString &zoneId)
             break;
         }
     }
-    return zoneId + QStringLiteral(" (") + formatUtcOffset(minutes) + QLatin1Char(')');
+    return shownZoneName(zoneId, interfaceLanguage()) + QStringLiteral(" (") + formatUtcOffset(minutes) + QLatin1Char(')');
 }
 
 void ShopClockCardState::setSelectedZoneId(const QString &zoneId)
@@ -413,7 +414,8 @@ QString ShopClockCardState::boxText() const
 {
     if (!m_selected.isEmpty())
         return zoneLabel(m_selected);
-    return trParams(QStringLiteral("settings.shopClockAuto"), {{QStringLiteral("zone"), automaticZone()}});
+    return trParams(QStringLiteral("settings.shopClockAuto"),
+                    {{QStringLiteral("zone"), shownZoneName(automaticZone(), interfaceLanguage())}});
 }
 
 QStringList ShopClockCardState::countryZoneIds() const

@@ -4,12 +4,15 @@
 #include "await_task.h"
 #include "demo_products.h"
 #include "fixtures.h"
+#include "text_ink.h"
 
 #include "core/network/api_client.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
 #include "core/network/http_client.h"
+#include "core/printing/print_fonts.h"
 #include "core/services/translations.h"
+#include "core/theme/app_fonts.h"
 #include "core/widgets/app_toast.h"
 #include "features/products/widgets/barcode_manager_state.h"
 #include "features/products/widgets/sticker_dialog_state.h"
@@ -149,6 +152,7 @@ private slots:
     {
         m_translator.loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
         QCoreApplication::installTranslator(&m_translator);
+        loadShippedFonts();
     }
     void init()
     {
@@ -178,6 +182,43 @@ private slots:
         QFETCH(QString, name);
         QTEST(stickerNameLine(name), "line");
         QCOMPARE(stickerShopLine(QStringLiteral("  Corner mart ")), QStringLiteral("CORNER MART"));
+    }
+
+
+    // A name in the shop's own script is drawn as its face alone draws it: Arabic with its dots and joins,
+    // Urdu in Nastaliq (the Latin face first in line must not hand Urdu to another Arabic face).
+    void scriptNamesKeepTheirFace_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("ar") << "ar" << "أرز بسمتي ثلج" << kPrintArabicFamily << "";
+        QTest::newRow("ar with price") << "ar" << "زيت زيتون" << kPrintArabicFamily << "12.50";
+        QTest::newRow("ur") << "ur" << "باسمتی چاول" << kPrintUrduFamily << "";
+        QTest::newRow("ur with price") << "ur" << "ٹماٹر" << kPrintUrduFamily << "Rs 80";
+        QTest::newRow("bn") << "bn" << "মসুর ডাল" << kPrintBengaliFamily << "";
+    }
+    void scriptNamesKeepTheirFace()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        QFETCH(QString, family);
+        QFETCH(QString, price);
+        StickerContent sticker = content();
+        sticker.name = name;
+        sticker.priceText = price;
+        sticker.shopName.clear();
+        sticker.fallbackFamilies = {family}; // what the dialog loads for the language
+        sticker.language = language;
+        constexpr int dpi = 1200;
+        const QImage image = renderStickerImage(sticker, dpi);
+        const QImage row = inkIn(image, QRect(0, 0, image.width(), barsTop(image, image.width() / 2)));
+        QVERIFY(!row.isNull());
+        const QImage expected = drawnAlone(name, family, 8, true, dpi / 72.0);
+        QVERIFY(row.width() >= expected.width() - 4);
+        const double wrong = inkMismatch(row, expected, name.isRightToLeft());
+        QVERIFY2(wrong < 0.25, qPrintable(QString::number(wrong)));
     }
 
     void symbology_data()
