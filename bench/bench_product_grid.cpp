@@ -45,11 +45,13 @@ QList<Product> catalogue()
     return out;
 }
 
-double median(QList<double> values)
+double percentile(QList<double> values, double share)
 {
     std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values[values.size() / 2];
+    return values.isEmpty() ? 0 : values[std::min(qsizetype(values.size() * share), values.size() - 1)];
 }
+
+double median(const QList<double> &values) { return percentile(values, 0.5); }
 
 // Scrolls the grid page by page, each page drawn before the next: the time per page.
 QList<double> scrollPages(QQuickView &view, QQuickItem *grid)
@@ -121,10 +123,10 @@ private slots:
 
         const double real50 = median(realMs);
         const double bare50 = median(bareMs);
-        qInfo("%d products: listing %.1f ms; one page of cards median %.2f ms (max %.2f), bare grid %.2f ms, "
-              "ratio %.1f; %d cells built over %d pages; target %.1f ms",
-              kProducts, listingMs, real50, *std::max_element(realMs.begin(), realMs.end()), bare50,
-              bare50 > 0 ? real50 / bare50 : 0, built, kPages, kFrameMs);
+        qInfo("%d products: listing %.1f ms; one page of cards median %.2f ms (p90 %.2f, max %.2f), bare grid "
+              "%.2f ms (p90 %.2f), ratio %.1f; %d cells built over %d pages; target %.1f ms",
+              kProducts, listingMs, real50, percentile(realMs, 0.9), *std::max_element(realMs.begin(), realMs.end()),
+              bare50, percentile(bareMs, 0.9), bare50 > 0 ? real50 / bare50 : 0, built, kPages, kFrameMs);
         QVERIFY2(built < 40 * (kPages + 2), "cells are not built lazily");
         QVERIFY2(real50 <= kFrameMs, "a page of product cards takes longer than a frame");
     }

@@ -371,6 +371,54 @@ private slots:
               scanP95 / std::max(bareP95, 1e-6), percentile(walk, 0.5), percentile(walk, 0.95));
         QVERIFY(scanP95 <= 5.0);
     }
+
+    // Enter in the search field after a letter every product has: the whole catalogue is listed
+    // and its first product goes into the cart. Beside it the bare cart add, and for scale the whole list
+    // handed to the view as it was before (a copy of every listed product).
+    void searchEnterAmongTheWholeCatalogue()
+    {
+        PosScreenController screen(servicesOn(m_db.get(), m_client.get(), m_navigator, m_presenter));
+        screen.start();
+        ProductProvider *catalogue = screen.productProvider();
+        CartProvider *cart = screen.cartProvider();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return cart->isDraftRestored() && catalogue->allProductCount() == kProducts &&
+                       !catalogue->isSyncRunning();
+            },
+            60000));
+        // Every name ends in " g": the search lists the whole catalogue.
+        screen.setSearchText(QStringLiteral("g"));
+        QVERIFY(QTest::qWaitFor([&] { return catalogue->products().size() == kProducts; }, 10000));
+
+        QList<double> enter;
+        QList<double> bare;
+        QList<double> wholeList;
+        QElapsedTimer timer;
+        const Product first = catalogue->products().first();
+        for (int round = 0; round < 30; ++round) {
+            timer.restart();
+            QVERIFY(screen.acceptSearch());
+            enter.append(double(timer.nsecsElapsed()) / 1e6);
+
+            timer.restart();
+            cart->addItem(first.id, first.name, first.imageUrl, first.sellingPrice, std::nullopt, first.costPrice, 1,
+                          first.stock, first.unit, first.isLooseGood, 0);
+            bare.append(double(timer.nsecsElapsed()) / 1e6);
+
+            if (round < 5) {
+                timer.restart();
+                const QVariantList listed = catalogue->property("products").toList();
+                wholeList.append(double(timer.nsecsElapsed()) / 1e6);
+                QCOMPARE(listed.size(), kProducts);
+            }
+        }
+        qInfo("search Enter among %d listed products: p50 %.3f ms, max %.3f ms; bare cart add p50 %.3f ms; "
+              "ratio %.1f; the whole list handed to the view p50 %.1f ms",
+              kProducts, percentile(enter, 0.5), percentile(enter, 1.0), percentile(bare, 0.5),
+              percentile(enter, 0.5) / std::max(percentile(bare, 0.5), 1e-6), percentile(wholeList, 0.5));
+        QVERIFY(percentile(enter, 0.5) <= 2.0);
+    }
 };
 
 QTEST_MAIN(BenchScanToCart)

@@ -95,14 +95,7 @@ Item {
                     keyboard: body.pos.keyboard
                     refreshTarget: body.pos
                     onSearchEdited: text => body.pos.searchText = text
-                    onSearchAccepted: {
-                        // A scan typed into the field ends with Enter: the scanner adds it.
-                        if (body.pos.wedge.buffer.length >= 3)
-                            return
-                        const list = body.pos.products ? body.pos.products.products : []
-                        if (list.length > 0)
-                            body.pos.addProductWithPending(list[0].id)
-                    }
+                    onSearchAccepted: body.pos.acceptSearch()
                     onRunQuickAction: id => body.pos.runQuickAction(id)
                     onToggleScanner: body.pos.toggleScanner()
                     onToggleMobileView: body.pos.toggleMobileView()

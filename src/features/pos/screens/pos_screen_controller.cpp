@@ -684,6 +684,17 @@ void PosScreenController::refreshCatalogue()
         m_products->fetchProducts(true);
 }
 
+bool PosScreenController::acceptSearch()
+{
+    if (m_wedge && m_wedge->buffer().size() >= 3)
+        return false;
+    if (!m_products)
+        return false;
+    // The first of the list only: the whole result may be the whole catalogue.
+    const QList<Product> listed = m_products->products();
+    return !listed.isEmpty() && addProductWithPending(listed.first().id);
+}
+
 void PosScreenController::addFirstProduct()
 {
     if (LocationNavigator *navigator = m_services.navigator)

@@ -192,6 +192,10 @@ public:
     Q_INVOKABLE bool addProduct(const QString &productId);
     // The product grid's add, by id.
     Q_INVOKABLE bool addProductWithPending(const QString &productId);
+    // Enter in the search field: the first listed product goes into the cart (with the pending
+    // multiplier), unless the Enter ends a scan the wedge is reading (it adds that itself).
+    // False when nothing was added.
+    Q_INVOKABLE bool acceptSearch();
 
     Q_INVOKABLE void openPayment() { openPayment(false, std::nullopt); }
     Q_INVOKABLE void openQuickCash() { openPayment(false, QStringLiteral("CASH")); }

@@ -188,7 +188,8 @@ Item {
                 objectName: "product_" + c.productId
                 width: c.width
                 height: c.height
-                item: c.model
+                model: gridModel
+                row: c.index
                 hovered: sliver.hoveredCell === c
                 onTapped: sliver.addProduct(c.productId)
             }

@@ -474,6 +474,25 @@ private slots:
         QCOMPARE(screen->keyboard()->lineId(), std::optional<QString>("p-promo"));
     }
 
+    // Enter in the search field adds the first listed product, with the pending multiplier;
+    // a search that lists nothing adds nothing.
+    void searchEnterAddsTheFirstListed()
+    {
+        auto screen = openScreen();
+        waitLoaded(*screen);
+        screen->setSearchText(QStringLiteral("ric"));
+        QTRY_VERIFY(!screen->productProvider()->products().isEmpty());
+        const QString first = screen->productProvider()->products().first().id;
+        screen->keyboard()->setPendingQty(2);
+        QVERIFY(screen->acceptSearch());
+        QCOMPARE(screen->cartProvider()->itemFor(first)->quantity, 2.0);
+
+        screen->setSearchText(QStringLiteral("zzzz-nothing"));
+        QTRY_VERIFY(screen->productProvider()->products().isEmpty());
+        QVERIFY(!screen->acceptSearch());
+        QCOMPARE(screen->cartProvider()->items().size(), 1);
+    }
+
     void payTwiceOpensOneDialog()
     {
         auto screen = openScreen();

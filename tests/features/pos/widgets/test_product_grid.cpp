@@ -17,6 +17,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
+#include <QGuiApplication>
+#include <QFontMetricsF>
+#include <QQmlEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -43,6 +47,28 @@ QList<Product> products(int count, const QString &prefix = QStringLiteral("p"))
     for (int i = 0; i < count; ++i)
         out.append(product(prefix + QString::number(i)));
     return out;
+}
+
+// A product card's face and one of the rectangles it draws a part in.
+QQuickItem *faceOf(QQuickView &view, const QString &productId)
+{
+    QQuickItem *card = findInWindow(view, QStringLiteral("product_") + productId);
+    return card ? card->findChild<QQuickItem *>(QStringLiteral("cardFace")) : nullptr;
+}
+
+QRectF rect(QQuickItem *face, const char *part) { return face->property(part).toRectF(); }
+
+// One card alone, 160 by 142, showing the model's first row.
+std::unique_ptr<QQuickView> cardView(PosProductGridModel &model)
+{
+    QStringList errors;
+    auto view = loadModuleView("features/pos/widgets/PosProductCard.qml", &errors,
+                               {{"model", QVariant::fromValue(static_cast<QAbstractItemModel *>(&model))}, {"row", 0}});
+    if (!view)
+        qWarning() << errors;
+    else
+        view->resize(160, 142);
+    return view;
 }
 
 QStringList idsOf(const PosProductGridModel &model)
@@ -348,25 +374,37 @@ private slots:
 
         // A cart change builds nothing and shows the badge.
         addToCart(cart, "p3", 4);
-        QTRY_VERIFY(findInWindow(*view, "product_p3")->findChild<QQuickItem *>("cartQtyBadge")->isVisible());
+        QQuickItem *face3 = faceOf(*view, "p3");
+        QTRY_VERIFY(face3->property("inCart").toBool());
+        QVERIFY(!rect(face3, "badgeRect").isEmpty());
+        QCOMPARE(face3->property("inCartText").toString(), QStringLiteral("4"));
         QCOMPARE(root->property("cellsBuilt").toInt(), built);
 
-        // The price is drawn, not squeezed to nothing by the row it sits in.
-        QQuickItem *price = findInWindow(*view, "product_p3")->findChild<QQuickItem *>("cardPrice");
-        QCOMPARE(price->property("text").toString(), QStringLiteral("৳100"));
-        QTRY_VERIFY(price->width() > 20);
-        // A promotion's price stays whole beside the struck list price and the tag (it was
-        // elided to "৳..." with room to spare).
-        QQuickItem *promo = findInWindow(*view, "product_p2")->findChild<QQuickItem *>("cardPrice");
-        QCOMPARE(promo->property("text").toString(), QStringLiteral("৳83"));
-        QVERIFY(findInWindow(*view, "product_p2")->findChild<QQuickItem *>("cardListPrice")->isVisible());
-        QTRY_VERIFY(!promo->property("truncated").toBool());
-        QVERIFY(promo->width() >= promo->implicitWidth());
-        // Also on the sale screen's narrower cards beside the cart (four columns, 133 wide).
+        // The price is drawn whole. A promotion's price stays whole beside the struck list
+        // price and the tag (it was elided to "৳..." with room to spare), and the line keeps
+        // inside the card, also on the sale screen's narrower cards beside the cart (four
+        // columns, 133 wide), where the struck price gives way first.
+        QCOMPARE(face3->property("priceText").toString(), QStringLiteral("৳100"));
+        QVERIFY(rect(face3, "priceRect").width() > 20);
+        QQuickItem *face2 = faceOf(*view, "p2");
+        QCOMPARE(face2->property("priceText").toString(), QStringLiteral("৳83"));
+        const auto promoLineFits = [face2] {
+            const QRectF price = rect(face2, "priceRect");
+            const QRectF list = rect(face2, "listPriceRect");
+            const QRectF tag = rect(face2, "promoTagRect");
+            const QRectF content(12, 0, face2->width() - 24, face2->height());
+            QFont priceFont = QGuiApplication::font();
+            priceFont.setPixelSize(16);
+            priceFont.setWeight(QFont::Black);
+            return price.width() >= QFontMetricsF(priceFont).horizontalAdvance("৳83") - 0.5
+                   && content.contains(price) && content.contains(tag) && list.left() >= price.right()
+                   && tag.left() >= list.right();
+        };
+        QVERIFY(promoLineFits());
+        QCOMPARE(face2->property("shownListPrice").toString(), QStringLiteral("৳100"));
         view->resize(612, 700);
         QTRY_COMPARE(grid->property("cellWidth").toDouble(), (580.0 + 12) / 4);
-        QTRY_VERIFY(!promo->property("truncated").toBool());
-        QVERIFY(promo->width() >= promo->implicitWidth());
+        QTRY_VERIFY(promoLineFits());
         view->resize(1212, 700);
         QTRY_COMPARE(grid->property("cellWidth").toDouble(), (1180.0 + 12) / 5);
 
@@ -445,23 +483,120 @@ private slots:
         addToCart(cart, "p1", 12);
         QTRY_VERIFY(findInWindow(*view, "product_p1"));
         QQuickItem *card = findInWindow(*view, "product_p1");
-        auto *badge = card->findChild<QQuickItem *>("cartQtyBadge");
-        QTRY_VERIFY(badge->isVisible() && badge->width() > 0);
-        QQuickItem *name = card->findChild<QQuickItem *>("cardName");
-        QQuickItem *price = card->findChild<QQuickItem *>("cardPrice");
-        const auto rectIn = [card](QQuickItem *item) {
-            return item->mapRectToItem(card, QRectF(QPointF(), item->size()));
-        };
-        QTRY_VERIFY(!rectIn(name).intersects(rectIn(badge)));
-        const QRectF badgeRect = rectIn(badge);
+        QQuickItem *face = faceOf(*view, "p1");
+        QTRY_VERIFY(face->property("inCart").toBool());
+        const QRectF badgeRect = rect(face, "badgeRect");
+        QVERIFY(badgeRect.width() > 0);
+        QVERIFY(!rect(face, "nameRect").intersects(badgeRect));
         QCOMPARE(badgeRect.center().x() < card->width() / 2, rtl);
         QCOMPARE(badgeRect.top(), 0.0);
         // The price starts at the start edge, as the name does.
-        const QRectF priceRect = rectIn(price);
+        const QRectF priceRect = rect(face, "priceRect");
         if (rtl)
             QCOMPARE(priceRect.right(), card->width() - 12);
         else
             QCOMPARE(priceRect.left(), 12.0);
+
+        // And it is drawn where it says: the badge's blue in its corner, the price's blue ink
+        // inside its own box and none of it beside the box.
+        const QImage shot = view->grabWindow();
+        const auto pixel = [&](QPointF at) { return QColor(shot.pixel(face->mapToScene(at).toPoint())); };
+        QCOMPARE(pixel(badgeRect.bottomLeft() + QPointF(rtl ? 20 : 3, -3)), QColor(0x25, 0x63, 0xEB));
+        const auto inkIn = [&](const QRectF &box) {
+            int ink = 0;
+            for (int x = int(box.left()); x < int(box.right()); ++x)
+                for (int y = int(box.top()); y < int(box.bottom()); ++y)
+                    ink += pixel(QPointF(x, y)).blue() > 150 && pixel(QPointF(x, y)).red() < 120;
+            return ink;
+        };
+        QVERIFY(inkIn(priceRect) > 20);
+        QCOMPARE(inkIn(priceRect.translated(rtl ? -priceRect.width() - 4 : priceRect.width() + 4, 0)), 0);
+    }
+
+    // What a card's face draws from its row: the name in two lines at most (the second
+    // elided), the stock tag above the bar, or at the bottom without a bar when out of stock,
+    // and room in the tag for the warning icon while low.
+    void aCardFaceLaysOutItsRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("elided");
+        QTest::addColumn<bool>("bar");
+        QTest::addColumn<QString>("tag");
+        QTest::newRow("short name, in stock") << "Tea" << 20.0 << 1 << false << true << "20 PCS";
+        QTest::newRow("long name, two lines") << "Basmati rice premium long grain family pack extra"
+                                              << 20.0 << 2 << true << true << "20 PCS";
+        QTest::newRow("one unbroken word wraps anywhere") << QString(40, QLatin1Char('W')) << 20.0 << 2 << true
+                                                          << true << "20 PCS";
+        QTest::newRow("a line break in the name") << "Soap\nBath" << 20.0 << 2 << false << true << "20 PCS";
+        QTest::newRow("out of stock") << "Tea" << 0.0 << 1 << false << false << "OUT OF STOCK";
+        QTest::newRow("low") << "Tea" << 4.0 << 1 << false << true << "4 PCS";
+    }
+
+    void aCardFaceLaysOutItsRow()
+    {
+        QFETCH(QString, name);
+        QFETCH(double, stock);
+        PosProductGridModel model;
+        model.setListing({product("p1", stock, [&](QJsonObject &json) { json["name"] = name; })}, false, QString(), 1,
+                         QString());
+        auto view = cardView(model);
+        QVERIFY(view);
+        QQuickItem *face = view->rootObject()->findChild<QQuickItem *>(QStringLiteral("cardFace"));
+        const QStringList lines = face->property("nameLines").toStringList();
+        QTEST(int(lines.size()), "lines");
+        QTEST(lines.last().endsWith(QChar(0x2026)), "elided");
+        QTEST(!rect(face, "stockBarRect").isEmpty(), "bar");
+        QTEST(face->property("stockTagText").toString(), "tag");
+        const QRectF tag = rect(face, "stockTagRect");
+        const QRectF bar = rect(face, "stockBarRect");
+        const double faceHeight = face->property("faceHeight").toDouble();
+        QCOMPARE(faceHeight, 142.0);
+        if (bar.isEmpty())
+            QCOMPARE(tag.bottom(), faceHeight - 12);
+        else
+            QCOMPARE(tag.bottom(), bar.top() - 4);
+        const QRectF nameRect = rect(face, "nameRect");
+        QVERIFY(nameRect.bottom() <= rect(face, "priceRect").top());
+        // The tag holds its text, and the icon's room while low.
+        const double textWidth = QFontMetricsF([] {
+            QFont font = QGuiApplication::font();
+            font.setPixelSize(10);
+            font.setWeight(QFont::Bold);
+            return font;
+        }()).horizontalAdvance(face->property("stockTagText").toString());
+        QVERIFY(tag.width() >= textWidth + 12 + (stock > 0 && stock <= 10 ? 13 : 0) - 1);
+    }
+
+    // Hovering fades the card to its hovered look with a shadow below; leaving fades it back.
+    // A cart line's look wins over the hover, and drops the shadow.
+    void theLookFollowsHoverAndCart()
+    {
+        PosProductGridModel model;
+        CartProvider cart(m_prefs);
+        QTRY_VERIFY(cart.isDraftRestored());
+        model.setCart(&cart);
+        model.setListing(products(1), false, QString(), 1, QString());
+        auto view = cardView(model);
+        QVERIFY(view);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QQuickItem *face = view->rootObject()->findChild<QQuickItem *>(QStringLiteral("cardFace"));
+        QTRY_VERIFY(face->property("faceColor").value<QColor>() == QColor(Qt::white));
+        view->grabWindow(); // on screen: changes fade from here
+
+        face->setProperty("hovered", true);
+        QCOMPARE(face->property("look").toString(), QStringLiteral("hovered"));
+        QVERIFY(face->property("shadowOpacity").toDouble() < 0.08); // fading in, not there at once
+        QTRY_COMPARE(face->property("shadowOpacity").toDouble(), 0.08);
+        QCOMPARE(face->property("faceColor").value<QColor>(), QColor(0xF8, 0xFA, 0xFC));
+
+        addToCart(cart, "p0", 2);
+        QTRY_COMPARE(face->property("look").toString(), QStringLiteral("inCart"));
+        QTRY_COMPARE(face->property("shadowOpacity").toDouble(), 0.0);
+        face->setProperty("hovered", false);
+        QCOMPARE(face->property("look").toString(), QStringLiteral("inCart"));
     }
 };
 
