@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -178,6 +179,36 @@ private slots:
         QTest::qWait(50);
         QVERIFY(world.backend.requests().isEmpty());
         QVERIFY(!form.busy());
+    }
+
+    // The picker sits on the sign-in screen: a switch writes the shown field errors again, and shows no new one.
+    void aLanguageSwitchRewritesTheShownFieldErrors()
+    {
+        World world;
+        Preferences prefs;
+        Translations translations(prefs);
+        translations.initialize(QStringLiteral("en"));
+        Translations::setShared(&translations);
+        const auto unshare = qScopeGuard([] { Translations::setShared(nullptr); });
+        LoginScreenState form(world.services());
+        form.setEmail(QStringLiteral("rina@shop"));
+        form.submit();
+        const QString english = tr("auth.invalidEmail");
+        QCOMPARE(form.emailError(), english);
+        QCOMPARE(form.passwordError(), tr("validation.required"));
+        QSignalSpy changed(&form, &LoginScreenState::changed);
+        QVERIFY(translations.setLocale(QStringLiteral("es")));
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(form.emailError(), translations.translator().text("auth.invalidEmail"));
+        QCOMPARE(form.passwordError(), translations.translator().text("validation.required"));
+        QVERIFY(form.emailError() != english);
+
+        form.setEmail(QStringLiteral("rina@shop.bd"));
+        form.setPassword(QStringLiteral("secret"));
+        QCOMPARE(form.emailError(), QString());
+        QVERIFY(translations.setLocale(QStringLiteral("en")));
+        QCOMPARE(form.emailError(), QString());
+        QCOMPARE(form.passwordError(), tr("validation.required")); // shown until the next attempt, now in English
     }
 
     // A refused sign-in is a wrong password, never an expired session: no session is held yet.

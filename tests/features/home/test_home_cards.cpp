@@ -790,6 +790,8 @@ private slots:
         chip->setProperty("count", 1);
         QVERIFY(chip->isVisible() && chip->implicitWidth() > 0);
         QCOMPARE(chip->property("text").toString(), QString("1 not synced"));
+        QVERIFY(m_translations->setLocale("es"));
+        QTRY_COMPARE(chip->property("text").toString(), QString("1 sin sincronizar"));
     }
 
     // The Bengali interface: digits, amounts and times of the rows in Bengali.

@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -515,6 +516,63 @@ private slots:
         QTRY_VERIFY(!pulse->property("running").toBool());
         QCOMPARE(pulse->property("phase").toDouble(), 0.0);
         QCOMPARE(pulse->property("implicitHeight").toDouble(), 3 * 48.0 + 2 * 10.0);
+    }
+
+    // A switch of language rewrites in place what the dashboard writes in C++: the greeting and the date, the tiles,
+    // the takings card, the attention rows and the latest sales, in the language's words and digits.
+    void aLanguageSwitchRewritesTheDashboard()
+    {
+        Translations translations(*m_prefs);
+        translations.initialize(QStringLiteral("en"));
+        Translations::setShared(&translations);
+        const auto unshare = qScopeGuard([] { Translations::setShared(nullptr); });
+        QVERIFY(load(1280));
+        QTRY_VERIFY(shown("recentSaleRow_0"));
+        QTRY_VERIFY(item("attentionLabel"));
+        const auto textOf = [this](const QString &name, const QString &inner = QString()) {
+            QQuickItem *found = item(name);
+            if (found && !inner.isEmpty())
+                found = findItem(found, inner);
+            return found ? found->property("text").toString() : QString();
+        };
+        const QStringList names{"homeGreetingTitle", "greetingDatePill", "quickAction_sell", "todayHeroHeader",
+                                "todayHeroTakings", "attentionLabel", "recentSaleTitle", "recentSaleAmount"};
+        const QStringList inner{"", "greetingPillText", "quickActionLabel", "", "", "", "", ""};
+        const auto texts = [&] {
+            QStringList out;
+            for (qsizetype i = 0; i < names.size(); ++i)
+                out << textOf(names.at(i), inner.at(i));
+            return out;
+        };
+        const QStringList english = texts();
+        QVERIFY2(!english.contains(QString()), qPrintable(english.join(" | ")));
+        QCOMPARE(english.at(2), QString("Sell"));
+        const int bodies = bodyCount();
+
+        QVERIFY(translations.setLocale(QStringLiteral("es")));
+        QTRY_COMPARE(textOf("quickAction_sell", "quickActionLabel"), QString("Vender"));
+        QVERIFY(textOf("todayHeroHeader").startsWith("CAJA DE HOY"));
+        const QString greeting = textOf("homeGreetingTitle");
+        QVERIFY2(greeting.startsWith("Buen") && greeting.endsWith(", Rahim"), qPrintable(greeting));
+        const QStringList spanish = texts();
+        for (const QString &name : QStringList{"homeGreetingTitle", "greetingDatePill", "attentionLabel", "recentSaleTitle"})
+            QVERIFY2(spanish.at(names.indexOf(name)) != english.at(names.indexOf(name)), qPrintable(name));
+
+        // Bengali writes its own digits: the amounts and the date follow too.
+        QVERIFY(translations.setLocale(QStringLiteral("bn")));
+        const QChar bengaliDigits[]{QChar(0x09E6), QChar(0x09EF)};
+        const auto bengali = [&](const QString &text) {
+            return std::any_of(text.begin(), text.end(),
+                               [&](QChar c) { return c >= bengaliDigits[0] && c <= bengaliDigits[1]; });
+        };
+        QTRY_VERIFY(bengali(textOf("todayHeroTakings")));
+        QVERIFY(bengali(textOf("greetingDatePill", "greetingPillText")));
+        QVERIFY(bengali(textOf("recentSaleAmount")));
+
+        // And back: the very texts of the start, on the same page.
+        QVERIFY(translations.setLocale(QStringLiteral("en")));
+        QTRY_COMPARE(texts(), english);
+        QCOMPARE(bodyCount(), bodies);
     }
 
     void heroAtTheBreakpoint_data()

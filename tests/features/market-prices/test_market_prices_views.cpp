@@ -15,12 +15,15 @@
 #include "core/utils/money.h"
 #include "core/widgets/app_toast.h"
 #include "features/market-prices/screens/market_prices_screen_state.h"
+#include "platform/preferences.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <functional>
 
 using namespace market_test;
@@ -252,6 +255,34 @@ private slots:
         QTRY_VERIFY(shows("marketRow_a"));
         QCOMPARE(item("marketSell_a")->property("text").toString(), QString("118"));
         QCOMPARE(item("marketRow_a")->property("color").value<QColor>(), QColor("#EFF6FF"));
+        QVERIFY(item("marketSave")->isEnabled());
+    }
+
+    // A switch of language writes the shown rows again (the stock's word and digits) and keeps what was typed.
+    void aLanguageSwitchRewritesTheRowsAndKeepsTheTypedPrice()
+    {
+        Preferences prefs;
+        Translations translations(prefs);
+        translations.initialize(QStringLiteral("en"));
+        Translations::setShared(&translations);
+        const auto unshare = qScopeGuard([] { Translations::setShared(nullptr); });
+        QVERIFY(open(800));
+        QQuickItem *card = item("marketCard_a");
+        const auto stockText = [&] {
+            return card->findChild<QQuickItem *>("marketCardStock")->property("text").toString();
+        };
+        const QString english = stockText();
+        QVERIFY2(english.startsWith("Stock: "), qPrintable(english));
+        type("marketSell_a", "132");
+        QTRY_VERIFY(item("marketSave")->isEnabled());
+
+        QVERIFY(translations.setLocale(QStringLiteral("bn")));
+        QTRY_VERIFY(stockText() != english);
+        const QString bengali = stockText();
+        QVERIFY2(std::any_of(bengali.begin(), bengali.end(), [](QChar c) { return c >= QChar(0x09E6) && c <= QChar(0x09EF); }),
+                 qPrintable(bengali));
+        QCOMPARE(item("marketCard_a"), card); // written in place, not built again
+        QCOMPARE(item("marketSell_a")->property("text").toString(), QString("132"));
         QVERIFY(item("marketSave")->isEnabled());
     }
 

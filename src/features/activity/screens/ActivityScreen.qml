@@ -30,6 +30,11 @@ Rectangle {
         view: screen
         storeGeneration: AppStateProvider ? AppStateProvider.storeGeneration : 0
     }
+    // The page's texts are written in C++, in the interface language: a switch writes them again.
+    Connections {
+        target: Translations
+        function onLocaleChanged() { screen.revision++ }
+    }
     Connections {
         target: screen.provider
         function onChanged() { screen.revision++ }

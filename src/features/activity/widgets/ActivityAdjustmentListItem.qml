@@ -6,5 +6,5 @@ ActivityListRow {
     objectName: "activityAdjustmentRow"
     required property var adjustment
     kind: "detail"
-    face: ActivityFilters.adjustmentRow(adjustment)
+    face: { Translations ? Translations.locale : ""; return ActivityFilters.adjustmentRow(adjustment) }
 }

@@ -6,5 +6,5 @@ FeedCardShell {
     objectName: "activityCustomerCard"
     required property var transaction
     wholeCard: true
-    face: ActivityCards.customer(transaction)
+    face: { Translations ? Translations.locale : ""; return ActivityCards.customer(transaction) }
 }

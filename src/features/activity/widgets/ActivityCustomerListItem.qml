@@ -6,5 +6,5 @@ ActivityListRow {
     objectName: "activityCustomerRow"
     required property var transaction
     kind: "detail"
-    face: ActivityFilters.customerRow(transaction)
+    face: { Translations ? Translations.locale : ""; return ActivityFilters.customerRow(transaction) }
 }

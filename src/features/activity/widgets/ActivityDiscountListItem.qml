@@ -6,5 +6,5 @@ ActivityListRow {
     objectName: "activityDiscountRow"
     required property var event
     kind: "discount"
-    face: ActivityFilters.discountRow(event)
+    face: { Translations ? Translations.locale : ""; return ActivityFilters.discountRow(event) }
 }

@@ -32,7 +32,7 @@ Item {
         objectName: "activityDateSelect"
         iconCode: 0xE063 // calendar
         value: content.provider.dateFilter
-        options: ActivityFilters.dateOptions()
+        options: { Translations ? Translations.locale : ""; return ActivityFilters.dateOptions() }
         sheet: content.mobile
         onChosen: v => content.provider.setDateFilter(v)
     }
@@ -41,7 +41,7 @@ Item {
         objectName: "activityStatusSelect"
         iconCode: 0xE2A3 // activity
         value: ActivityFilters.statusValue(content.provider.typeFilter)
-        options: ActivityFilters.statusOptions()
+        options: { Translations ? Translations.locale : ""; return ActivityFilters.statusOptions() }
         sheet: content.mobile
         onChosen: v => content.provider.setTypeFilter(v)
     }
@@ -82,7 +82,7 @@ Item {
         id: chips
         objectName: "activityTypeChips"
         readonly property string layout: ActivityFilters.chipLayout(content.tab, content.mobile)
-        readonly property var model: ActivityFilters.typeChips(content.tab)
+        readonly property var model: { Translations ? Translations.locale : ""; return ActivityFilters.typeChips(content.tab) }
         implicitHeight: layout === "wrap" ? flow.implicitHeight : (content.mobile ? 40 : 36)
         Flow {
             id: flow
@@ -167,7 +167,7 @@ Item {
                 objectName: "activitySecondCaption"
                 Layout.fillWidth: true
                 Layout.topMargin: 16
-                text: ActivityFilters.secondCaption(content.tab)
+                text: { Translations ? Translations.locale : ""; return ActivityFilters.secondCaption(content.tab) }
             }
             TypeChips {
                 visible: content.second !== "status"

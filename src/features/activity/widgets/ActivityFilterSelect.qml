@@ -16,7 +16,7 @@ AbstractButton {
     // Fixed width; -1: as wide as the parent allows.
     property real fixedWidth: -1
     property bool sheet: false
-    readonly property string label: ActivityFilters.selectLabel(options, value)
+    readonly property string label: { Translations ? Translations.locale : ""; return ActivityFilters.selectLabel(options, value) }
     readonly property int currentIndex: {
         for (let i = 0; i < options.length; ++i)
             if (options[i].value === value)

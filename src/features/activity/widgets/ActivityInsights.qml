@@ -12,8 +12,10 @@ Item {
     required property ActivityProvider provider
     property real windowWidth: Window.window ? Window.window.width : width
     readonly property bool roomy: windowWidth >= AppTheme.shellNarrowBelow
-    readonly property var tiles: ActivityFilters.insightTiles(provider.totalSalesToday, provider.movementsToday,
-                                                              provider.alertsToday)
+    readonly property var tiles: {
+        Translations ? Translations.locale : "" // the tiles' labels and figures are written in C++
+        return ActivityFilters.insightTiles(provider.totalSalesToday, provider.movementsToday, provider.alertsToday)
+    }
 
     implicitHeight: grid.implicitHeight
 

@@ -6,5 +6,5 @@ FeedCardShell {
     objectName: "activitySaleCard"
     required property var sale
     wholeCard: true
-    face: ActivityCards.sale(sale)
+    face: { Translations ? Translations.locale : ""; return ActivityCards.sale(sale) }
 }

@@ -6,5 +6,5 @@ ActivityListRow {
     objectName: "activitySaleRow"
     required property var sale
     kind: "sale"
-    face: ActivityFilters.saleRow(sale)
+    face: { Translations ? Translations.locale : ""; return ActivityFilters.saleRow(sale) }
 }

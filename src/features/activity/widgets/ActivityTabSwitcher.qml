@@ -11,7 +11,7 @@ Rectangle {
 
     required property ActivityProvider provider
     property bool compact: false
-    readonly property var tabs: ActivityFilters.tabs()
+    readonly property var tabs: { Translations ? Translations.locale : ""; return ActivityFilters.tabs() }
 
     implicitHeight: compact ? 48 : 56
     implicitWidth: compact ? 0 : tabRow.naturalWidth + 8

@@ -1,6 +1,7 @@
 #include "forgot_password_screen_state.h"
 
 #include "core/router/return_to.h"
+#include "core/services/follow_language.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/widgets/app_toast.h"
@@ -18,6 +19,8 @@ ForgotPasswordScreenState::ForgotPasswordScreenState(QObject *parent)
 ForgotPasswordScreenState::ForgotPasswordScreenState(AuthScreenServices services, QObject *parent)
     : QObject(parent), m_services(services)
 {
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &ForgotPasswordScreenState::changed);
 }
 
 void ForgotPasswordScreenState::setEmail(const QString &email)

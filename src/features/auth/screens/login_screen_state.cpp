@@ -1,6 +1,7 @@
 #include "login_screen_state.h"
 
 #include "core/providers/auth_provider.h"
+#include "core/services/follow_language.h"
 #include "core/utils/detached_task.h"
 #include "domain/json_writer.h"
 
@@ -20,6 +21,15 @@ LoginScreenState::LoginScreenState(AuthScreenServices services, QObject *parent)
         if (!reason.isEmpty())
             m_errorText = QCoreApplication::translate("", reason.toUtf8().constData());
     }
+    // The fields' errors are ours, written in the interface language: the errors shown are written again after a
+    // switch (the picker sits on this screen). No new error appears for a field that showed none.
+    followLanguage(this, [this] {
+        if (!m_emailError.isEmpty())
+            m_emailError = emailFieldError(m_email);
+        if (!m_passwordError.isEmpty())
+            m_passwordError = QCoreApplication::translate("", "validation.required");
+        emit changed();
+    });
 }
 
 void LoginScreenState::setEmail(const QString &email)

@@ -1,6 +1,7 @@
 #include "register_screen_state.h"
 
 #include "core/router/return_to.h"
+#include "core/services/follow_language.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "domain/json_writer.h"
@@ -20,6 +21,8 @@ RegisterScreenState::RegisterScreenState(QObject *parent)
 RegisterScreenState::RegisterScreenState(AuthScreenServices services, TimerFactory &timers, QObject *parent)
     : QObject(parent), m_services(services), m_timers(timers)
 {
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &RegisterScreenState::changed);
 }
 
 RegisterScreenState::~RegisterScreenState() = default;

@@ -151,7 +151,8 @@ Rectangle {
                     // read into a value, so the binding follows them (a bare mention is compiled away).
                     readonly property var figures: {
                         const stats = directory.stats
-                        return stats === undefined ? page.figures() : page.figures()
+                        const language = Translations ? Translations.locale : "" // and the language the figures are written in
+                        return stats === undefined || language === undefined ? page.figures() : page.figures()
                     }
 
                     StatCard {
@@ -318,7 +319,8 @@ Rectangle {
                                     // Read into a value so the row follows the directory (a bare mention is compiled away).
                                     info: {
                                         const customers = directory.customers
-                                        return customers === undefined ? page.row(index) : page.row(index)
+                                        const language = Translations ? Translations.locale : ""
+                                        return customers === undefined || language === undefined ? page.row(index) : page.row(index)
                                     }
                                     wide: screen.wide
                                     active: cursor.activeRow === index
@@ -352,7 +354,7 @@ Rectangle {
                                 color: "#64748B"
                                 // The numbers come from our own formatters; nothing from the server.
                                 text: {
-                                    directory.rowCount; directory.total
+                                    directory.rowCount; directory.total; Translations ? Translations.locale : ""
                                     return page.captionParts().map(p => p.strong ? "<font color='#0F172A'>" + p.text + "</font>" : p.text).join(" ")
                                 }
                             }
@@ -380,7 +382,7 @@ Rectangle {
                                 }
                                 Label {
                                     objectName: "customersPageLabel"
-                                    text: { directory.page; directory.totalPages; return page.pagerLabel() }
+                                    text: { directory.page; directory.totalPages; Translations ? Translations.locale : ""; return page.pagerLabel() }
                                     font.pixelSize: 12
                                     font.weight: Font.Bold
                                     color: "#334155"

@@ -4,6 +4,7 @@
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/sync/sale_submitter.h"
 #include "core/utils/detached_task.h"
@@ -59,6 +60,8 @@ CustomerDetailState::CustomerDetailState(HttpClient &client, IdGenerator newId, 
       m_editDialog([](QObject *context, Customer customer) { return showCustomerFormDialog(context, customer); }),
       m_methods(tendersFor(std::nullopt, TenderContext::payment)), m_offlineSyncId(m_newId())
 {
+    // The phone line, the dues and the ledger's rows are written when read, in the interface language.
+    followLanguage(this, &CustomerDetailState::changed);
 }
 
 CustomerDetailState::~CustomerDetailState()

@@ -17,6 +17,9 @@ Rectangle {
     readonly property bool wide: windowWidth >= 768
     readonly property bool desk: windowWidth >= 1024
     readonly property alias pageState: book
+    // The state's texts are written in C++: the bindings that call into it read the language too, so a switch writes
+    // them again.
+    readonly property string language: Translations ? Translations.locale : ""
     readonly property ExpensesProvider provider: book.provider
     readonly property bool custom: provider.preset === "custom"
     readonly property int rowCount: provider.expenses.length
@@ -158,7 +161,7 @@ Rectangle {
             spacing: 6
             height: bar.height
             Repeater {
-                model: book.presets
+                model: screen.language !== undefined ? book.presets : []
                 delegate: AbstractButton {
                     id: pill
                     required property var modelData
@@ -298,7 +301,7 @@ Rectangle {
                         const today = screen.provider.todaySummary
                         const week = screen.provider.weekSummary
                         const month = screen.provider.monthSummary
-                        return [today, week, month] ? book.figures() : book.figures()
+                        return [today, week, month, screen.language] ? book.figures() : book.figures()
                     }
                     Repeater {
                         model: 3
@@ -447,7 +450,7 @@ Rectangle {
                     Text {
                         objectName: "expensesEntries"
                         Layout.fillWidth: true
-                        text: { const t = screen.provider.total; return t >= 0 ? book.entriesCaption() : "" }
+                        text: { const t = screen.provider.total; return t >= 0 && screen.language !== undefined ? book.entriesCaption() : "" }
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 11
@@ -456,7 +459,7 @@ Rectangle {
                         color: "#64748B"
                     }
                     Text {
-                        text: book.rangeTotalCaption()
+                        text: screen.language !== undefined ? book.rangeTotalCaption() : ""
                         textFormat: Text.PlainText
                         font.pixelSize: 11
                         font.weight: Font.Black
@@ -468,7 +471,7 @@ Rectangle {
                         text: {
                             const range = screen.provider.rangeSummary
                             const filtered = screen.provider.filteredTotal
-                            return range === filtered ? book.rangeTotalAmount() : book.rangeTotalAmount()
+                            return range === filtered && screen.language ? book.rangeTotalAmount() : book.rangeTotalAmount()
                         }
                         textFormat: Text.PlainText
                         font.family: AppTheme.displayFont // its digits are all one width
@@ -499,7 +502,7 @@ Rectangle {
                         required property var row
                         info: {
                             const categories = screen.provider.categories
-                            return categories ? book.pendingCard(payload, row.totalAmount) : book.pendingCard(payload, row.totalAmount)
+                            return categories && screen.language ? book.pendingCard(payload, row.totalAmount) : book.pendingCard(payload, row.totalAmount)
                         }
                     }
                     // Waiting expenses take the place of the empty or error view.
@@ -531,7 +534,7 @@ Rectangle {
                             required property int index
                             width: cards.width
                             rowIndex: index
-                            info: { const list = screen.provider.expenses; return list ? book.row(index) : book.row(index) }
+                            info: { const list = screen.provider.expenses; return list && screen.language ? book.row(index) : book.row(index) }
                             wide: screen.wide
                             canManage: book.canManage
                             active: cursor.activeRow === index

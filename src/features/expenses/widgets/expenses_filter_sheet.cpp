@@ -1,5 +1,6 @@
 #include "expenses_filter_sheet.h"
 
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/theme/category_styles.h"
 #include "core/utils/shop_time.h"
@@ -74,7 +75,11 @@ QVariantList expenseCategoryChips(const QList<ExpenseCategory> &categories, cons
     return chips;
 }
 
-ExpensesFilterState::ExpensesFilterState(QObject *parent) : QObject(parent) {}
+ExpensesFilterState::ExpensesFilterState(QObject *parent) : QObject(parent)
+{
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &ExpensesFilterState::changed);
+}
 
 ExpensesFilterState::~ExpensesFilterState() = default;
 

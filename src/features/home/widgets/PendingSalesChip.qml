@@ -10,7 +10,8 @@ AbstractButton {
     objectName: "pendingSalesChip"
     property int count: 0
     visible: count > 0
-    text: HomeTexts.pendingChip(count)
+    // Written in C++: the language is read here so that a switch writes it again.
+    text: { Translations ? Translations.locale : ""; return HomeTexts.pendingChip(count) }
     implicitHeight: count > 0 ? 32 : 0
     implicitWidth: count > 0 ? chipRow.implicitWidth + 24 : 0
     onClicked: { if (AppRouter) AppRouter.go("/sales") }

@@ -51,6 +51,7 @@ Item {
                     }
                     Text {
                         id: label
+                        objectName: "quickActionLabel"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
                         text: tile.empty ? "" : tile.tileData.label

@@ -65,6 +65,7 @@ HomeCard {
                         Layout.fillWidth: true
                         spacing: 2
                         Text {
+                            objectName: "recentSaleTitle"
                             width: parent.width
                             text: row.modelData.title
                             textFormat: Text.PlainText

@@ -1,5 +1,6 @@
 #include "attention_view.h"
 
+#include "core/services/follow_language.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
@@ -106,7 +107,11 @@ std::optional<AttentionKind> attentionKindNamed(const QString &name)
     return std::nullopt;
 }
 
-AttentionListState::AttentionListState(QObject *parent) : QObject(parent) {}
+AttentionListState::AttentionListState(QObject *parent) : QObject(parent)
+{
+    // The rows' sentences and the count are written when read, in the interface language.
+    followLanguage(this, &AttentionListState::changed);
+}
 
 void AttentionListState::setRows(const QList<AttentionRow> &rows)
 {

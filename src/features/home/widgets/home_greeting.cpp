@@ -1,6 +1,7 @@
 #include "home_greeting.h"
 
 #include "core/providers/auth_provider.h"
+#include "core/services/follow_language.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
@@ -60,6 +61,11 @@ HomeGreetingState::HomeGreetingState(AuthProvider *auth, QObject *parent) : QObj
         });
         connect(auth, &AuthProvider::changed, this, [this] { updateSubtitle(true); });
     }
+    // The greeting and the date are written here, in the interface language: a switch writes them again.
+    followLanguage(this, [this] {
+        updateTitle();
+        updateSubtitle(false);
+    });
     takeNow();
 }
 

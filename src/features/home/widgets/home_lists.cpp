@@ -1,6 +1,7 @@
 #include "home_lists.h"
 
 #include "core/router/route.h"
+#include "core/services/follow_language.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
@@ -104,7 +105,11 @@ QList<TopSellerRowView> topSellerRows(const QList<TopProduct> &products, const Q
     return rows;
 }
 
-HomeListState::HomeListState(QObject *parent) : QObject(parent) {}
+HomeListState::HomeListState(QObject *parent) : QObject(parent)
+{
+    // The rows' chips, titles, times and amounts are written when read, in the interface language.
+    followLanguage(this, &HomeListState::changed);
+}
 
 void HomeListState::setProvider(HomeProvider *provider)
 {

@@ -1,6 +1,7 @@
 #include "quick_actions.h"
 
 #include "app/router/app_router.h"
+#include "core/services/follow_language.h"
 #include "core/utils/detached_task.h"
 #include "features/customers/widgets/receive_payment_state.h"
 #include "features/home/providers/home_provider.h"
@@ -101,6 +102,8 @@ QuickActionsState::QuickActionsState(QObject *parent)
               router->goWithReturn(path);
       })
 {
+    // The heading and the tiles' labels are written when read, in the interface language.
+    followLanguage(this, &QuickActionsState::changed);
 }
 
 void QuickActionsState::setProvider(HomeProvider *provider)

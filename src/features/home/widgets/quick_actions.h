@@ -55,7 +55,7 @@ class QuickActionsState : public QObject {
     // { key, label, icon, accent, background, sweep } per tile, in rows of three; a short last
     // row is padded with empty maps.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
-    Q_PROPERTY(QString heading READ heading CONSTANT)
+    Q_PROPERTY(QString heading READ heading NOTIFY changed)
 
 public:
     explicit QuickActionsState(QObject *parent = nullptr);

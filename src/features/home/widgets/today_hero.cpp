@@ -1,6 +1,7 @@
 #include "today_hero.h"
 
 #include "app/router/app_router.h"
+#include "core/services/follow_language.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
@@ -44,6 +45,12 @@ TodayHeroValues todayHeroValues(const TodayHeroInput &in)
     v.layout = in.hasSummaryError ? TodayHeroLayout::error
                                   : (v.compact ? TodayHeroLayout::compact : TodayHeroLayout::wide);
     return v;
+}
+
+TodayHeroState::TodayHeroState(QObject *parent) : QObject(parent)
+{
+    // Every caption, amount and weekday letter of the card is written when read, in the interface language.
+    followLanguage(this, &TodayHeroState::changed);
 }
 
 void TodayHeroState::setProvider(HomeProvider *provider)

@@ -80,7 +80,7 @@ class TodayHeroState : public QObject {
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
 
 public:
-    using QObject::QObject;
+    explicit TodayHeroState(QObject *parent = nullptr);
 
     HomeProvider *provider() const { return m_provider; }
     void setProvider(HomeProvider *provider);

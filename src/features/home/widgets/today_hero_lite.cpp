@@ -1,5 +1,6 @@
 #include "today_hero_lite.h"
 
+#include "core/services/follow_language.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "features/home/providers/home_provider.h"
@@ -36,7 +37,11 @@ TodayHeroLiteValues todayHeroLiteValues(const TodayHeroLiteInput &in, const QStr
     return v;
 }
 
-TodayHeroLiteState::TodayHeroLiteState(QObject *parent) : QObject(parent) {}
+TodayHeroLiteState::TodayHeroLiteState(QObject *parent) : QObject(parent)
+{
+    // The figure ("3 sales", the takings) is written when read, in the interface language.
+    followLanguage(this, &TodayHeroLiteState::changed);
+}
 
 void TodayHeroLiteState::setProvider(HomeProvider *provider)
 {

@@ -88,7 +88,7 @@ Rectangle {
                 Item { Layout.fillWidth: true }
                 Text {
                     objectName: "cardStock"
-                    text: InventoryRules.formatStock(card.product.unit, card.product.stock)
+                    text: { Translations ? Translations.locale : ""; return InventoryRules.formatStock(card.product.unit, card.product.stock) }
                     textFormat: Text.PlainText
                     font.pixelSize: 14
                     font.weight: Font.Bold
@@ -135,7 +135,7 @@ Rectangle {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: InventoryRules.money(modelData.value)
+                        text: { Translations ? Translations.locale : ""; return InventoryRules.money(modelData.value) }
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 13
@@ -168,7 +168,7 @@ Rectangle {
                 Text {
                     objectName: "cardStockValue"
                     Layout.fillWidth: true
-                    text: InventoryRules.total(card.product.stock * card.product.costPrice)
+                    text: { Translations ? Translations.locale : ""; return InventoryRules.total(card.product.stock * card.product.costPrice) }
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     font.pixelSize: 13

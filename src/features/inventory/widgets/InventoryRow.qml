@@ -87,7 +87,7 @@ Rectangle {
                 Layout.fillWidth: true
                 Text {
                     objectName: "rowStock"
-                    text: InventoryRules.formatStock(row.product.unit, row.product.stock)
+                    text: { Translations ? Translations.locale : ""; return InventoryRules.formatStock(row.product.unit, row.product.stock) }
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     font.weight: Font.Bold
@@ -117,8 +117,11 @@ Rectangle {
             font.pixelSize: 12
             color: "#334155"
             // Money texts only: no outside text goes through the styled text.
-            text: InventoryRules.money(row.product.costPrice) + " · <b><font color=\"#2563EB\">"
-                  + InventoryRules.money(row.product.sellingPrice) + "</font></b>"
+            text: {
+                Translations ? Translations.locale : "" // the amounts are in the language's digits
+                return InventoryRules.money(row.product.costPrice) + " · <b><font color=\"#2563EB\">"
+                       + InventoryRules.money(row.product.sellingPrice) + "</font></b>"
+            }
         }
         Item {
             Layout.preferredWidth: 90

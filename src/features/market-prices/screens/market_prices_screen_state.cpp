@@ -2,6 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/sync/offline_services.h"
 #include "core/utils/detached_task.h"
@@ -53,6 +54,12 @@ MarketPricesScreenState::MarketPricesScreenState(MarketPricesScreenServices serv
     connect(m_provider.get(), &MarketPricesProvider::changed, this, &MarketPricesScreenState::rebuild);
     // The provider may have answered inside its constructor, before the connection.
     rebuild();
+    // The rows' stock and prices are written in the interface language: a switch writes them again (the typed prices
+    // are the user's own and stay).
+    followLanguage(this, [this] {
+        if (!m_disposed)
+            rebuild();
+    });
 }
 
 MarketPricesScreenState::~MarketPricesScreenState()

@@ -1,5 +1,6 @@
 #include "cart_tabs_state.h"
 
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
@@ -58,7 +59,11 @@ QString cartTitle(const CartSummary &summary)
     return QStringLiteral("#") + QString::number(summary.index);
 }
 
-CartTabsState::CartTabsState(QObject *parent) : QObject(parent) {}
+CartTabsState::CartTabsState(QObject *parent) : QObject(parent)
+{
+    // The tabs' totals and the tooltip are written when read, in the interface language.
+    followLanguage(this, &CartTabsState::changed);
+}
 
 void CartTabsState::setCart(CartProvider *cart)
 {

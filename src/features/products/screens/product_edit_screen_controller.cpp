@@ -5,6 +5,7 @@
 #include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
 #include "core/router/return_to.h"
+#include "core/services/follow_language.h"
 #include "core/utils/detached_task.h"
 #include "features/products/data/products_api_service.h"
 #include "features/products/widgets/product_form_state.h"
@@ -63,6 +64,8 @@ ProductEditScreenController::ProductEditScreenController(QObject *parent)
 ProductEditScreenController::ProductEditScreenController(ProductScreenServices services, QObject *parent)
     : QObject(parent), m_services(services.withDefaults())
 {
+    // The page's title is written when read, in the interface language.
+    followLanguage(this, &ProductEditScreenController::stateChanged);
 }
 
 ProductEditScreenController::~ProductEditScreenController() = default;
@@ -147,7 +150,7 @@ void ProductEditScreenController::buildForm()
     ProductFormOptions options;
     options.hasCustomBarcode = m_product->isCustomBarcode;
     options.isEdit = true;
-    options.submitLabel = QCoreApplication::translate("ProductEditScreen", "common.save");
+    options.submitLabelKey = QStringLiteral("common.save");
     options.hasBarcodeManager = true;
     QPointer<ProductEditScreenController> self(this);
     m_form = new ProductFormState(

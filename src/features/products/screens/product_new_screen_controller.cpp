@@ -244,7 +244,7 @@ void ProductNewScreenController::buildForm(std::shared_ptr<ProductFormData> pref
     if (m_form)
         m_form->deleteLater();
     ProductFormOptions options;
-    options.submitLabel = QCoreApplication::translate("ProductNewScreen", "product.addNew");
+    options.submitLabelKey = QStringLiteral("product.addNew");
     options.canScan = !m_desktop;
     QPointer<ProductNewScreenController> self(this);
     m_form = new ProductFormState(

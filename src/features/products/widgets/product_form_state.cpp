@@ -1,5 +1,6 @@
 #include "product_form_state.h"
 
+#include "core/services/follow_language.h"
 #include "unit_picker_rules.h"
 
 #include "core/network/error_text.h"
@@ -34,6 +35,8 @@ ProductFormState::ProductFormState(AuthProvider *session, std::shared_ptr<Produc
     : QObject(parent), m_session(session), m_form(initial ? std::move(initial) : std::make_shared<ProductFormData>()),
       m_options(std::move(options)), m_submit(std::move(submit))
 {
+    // The profit line, the hints, the tax chips and the submit label are written when read, in the interface language.
+    followLanguage(this, &ProductFormState::changed);
     m_nameText = m_form->name;
     m_barcodeText = m_form->barcode;
     m_stockText = m_form->stock == 0 ? QString() : formatJsNumber(m_form->stock);
@@ -42,6 +45,11 @@ ProductFormState::ProductFormState(AuthProvider *session, std::shared_ptr<Produc
     m_pristine = snapshot();
     if (m_session)
         connect(m_session, &AuthProvider::changed, this, &ProductFormState::changed);
+}
+
+QString ProductFormState::submitLabel() const
+{
+    return m_options.submitLabelKey.isEmpty() ? QString() : tr(m_options.submitLabelKey.toUtf8().constData());
 }
 
 QString ProductFormState::rateText(const std::optional<double> &rate)

@@ -27,7 +27,8 @@ struct ProductFormOptions {
     // The stored product's barcode is server-made: the auto-generate switch is inert.
     bool hasCustomBarcode = false;
     bool isEdit = false;
-    QString submitLabel;
+    // The submit button's translation key: its text is read in the language of the moment.
+    QString submitLabelKey;
     // The screen offers a camera scan for the barcode field.
     bool canScan = false;
     // The screen shows its barcode manager in place of the barcode field.
@@ -63,7 +64,7 @@ class ProductFormState : public QObject {
     Q_PROPERTY(bool isEdit READ isEdit CONSTANT)
     Q_PROPERTY(bool canScan READ canScan NOTIFY changed)
     Q_PROPERTY(bool hasBarcodeManager READ hasBarcodeManager CONSTANT)
-    Q_PROPERTY(QString submitLabel READ submitLabel CONSTANT)
+    Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY changed)
     Q_PROPERTY(bool submitting READ submitting NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
 
@@ -109,7 +110,7 @@ public:
     bool isEdit() const { return m_options.isEdit; }
     bool canScan() const { return m_options.canScan; }
     bool hasBarcodeManager() const { return m_options.hasBarcodeManager; }
-    QString submitLabel() const { return m_options.submitLabel; }
+    QString submitLabel() const;
     bool submitting() const { return m_submitting; }
     QString error() const { return m_error; }
     int nameMaxLength() const { return kNameMaxLength; }

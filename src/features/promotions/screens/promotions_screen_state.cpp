@@ -6,6 +6,7 @@
 #include "core//network/api_client.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/sync/offline_services.h"
 #include "core/utils/app_audio.h"
@@ -118,6 +119,14 @@ PromotionsScreenState::PromotionsScreenState(PromotionsScreenServices services, 
     m_wedge->startWedgeScanner();
     // The provider may have answered inside its constructor, before the connection.
     rebuild();
+    // The rows' stats, schedules and the scan list are written in the interface language: a switch writes them again
+    // (the typed prices are the user's own and stay).
+    followLanguage(this, [this] {
+        if (m_disposed)
+            return;
+        rebuild();
+        emit scanItemsChanged();
+    });
 }
 
 PromotionsScreenState::~PromotionsScreenState()

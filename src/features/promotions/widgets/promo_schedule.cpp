@@ -1,5 +1,6 @@
 #include "promo_schedule.h"
 
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/dialog_host.h"
@@ -46,6 +47,8 @@ PromoScheduleState::PromoScheduleState(QString productName, std::optional<DateTi
       m_today(promoDayOf(now)),
       m_language(std::move(language))
 {
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &PromoScheduleState::changed);
 }
 
 bool PromoScheduleState::endBeforeStart() const

@@ -18,13 +18,16 @@ Rectangle {
     readonly property bool wide: windowWidth >= AppTheme.shellNarrowBelow
     readonly property bool desk: windowWidth >= AppTheme.shellWideFrom
     readonly property alias pageState: book
+    // The state's texts are written in C++: the bindings that call into it read the language too, so a switch writes
+    // them again.
+    readonly property string language: Translations ? Translations.locale : ""
     readonly property PurchasesProvider provider: book.provider
     readonly property bool custom: provider.preset === "custom"
     readonly property bool selecting: provider.selecting
     readonly property int rowCount: provider.purchaseCount
 
     // The bulk-pay bar's select-all label and whether it may pay (read after each change).
-    readonly property string bulkSelectLabel: { const ids = provider.selectedIds; return ids ? book.selectAllLabel() : "" }
+    readonly property string bulkSelectLabel: { const ids = provider.selectedIds; return ids && language !== undefined ? book.selectAllLabel() : "" }
     readonly property bool bulkCanPay: { const ids = provider.selectedIds; const p = provider.paying; return ids && !p ? book.canPay() : book.canPay() }
 
     // The search box follows the provider's search when something else changed it.
@@ -261,7 +264,7 @@ Rectangle {
                 spacing: 2
                 height: bar.height
                 Repeater {
-                    model: book.presets
+                    model: screen.language !== undefined ? book.presets : []
                     delegate: AbstractButton {
                         id: pill
                         required property var modelData
@@ -389,7 +392,7 @@ Rectangle {
                         const today = screen.provider.todaySummary
                         const month = screen.provider.monthSummary
                         const all = screen.provider.outstandingSummary
-                        return [today, month, all] ? book.figures() : book.figures()
+                        return [today, month, all, screen.language] ? book.figures() : book.figures()
                     }
                     Repeater {
                         model: figuresGrid.figures.length
@@ -549,7 +552,7 @@ Rectangle {
                     spacing: 8
                     Text {
                         objectName: "purchasesEntries"
-                        text: { const t = screen.provider.total; return t >= 0 ? book.entriesCaption() : "" }
+                        text: { const t = screen.provider.total; return t >= 0 && screen.language !== undefined ? book.entriesCaption() : "" }
                         textFormat: Text.PlainText
                         maximumLineCount: 1
                         font.pixelSize: 11
@@ -593,7 +596,7 @@ Rectangle {
                     Item { Layout.fillWidth: true }
                     Text {
                         visible: book.canSeeStats
-                        text: book.rangeTotalCaption()
+                        text: screen.language !== undefined ? book.rangeTotalCaption() : ""
                         textFormat: Text.PlainText
                         font.pixelSize: 11
                         font.weight: Font.Black
@@ -603,7 +606,7 @@ Rectangle {
                     Text {
                         objectName: "purchasesRangeTotal"
                         visible: book.canSeeStats
-                        text: { const range = screen.provider.rangeSummary; return range ? book.rangeTotalAmount() : book.rangeTotalAmount() }
+                        text: { const range = screen.provider.rangeSummary; return range && screen.language ? book.rangeTotalAmount() : book.rangeTotalAmount() }
                         textFormat: Text.PlainText
                         font.family: AppTheme.displayFont // its digits are all one width
                         font.pixelSize: 15
@@ -655,7 +658,7 @@ Rectangle {
                     delegate: PurchasePendingCard {
                         required property var payload
                         required property var row
-                        info: book.pendingCard(payload, row.totalAmount)
+                        info: screen.language !== undefined ? book.pendingCard(payload, row.totalAmount) : ({})
                     }
                     // Waiting purchases take the place of the empty or error view.
                     emptyView: screen.rowCount > 0 || !screen.provider.loaded ? null
@@ -690,7 +693,7 @@ Rectangle {
                             info: {
                                 const list = screen.provider.purchases
                                 const chosen = screen.provider.selectedIds
-                                return list && chosen ? book.row(index) : book.row(index)
+                                return list && chosen && screen.language ? book.row(index) : book.row(index)
                             }
                             wide: screen.wide
                             selecting: screen.selecting
@@ -767,7 +770,7 @@ Rectangle {
                     Text {
                         objectName: "bulkBarCount"
                         Layout.fillWidth: true
-                        text: { const ids = screen.provider.selectedIds; return ids ? book.bulkCountText() : "" }
+                        text: { const ids = screen.provider.selectedIds; return ids && screen.language !== undefined ? book.bulkCountText() : "" }
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font.pixelSize: 12
@@ -776,7 +779,7 @@ Rectangle {
                     }
                     Text {
                         objectName: "bulkBarTotal"
-                        text: { const ids = screen.provider.selectedIds; return ids ? book.bulkTotalText() : "" }
+                        text: { const ids = screen.provider.selectedIds; return ids && screen.language !== undefined ? book.bulkTotalText() : "" }
                         textFormat: Text.PlainText
                         font.family: AppTheme.displayFont
                         font.pixelSize: 17

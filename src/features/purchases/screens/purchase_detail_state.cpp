@@ -7,6 +7,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
@@ -84,6 +85,8 @@ PurchaseDetailState::PurchaseDetailState(HttpClient &client, QObject *parent)
           return showEditPurchaseDialog(context, std::move(purchase), std::move(zone), std::move(names));
       })
 {
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &PurchaseDetailState::changed);
     // A sign-in change redraws the rights.
     if (AuthProvider *auth = AuthProvider::shared())
         connect(auth, &AuthProvider::changed, this, &PurchaseDetailState::notify);

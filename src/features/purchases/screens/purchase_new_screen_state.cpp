@@ -6,6 +6,7 @@
 #include "core/network/url_encoding.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/return_to.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/sync/offline_services.h"
 #include "core/sync/sale_submitter.h"
@@ -98,6 +99,8 @@ PurchaseNewScreenState::PurchaseNewScreenState(PurchaseNewScreenServices service
     : QObject(parent), m_services(services.withDefaults()), m_catalogue(*m_services.catalogue),
       m_zone(shopTimeZone(m_services.user))
 {
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &PurchaseNewScreenState::changed);
     const std::optional<QString> country =
         m_services.user ? m_services.user->organizationCountry : std::optional<QString>();
     m_tenders = tendersFor(country, TenderContext::purchase);

@@ -8,6 +8,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/sync/sale_submitter.h"
 #include "core/utils/detached_task.h"
@@ -49,6 +50,8 @@ PurchasePaymentForm::PurchasePaymentForm(const StockPurchaseDetail &detail, QStr
       m_amount(new TextController(formatJsNumber(detail.outstanding()), this)), m_notes(new TextController(this)),
       m_outstanding(detail.outstanding()), m_methods(std::move(methods)), m_offlineSyncId(m_newId())
 {
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &PurchasePaymentForm::changed);
     connect(m_allocation, &PaymentAllocationController::changed, this, &PurchasePaymentForm::notify);
     connect(m_amount, &TextController::textChanged, this, &PurchasePaymentForm::notify);
 }
@@ -236,6 +239,8 @@ PurchasePaymentScreenState::PurchasePaymentScreenState(HttpClient &client, IdGen
     : QObject(parent), m_client(client), m_api(client),
       m_newId(newId ? std::move(newId) : IdGenerator(&SaleSubmitter::newOfflineSyncId))
 {
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &PurchasePaymentScreenState::changed);
     // The store on show now; a later different one reloads the page for it.
     if (AppStateProvider *app = AppStateProvider::shared()) {
         m_storeGeneration = app->storeGeneration();

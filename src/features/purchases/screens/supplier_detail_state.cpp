@@ -9,6 +9,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
@@ -80,6 +81,8 @@ SupplierDetailState::SupplierDetailState(HttpClient &client, QObject *parent)
           return showBulkPaySheet(context, count, std::move(country), std::move(language), total);
       })
 {
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &SupplierDetailState::changed);
 }
 
 SupplierDetailState::~SupplierDetailState()

@@ -8,6 +8,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
@@ -76,7 +77,11 @@ QString supplierRowMeta(const Supplier &supplier, bool wide, const QString &lang
 
 // ---- the rows
 
-SupplierRowsModel::SupplierRowsModel(QObject *parent) : QAbstractListModel(parent) {}
+SupplierRowsModel::SupplierRowsModel(QObject *parent) : QAbstractListModel(parent)
+{
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguageRows(this);
+}
 
 int SupplierRowsModel::rowCount(const QModelIndex &parent) const
 {
@@ -144,6 +149,8 @@ SuppliersScreenState::SuppliersScreenState(HttpClient &client, QObject *parent)
       }),
       m_rows(new SupplierRowsModel(this))
 {
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &SuppliersScreenState::changed);
     m_figures = supplierBookFigures(m_suppliers);
 }
 

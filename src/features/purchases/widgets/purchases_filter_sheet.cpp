@@ -1,5 +1,6 @@
 #include "purchases_filter_sheet.h"
 
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/shop_time.h"
 #include "features/purchases/providers/purchases_provider.h"
@@ -73,7 +74,11 @@ QVariantList purchaseStatusChips()
     return chips;
 }
 
-PurchasesFilterState::PurchasesFilterState(QObject *parent) : QObject(parent) {}
+PurchasesFilterState::PurchasesFilterState(QObject *parent) : QObject(parent)
+{
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &PurchasesFilterState::changed);
+}
 
 PurchasesFilterState::~PurchasesFilterState() = default;
 

@@ -3,6 +3,7 @@
 #include "app/router/app_router.h"
 #include "core/layout/back_chain.h"
 #include "core/router/return_to.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
@@ -276,7 +277,11 @@ QCoro::Task<std::optional<QString>> showSupplierPicker(QObject *context, QList<S
 
 // ---- SupplierFieldModel ----
 
-SupplierFieldModel::SupplierFieldModel(QObject *parent) : QObject(parent) {}
+SupplierFieldModel::SupplierFieldModel(QObject *parent) : QObject(parent)
+{
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &SupplierFieldModel::changed);
+}
 
 void SupplierFieldModel::setController(TextController *controller)
 {

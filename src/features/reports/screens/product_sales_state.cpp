@@ -5,6 +5,7 @@
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/router/return_to.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/money.h"
@@ -25,13 +26,19 @@ std::optional<QString> textOf(const QVariant &value)
 
 } // namespace
 
-ProductSalesState::ProductSalesState(QObject *parent) : QObject(parent), m_navigator(AppRouter::shared()) {}
+ProductSalesState::ProductSalesState(QObject *parent) : QObject(parent), m_navigator(AppRouter::shared())
+{
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &ProductSalesState::changed);
+}
 
 ProductSalesState::ProductSalesState(std::optional<QString> from, std::optional<QString> to, QString period,
                                      QString customFrom, QString customTo, HttpClient &client, QObject *parent)
     : QObject(parent), m_navigator(AppRouter::shared()), m_from(std::move(from)), m_to(std::move(to)),
       m_period(std::move(period)), m_customFrom(std::move(customFrom)), m_customTo(std::move(customTo))
 {
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &ProductSalesState::changed);
     start(client);
 }
 

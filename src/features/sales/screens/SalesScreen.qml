@@ -173,7 +173,7 @@ Rectangle {
                             kind: "sale"
                             delegate: SalePendingCard {
                                 required property var row
-                                info: book.pendingCard(row)
+                                info: { Translations ? Translations.locale : ""; return book.pendingCard(row) }
                             }
                         }
 

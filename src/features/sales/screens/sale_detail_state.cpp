@@ -5,6 +5,7 @@
 #include "core/observability/error_reporter.h"
 #include "core/printing/print_service.h"
 #include "core/providers/auth_provider.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/money.h"
@@ -102,6 +103,8 @@ SaleDetailState::SaleDetailState(HttpClient &client, ReceiptPrinting *printing, 
           return showConfirmationDialog(context, std::move(options));
       })
 {
+    // The receipt's lines, amounts and dates are written when read, in the interface language.
+    followLanguage(this, &SaleDetailState::changed);
     m_printFlow->setStillShown([this] { return shown(); });
     if (AuthProvider *auth = AuthProvider::shared())
         connect(auth, &AuthProvider::changed, this, &SaleDetailState::notify);

@@ -10,7 +10,8 @@ BounceTap {
     objectName: "saleCard"
 
     required property var sale
-    readonly property var face: SalesViews.card(sale)
+    // Written in C++: the language is read here so that a switch writes the card again.
+    readonly property var face: { Translations ? Translations.locale : ""; return SalesViews.card(sale) }
 
     pressedScale: 0.95
     implicitWidth: 280

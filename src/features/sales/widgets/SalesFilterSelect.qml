@@ -38,7 +38,7 @@ Item {
             Text {
                 objectName: select.objectName + "Label"
                 Layout.fillWidth: true
-                text: SalesViews.label(select.value)
+                text: { Translations ? Translations.locale : ""; return SalesViews.label(select.value) }
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -6,6 +6,7 @@
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
@@ -81,6 +82,8 @@ SettingsStoresScreenState::SettingsStoresScreenState(HttpClient &client, QObject
               runDetached(session->refreshStores(), QStringLiteral("SettingsStoresScreen.refreshStores"));
       })
 {
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &SettingsStoresScreenState::changed);
 }
 
 QVariantList SettingsStoresScreenState::cards() const

@@ -1,6 +1,7 @@
 #include "device_pref_cards.h"
 
 #include "core/services/day_summary_prefs.h"
+#include "core/services/follow_language.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/utils/day_summary.h"
 
@@ -119,6 +120,8 @@ double layoutOptionWidth(double bodyWidth)
 
 LayoutCardState::LayoutCardState(QObject *parent) : QObject(parent)
 {
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &LayoutCardState::changed);
     reload();
 }
 

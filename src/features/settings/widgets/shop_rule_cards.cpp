@@ -5,6 +5,7 @@
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
@@ -82,7 +83,11 @@ void ShopRuleCardState::setSaving(bool saving)
 
 // --- TaxCardState ---------------------------------------------------------------------------------------------------
 
-TaxCardState::TaxCardState(QObject *parent) : ShopRuleCardState(parent) {}
+TaxCardState::TaxCardState(QObject *parent) : ShopRuleCardState(parent)
+{
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &TaxCardState::changed);
+}
 
 QString TaxCardState::numberText(double value)
 {
@@ -388,7 +393,11 @@ QCoro::Task<void> DiscountLimitCardState::runSave(int percent)
 
 // --- ShopClockCardState ---------------------------------------------------------------------------------------------
 
-ShopClockCardState::ShopClockCardState(QObject *parent) : ShopRuleCardState(parent) {}
+ShopClockCardState::ShopClockCardState(QObject *parent) : ShopRuleCardState(parent)
+{
+    // Its texts are written when read, in the interface language: a switch has the view read them again.
+    followLanguage(this, &ShopClockCardState::changed);
+}
 
 QString ShopClockCardState::zoneLabel(const QString &zoneId)
 {

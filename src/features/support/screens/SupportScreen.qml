@@ -270,7 +270,7 @@ Rectangle {
                                         visible: card.modelData.messageCount > 1
                                         height: 22
                                         verticalAlignment: Text.AlignVCenter
-                                        text: visible ? SupportViewRules.messageCount(card.modelData.messageCount) : ""
+                                        text: { Translations ? Translations.locale : ""; return visible ? SupportViewRules.messageCount(card.modelData.messageCount) : "" }
                                         textFormat: Text.PlainText
                                         font.pixelSize: 12
                                         color: "#64748B"

@@ -2,6 +2,7 @@
 
 #include "app/router/app_router.h"
 #include "core/network/api_client.h"
+#include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
@@ -43,6 +44,8 @@ SupportTicketScreenState::SupportTicketScreenState(HttpClient &client, TimerFact
     : QObject(parent), m_client(client), m_timers(timers), m_lifecycle(lifecycle), m_navigator(navigator),
       m_attachments(new SupportAttachmentList(this)), m_confirm(showConfirmationDialog)
 {
+    // The title, the header line and the messages' dates are written when read, in the interface language.
+    followLanguage(this, &SupportTicketScreenState::changed);
     connect(m_attachments, &SupportAttachmentList::changed, this, &SupportTicketScreenState::changed);
     runDetached(askAttachmentsEnabled(), QStringLiteral("SupportTicketScreen.attachmentsEnabled"));
 }

@@ -8,7 +8,8 @@ Rectangle {
 
     // The status's wire value ("OPEN", …).
     property string status: "OPEN"
-    readonly property var tone: SupportViewRules.statusTone(status)
+    // The label is written in C++: the language is read here so that a switch writes it again.
+    readonly property var tone: { Translations ? Translations.locale : ""; return SupportViewRules.statusTone(status) }
     readonly property string label: tone.label
 
     implicitWidth: text.implicitWidth + 16
