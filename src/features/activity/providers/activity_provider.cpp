@@ -3,6 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 #include "core/utils/date_ranges.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/shop_time.h"
@@ -101,6 +102,11 @@ ActivityProvider::ActivityProvider(QString timeZoneId, QObject *parent)
 ActivityProvider::ActivityProvider(QString timeZoneId, HttpClient &client, QObject *parent)
     : QObject(parent), m_zone(std::move(timeZoneId)), m_salesApi(client), m_activityApi(client)
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit changed();
+    });
     startFetch();
     runDetached(fetchInsights(), QStringLiteral("ActivityProvider.fetchInsights"));
 }
@@ -254,9 +260,9 @@ QCoro::Task<void> ActivityProvider::fetch()
     m_loading = false;
     m_hasLoaded = true;
     if (!failure)
-        m_error.reset();
+        m_error.clear();
     else if (activeTabEmpty())
-        m_error = writeErrorMessage(failure, tr("common.error"));
+        m_error = ShownText::failure(failure, QStringLiteral("common.error"));
     notify();
 }
 
@@ -454,7 +460,7 @@ QVariantList ActivityProvider::qmlUnifiedFeed() const
 
 QVariant ActivityProvider::qmlError() const
 {
-    return gadgetValue(m_error);
+    return gadgetValue(error());
 }
 
 } // namespace tillora

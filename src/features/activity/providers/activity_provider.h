@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/widgets/refresh.h"
 #include "domain/activity.h"
 #include "domain/paginated.h"
@@ -126,7 +127,7 @@ public:
     qint64 alertsToday() const { return m_alertsToday; }
     bool loading() const { return m_loading; }
     bool hasLoaded() const { return m_hasLoaded; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     // Whether the active tab shows no rows ("all" and unknown tabs: the feed).
     Q_INVOKABLE bool activeTabEmpty() const;
 
@@ -204,7 +205,7 @@ private:
     qint64 m_alertsToday = 0;
     bool m_loading = false;
     bool m_hasLoaded = false;
-    std::optional<QString> m_error;
+    ShownText m_error;
     int m_generation = 0;
     int m_insightsGeneration = 0;
     bool m_disposed = false;

@@ -84,6 +84,11 @@ bool AuthOutcome::httpError() const
     return false;
 }
 
+ShownText AuthOutcome::failureShown(const char *httpFallbackKey) const
+{
+    return ShownText::written([error = error, httpFallbackKey] { return authFailureText(error, httpFallbackKey); });
+}
+
 QCoro::Task<AuthOutcome> postFromScreen(HttpClient *http, QString path, OrderedJson body, QPointer<QObject> screen,
                                         AuthAnswerStep onAnswer)
 {
@@ -108,7 +113,7 @@ QCoro::Task<AuthOutcome> postFromScreen(HttpClient *http, QString path, OrderedJ
     co_return co_await run;
 }
 
-bool beginAuthRequest(bool &busy, QString &errorText)
+bool beginAuthRequest(bool &busy, ShownText &errorText)
 {
     if (busy)
         return false;
@@ -117,11 +122,11 @@ bool beginAuthRequest(bool &busy, QString &errorText)
     return true;
 }
 
-void endAuthRequest(bool &busy, QString &errorText, const AuthOutcome &outcome, const char *httpFallbackKey)
+void endAuthRequest(bool &busy, ShownText &errorText, const AuthOutcome &outcome, const char *httpFallbackKey)
 {
     busy = false;
     if (outcome.failed())
-        errorText = outcome.failureText(httpFallbackKey);
+        errorText = outcome.failureShown(httpFallbackKey);
 }
 
 QCoro::Task<void> completeSignIn(SignInAnswer answer, AuthScreenServices services, QPointer<QObject> screen)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/http_types.h"
+#include "core/network/shown_text.h"
 #include "domain/json_writer.h"
 #include "domain/store_info.h"
 #include "domain/user_info.h"
@@ -74,6 +75,8 @@ struct AuthOutcome {
     bool httpError() const;
     // The banner text of the failure (see authFailureText).
     QString failureText(const char *httpFallbackKey) const { return authFailureText(error, httpFallbackKey); }
+    // The same, written again whenever it is read (a banner that follows a language switch). The key is a literal.
+    ShownText failureShown(const char *httpFallbackKey) const;
 };
 
 // The screen's handling of a successful answer; it may await (storing the session) and may throw.
@@ -87,9 +90,9 @@ QCoro::Task<AuthOutcome> postFromScreen(HttpClient *http, QString path, OrderedJ
 
 // The press of a request button: false while `busy` is set (the press does nothing); else the banner goes and
 // `busy` is set.
-bool beginAuthRequest(bool &busy, QString &errorText);
+bool beginAuthRequest(bool &busy, ShownText &errorText);
 // The end of a request the screen outlived: idle again and, after a failure, its text in the banner.
-void endAuthRequest(bool &busy, QString &errorText, const AuthOutcome &outcome, const char *httpFallbackKey);
+void endAuthRequest(bool &busy, ShownText &errorText, const AuthOutcome &outcome, const char *httpFallbackKey);
 
 // Stores the session and goes to the landing page of the user's roles (replacing the location). Stops, storing
 // nothing more, as soon as `screen` is gone. Throws what storing the session throws.

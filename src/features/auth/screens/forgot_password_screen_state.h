@@ -40,7 +40,7 @@ public:
     bool busy() const { return m_busy; }
     bool passwordVisible() const { return m_passwordVisible; }
     void setPasswordVisible(bool visible);
-    QString errorText() const { return m_errorText; }
+    QString errorText() const { return m_errorText.text(); }
     bool canReset() const { return m_code.size() == kCodeLength; }
     // "auth.forgotDesc", or on the code step "auth.forgotCodeDesc" with the trimmed e-mail.
     QString subtitle() const;
@@ -65,7 +65,7 @@ private:
     QString m_step = QStringLiteral("email");
     bool m_busy = false;
     bool m_passwordVisible = false;
-    QString m_errorText;
+    ShownText m_errorText;
 };
 
 } // namespace tillora

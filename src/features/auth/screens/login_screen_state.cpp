@@ -19,7 +19,7 @@ LoginScreenState::LoginScreenState(AuthScreenServices services, QObject *parent)
     if (m_services.session) {
         const QString reason = m_services.session->consumeSessionMessageKey();
         if (!reason.isEmpty())
-            m_errorText = QCoreApplication::translate("", reason.toUtf8().constData());
+            m_errorText = ShownText::key(reason);
     }
     // The fields' errors are ours, written in the interface language: the errors shown are written again after a
     // switch (the picker sits on this screen). No new error appears for a field that showed none.

@@ -33,7 +33,7 @@ public:
     bool passwordVisible() const { return m_passwordVisible; }
     void setPasswordVisible(bool visible);
     bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
+    QString errorText() const { return m_errorText.text(); }
     QString emailError() const { return m_emailError; }
     QString passwordError() const { return m_passwordError; }
 
@@ -53,7 +53,7 @@ private:
     bool m_emailEdited = false;
     bool m_passwordVisible = false;
     bool m_busy = false;
-    QString m_errorText;
+    ShownText m_errorText;
     QString m_emailError;
     QString m_passwordError;
 };

@@ -57,18 +57,18 @@ void RegisterScreenState::submit()
     // The checks run in this order and within one step, so a rejected form shows only the banner.
     for (const QString *field : {&m_name, &m_email, &m_password, &m_confirm, &m_businessName, &m_storeName}) {
         if (field->trimmed().isEmpty()) {
-            m_errorText = tr("validation.required");
+            m_errorText = ShownText::key(QStringLiteral("validation.required"));
             emit changed();
             return;
         }
     }
     if (m_password.size() < kMinPasswordLength) {
-        m_errorText = tr("auth.passwordMin");
+        m_errorText = ShownText::key(QStringLiteral("auth.passwordMin"));
         emit changed();
         return;
     }
     if (m_password != m_confirm) {
-        m_errorText = tr("auth.passwordsDoNotMatch");
+        m_errorText = ShownText::key(QStringLiteral("auth.passwordsDoNotMatch"));
         emit changed();
         return;
     }
@@ -190,7 +190,7 @@ QCoro::Task<void> RegisterScreenState::requestNewCode()
     // Only a refusal or a lost connection reaches the banner; anything else is reported.
     if (!outcome.httpError())
         std::rethrow_exception(outcome.error);
-    m_errorText = outcome.failureText("auth.resendFailed");
+    m_errorText = outcome.failureShown("auth.resendFailed");
     emit changed();
 }
 

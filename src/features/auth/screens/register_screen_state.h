@@ -64,7 +64,7 @@ public:
     bool passwordVisible() const { return m_passwordVisible; }
     void setPasswordVisible(bool visible);
     bool busy() const { return m_busy; }
-    QString errorText() const { return m_errorText; }
+    QString errorText() const { return m_errorText.text(); }
     bool codeStep() const { return m_codeStep; }
     bool verifying() const { return m_verifying; }
     int countdown() const { return m_countdown; }
@@ -108,7 +108,7 @@ private:
     QString m_country = QStringLiteral("Bangladesh");
     bool m_passwordVisible = false;
     bool m_busy = false;
-    QString m_errorText;
+    ShownText m_errorText;
     bool m_codeStep = false;
     bool m_verifying = false;
     int m_countdown = 0;

@@ -3,6 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 #include "core/utils/detached_task.h"
 
 #include <QPointer>
@@ -19,6 +20,11 @@ CustomBarcodesProvider::CustomBarcodesProvider(QObject *parent) : CustomBarcodes
 
 CustomBarcodesProvider::CustomBarcodesProvider(HttpClient &client, QObject *parent) : QObject(parent), m_api(client)
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit changed();
+    });
     runDetached(fetch(), QStringLiteral("CustomBarcodesProvider.fetch"));
 }
 
@@ -73,7 +79,7 @@ QCoro::Task<void> CustomBarcodesProvider::fetch()
         if (!self || generation != m_generation)
             co_return;
         m_current = std::move(answer);
-        m_error.reset();
+        m_error.clear();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("CustomBarcodesProvider.fetch"));
@@ -81,7 +87,7 @@ QCoro::Task<void> CustomBarcodesProvider::fetch()
             co_return;
         // With rows on show the failure is only reported: they stay.
         if (rows().isEmpty())
-            m_error = writeErrorMessage(failure, tr("common.error"));
+            m_error = ShownText::failure(failure, QStringLiteral("common.error"));
     }
     m_loading = false;
     notify();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "domain/custom_barcode_row.h"
 #include "domain/paginated.h"
 #include "features/custom-barcodes/data/custom_barcodes_api_service.h"
@@ -45,7 +46,7 @@ public:
     int page() const { return m_page; }
     const QString &search() const { return m_search; }
     int totalPages() const { return m_current ? int(m_current->totalPages) : 0; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     bool isDisposed() const { return m_disposed; }
 
     QCoro::Task<void> fetch();
@@ -65,7 +66,7 @@ signals:
 private:
     void notify();
     QVariantList rowsForView() const;
-    QString errorText() const { return m_error.value_or(QString()); }
+    QString errorText() const { return m_error.text(); }
 
     CustomBarcodesApiService m_api;
     std::optional<Paginated<CustomBarcodeRow>> m_current;
@@ -73,7 +74,7 @@ private:
     int m_page = 1;
     QString m_search;
     bool m_disposed = false;
-    std::optional<QString> m_error;
+    ShownText m_error;
     int m_generation = 0;
 };
 

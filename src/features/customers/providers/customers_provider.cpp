@@ -3,6 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 #include "core/utils/detached_task.h"
 
 #include <QPointer>
@@ -19,6 +20,11 @@ CustomersProvider::CustomersProvider(QObject *parent)
 CustomersProvider::CustomersProvider(HttpClient &client, TimerFactory &timers, QObject *parent)
     : QObject(parent), m_api(client), m_search(kSearchDelay, timers)
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit changed();
+    });
     startFetch();
 }
 
@@ -69,7 +75,7 @@ QCoro::Task<void> CustomersProvider::fetch()
         m_totalPages = answer->totalPages <= 0 ? 1 : int(answer->totalPages);
         m_total = answer->total;
         m_stats = figures;
-        m_error.reset();
+        m_error.clear();
         if (m_page > m_totalPages) {
             // Past the end: the last page is fetched instead, and that fetch notifies.
             m_page = m_totalPages;
@@ -79,7 +85,7 @@ QCoro::Task<void> CustomersProvider::fetch()
             co_return;
         }
     } else if (m_customers.isEmpty()) {
-        m_error = writeErrorMessage(failure, tr("common.error"));
+        m_error = ShownText::failure(failure, QStringLiteral("common.error"));
     }
     m_loading = false;
     notify();
@@ -168,7 +174,7 @@ QVariant CustomersProvider::qmlStats() const
 
 QVariant CustomersProvider::qmlError() const
 {
-    return m_error ? QVariant(*m_error) : QVariant();
+    return m_error.isEmpty() ? QVariant() : QVariant(m_error.text());
 }
 
 } // namespace tillora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/utils/debouncer.h"
 #include "domain/customer.h"
 #include "features/customers/data/customers_api_service.h"
@@ -56,7 +57,7 @@ public:
     int page() const { return m_page; }
     int totalPages() const { return m_totalPages; }
     qint64 total() const { return m_total; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     bool isSearching() const { return !m_applied.isEmpty(); }
     QString typedText() const { return m_typed; }
     QString appliedQuery() const { return m_applied; }
@@ -92,7 +93,7 @@ private:
     int m_page = 1;
     int m_totalPages = 1;
     qint64 m_total = 0;
-    std::optional<QString> m_error;
+    ShownText m_error;
     int m_generation = 0;
     bool m_disposed = false;
 };

@@ -284,12 +284,12 @@ QCoro::Task<void> CustomerDetailState::runLoad()
     if (failure) {
         // The ledger and sales stay behind the error view.
         m_customer.reset();
-        m_error = writeErrorMessage(failure, tr("common.error"));
+        m_error = ShownText::failure(failure, QStringLiteral("common.error"));
     } else {
         m_customer = std::move(loaded);
         m_ledger = std::move(*ledger);
         m_sales = std::move(*sales);
-        m_error.reset();
+        m_error.clear();
     }
     m_loading = false;
     notify();
@@ -385,7 +385,7 @@ void CustomerDetailState::notify()
 
 QVariant CustomerDetailState::qmlError() const
 {
-    return m_error ? QVariant(*m_error) : QVariant();
+    return m_error.isEmpty() ? QVariant() : QVariant(m_error.text());
 }
 
 } // namespace tillora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/widgets/refresh.h"
 #include "domain/customer.h"
 #include "domain/sale.h"
@@ -77,7 +78,7 @@ public:
     void setCountry(std::optional<QString> country);
 
     bool loading() const { return m_loading; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     bool hasCustomer() const { return m_customer.has_value(); }
     const std::optional<Customer> &customer() const { return m_customer; }
     QString name() const;
@@ -144,7 +145,7 @@ private:
     QList<customer::CustomerTransaction> m_ledger;
     QList<Sale> m_sales;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    ShownText m_error;
     QString m_amountText;
     QString m_notes;
     QString m_method = QStringLiteral("CASH");

@@ -5,6 +5,7 @@
 #include "core/network/error_text.h"
 #include "core/network/response_body.h"
 #include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 #include "core/sync/sale_submitter.h"
 #include "core/utils/active_store.h"
 #include "core/utils/date_ranges.h"
@@ -55,6 +56,11 @@ ExpensesProvider::ExpensesProvider(AppDatabase *database, QString shopTimeZone, 
     : QObject(parent), m_api(client), m_database(database), m_zone(std::move(shopTimeZone)), m_submitter(submitter),
       m_hasSubmitter(submitter != nullptr), m_preferences(preferences)
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit changed();
+    });
     startFetch();
     runDetached(fetchStatic(), QStringLiteral("ExpensesProvider.fetchStatic"));
 }
@@ -156,9 +162,9 @@ QCoro::Task<void> ExpensesProvider::fetch()
     m_loading = false;
     m_loaded = true;
     if (!run->firstFailure)
-        m_error.reset();
+        m_error.clear();
     else if (m_expenses.isEmpty())
-        m_error = writeErrorMessage(run->firstFailure, tr("common.error"));
+        m_error = ShownText::failure(run->firstFailure, QStringLiteral("common.error"));
     notify();
 }
 
@@ -548,7 +554,7 @@ QVariantList ExpensesProvider::qmlCategories() const
 
 QVariant ExpensesProvider::qmlError() const
 {
-    return gadgetValue(m_error);
+    return gadgetValue(error());
 }
 
 QVariant ExpensesProvider::qmlLastError() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "features/expenses/data/expenses_api_service.h"
 
 #include <QJsonArray>
@@ -100,7 +101,7 @@ public:
     const QList<ExpenseCategory> &categories() const { return m_categories; }
     bool loading() const { return m_loading; }
     bool loaded() const { return m_loaded; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     const std::optional<QString> &lastError() const { return m_lastError; }
     // False only for the month from the 1st, every category and no search.
     bool hasActiveFilters() const;
@@ -200,7 +201,7 @@ private:
     QList<ExpenseCategory> m_categories;
     bool m_loading = false;
     bool m_loaded = false;
-    std::optional<QString> m_error;
+    ShownText m_error;
     std::optional<QString> m_lastError;
     int m_fetchGen = 0;
     int m_staticGen = 0;

@@ -2,6 +2,7 @@
 
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 #include "features/inventory/utils/inventory_utils.h"
 
 #include <QPointer>
@@ -51,6 +52,11 @@ InventoryProvider::InventoryProvider(CachedProducts catalogue, QString filter, s
     : QObject(parent), m_catalogue(std::move(catalogue)), m_filter(std::move(filter)),
       m_search(initialSearch && !initialSearch->isEmpty() ? *initialSearch : QString())
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit changed();
+    });
     startTask(start());
     m_watch = m_catalogue.watch(
         [this] {
@@ -117,7 +123,7 @@ QCoro::Task<void> InventoryProvider::fetch(bool silent)
         if (!self || m_generation != generation)
             co_return;
         m_page = std::move(answer);
-        m_error.reset();
+        m_error.clear();
         m_loadedOnce = true;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
@@ -126,7 +132,7 @@ QCoro::Task<void> InventoryProvider::fetch(bool silent)
             co_return;
         // With products on show the failure is only reported: they stay.
         if (!m_page || m_page->products.isEmpty())
-            m_error = writeErrorMessage(failure, tr("common.error"));
+            m_error = ShownText::failure(failure, QStringLiteral("common.error"));
         m_loadedOnce = true;
     }
     m_loading = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/app_database.h"
+#include "core/network/shown_text.h"
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_query.h"
 #include "domain/product.h"
@@ -78,7 +79,7 @@ public:
     int outOfStockCount() const { return m_page ? m_page->meta.outOfStockCount : 0; }
     bool isLoading() const { return m_loading; }
     bool isLoadedOnce() const { return m_loadedOnce; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     const QString &filter() const { return m_filter; }
     const QString &sort() const { return m_sort; }
     int page() const { return m_pageNumber; }
@@ -94,7 +95,7 @@ private:
     QCoro::Task<void> start();
     void startTask(QCoro::Task<void> task);
     void notify();
-    QString errorText() const { return m_error.value_or(QString()); }
+    QString errorText() const { return m_error.text(); }
 
     CachedProducts m_catalogue;
     CatalogWatch m_watch;
@@ -107,7 +108,7 @@ private:
     QString m_sort = QStringLiteral("status");
     int m_pageNumber = 1;
     QString m_search;
-    std::optional<QString> m_error;
+    ShownText m_error;
 };
 
 } // namespace tillora

@@ -4,6 +4,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 #include "core/utils/detached_task.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,11 @@ MarketPricesProvider::MarketPricesProvider(CachedProducts cachedProducts, HttpCl
                                            QObject *parent)
     : QObject(parent), m_api(client), m_cached(std::move(cachedProducts))
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit changed();
+    });
     runDetached(fetch(false), QStringLiteral("MarketPricesProvider.fetch"));
     runDetached(refreshThenFetch(QPointer<MarketPricesProvider>(this), m_cached),
                 QStringLiteral("MarketPricesProvider.refresh"));
@@ -151,7 +157,7 @@ QCoro::Task<void> MarketPricesProvider::fetch(bool silent)
         if (!self || generation != m_fetchGeneration)
             co_return;
         m_products = std::move(page.products);
-        m_error.reset();
+        m_error.clear();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("MarketPricesProvider.fetch"));
@@ -159,7 +165,7 @@ QCoro::Task<void> MarketPricesProvider::fetch(bool silent)
             co_return;
         // With products on show the failure is only reported: they stay.
         if (m_products.isEmpty())
-            m_error = writeErrorMessage(failure, tr("common.error"));
+            m_error = ShownText::failure(failure, QStringLiteral("common.error"));
     }
     m_loading = false;
     notify();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/offline/cached_products.h"
 #include "domain/json_writer.h"
 #include "domain/product.h"
@@ -70,7 +71,7 @@ public:
     bool isLoading() const { return m_loading; }
     bool isSaving() const { return m_saving; }
     const QString &search() const { return m_search; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     bool isDisposed() const { return m_disposed; }
     // The ids whose entries the last successful save removed.
     const QStringList &lastSaveCleared() const { return m_lastCleared; }
@@ -94,7 +95,7 @@ signals:
 
 private:
     void notify();
-    QString errorText() const { return m_error.value_or(QString()); }
+    QString errorText() const { return m_error.text(); }
 
     ProductsApiService m_api;
     QList<Product> m_products;
@@ -103,7 +104,7 @@ private:
     QString m_search;
     QHash<QString, PriceChange> m_changes;
     bool m_disposed = false;
-    std::optional<QString> m_error;
+    ShownText m_error;
     CachedProducts m_cached;
     int m_fetchGeneration = 0;
     QStringList m_lastCleared;

@@ -8,6 +8,7 @@
 #include "core/offline/catalog_events.h"
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_pool.h"
+#include "core/services/follow_language.h"
 #include "core/utils/active_store.h"
 #include "domain/malformed_response.h"
 #include "features/pos/data/product_scores.h"
@@ -108,6 +109,11 @@ ProductProvider::ProductProvider(AppDatabase *database, HttpClient &client, Pref
     : QObject(parent), m_database(database), m_api(client), m_preferences(preferences),
       m_pool(std::make_shared<CatalogPool>()), m_searchDelay(kSearchDelay, timers), m_client(client), m_timers(timers)
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit changed();
+    });
     // Another screen's cache write (or the report of this screen's own) changed the shared
     // catalogue in place: the grid follows what it changed.
     if (database)
@@ -168,7 +174,7 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
     const int generation = m_generation;
     if (!silent) {
         m_loading = true;
-        m_error.reset();
+        m_error.clear();
         notify();
     }
 
@@ -248,7 +254,7 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
         ErrorReporter::report(failure, QStringLiteral("ProductProvider.sync"));
         // An old store's failure says nothing about the store now shown.
         if (m_pool->isEmpty() && generation == m_generation)
-            m_error = writeErrorMessage(failure, tr("common.error"));
+            m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.error"));
         m_loading = false;
         notify();
         co_return;
@@ -261,7 +267,7 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
     }
 
     m_cursor = cursor;
-    m_error.reset();
+    m_error.clear();
     if (changed && start) {
         // Laid over the catalogue as it stands now, in place, so stock moved by a sale meanwhile
         // stays; the cache follows with the same changes.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/completer.h"
+#include "core/network/shown_text.h"
 #include "core/offline/cached_products.h"
 #include "core/sync/stock_delta.h"
 #include "core/utils/debouncer.h"
@@ -119,7 +120,7 @@ public:
     int allProductCount() const { return static_cast<int>(m_pool->size()); }
     // The first loaded product with the id (no request).
     std::optional<Product> findLoaded(const QString &id) const { return m_pool->byId(id); }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     const QString &searchQuery() const { return m_searchQuery; }
     bool looseOnly() const { return m_looseOnly; }
     int baseCount() const { return m_baseCount; }
@@ -172,7 +173,7 @@ private:
     void notify();
 
     QVariantList qmlProducts() const;
-    QString errorText() const { return m_error.value_or(QString()); }
+    QString errorText() const { return m_error.text(); }
 
     std::optional<ProductSyncCursor> m_cursor;
     QPointer<AppDatabase> m_database;
@@ -199,7 +200,7 @@ private:
     bool m_scoresLoaded = false;
     bool m_loading = false;
     bool m_searching = false;
-    std::optional<QString> m_error;
+    ShownText m_error;
     QString m_searchQuery;
     bool m_looseOnly = false;
     Debouncer m_searchDelay;

@@ -6,6 +6,7 @@
 #include "core/network/http_types.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
+#include "core/services/follow_language.h"
 #include "core/services/review_service.h"
 #include "core/services/translations.h"
 #include "core/sync/sale_submitter.h"
@@ -135,6 +136,11 @@ PaymentModalState::PaymentModalState(CartProvider &cart, AuthProvider *auth, Sal
         m_hooks.playSound = [](const QString &name) { AppAudio::play(name); };
     if (!m_hooks.isTextInputFocused)
         m_hooks.isTextInputFocused = [] { return tillora::isTextInputFocused(); };
+    // The error box is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_errorText.isEmpty())
+            notify();
+    });
     open();
 }
 
@@ -441,7 +447,7 @@ QCoro::Task<void> PaymentModalState::handleCreateCustomer()
     m_creatingCustomer = true;
     notify();
     QPointer<PaymentModalState> self(this);
-    std::optional<QString> failure;
+    std::optional<ShownText> failure;
     try {
         OrderedJson body = OrderedJson::object();
         body.insert(QStringLiteral("name"), m_newCustomerName);
@@ -460,7 +466,7 @@ QCoro::Task<void> PaymentModalState::handleCreateCustomer()
         co_return;
     } catch (const std::exception &error) {
         ErrorReporter::report(error, QStringLiteral("PaymentModal.createCustomer"));
-        failure = errorMessage(error);
+        failure = errorShown(std::current_exception());
     }
     if (!self || !self->m_open)
         co_return;
@@ -509,7 +515,7 @@ QCoro::Task<void> PaymentModalState::handleComplete(std::optional<double> overri
     const std::optional<QString> storeId = m_auth ? m_auth->activeStoreId() : std::nullopt;
 
     SaleSubmitResult result;
-    std::optional<QString> failure;
+    std::optional<ShownText> failure;
     try {
         if (!m_submitter)
             throw std::runtime_error("no outbox to record the sale in");
@@ -517,7 +523,7 @@ QCoro::Task<void> PaymentModalState::handleComplete(std::optional<double> overri
         result = co_await std::move(submit);
     } catch (const std::exception &error) {
         ErrorReporter::report(error, QStringLiteral("PaymentModal.complete"));
-        failure = errorMessage(error);
+        failure = errorShown(std::current_exception());
     }
     if (failure) {
         // Nothing was recorded: the step and the cart stay, Complete can be pressed again.
@@ -592,14 +598,14 @@ void PaymentModalState::runAfterSale(const char *what, const std::function<void(
     } catch (const std::exception &error) {
         ErrorReporter::report(error, QStringLiteral("PaymentModal.afterSale ") + QLatin1String(what));
         if (m_open) {
-            m_errorText = errorMessage(error);
+            m_errorText = errorShown(std::current_exception());
             notify();
         }
     } catch (...) {
         ErrorReporter::report(std::current_exception(),
                               QStringLiteral("PaymentModal.afterSale ") + QLatin1String(what));
         if (m_open) {
-            m_errorText = failedText();
+            m_errorText = ShownText::key(QString::fromLatin1(kFailedKey));
             notify();
         }
     }
@@ -757,6 +763,19 @@ QString PaymentModalState::errorMessage(const std::exception &error)
         }
     }
     return writeErrorMessage(error, failedText());
+}
+
+ShownText PaymentModalState::errorShown(std::exception_ptr error)
+{
+    return ShownText::written([error] {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            return errorMessage(e);
+        } catch (...) {
+        }
+        return failedText();
+    });
 }
 
 QString PaymentModalState::languageCode() const

@@ -3,6 +3,7 @@
 #include "core/db/app_database.h"
 #include "core/keyboard/app_key_filter.h"
 #include "core/network/completer.h"
+#include "core/network/shown_text.h"
 #include "core/utils/debouncer.h"
 #include "core/utils/tax.h"
 #include "core/utils/tenders.h"
@@ -177,7 +178,7 @@ public:
     const QString &transactionId() const { return m_transactionId; }
     bool isTransactionIdShown() const;
     bool isSubmitting() const { return m_submitting; }
-    const QString &errorText() const { return m_errorText; }
+    QString errorText() const { return m_errorText.text(); }
     bool isNewCustomerFormShown() const { return m_newCustomerForm; }
     bool isCreatingCustomer() const { return m_creatingCustomer; }
     const QString &customerSearch() const { return m_customerSearch; }
@@ -256,6 +257,8 @@ public:
     // The error box's text for a failure: the server's "error" text when its answer has one,
     // else the usual error text with "payment.failed" as the fallback.
     static QString errorMessage(const std::exception &error);
+    // The same, written again whenever it is read, so the error box follows a language switch.
+    static ShownText errorShown(std::exception_ptr error);
 
 signals:
     void changed();
@@ -305,7 +308,7 @@ private:
     bool m_savedOffline = false;
     DbWatch m_receiptWatch;
     qint64 m_watchedRow = 0;
-    QString m_errorText;
+    ShownText m_errorText;
     bool m_submitting = false;
     bool m_newCustomerForm = false;
     bool m_creatingCustomer = false;

@@ -6,6 +6,7 @@
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/catalog_pool.h"
+#include "core/services/follow_language.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -67,6 +68,11 @@ ProductsProvider::ProductsProvider(QString status, CachedProducts cachedProducts
                                    TimerFactory &timers, QObject *parent)
     : QObject(parent), m_api(client), m_cached(std::move(cachedProducts)), m_status(std::move(status))
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit changed();
+    });
     startTask(load());
     m_watch = m_cached.watch([this] { onCatalogChanged(); }, timers);
 }
@@ -101,7 +107,7 @@ QCoro::Task<void> ProductsProvider::load(bool silent)
         if (local.matchCount > 0) {
             m_localPage = std::move(local);
             m_loading = false;
-            m_error.reset();
+            m_error.clear();
             notify();
             co_return;
         }
@@ -126,7 +132,7 @@ QCoro::Task<void> ProductsProvider::fetch(int generation, bool silent)
             co_return;
         m_serverPage = std::move(answer);
         m_localPage.reset();
-        m_error.reset();
+        m_error.clear();
         m_loading = false;
         notify();
     } catch (...) {
@@ -136,7 +142,7 @@ QCoro::Task<void> ProductsProvider::fetch(int generation, bool silent)
             co_return;
         // With products on show the failure is only reported: they stay.
         if (items().isEmpty())
-            m_error = writeErrorMessage(failure, tr("common.error"));
+            m_error = ShownText::failure(failure, QStringLiteral("common.error"));
         m_loading = false;
         notify();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/app_database.h"
+#include "core/network/shown_text.h"
 #include "core/offline/cached_products.h"
 #include "domain/paginated.h"
 #include "domain/product.h"
@@ -98,7 +99,7 @@ public:
     int totalCount() const;
     double totalStockValue() const;
     bool isLoading() const { return m_loading; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     const QString &search() const { return m_search; }
     int page() const { return m_page; }
     const QString &status() const { return m_status; }
@@ -121,7 +122,7 @@ private:
 
     QVariantList qmlItems() const;
     int qmlTotalPages() const { return totalPages().value_or(1); }
-    QString errorText() const { return m_error.value_or(QString()); }
+    QString errorText() const { return m_error.text(); }
 
     ProductsApiService m_api;
     CachedProducts m_cached;
@@ -129,7 +130,7 @@ private:
     std::optional<LocalProductsPage> m_localPage;
     std::shared_ptr<const CatalogPool> m_pool;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    ShownText m_error;
     int m_page = 1;
     QString m_search;
     QString m_status;

@@ -132,7 +132,7 @@ QCoro::Task<void> ProductEditScreenController::fetch()
         co_return;
     if (failure) {
         m_product.reset();
-        m_error = writeErrorMessage(failure, QCoreApplication::translate("ProductEditScreen", "common.error"));
+        m_error = ShownText::failure(failure, QStringLiteral("common.error"));
     } else {
         m_product = std::move(loaded);
         m_error.clear();

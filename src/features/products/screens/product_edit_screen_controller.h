@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "product_screen_services.h"
 
 #include "domain/product.h"
@@ -51,7 +52,7 @@ public:
     QQuickItem *view() const { return m_view; }
     void setView(QQuickItem *view);
     bool loading() const { return m_loading; }
-    QString error() const { return m_error; }
+    QString error() const { return m_error.text(); }
     bool submitting() const { return m_submitting; }
     QString title() const;
     QVariant productValue() const;
@@ -80,7 +81,7 @@ private:
     bool m_started = false;
     bool m_loading = true;
     bool m_submitting = false;
-    QString m_error;
+    ShownText m_error;
     std::optional<Product> m_product;
     quint64 m_fetchRun = 0;
     QPointer<ProductFormState> m_form;

@@ -4,6 +4,7 @@
 #include "core//network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/promo_rules.h"
 
@@ -55,6 +56,11 @@ PromotionsProvider::PromotionsProvider(CachedProducts cachedProducts, HttpClient
                                        QObject *parent)
     : QObject(parent), m_api(client), m_cached(std::move(cachedProducts))
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit changed();
+    });
     runDetached(fetch(false), QStringLiteral("PromotionsProvider.fetch"));
     runDetached(refreshThenFetch(QPointer<PromotionsProvider>(this), m_cached),
                 QStringLiteral("PromotionsProvider.refresh"));
@@ -253,7 +259,7 @@ QCoro::Task<void> PromotionsProvider::fetch(bool silent)
         if (!self || generation != m_fetchGeneration)
             co_return;
         m_fetched = std::move(page.products);
-        m_error.reset();
+        m_error.clear();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("PromotionsProvider.fetch"));
@@ -261,7 +267,7 @@ QCoro::Task<void> PromotionsProvider::fetch(bool silent)
             co_return;
         // With rows on show the failure is only reported: they stay, and so does the text.
         if (rows().isEmpty())
-            m_error = writeErrorMessage(failure, tr("common.error"));
+            m_error = ShownText::failure(failure, QStringLiteral("common.error"));
     }
     m_loading = false;
     notify();

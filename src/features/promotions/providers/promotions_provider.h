@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/offline/cached_products.h"
 #include "domain/date_time.h"
 #include "domain/json_writer.h"
@@ -86,7 +87,7 @@ public:
     bool isLoading() const { return m_loading; }
     bool isSaving() const { return m_saving; }
     const QString &search() const { return m_search; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     bool isDisposed() const { return m_disposed; }
     std::optional<PromoDraft> draftOf(const QString &id) const;
     const QSet<QString> &removedIds() const { return m_removed; }
@@ -119,7 +120,7 @@ private:
     PromoDraft &draftFor(const QString &id);
     void notify();
     void fetchAfterRefresh();
-    QString errorText() const { return m_error.value_or(QString()); }
+    QString errorText() const { return m_error.text(); }
 
     ProductsApiService m_api;
     CachedProducts m_cached;
@@ -131,7 +132,7 @@ private:
     bool m_saving = false;
     QString m_search;
     bool m_disposed = false;
-    std::optional<QString> m_error;
+    ShownText m_error;
     int m_fetchGeneration = 0;
     QStringList m_lastCleared;
     CatalogWatch m_watch;

@@ -3,6 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 #include "core/utils/date_ranges.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/shop_time.h"
@@ -36,6 +37,11 @@ PurchasesProvider::PurchasesProvider(QString shopTimeZone, bool canSeeStats, QOb
 PurchasesProvider::PurchasesProvider(QString shopTimeZone, bool canSeeStats, HttpClient &client, QObject *parent)
     : QObject(parent), m_api(client), m_zone(std::move(shopTimeZone)), m_canSeeStats(canSeeStats)
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit changed();
+    });
     startFetch();
     runDetached(fetchStatic(), QStringLiteral("PurchasesProvider.fetchStatic"));
 }
@@ -181,9 +187,9 @@ QCoro::Task<void> PurchasesProvider::fetch()
     self->m_loading = false;
     self->m_loaded = true;
     if (!run->pageFailure)
-        self->m_error.reset();
+        self->m_error.clear();
     else if (self->m_purchases.isEmpty())
-        self->m_error = writeErrorMessage(run->pageFailure, QCoreApplication::translate("tillora", "common.error"));
+        self->m_error = ShownText::failure(run->pageFailure, QStringLiteral("common.error"));
     self->notify();
 }
 
@@ -476,7 +482,7 @@ QVariant PurchasesProvider::qmlRangeSummary() const
 
 QVariant PurchasesProvider::qmlError() const
 {
-    return gadgetValue(m_error);
+    return gadgetValue(error());
 }
 
 } // namespace tillora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "features/purchases/data/purchases_api_service.h"
 
 #include <QObject>
@@ -91,7 +92,7 @@ public:
     const std::optional<StockPurchaseSummary> &rangeSummary() const { return m_rangeSummary; }
     bool loading() const { return m_loading; }
     bool loaded() const { return m_loaded; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     bool selecting() const { return m_selecting; }
     // In the order they were selected.
     QStringList selectedIds() const { return m_selected; }
@@ -192,7 +193,7 @@ private:
     int m_fetchGen = 0;
     int m_staticGen = 0;
     bool m_disposed = false;
-    std::optional<QString> m_error;
+    ShownText m_error;
     bool m_selecting = false;
     QStringList m_selected;
     bool m_paying = false;

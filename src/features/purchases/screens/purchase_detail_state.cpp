@@ -357,14 +357,14 @@ QCoro::Task<void> PurchaseDetailState::runLoad(bool quiet, bool fresh)
         if (!newest())
             co_return;
         m_detail = std::move(answer);
-        m_error.reset();
+        m_error.clear();
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("PurchaseDetailState.load"));
         if (!newest())
             co_return;
         // Also after a quiet reload: the page turns into its error state.
         m_detail.reset();
-        m_error = writeErrorMessage(std::current_exception(), tr("common.error"));
+        m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.error"));
     }
     m_loading = false;
     notify();
@@ -550,7 +550,7 @@ void PurchaseDetailState::notify()
 
 QVariant PurchaseDetailState::qmlError() const
 {
-    return m_error ? QVariant(*m_error) : QVariant();
+    return m_error.isEmpty() ? QVariant() : QVariant(m_error.text());
 }
 
 } // namespace tillora

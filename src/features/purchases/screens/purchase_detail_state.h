@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/refresh.h"
 #include "domain/stock_purchase.h"
@@ -95,7 +96,7 @@ public:
     void setEditDialog(EditDialog dialog) { m_editDialog = std::move(dialog); }
 
     bool loading() const { return m_loading; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     bool hasDetail() const { return m_detail.has_value(); }
     const std::optional<StockPurchaseDetail> &detail() const { return m_detail; }
     bool canOperate() const;
@@ -172,7 +173,7 @@ private:
     QPointer<QObject> m_view;
     std::optional<StockPurchaseDetail> m_detail;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    ShownText m_error;
     QStringList m_vendorNames;
     int m_loadGeneration = 0;
     int m_vendorGeneration = 0;

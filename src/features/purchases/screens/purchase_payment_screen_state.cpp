@@ -353,7 +353,7 @@ QCoro::Task<void> PurchasePaymentScreenState::runLoad(bool quiet)
     const int generation = ++m_generation;
     if (!quiet) {
         m_loading = true;
-        m_error.reset();
+        m_error.clear();
         notify();
     }
     const QString id = m_id;
@@ -369,13 +369,13 @@ QCoro::Task<void> PurchasePaymentScreenState::runLoad(bool quiet)
         if (!newest())
             co_return;
         // An earlier purchase stays, and with it the form.
-        m_error = writeErrorMessage(std::current_exception(), tr("common.error"));
+        m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.error"));
         m_loading = false;
         notify();
         co_return;
     }
     m_loading = false;
-    m_error.reset();
+    m_error.clear();
     if (!m_form)
         m_form = new PurchasePaymentForm(*m_detail, purchaseTenders(), m_newId, m_client, this);
     else
@@ -429,7 +429,7 @@ void PurchasePaymentScreenState::notify()
 
 QVariant PurchasePaymentScreenState::qmlError() const
 {
-    return m_error ? QVariant(*m_error) : QVariant();
+    return m_error.isEmpty() ? QVariant() : QVariant(m_error.text());
 }
 
 } // namespace tillora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/widgets/refresh.h"
 #include "core/widgets/text_controller.h"
 #include "domain/stock_purchase.h"
@@ -157,7 +158,7 @@ public:
     void setNavigator(LocationNavigator *navigator) { m_navigator = navigator; }
 
     bool loading() const { return m_loading; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     bool hasDetail() const { return m_detail.has_value(); }
     const std::optional<StockPurchaseDetail> &detail() const { return m_detail; }
     PurchasePaymentForm *form() const { return m_form; }
@@ -199,7 +200,7 @@ private:
     QPointer<QObject> m_view;
     std::optional<StockPurchaseDetail> m_detail;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    ShownText m_error;
     PurchasePaymentForm *m_form = nullptr;
     int m_generation = 0;
     int m_storeGeneration = 0;

@@ -197,7 +197,7 @@ void SupplierDetailState::retry()
     if (m_gone || !m_started)
         return;
     m_loadingSupplier = true;
-    m_error.reset();
+    m_error.clear();
     notify();
     startLoadAll(QStringLiteral("SupplierDetailState.retry"));
 }
@@ -214,7 +214,7 @@ QCoro::Task<void> SupplierDetailState::loadSupplier()
             co_return;
         m_supplier = answer;
         m_loadingSupplier = false;
-        m_error.reset();
+        m_error.clear();
         notify();
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("SupplierDetailState.loadSupplier"));
@@ -223,7 +223,7 @@ QCoro::Task<void> SupplierDetailState::loadSupplier()
         m_loadingSupplier = false;
         // A failed reload keeps the supplier shown.
         if (!m_supplier)
-            m_error = writeErrorMessage(std::current_exception(), tr("common.error"));
+            m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.error"));
         notify();
     }
 }

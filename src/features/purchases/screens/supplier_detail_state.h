@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/widgets/refresh.h"
 #include "domain/stock_purchase.h"
 #include "domain/supplier.h"
@@ -124,8 +125,8 @@ public:
     bool loadingSupplier() const { return m_loadingSupplier; }
     bool hasSupplier() const { return m_supplier.has_value(); }
     const std::optional<Supplier> &supplier() const { return m_supplier; }
-    bool hasError() const { return m_error.has_value(); }
-    QString errorText() const { return m_error.value_or(QString()); }
+    bool hasError() const { return !m_error.isEmpty(); }
+    QString errorText() const { return m_error.text(); }
     QVariantMap supplierView() const;
 
     QString tab() const { return m_tab; }
@@ -235,7 +236,7 @@ private:
 
     std::optional<Supplier> m_supplier;
     bool m_loadingSupplier = true;
-    std::optional<QString> m_error;
+    ShownText m_error;
     QString m_tab = QStringLiteral("due");
 
     QList<StockPurchase> m_due;

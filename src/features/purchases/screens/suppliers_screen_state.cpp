@@ -194,7 +194,7 @@ void SuppliersScreenState::onAppStateChanged()
     // Nothing of the old store stays on screen, its figures included.
     setBook({});
     m_loading = true;
-    m_error.reset();
+    m_error.clear();
     emit changed();
     runDetached(load(), QStringLiteral("SuppliersScreenState.load"));
 }
@@ -243,7 +243,7 @@ QCoro::Task<void> SuppliersScreenState::load()
             co_return;
         setBook(std::move(answer));
         m_loading = false;
-        m_error.reset();
+        m_error.clear();
         emit changed();
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("SuppliersScreenState.load"));
@@ -252,7 +252,7 @@ QCoro::Task<void> SuppliersScreenState::load()
         m_loading = false;
         // A failed refresh keeps the list on screen without an error.
         if (m_suppliers.isEmpty())
-            m_error = writeErrorMessage(std::current_exception(), tr("common.error"));
+            m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.error"));
         emit changed();
     }
 }
@@ -273,7 +273,7 @@ void SuppliersScreenState::retry()
     if (m_gone)
         return;
     m_loading = true;
-    m_error.reset();
+    m_error.clear();
     emit changed();
     runDetached(load(), QStringLiteral("SuppliersScreenState.retry"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/widgets/refresh.h"
 #include "domain/supplier.h"
 #include "features/purchases/data/purchases_api_service.h"
@@ -116,9 +117,9 @@ public:
 
     SupplierRowsModel *rows() const { return m_rows; }
     bool loading() const { return m_loading; }
-    const std::optional<QString> &error() const { return m_error; }
-    bool hasError() const { return m_error.has_value(); }
-    QString errorText() const { return m_error.value_or(QString()); }
+    std::optional<QString> error() const { return m_error.optionalText(); }
+    bool hasError() const { return !m_error.isEmpty(); }
+    QString errorText() const { return m_error.text(); }
     QString search() const { return m_search; }
     void setSearch(const QString &text);
     bool searching() const { return !m_search.trimmed().isEmpty(); }
@@ -174,7 +175,7 @@ private:
     SupplierBookFigures m_figures;
     QString m_search;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    ShownText m_error;
     int m_storeGeneration = 0;
     int m_loadGeneration = 0;
     bool m_started = false;

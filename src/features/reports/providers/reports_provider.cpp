@@ -3,6 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 #include "core/utils/date_ranges.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/shop_time.h"
@@ -37,6 +38,11 @@ ReportsProvider::ReportsProvider(std::optional<QString> period, std::optional<QS
     : QObject(parent), m_api(client), m_zone(std::move(shopTimeZone)), m_period(periodOrToday(period)),
       m_customFrom(customFrom.value_or(QString())), m_customTo(customTo.value_or(QString())), m_taxEnabled(taxEnabled)
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit changed();
+    });
     runDetached(fetchAll(), QStringLiteral("ReportsProvider.fetchAll"));
 }
 
@@ -185,9 +191,9 @@ QCoro::Task<void> ReportsProvider::fetchAll()
     m_loading = false;
     m_topProductsLoading = false;
     if (!load->firstFailure)
-        m_error.reset();
+        m_error.clear();
     else if (!m_summary)
-        m_error = writeErrorMessage(load->firstFailure, tr("common.error"));
+        m_error = ShownText::failure(load->firstFailure, QStringLiteral("common.error"));
     notify();
 }
 
@@ -257,7 +263,7 @@ QVariantList ReportsProvider::qmlTrend() const
 
 QVariant ReportsProvider::qmlError() const
 {
-    return gadgetValue(m_error);
+    return gadgetValue(error());
 }
 
 QVariant ReportsProvider::qmlGrossProfit() const

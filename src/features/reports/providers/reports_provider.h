@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "features/reports/data/reports_api_service.h"
 
 #include <QObject>
@@ -69,7 +70,7 @@ public:
     const QList<DailyTrendDay> &trend() const { return m_trend; }
     bool loading() const { return m_loading; }
     bool topProductsLoading() const { return m_topProductsLoading; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     bool taxEnabled() const { return m_taxEnabled; }
     void setTaxEnabled(bool enabled) { m_taxEnabled = enabled; }
     bool isDisposed() const { return m_disposed; }
@@ -134,7 +135,7 @@ private:
     QList<DailyTrendDay> m_trend;
     bool m_loading = true;
     bool m_topProductsLoading = true;
-    std::optional<QString> m_error;
+    ShownText m_error;
     bool m_taxEnabled = false;
     int m_generation = 0;
     bool m_disposed = false;

@@ -87,7 +87,7 @@ QString ProductSalesState::mode() const
 {
     if (m_loading)
         return QStringLiteral("loading");
-    if (m_error)
+    if (!m_error.isEmpty())
         return QStringLiteral("error");
     return m_rows.isEmpty() ? QStringLiteral("empty") : QStringLiteral("table");
 }
@@ -175,7 +175,7 @@ QCoro::Task<void> ProductSalesState::load()
         if (!self || self->m_disposed || self->m_generation != generation)
             co_return;
         self->m_rows = std::move(rows);
-        self->m_error.reset();
+        self->m_error.clear();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("ReportProductSalesScreen.load"));
@@ -183,7 +183,7 @@ QCoro::Task<void> ProductSalesState::load()
             co_return;
         // Rows of an earlier load stay in view, without an error.
         if (self->m_rows.isEmpty())
-            self->m_error = writeErrorMessage(failure, tr("common.error"));
+            self->m_error = ShownText::failure(failure, QStringLiteral("common.error"));
     }
     // A shorter table must not leave the page past its end ("Page 3 of 2").
     self->clampPage();

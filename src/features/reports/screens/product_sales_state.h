@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/widgets/refresh.h"
 #include "features/reports/data/reports_api_service.h"
 
@@ -69,7 +70,7 @@ public:
     QVariant to() const { return m_to ? QVariant(*m_to) : QVariant(); }
     void setTo(const QVariant &value);
     bool loading() const { return m_loading; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     QString mode() const;
     int page() const { return m_page; }
     int totalPages() const;
@@ -104,7 +105,7 @@ signals:
 private:
     void start(HttpClient &client);
     void clampPage();
-    QVariant qmlError() const { return m_error ? QVariant(*m_error) : QVariant(); }
+    QVariant qmlError() const { return m_error.isEmpty() ? QVariant() : QVariant(m_error.text()); }
 
     std::optional<ReportsApiService> m_api;
     LocationNavigator *m_navigator = nullptr;
@@ -116,7 +117,7 @@ private:
     QList<ProductSaleRow> m_rows;
     bool m_loading = true;
     int m_page = 1;
-    std::optional<QString> m_error;
+    ShownText m_error;
     int m_generation = 0;
     bool m_disposed = false;
 };

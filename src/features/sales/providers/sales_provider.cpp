@@ -3,6 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 #include "core/utils/date_ranges.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/shop_time.h"
@@ -36,6 +37,11 @@ SalesProvider::SalesProvider(std::optional<QString> initialDate, QString shopTim
                              QObject *parent)
     : QObject(parent), m_api(client), m_zone(std::move(shopTimeZone)), m_dateFilter(initialFilter(initialDate))
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            emit changed();
+    });
     runDetached(fetch(), QStringLiteral("SalesProvider.fetch"));
 }
 
@@ -86,13 +92,13 @@ QCoro::Task<void> SalesProvider::fetch()
         m_sales = std::move(answer.data);
         m_totalPages = int(answer.totalPages);
         m_loaded = true;
-        m_error.reset();
+        m_error.clear();
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("SalesProvider.fetch"));
         if (!current())
             co_return;
         if (m_sales.isEmpty())
-            m_error = writeErrorMessage(std::current_exception(), tr("common.error"));
+            m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.error"));
     }
     if (!current())
         co_return;
@@ -174,7 +180,7 @@ QVariantList SalesProvider::qmlSales() const
 
 QVariant SalesProvider::qmlError() const
 {
-    return gadgetValue(m_error);
+    return gadgetValue(error());
 }
 
 } // namespace tillora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "features/sales/data/sales_api_service.h"
 
 #include <QObject>
@@ -58,7 +59,7 @@ public:
     QString dateFilter() const { return m_dateFilter; }
     bool loading() const { return m_loading; }
     bool loaded() const { return m_loaded; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     // The status or the date narrows the list (the search does not count).
     bool hasActiveFilters() const;
 
@@ -95,7 +96,7 @@ private:
     QString m_dateFilter = QStringLiteral("all");
     bool m_loading = false;
     bool m_loaded = false;
-    std::optional<QString> m_error;
+    ShownText m_error;
     int m_generation = 0;
     bool m_disposed = false;
 };

@@ -191,13 +191,13 @@ QCoro::Task<void> SaleDetailState::reload(bool fresh)
         if (!newest())
             co_return;
         m_sale = std::move(answer);
-        m_error.reset();
+        m_error.clear();
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("SaleDetailState.load"));
         if (!newest())
             co_return;
         m_sale.reset();
-        m_error = writeErrorMessage(std::current_exception(), tr("common.error"));
+        m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.error"));
     }
     m_loading = false;
     notify();
@@ -290,7 +290,7 @@ void SaleDetailState::notify()
 
 QVariant SaleDetailState::qmlError() const
 {
-    return m_error ? QVariant(*m_error) : QVariant();
+    return m_error.isEmpty() ? QVariant() : QVariant(m_error.text());
 }
 
 } // namespace tillora

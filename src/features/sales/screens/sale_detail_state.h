@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/printing/receipt_data.h"
 #include "core/printing/receipt_print_flow.h"
 #include "core/utils/tax.h"
@@ -76,7 +77,7 @@ public:
 
     bool loading() const { return m_loading; }
     bool voiding() const { return m_voiding; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     bool hasSale() const { return m_sale.has_value(); }
     const std::optional<Sale> &sale() const { return m_sale; }
     bool canVoid() const;
@@ -113,7 +114,7 @@ private:
     std::optional<Sale> m_sale;
     bool m_loading = true;
     bool m_voiding = false;
-    std::optional<QString> m_error;
+    ShownText m_error;
     int m_generation = 0;
     bool m_gone = false;
 };

@@ -133,7 +133,7 @@ QCoro::Task<void> SettingsStoresScreenState::runLoad()
         if (!self)
             co_return;
         self->m_stores = std::move(stores);
-        self->m_error.reset();
+        self->m_error.clear();
         self->m_loading = false;
         emit self->changed();
         co_return;
@@ -142,7 +142,7 @@ QCoro::Task<void> SettingsStoresScreenState::runLoad()
         if (!self)
             co_return;
         if (self->m_stores.isEmpty())
-            self->m_error = writeErrorMessage(std::current_exception(), tr("common.error"));
+            self->m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.error"));
         self->m_loading = false;
         emit self->changed();
     }
@@ -182,6 +182,8 @@ StoreFormState::StoreFormState(HttpClient &client, AuthProvider *session, std::o
                                QObject *parent)
     : QObject(parent), m_client(client), m_session(session), m_store(std::move(store))
 {
+    // Its texts (a shown error among them) are written when read: a switch has the dialog read them again.
+    followLanguage(this, &StoreFormState::changed);
     if (m_store) {
         m_name = m_store->name;
         m_address = m_store->address.value_or(QString());
@@ -259,7 +261,7 @@ QCoro::Task<void> StoreFormState::runSubmit()
     m_error.clear();
     const QString name = m_name.trimmed();
     if (name.isEmpty()) {
-        m_error = tr("auth.storeNameRequired");
+        m_error = ShownText::key(QStringLiteral("auth.storeNameRequired"));
         emit changed();
         co_return;
     }
@@ -284,7 +286,7 @@ QCoro::Task<void> StoreFormState::runSubmit()
         if (!self || !self->shown())
             co_return;
         self->m_busy = false;
-        self->m_error = writeErrorMessage(std::current_exception(), tr("common.failed"));
+        self->m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.failed"));
         emit self->changed();
         co_return;
     }

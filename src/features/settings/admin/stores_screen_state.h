@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/network/completer.h"
 #include "core/widgets/refresh.h"
 #include "domain/admin.h"
@@ -65,8 +66,8 @@ public:
     SettingsStoresScreenState(HttpClient &client, QObject *parent);
 
     bool loading() const { return m_loading; }
-    QString error() const { return m_error.value_or(QString()); }
-    const std::optional<QString> &errorText() const { return m_error; }
+    QString error() const { return m_error.text(); }
+    std::optional<QString> errorText() const { return m_error.optionalText(); }
     const QList<StoreData> &stores() const { return m_stores; }
     QVariantList cards() const;
     QObject *view() const { return m_view; }
@@ -93,7 +94,7 @@ private:
     HttpClient &m_client;
     QList<StoreData> m_stores;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    ShownText m_error;
     QPointer<QObject> m_view;
     FormOpener m_openForm;
     StoresRefresher m_refreshStores;
@@ -139,7 +140,7 @@ public:
     Q_INVOKABLE void setActive(bool active);
     bool quickSaleEnabled() const { return m_quickSale; }
     Q_INVOKABLE void setQuickSaleEnabled(bool enabled);
-    const QString &error() const { return m_error; }
+    QString error() const { return m_error.text(); }
     bool busy() const { return m_busy; }
 
     Q_INVOKABLE void submit();
@@ -166,7 +167,7 @@ private:
     QString m_phone;
     bool m_isActive = true;
     bool m_quickSale = true;
-    QString m_error;
+    ShownText m_error;
     bool m_busy = false;
     bool m_viewGone = false;
     Completer<bool> m_closed;

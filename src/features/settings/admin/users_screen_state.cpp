@@ -5,6 +5,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/widgets/app_toast.h"
@@ -108,6 +109,8 @@ SettingsUsersScreenState::SettingsUsersScreenState(QObject *parent)
 SettingsUsersScreenState::SettingsUsersScreenState(HttpClient &client, QObject *parent)
     : QObject(parent), m_client(client), m_openInvite(&showInviteStaffDialog), m_confirm(&showConfirmationDialog)
 {
+    // Its texts (a load's failure among them) are written when read: a switch has the view read them again.
+    followLanguage(this, &SettingsUsersScreenState::changed);
 }
 
 QVariantList SettingsUsersScreenState::invitationCards() const
@@ -211,9 +214,9 @@ QCoro::Task<void> SettingsUsersScreenState::runLoad()
         self->m_users = std::move(users);
         self->m_stores = std::move(stores);
         self->m_invitations = std::move(invitations);
-        self->m_error.reset();
+        self->m_error.clear();
     } else if (self->m_users.isEmpty()) {
-        self->m_error = writeErrorMessage(failure, tr("common.error"));
+        self->m_error = ShownText::failure(failure, QStringLiteral("common.error"));
     }
     self->m_loading = false;
     emit self->changed();
@@ -332,6 +335,8 @@ QCoro::Task<void> SettingsUsersScreenState::runDelete(UserData member)
 InviteStaffDialogState::InviteStaffDialogState(HttpClient &client, QList<StoreData> stores, QObject *parent)
     : QObject(parent), m_client(client), m_stores(std::move(stores))
 {
+    // Its texts (a shown error among them) are written when read: a switch has the dialog read them again.
+    followLanguage(this, &InviteStaffDialogState::changed);
 }
 
 void InviteStaffDialogState::setEmail(const QString &email)
@@ -415,12 +420,12 @@ QCoro::Task<void> InviteStaffDialogState::runSubmit()
         store = m_stores.first().id;
     const QString email = m_email.trimmed();
     if (email.isEmpty() || store.isEmpty()) {
-        m_error = tr("staff.allFieldsRequired");
+        m_error = ShownText::key(QStringLiteral("staff.allFieldsRequired"));
         emit changed();
         co_return;
     }
     if (m_roles.isEmpty()) {
-        m_error = tr("staff.selectRole");
+        m_error = ShownText::key(QStringLiteral("staff.selectRole"));
         emit changed();
         co_return;
     }
@@ -439,7 +444,7 @@ QCoro::Task<void> InviteStaffDialogState::runSubmit()
         if (!self || !self->shown())
             co_return;
         self->m_busy = false;
-        self->m_error = writeErrorMessage(std::current_exception(), tr("common.failed"));
+        self->m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.failed"));
         emit self->changed();
         co_return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "core/network/completer.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/refresh.h"
@@ -69,8 +70,8 @@ public:
     SettingsUsersScreenState(HttpClient &client, QObject *parent);
 
     bool loading() const { return m_loading; }
-    QString error() const { return m_error.value_or(QString()); }
-    const std::optional<QString> &errorText() const { return m_error; }
+    QString error() const { return m_error.text(); }
+    std::optional<QString> errorText() const { return m_error.optionalText(); }
     const QList<UserData> &users() const { return m_users; }
     const QList<StoreData> &stores() const { return m_stores; }
     const QList<InvitationData> &invitations() const { return m_invitations; }
@@ -110,7 +111,7 @@ private:
     QList<StoreData> m_stores;
     QList<InvitationData> m_invitations;
     bool m_loading = true;
-    std::optional<QString> m_error;
+    ShownText m_error;
     std::optional<QString> m_resendingId;
     QPointer<QObject> m_view;
     InviteOpener m_openInvite;
@@ -151,7 +152,7 @@ public:
     // The chosen store; else the only store when there is exactly one; else "".
     QString shownStoreId() const;
     int shownStoreIndex() const;
-    const QString &error() const { return m_error; }
+    QString error() const { return m_error.text(); }
     bool busy() const { return m_busy; }
 
     Q_INVOKABLE void toggleRole(const QString &role, bool selected);
@@ -174,7 +175,7 @@ private:
     QString m_email;
     QStringList m_roles{QStringLiteral("CASHIER")};
     QString m_storeId;
-    QString m_error;
+    ShownText m_error;
     bool m_busy = false;
     bool m_viewGone = false;
     Completer<std::optional<InvitationData>> m_closed;

@@ -4,6 +4,7 @@
 #include "core/network/error_text.h"
 #include "core/network/http_types.h"
 #include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 
 #include <QPointer>
 
@@ -19,6 +20,11 @@ SupportHolder::SupportHolder(std::chrono::milliseconds livePeriod, TimerFactory 
       m_live(new SupportLiveRefresh(
           livePeriod, [this](bool silent) { return load(silent); }, [this] { notify(); }, timers, lifecycle, this))
 {
+    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
+    followLanguage(this, [this] {
+        if (!m_error.isEmpty())
+            notify();
+    });
 }
 
 void SupportHolder::notify()
@@ -65,14 +71,14 @@ QCoro::Task<void> SupportProvider::load(bool silent)
         if (!self)
             co_return;
         m_tickets = std::move(tickets);
-        m_error.reset();
+        m_error.clear();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("SupportProvider.load"));
         if (!self)
             co_return;
         if (m_tickets.isEmpty())
-            m_error = writeErrorMessage(failure, tr("common.error"));
+            m_error = ShownText::failure(failure, QStringLiteral("common.error"));
     }
     if (!silent)
         m_loading = false;
@@ -141,14 +147,14 @@ QCoro::Task<void> SupportTicketProvider::load(bool silent)
         if (!self)
             co_return;
         m_detail = std::move(detail);
-        m_error.reset();
+        m_error.clear();
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("SupportTicketProvider.load"));
         if (!self)
             co_return;
         if (!m_detail)
-            m_error = writeErrorMessage(failure, tr("common.error"));
+            m_error = ShownText::failure(failure, QStringLiteral("common.error"));
     }
     if (!silent)
         m_loading = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/network/shown_text.h"
 #include "domain/support_ticket.h"
 #include "features/support/data/support_api_service.h"
 #include "support_live_refresh.h"
@@ -40,7 +41,7 @@ public:
     Q_INVOKABLE void dispose();
 
     bool loading() const { return m_loading; }
-    const std::optional<QString> &error() const { return m_error; }
+    std::optional<QString> error() const { return m_error.optionalText(); }
     bool refreshing() const { return m_live->isRefreshing(); }
     bool isDisposed() const { return m_disposed; }
     SupportLiveRefresh &live() const { return *m_live; }
@@ -56,10 +57,10 @@ protected:
     void notify();
 
     bool m_loading = true;
-    std::optional<QString> m_error;
+    ShownText m_error;
 
 private:
-    QString errorText() const { return m_error.value_or(QString()); }
+    QString errorText() const { return m_error.text(); }
 
     bool m_disposed = false;
     SupportLiveRefresh *m_live;
