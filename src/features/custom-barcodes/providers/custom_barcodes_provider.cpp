@@ -1,7 +1,6 @@
 #include "custom_barcodes_provider.h"
 
 #include "core/network/api_client.h"
-#include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/services/follow_language.h"
 #include "core/utils/detached_task.h"

@@ -1,6 +1,5 @@
 #include "inventory_provider.h"
 
-#include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/services/follow_language.h"
 #include "features/inventory/utils/inventory_utils.h"

@@ -2,7 +2,6 @@
 
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
-#include "core/network/error_text.h"
 #include "core/network/worker_thread.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/catalog_events.h"

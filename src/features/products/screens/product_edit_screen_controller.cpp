@@ -1,6 +1,5 @@
 #include "product_edit_screen_controller.h"
 
-#include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/db/app_database.h"
 #include "core/offline/cached_products.h"

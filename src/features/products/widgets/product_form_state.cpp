@@ -3,7 +3,6 @@
 #include "core/services/follow_language.h"
 #include "unit_picker_rules.h"
 
-#include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
@@ -281,11 +280,11 @@ void ProductFormState::setCanScan(bool canScan)
     emit changed();
 }
 
-void ProductFormState::setError(const QString &error)
+void ProductFormState::setError(ShownText error)
 {
-    if (error == m_error)
+    if (error.isEmpty() && m_error.isEmpty())
         return;
-    m_error = error;
+    m_error = std::move(error);
     emit changed();
 }
 
@@ -299,9 +298,9 @@ void ProductFormState::submit()
 QCoro::Task<void> ProductFormState::handleSubmit()
 {
     QPointer<ProductFormState> self(this);
-    setError(QString());
+    setError({});
     if (m_form->name.trimmed().isEmpty()) {
-        setError(tr("product.nameRequired"));
+        setError(ShownText::key(QStringLiteral("product.nameRequired")));
         co_return;
     }
     if (!m_submit)
@@ -317,7 +316,7 @@ QCoro::Task<void> ProductFormState::handleSubmit()
         co_return;
     ErrorReporter::report(failure, QStringLiteral("ProductForm.submit"));
     if (self)
-        self->setError(writeErrorMessage(failure, tr("product.saveFailed")));
+        self->setError(ShownText::failure(failure, QStringLiteral("product.saveFailed")));
 }
 
 } // namespace tillora

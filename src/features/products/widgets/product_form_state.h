@@ -3,6 +3,7 @@
 #include "price_margin.h"
 #include "product_form_data.h"
 
+#include "core/network/shown_text.h"
 #include "domain/shop_tax.h"
 
 #include <QObject>
@@ -112,7 +113,7 @@ public:
     bool hasBarcodeManager() const { return m_options.hasBarcodeManager; }
     QString submitLabel() const;
     bool submitting() const { return m_submitting; }
-    QString error() const { return m_error; }
+    QString error() const { return m_error.text(); }
     int nameMaxLength() const { return kNameMaxLength; }
 
     QString nameCounter() const;
@@ -178,7 +179,7 @@ signals:
 private:
     std::optional<ShopTaxSettings> taxSettings() const;
     std::optional<Margin> margin() const;
-    void setError(const QString &error);
+    void setError(ShownText error);
 
     QPointer<AuthProvider> m_session;
     std::shared_ptr<ProductFormData> m_form;
@@ -190,7 +191,7 @@ private:
     QString m_thresholdText;
     QString m_taxRateText;
     QString m_pristine;
-    QString m_error;
+    ShownText m_error;
     bool m_submitting = false;
 };
 

@@ -2,7 +2,6 @@
 
 #include "app/router/app_router.h"
 #include "core/network/api_client.h"
-#include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"

@@ -2,7 +2,6 @@
 
 #include "app/router/app_router.h"
 #include "core/network/api_client.h"
-#include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/router/return_to.h"
 #include "core/services/follow_language.h"

@@ -3,7 +3,6 @@
 #include "admin_api_service.h"
 
 #include "core/network/api_client.h"
-#include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/follow_language.h"
