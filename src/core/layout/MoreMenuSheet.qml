@@ -124,6 +124,7 @@ AppPopup {
             boundsBehavior: Flickable.StopAtBounds
             Grid {
                 id: grid
+                objectName: "moreGrid"
                 width: parent.width
                 columns: sheet.columns
                 spacing: 12

@@ -43,6 +43,7 @@ QString swatchHex(const QString &name)
         {QStringLiteral("amber"), QStringLiteral("#FFC107")},  {QStringLiteral("green"), QStringLiteral("#4CAF50")},
         {QStringLiteral("orange"), QStringLiteral("#FF9800")}, {QStringLiteral("teal"), QStringLiteral("#009688")},
         {QStringLiteral("indigo"), QStringLiteral("#3F51B5")}, {QStringLiteral("purple"), QStringLiteral("#9C27B0")},
+        {QStringLiteral("blueGrey"), QStringLiteral("#607D8B")},
     };
     return swatches.value(name, QStringLiteral("#64748B"));
 }
@@ -146,6 +147,9 @@ const QList<NavItem> &moreItems()
         tile("nav.customers", 57764, "/customers", "indigo"),
         tile("nav.activity", 57478, "/activity", "purple"),
         tile("nav.profile", 57759, "/profile", "pink", true),
+        // The profile tile's counterpart, as in the main table: exactly one of the two shows, so
+        // owners and admins reach the settings from the bottom bar too.
+        tile("nav.settings", 57684, "/settings", "blueGrey"),
     };
     return items;
 }

@@ -1,10 +1,17 @@
+#include "await_task.h"
 #include "core/keyboard/modal_tracker.h"
+#include "core/network/http_client.h"
+#include "core/providers/auth_provider.h"
 #include "core/layout/back_chain.h"
 #include "app/router/app_router.h"
 #include "core/services/pos_layout_prefs.h"
 #include "core/services/translations.h"
 #include "fixtures.h"
 #include "platform/preferences.h"
+#include "platform/secure_store.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -81,6 +88,91 @@ struct FrameRig {
     std::unique_ptr<QObject> root;
 };
 
+// The bottom bar's More sheet alone, over a router whose session holds a signed-in user.
+const QByteArray kMoreSheetQml = R"QML(
+import QtQuick
+import Tillora
+
+Window {
+    visible: true
+    property alias sheet: sheet
+    MoreMenuSheet { id: sheet }
+}
+)QML";
+
+QString unsignedToken(qint64 exp)
+{
+    auto part = [](const QByteArray &b) {
+        return QString::fromLatin1(b.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    };
+    return part("{\"alg\":\"HS256\",\"typ\":\"JWT\"}") + QLatin1Char('.') +
+           part(QJsonDocument(QJsonObject{{"sub", "u1"}, {"exp", exp}}).toJson(QJsonDocument::Compact)) +
+           QStringLiteral(".c2ln");
+}
+
+struct MoreSheetRig {
+    MoreSheetRig(const QString &role, int width)
+    {
+        if (!QTest::qWaitFor([this] { return auth.isLoaded(); }, 5000))
+            qWarning() << "the stored session never finished loading";
+        UserInfo user;
+        user.id = QStringLiteral("u1");
+        user.name = QStringLiteral("Rina");
+        user.organizationId = QStringLiteral("org-1");
+        user.roles = {parseRole(role)};
+        user.role = user.roles.first();
+        awaitTask(auth.setAuth(unsignedToken(clock.now().toSecsSinceEpoch() + 3600), user, {}));
+        AppRouter::setShared(&router);
+        Translations::setShared(&translations);
+        engine.addImportPath(qmlImportDir());
+        QQmlComponent component(&engine);
+        component.setData(kMoreSheetQml, QUrl(QStringLiteral("qrc:/test/MoreSheet.qml")));
+        root.reset(component.createWithInitialProperties({{"width", width}, {"height", 800}}));
+        if (!root)
+            qWarning() << component.errorString();
+        else if (!QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(root.get())))
+            qWarning() << "the sheet's window was never shown";
+    }
+    ~MoreSheetRig()
+    {
+        root.reset();
+        AppRouter::setShared(nullptr);
+        Translations::setShared(nullptr);
+    }
+    QQuickItem *visual(const QString &name) const
+    {
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QList<QQuickItem *> pending{window->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (item->objectName() == name)
+                return item;
+            pending.append(item->childItems());
+        }
+        return nullptr;
+    }
+    QStringList tiles() const
+    {
+        QStringList out;
+        QQuickItem *grid = visual(QStringLiteral("moreGrid"));
+        for (QQuickItem *child : grid ? grid->childItems() : QList<QQuickItem *>{}) {
+            if (child->objectName().startsWith(QStringLiteral("moreTile")))
+                out.append(child->objectName().mid(8));
+        }
+        return out;
+    }
+
+    ManualClock clock;
+    MemorySecureStore secrets;
+    Preferences prefs;
+    HttpClient http{QUrl(QStringLiteral("https://shop.example/api"))};
+    AuthProvider auth{secrets, prefs, clock, http};
+    AppRouter router{&auth};
+    Translations translations{prefs};
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+};
+
 } // namespace
 
 class TestAppLayout : public QObject {
@@ -120,6 +212,45 @@ private slots:
         QCOMPARE(shell.value("drawer").toBool(), drawer);
         QVERIFY(rig.find("topbar"));
         QVERIFY(rig.find("page"));
+    }
+
+    // Owners and admins reach the settings from the More sheet, everyone else their profile;
+    // the last tile is always the sign-out. The grid's columns follow the window width.
+    void moreSheetByRoleAndWidth_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("owner, phone") << "OWNER" << 400 << "/settings" << 3;
+        QTest::newRow("admin, 519") << "ADMIN" << 519 << "/settings" << 3;
+        QTest::newRow("owner, 520") << "OWNER" << 520 << "/settings" << 4;
+        QTest::newRow("owner, tablet") << "OWNER" << 800 << "/settings" << 5;
+        QTest::newRow("cashier, phone") << "CASHIER" << 400 << "/profile" << 3;
+        QTest::newRow("stock manager, 768") << "STOCK_MANAGER" << 768 << "/profile" << 5;
+    }
+
+    void moreSheetByRoleAndWidth()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, width);
+        QFETCH(QString, account);
+        QFETCH(int, columns);
+        MoreSheetRig rig(role, width);
+        QVERIFY(rig.root);
+        auto *sheet = rig.root->property("sheet").value<QObject *>();
+        QMetaObject::invokeMethod(sheet, "open");
+        QTRY_VERIFY(rig.visual(QStringLiteral("moreGrid")) && rig.visual(QStringLiteral("moreGrid"))->isVisible());
+        QCOMPARE(rig.visual(QStringLiteral("moreGrid"))->property("columns").toInt(), columns);
+        const QStringList tiles = rig.tiles();
+        QCOMPARE(tiles.last(), QStringLiteral("Logout"));
+        const QString other = account == "/settings" ? "_/profile" : "_/settings";
+        QVERIFY2(tiles.contains("_" + account) && !tiles.contains(other), qPrintable(tiles.join(' ')));
+        QCOMPARE(tiles.at(tiles.size() - 2), "_" + account);
+
+        QMetaObject::invokeMethod(rig.visual("moreTile_" + account), "clicked");
+        QTRY_COMPARE(rig.router.currentLocation(), account);
+        QTRY_VERIFY(!sheet->property("visible").toBool());
     }
 
     void aStyleChangeBuildsAFreshSidebar()

@@ -24,7 +24,7 @@ private slots:
     {
         QCOMPARE(navItems().size(), 16);
         QCOMPARE(bottomBarItems().size(), 4);
-        QCOMPARE(moreItems().size(), 11);
+        QCOMPARE(moreItems().size(), 12);
         // The More sheet's sales row has no date filter; the main table's has.
         QCOMPARE(moreItems().first().path, QStringLiteral("/sales"));
         QCOMPARE(navItems().at(2).path, QStringLiteral("/sales?date=today"));
@@ -58,24 +58,35 @@ private slots:
         QTest::addColumn<QStringList>("roles");
         QTest::addColumn<QStringList>("main");
         QTest::addColumn<QStringList>("bottom");
-        QTest::addColumn<int>("moreCount");
+        QTest::addColumn<QStringList>("more");
         const QStringList everything{"/home",          "/pos",          "/sales?date=today", "/customers",
                                      "/promotions",    "/products",     "/inventory",        "/market-prices",
                                      "/custom-barcodes", "/purchases",  "/suppliers",        "/expenses",
                                      "/reports",       "/activity",     "/settings"};
+        const QStringList everyTile{"/sales",    "/market-prices", "/custom-barcodes", "/promotions",
+                                    "/reports",  "/expenses",      "/purchases",       "/suppliers",
+                                    "/customers", "/activity",     "/settings"};
         const QStringList cashier{"/home", "/pos", "/sales?date=today", "/customers", "/purchases", "/profile"};
+        const QStringList cashierTiles{"/sales", "/purchases", "/customers", "/profile"};
         QTest::newRow("owner: settings, no profile")
-            << QStringList{"OWNER"} << everything << QStringList{"/home", "/pos", "/inventory", "/products"} << 10;
+            << QStringList{"OWNER"} << everything << QStringList{"/home", "/pos", "/inventory", "/products"}
+            << everyTile;
+        QTest::newRow("admin: settings, no profile")
+            << QStringList{"ADMIN"} << everything << QStringList{"/home", "/pos", "/inventory", "/products"}
+            << everyTile;
         QTest::newRow("cashier: profile instead of settings")
-            << QStringList{"CASHIER"} << cashier << QStringList{"/home", "/pos"} << 4;
-        QTest::newRow("no roles is a cashier") << QStringList{} << cashier << QStringList{"/home", "/pos"} << 4;
+            << QStringList{"CASHIER"} << cashier << QStringList{"/home", "/pos"} << cashierTiles;
+        QTest::newRow("no roles is a cashier")
+            << QStringList{} << cashier << QStringList{"/home", "/pos"} << cashierTiles;
         QTest::newRow("stock manager")
             << QStringList{"STOCK_MANAGER"}
             << QStringList{"/home",          "/promotions", "/products",  "/inventory", "/market-prices",
                            "/custom-barcodes", "/purchases", "/suppliers", "/profile"}
-            << QStringList{"/home", "/inventory", "/products"} << 6;
+            << QStringList{"/home", "/inventory", "/products"}
+            << QStringList{"/market-prices", "/custom-barcodes", "/promotions", "/purchases", "/suppliers",
+                           "/profile"};
         QTest::newRow("unknown role sees only open pages") << QStringList{"VISITOR"} << QStringList{"/profile"}
-                                                           << QStringList{} << 1;
+                                                           << QStringList{} << QStringList{"/profile"};
     }
 
     void visibility()
@@ -83,10 +94,10 @@ private slots:
         QFETCH(QStringList, roles);
         QFETCH(QStringList, main);
         QFETCH(QStringList, bottom);
-        QFETCH(int, moreCount);
+        QFETCH(QStringList, more);
         QCOMPARE(paths(visibleNavItems(roles)), main);
         QCOMPARE(paths(visibleItemsOf(bottomBarItems(), roles)), bottom);
-        QCOMPARE(visibleItemsOf(moreItems(), roles).size(), moreCount);
+        QCOMPARE(paths(visibleItemsOf(moreItems(), roles)), more);
     }
 
     void sectionsDropEmptyGroups()

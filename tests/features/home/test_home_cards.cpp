@@ -578,6 +578,58 @@ private slots:
         QCOMPARE(recorder.visits, QStringList{"go /pos"});
     }
 
+    // The wide takings card puts the profit and expenses chips at the far end of the figure's
+    // line when both fit, else on a line of their own, from the widths alone: the first layout
+    // is the one a later relayout gives.
+    void heroChipsLineFollowsTheWidthOnly_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<double>("takings");
+        QTest::addColumn<bool>("oneLine");
+        QTest::newRow("wide home") << 1280 << 12345.5 << true;
+        QTest::newRow("768, a day's figure") << 768 << 12345.5 << true;
+        QTest::newRow("768, a huge figure") << 768 << 987654321098765.25 << false;
+    }
+    void heroChipsLineFollowsTheWidthOnly()
+    {
+        QFETCH(int, width);
+        QFETCH(double, takings);
+        QFETCH(bool, oneLine);
+        m_script->summary.totalRevenue = takings;
+        m_script->summary.totalProfit = 2100;
+        m_script->summary.totalExpenses = 300;
+        m_script->summary.saleCount = 12;
+        m_script->todayTotal = 12;
+        provider(true, true, true);
+        startLoad();
+        release();
+        QVERIFY(show("TodayHero.qml", width, {{"provider", QVariant::fromValue<QObject *>(m_provider.get())},
+                                              {"canSell", true}}));
+        QTRY_VERIFY(shown("todayHeroWide") && shown("todayHeroChips"));
+        QQuickItem *row = item("todayHeroFigureRow");
+        QQuickItem *chips = item("todayHeroChips");
+        QQuickItem *figure = item("todayHeroTakings");
+        auto placement = [&] {
+            m_view->grabWindow();
+            return QRectF(chips->mapToItem(row, QPointF(0, 0)), chips->size());
+        };
+        const QRectF first = placement();
+        QCOMPARE(row->property("oneLine").toBool(), oneLine);
+        if (oneLine) {
+            QCOMPARE(first.right(), row->width());
+            QVERIFY(first.top() < figure->mapToItem(row, QPointF(0, figure->height())).y());
+        } else {
+            QCOMPARE(first.left(), 0.0);
+            QVERIFY(first.top() >= figure->mapToItem(row, QPointF(0, figure->height())).y());
+        }
+        // A relayout through another width and back lands where the first one did.
+        const qreal cardWidth = m_view->rootObject()->width();
+        m_view->rootObject()->setWidth(420);
+        placement();
+        m_view->rootObject()->setWidth(cardWidth);
+        QCOMPARE(placement(), first);
+    }
+
     // The first load runs: placeholders; it fails: the banner in place of the figure, the sell
     // button still there, and its retry reloads the dashboard.
     void liteCardWhileLoadingAndOnError()

@@ -284,18 +284,34 @@ HeroCard {
                 onClicked: hero.sellNow()
             }
         }
-        Flow {
+        // The figure with the chips at the far end of its line, or the chips on a line of their
+        // own when both do not fit. Decided from the widths alone, never from where an item
+        // landed, so the first layout at a width is the one every later pass gives.
+        Item {
+            id: figureRow
+            objectName: "todayHeroFigureRow"
+            readonly property real gap: 12
+            readonly property bool oneLine: figure.implicitWidth + gap + chips.implicitWidth <= width
+            readonly property bool mirrored: LayoutMirroring.enabled
             visible: !hero.noSalesYet
             width: parent.width
-            spacing: 12
-            Figure { maxWidth: card.width - 2 * card.padding }
-            Item {
-                // Spreads the chips to the far end when they share the figure's line.
-                height: 1
-                width: Math.max(0, parent.width - x - chips.implicitWidth - 1)
+            height: oneLine ? Math.max(figure.implicitHeight, chips.implicitHeight)
+                            : figure.implicitHeight + gap + chips.implicitHeight
+            Figure {
+                id: figure
+                maxWidth: figureRow.width
+                width: implicitWidth
+                height: implicitHeight
+                x: figureRow.mirrored ? figureRow.width - width : 0
+                y: figureRow.oneLine ? (figureRow.height - height) / 2 : 0
             }
             Row {
                 id: chips
+                objectName: "todayHeroChips"
+                // At the far end beside the figure; at the start on a line of its own.
+                x: figureRow.oneLine !== figureRow.mirrored ? figureRow.width - implicitWidth : 0
+                y: figureRow.oneLine ? (figureRow.height - implicitHeight) / 2
+                                     : figure.implicitHeight + figureRow.gap
                 spacing: 10
                 TodayHeroChip {
                     objectName: "todayHeroProfit"
