@@ -56,17 +56,24 @@ QStringList loadShippedFonts()
     return families;
 }
 
-QStringList scriptFallbackFamilies(const QString &language)
+QString ownScriptFamily(const QString &language)
 {
     const QString base = language.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
-    QStringList families{kNaskh, kBengali, kDevanagari, kNastaliq, kRiyal};
-    QString own;
     if (base == QLatin1String("ur"))
-        own = kNastaliq;
-    else if (base == QLatin1String("bn"))
-        own = kBengali;
-    else if (base == QLatin1String("hi") || base == QLatin1String("ne"))
-        own = kDevanagari;
+        return kNastaliq;
+    if (base == QLatin1String("ar"))
+        return kNaskh;
+    if (base == QLatin1String("bn"))
+        return kBengali;
+    if (base == QLatin1String("hi") || base == QLatin1String("ne"))
+        return kDevanagari;
+    return {};
+}
+
+QStringList scriptFallbackFamilies(const QString &language)
+{
+    QStringList families{kNaskh, kBengali, kDevanagari, kNastaliq, kRiyal};
+    const QString own = ownScriptFamily(language);
     if (!own.isEmpty())
         families.move(families.indexOf(own), 0);
     // The body face right after the first: a run of a script the asked-for face lacks is drawn from this list

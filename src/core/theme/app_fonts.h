@@ -17,6 +17,12 @@ QStringList loadShippedFonts();
 // sign of another script still draws from a shipped font.
 QStringList scriptFallbackFamilies(const QString &language);
 
+// The shipped face `language`'s readers expect its script in (Urdu in Nastaliq, Arabic in Naskh, Bengali and
+// Devanagari in theirs), or an empty text for a language the body face draws. A text that names a language in
+// its own words (the language menu) is drawn in it whatever the interface language: the fallbacks follow the
+// interface language, so under Urdu an Arabic name would be drawn in Nastaliq.
+QString ownScriptFamily(const QString &language);
+
 // Makes the families the views name (body, display, monospaced) fall back to scriptFallbackFamilies(language)
 // before any font of the system, and drops the font engines made under the previous order, so text laid out
 // from now on follows it. Start-up calls it once the language is known and again on every switch, before the

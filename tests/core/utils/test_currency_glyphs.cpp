@@ -1,5 +1,6 @@
 // Signs and scripts the usual font families lack still need a glyph the app ships: the currency signs of the
 // markets, and the text of every interface language, drawn from the shipped fonts alone.
+#include "core/layout/language_picker_state.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/markets.h"
 
@@ -165,6 +166,48 @@ private slots:
                                   .arg(ink.top()).arg(ink.bottom()).arg(line.height());
         // Half a pixel either way is the edge of an antialiased stroke.
         QVERIFY2(ink.top() >= line.y() - 0.5 && ink.bottom() <= line.y() + line.height() + 0.5, qPrintable(where));
+    }
+
+    // The language menu names each language in its own words and its own script's face, whatever the interface
+    // language: under Urdu the fallbacks put Nastaliq first, and "العربية" came out in it.
+    void languageNamesDrawInTheirOwnFace_data()
+    {
+        QTest::addColumn<QString>("interface");
+        for (const char *language : {"en", "ar", "ur", "bn"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    void languageNamesDrawInTheirOwnFace()
+    {
+        QFETCH(QString, interface);
+        useScriptFontsFor(interface);
+        const auto english = qScopeGuard([] { useScriptFontsFor(QStringLiteral("en")); });
+        LanguagePickerState state;
+        state.setLocaleAccess([interface] { return interface; }, [](const QString &) {});
+        const QHash<QString, QString> expected{{"en", "Open Sans"},           {"bn", "Noto Sans Bengali"},
+                                               {"hi", "Noto Sans Devanagari"}, {"ne", "Noto Sans Devanagari"},
+                                               {"ar", "Noto Naskh Arabic"},    {"ur", "Noto Nastaliq Urdu"},
+                                               {"es", "Open Sans"},           {"it", "Open Sans"},
+                                               {"pt", "Open Sans"}};
+        for (const QVariant &entry : state.options()) {
+            const QVariantMap option = entry.toMap();
+            const QString code = option.value("code").toString();
+            // As the menu asks for it: the option's face, else the body face.
+            QFont font(option.value("nameFamily").toString().isEmpty() ? QStringLiteral("Open Sans")
+                                                                       : option.value("nameFamily").toString());
+            font.setPixelSize(13);
+            font.setWeight(QFont::DemiBold);
+            for (const QString &key : {QStringLiteral("nativeName"), QStringLiteral("shortLabel")}) {
+                QTextLayout layout(option.value(key).toString(), font);
+                layout.beginLayout();
+                layout.createLine();
+                layout.endLayout();
+                for (const QGlyphRun &run : layout.glyphRuns())
+                    QVERIFY2(run.rawFont().familyName() == expected.value(code),
+                             qPrintable(code + QStringLiteral(" ") + key + QStringLiteral(": ") +
+                                        run.rawFont().familyName()));
+            }
+        }
     }
 
     void theShippedFontsAreRegisteredAtStartWithTheirLicences()
