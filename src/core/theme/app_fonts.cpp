@@ -5,6 +5,12 @@
 #include <QDirIterator>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace tillora {
 
@@ -80,6 +86,29 @@ QStringList scriptFallbackFamilies(const QString &language)
     // alone, so without it a "·" between Hindi words would come from whichever script face happens to have one.
     families.insert(1, kBody);
     return families;
+}
+
+int nastaliqInkCentreShift(const QString &text, const QFont &font)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    bool nastaliq = false;
+    QRectF ink;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        nastaliq = nastaliq || run.rawFont().familyName() == kNastaliq;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            ink |= run.rawFont().pathForGlyph(glyphs.at(i)).boundingRect().translated(at.at(i));
+    }
+    if (!nastaliq || ink.isEmpty())
+        return 0;
+    return int(std::lround(line.y() + line.height() / 2 - ink.center().y()));
 }
 
 void useScriptFontsFor(const QString &language)

@@ -210,6 +210,55 @@ private slots:
         }
     }
 
+    // A chip centres its label by the label's box; an Urdu line's box is as tall as Nastaliq's highest strokes, so
+    // a short word sat low in it. The shift puts the ink in the middle; text of every other script keeps its place.
+    void urduInkCentresInItsLine_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("moves");
+        QTest::addColumn<qreal>("offUnmoved"); // at least this far off the middle without the shift
+        QTest::newRow("ur all") << "ur" << QStringLiteral("سب") << true << 3.0;
+        QTest::newRow("ur loose, tall strokes") << "ur" << QStringLiteral("کھلا مال") << true << 0.0;
+        QTest::newRow("ur latin") << "ur" << QStringLiteral("BKASH") << false << 0.0;
+        QTest::newRow("ar all") << "ar" << QStringLiteral("الكل") << false << 0.0;
+        QTest::newRow("en all") << "en" << QStringLiteral("All") << false << 0.0;
+        QTest::newRow("bn all") << "bn" << QStringLiteral("সব") << false << 0.0;
+        QTest::newRow("hi all") << "hi" << QStringLiteral("सभी") << false << 0.0;
+        QTest::newRow("empty") << "ur" << QString() << false << 0.0;
+    }
+
+    void urduInkCentresInItsLine()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(bool, moves);
+        QFETCH(qreal, offUnmoved);
+        useScriptFontsFor(language);
+        const auto english = qScopeGuard([] { useScriptFontsFor(QStringLiteral("en")); });
+        QFont font(QStringLiteral("Open Sans"));
+        font.setPixelSize(13);
+        font.setWeight(QFont::DemiBold);
+        const int shift = nastaliqInkCentreShift(text, font);
+        if (!moves) {
+            QCOMPARE(shift, 0);
+            return;
+        }
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        QRectF ink;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            for (int i = 0; i < glyphs.size(); ++i)
+                ink |= run.rawFont().pathForGlyph(glyphs.at(i)).boundingRect().translated(run.positions().at(i));
+        }
+        const qreal off = line.y() + line.height() / 2 - ink.center().y();
+        QVERIFY2(std::abs(off) >= offUnmoved, qPrintable(QString::number(off)));
+        QVERIFY2(std::abs(off - shift) <= 0.5, qPrintable(QStringLiteral("%1 by %2").arg(off).arg(shift)));
+    }
+
     void theShippedFontsAreRegisteredAtStartWithTheirLicences()
     {
         const QStringList &families = m_registered;
