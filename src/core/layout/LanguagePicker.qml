@@ -107,6 +107,7 @@ Item {
                             color: modelData.selected ? AppTheme.primary : AppTheme.secondary
                             Label {
                                 anchors.centerIn: parent
+                                font.family: modelData.nameFamily || AppTheme.bodyFont
                                 font.pixelSize: 11
                                 font.bold: true
                                 color: modelData.selected ? "#FFFFFF" : AppTheme.onSurface
@@ -119,6 +120,9 @@ Item {
                             Label {
                                 width: parent.width
                                 elide: Text.ElideRight
+                                // In its own script's face whatever the interface language (Arabic in Naskh
+                                // under Urdu too).
+                                font.family: modelData.nameFamily || AppTheme.bodyFont
                                 font.pixelSize: 13
                                 font.weight: Font.DemiBold
                                 color: AppTheme.onSurface

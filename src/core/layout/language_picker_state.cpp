@@ -1,6 +1,7 @@
 #include "language_picker_state.h"
 
 #include "core/services/translations.h"
+#include "core/theme/app_fonts.h"
 
 #include <QLocale>
 #include <QVariantMap>
@@ -76,6 +77,7 @@ QVariantList LanguagePickerState::options() const
                                {QStringLiteral("shortLabel"), option.shortLabel},
                                {QStringLiteral("nativeName"), option.nativeName},
                                {QStringLiteral("englishName"), option.englishName},
+                               {QStringLiteral("nameFamily"), ownScriptFamily(option.code)},
                                {QStringLiteral("selected"), option.code == code}});
     return out;
 }

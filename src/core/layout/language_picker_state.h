@@ -31,7 +31,8 @@ class LanguagePickerState : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QString currentCode READ currentCode NOTIFY changed)
     Q_PROPERTY(QString shortLabel READ shortLabel NOTIFY changed)
-    // [{ code, shortLabel, nativeName, englishName, selected }]
+    // [{ code, shortLabel, nativeName, englishName, nameFamily, selected }]; nameFamily: the face the names are
+    // drawn in (the language's own script face, empty for the body face)
     Q_PROPERTY(QVariantList options READ options NOTIFY changed)
     Q_PROPERTY(bool menuOpen READ menuOpen WRITE setMenuOpen NOTIFY menuOpenChanged)
 

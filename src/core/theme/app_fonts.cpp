@@ -5,6 +5,12 @@
 #include <QDirIterator>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QPainterPath>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace tillora {
 
@@ -56,23 +62,53 @@ QStringList loadShippedFonts()
     return families;
 }
 
-QStringList scriptFallbackFamilies(const QString &language)
+QString ownScriptFamily(const QString &language)
 {
     const QString base = language.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
-    QStringList families{kNaskh, kBengali, kDevanagari, kNastaliq, kRiyal};
-    QString own;
     if (base == QLatin1String("ur"))
-        own = kNastaliq;
-    else if (base == QLatin1String("bn"))
-        own = kBengali;
-    else if (base == QLatin1String("hi") || base == QLatin1String("ne"))
-        own = kDevanagari;
+        return kNastaliq;
+    if (base == QLatin1String("ar"))
+        return kNaskh;
+    if (base == QLatin1String("bn"))
+        return kBengali;
+    if (base == QLatin1String("hi") || base == QLatin1String("ne"))
+        return kDevanagari;
+    return {};
+}
+
+QStringList scriptFallbackFamilies(const QString &language)
+{
+    QStringList families{kNaskh, kBengali, kDevanagari, kNastaliq, kRiyal};
+    const QString own = ownScriptFamily(language);
     if (!own.isEmpty())
         families.move(families.indexOf(own), 0);
     // The body face right after the first: a run of a script the asked-for face lacks is drawn from this list
     // alone, so without it a "·" between Hindi words would come from whichever script face happens to have one.
     families.insert(1, kBody);
     return families;
+}
+
+int nastaliqInkCentreShift(const QString &text, const QFont &font)
+{
+    if (text.isEmpty())
+        return 0;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e6);
+    layout.endLayout();
+    bool nastaliq = false;
+    QRectF ink;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        nastaliq = nastaliq || run.rawFont().familyName() == kNastaliq;
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            ink |= run.rawFont().pathForGlyph(glyphs.at(i)).boundingRect().translated(at.at(i));
+    }
+    if (!nastaliq || ink.isEmpty())
+        return 0;
+    return int(std::lround(line.y() + line.height() / 2 - ink.center().y()));
 }
 
 void useScriptFontsFor(const QString &language)

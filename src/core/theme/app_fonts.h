@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,18 @@ QStringList loadShippedFonts();
 // one script), the body face for the punctuation inside such text, then the other script faces, so a name or a
 // sign of another script still draws from a shipped font.
 QStringList scriptFallbackFamilies(const QString &language);
+
+// The shipped face `language`'s readers expect its script in (Urdu in Nastaliq, Arabic in Naskh, Bengali and
+// Devanagari in theirs), or an empty text for a language the body face draws. A text that names a language in
+// its own words (the language menu) is drawn in it whatever the interface language: the fallbacks follow the
+// interface language, so under Urdu an Arabic name would be drawn in Nastaliq.
+QString ownScriptFamily(const QString &language);
+
+// How far a one-line `text` in `font` moves down (negative: up), in whole pixels, so its drawn ink sits in the
+// middle of its line's box; 0 for a text without Nastaliq. The line takes Nastaliq's tall ascent, kept for the
+// strokes that rise high, so a short Urdu word centred by its box sat low in a chip; other scripts centre by
+// their box as they always have.
+int nastaliqInkCentreShift(const QString &text, const QFont &font);
 
 // Makes the families the views name (body, display, monospaced) fall back to scriptFallbackFamilies(language)
 // before any font of the system, and drops the font engines made under the previous order, so text laid out

@@ -1,5 +1,7 @@
 #include "app_theme.h"
 
+#include "core/theme/app_fonts.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
@@ -27,6 +29,11 @@ void AppTheme::applyTo(QGuiApplication &app)
     QFont font(QStringLiteral("Open Sans"));
     font.setStyleHint(QFont::SansSerif);
     app.setFont(font);
+}
+
+int AppTheme::inkCentreShift(const QString &text, const QFont &font) const
+{
+    return nastaliqInkCentreShift(text, font);
 }
 
 AppTheme *AppTheme::create(QQmlEngine *, QJSEngine *) { return new AppTheme; }

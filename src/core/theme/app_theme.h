@@ -44,6 +44,9 @@ class AppTheme : public QObject {
     Q_PROPERTY(int sheetDialogFrom MEMBER m_sheetDialogFrom CONSTANT)
 
 public:
+    // nastaliqInkCentreShift() for the views: a label moved by it has its Urdu ink in the middle of its box.
+    Q_INVOKABLE int inkCentreShift(const QString &text, const QFont &font) const;
+
     // Colour scheme.
     static constexpr QRgb kPrimary = 0x2563EB;
     static constexpr QRgb kOnPrimary = 0xFFFFFF;

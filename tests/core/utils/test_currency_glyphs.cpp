@@ -1,5 +1,6 @@
 // Signs and scripts the usual font families lack still need a glyph the app ships: the currency signs of the
 // markets, and the text of every interface language, drawn from the shipped fonts alone.
+#include "core/layout/language_picker_state.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/markets.h"
 
@@ -165,6 +166,97 @@ private slots:
                                   .arg(ink.top()).arg(ink.bottom()).arg(line.height());
         // Half a pixel either way is the edge of an antialiased stroke.
         QVERIFY2(ink.top() >= line.y() - 0.5 && ink.bottom() <= line.y() + line.height() + 0.5, qPrintable(where));
+    }
+
+    // The language menu names each language in its own words and its own script's face, whatever the interface
+    // language: under Urdu the fallbacks put Nastaliq first, and "العربية" came out in it.
+    void languageNamesDrawInTheirOwnFace_data()
+    {
+        QTest::addColumn<QString>("interface");
+        for (const char *language : {"en", "ar", "ur", "bn"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    void languageNamesDrawInTheirOwnFace()
+    {
+        QFETCH(QString, interface);
+        useScriptFontsFor(interface);
+        const auto english = qScopeGuard([] { useScriptFontsFor(QStringLiteral("en")); });
+        LanguagePickerState state;
+        state.setLocaleAccess([interface] { return interface; }, [](const QString &) {});
+        const QHash<QString, QString> expected{{"en", "Open Sans"},           {"bn", "Noto Sans Bengali"},
+                                               {"hi", "Noto Sans Devanagari"}, {"ne", "Noto Sans Devanagari"},
+                                               {"ar", "Noto Naskh Arabic"},    {"ur", "Noto Nastaliq Urdu"},
+                                               {"es", "Open Sans"},           {"it", "Open Sans"},
+                                               {"pt", "Open Sans"}};
+        for (const QVariant &entry : state.options()) {
+            const QVariantMap option = entry.toMap();
+            const QString code = option.value("code").toString();
+            // As the menu asks for it: the option's face, else the body face.
+            QFont font(option.value("nameFamily").toString().isEmpty() ? QStringLiteral("Open Sans")
+                                                                       : option.value("nameFamily").toString());
+            font.setPixelSize(13);
+            font.setWeight(QFont::DemiBold);
+            for (const QString &key : {QStringLiteral("nativeName"), QStringLiteral("shortLabel")}) {
+                QTextLayout layout(option.value(key).toString(), font);
+                layout.beginLayout();
+                layout.createLine();
+                layout.endLayout();
+                for (const QGlyphRun &run : layout.glyphRuns())
+                    QVERIFY2(run.rawFont().familyName() == expected.value(code),
+                             qPrintable(code + QStringLiteral(" ") + key + QStringLiteral(": ") +
+                                        run.rawFont().familyName()));
+            }
+        }
+    }
+
+    // A chip centres its label by the label's box; an Urdu line's box is as tall as Nastaliq's highest strokes, so
+    // a short word sat low in it. The shift puts the ink in the middle; text of every other script keeps its place.
+    void urduInkCentresInItsLine_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("moves");
+        QTest::addColumn<qreal>("offUnmoved"); // at least this far off the middle without the shift
+        QTest::newRow("ur all") << "ur" << QStringLiteral("سب") << true << 3.0;
+        QTest::newRow("ur loose, tall strokes") << "ur" << QStringLiteral("کھلا مال") << true << 0.0;
+        QTest::newRow("ur latin") << "ur" << QStringLiteral("BKASH") << false << 0.0;
+        QTest::newRow("ar all") << "ar" << QStringLiteral("الكل") << false << 0.0;
+        QTest::newRow("en all") << "en" << QStringLiteral("All") << false << 0.0;
+        QTest::newRow("bn all") << "bn" << QStringLiteral("সব") << false << 0.0;
+        QTest::newRow("hi all") << "hi" << QStringLiteral("सभी") << false << 0.0;
+        QTest::newRow("empty") << "ur" << QString() << false << 0.0;
+    }
+
+    void urduInkCentresInItsLine()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(bool, moves);
+        QFETCH(qreal, offUnmoved);
+        useScriptFontsFor(language);
+        const auto english = qScopeGuard([] { useScriptFontsFor(QStringLiteral("en")); });
+        QFont font(QStringLiteral("Open Sans"));
+        font.setPixelSize(13);
+        font.setWeight(QFont::DemiBold);
+        const int shift = nastaliqInkCentreShift(text, font);
+        if (!moves) {
+            QCOMPARE(shift, 0);
+            return;
+        }
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        QRectF ink;
+        for (const QGlyphRun &run : layout.glyphRuns()) {
+            const QList<quint32> glyphs = run.glyphIndexes();
+            for (int i = 0; i < glyphs.size(); ++i)
+                ink |= run.rawFont().pathForGlyph(glyphs.at(i)).boundingRect().translated(run.positions().at(i));
+        }
+        const qreal off = line.y() + line.height() / 2 - ink.center().y();
+        QVERIFY2(std::abs(off) >= offUnmoved, qPrintable(QString::number(off)));
+        QVERIFY2(std::abs(off - shift) <= 0.5, qPrintable(QStringLiteral("%1 by %2").arg(off).arg(shift)));
     }
 
     void theShippedFontsAreRegisteredAtStartWithTheirLicences()

@@ -365,10 +365,13 @@ Pane {
                 color: chip.selected ? "#FFFFFF" : "#64748B"
             }
             Label {
+                id: chipLabel
                 text: chip.text
                 color: chip.selected ? "#FFFFFF" : "#64748B"
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
+                // An Urdu word is centred by its ink: its line is as tall as Nastaliq's highest strokes.
+                transform: Translate { y: AppTheme.inkCentreShift(chipLabel.text, chipLabel.font) }
             }
         }
     }
