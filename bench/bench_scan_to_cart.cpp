@@ -79,6 +79,14 @@ double percentile(QList<double> values, double p)
     return values.at(std::min<qsizetype>(values.size() - 1, qsizetype(p * double(values.size()))));
 }
 
+// The cart's draft read back and the whole catalogue loaded, no sync running.
+bool untilLoaded(const CartProvider &cart, const ProductProvider &catalogue)
+{
+    return QTest::qWaitFor(
+        [&] { return cart.isDraftRestored() && catalogue.allProductCount() == kProducts && !catalogue.isSyncRunning(); },
+        60000);
+}
+
 class NullPresenter final : public PosScreenPresenter {
 public:
     QCoro::Task<std::optional<double>> showNumpad(NumpadRequest) override { co_return std::nullopt; }
@@ -313,12 +321,7 @@ private slots:
         screen.start();
         ProductProvider *catalogue = screen.productProvider();
         CartProvider *cart = screen.cartProvider();
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return cart->isDraftRestored() && catalogue->allProductCount() == kProducts &&
-                       !catalogue->isSyncRunning();
-            },
-            60000));
+        QVERIFY(untilLoaded(*cart, *catalogue));
 
         QRandomGenerator random(20261216);
         QList<int> basket;
@@ -381,12 +384,7 @@ private slots:
         screen.start();
         ProductProvider *catalogue = screen.productProvider();
         CartProvider *cart = screen.cartProvider();
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                return cart->isDraftRestored() && catalogue->allProductCount() == kProducts &&
-                       !catalogue->isSyncRunning();
-            },
-            60000));
+        QVERIFY(untilLoaded(*cart, *catalogue));
         // Every name ends in " g": the search lists the whole catalogue.
         screen.setSearchText(QStringLiteral("g"));
         QVERIFY(QTest::qWaitFor([&] { return catalogue->products().size() == kProducts; }, 10000));

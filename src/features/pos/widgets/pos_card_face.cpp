@@ -155,7 +155,8 @@ size_t qHash(const BackgroundKey &k, size_t seed = 0)
 PosCardFace::PosCardFace(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
-    connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, &PosCardFace::fontsChanged);
+    // A language switch re-registers the script fallbacks: the texts are laid out again.
+    connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, &PosCardFace::invalidate);
 }
 
 PosCardFace::~PosCardFace() = default;
@@ -331,8 +332,6 @@ void PosCardFace::changeLook()
     update();
     emit lookChanged();
 }
-
-void PosCardFace::fontsChanged() { invalidate(); }
 
 void PosCardFace::invalidate()
 {

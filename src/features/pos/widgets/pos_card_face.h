@@ -166,7 +166,6 @@ private:
     Paint currentPaint() const;
     const Layout &layout() const;
     void relayout() const;
-    void fontsChanged();
     void invalidate();
     void paintFace(QPainter &painter, const Paint &paint) const;
 
