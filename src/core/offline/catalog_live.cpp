@@ -2,6 +2,7 @@
 
 #include "cached_products.h"
 #include "catalog_events.h"
+#include "ring_gate.h"
 
 #include "core/db/app_database.h"
 #include "core/network/api_cache_manager.h"
@@ -32,7 +33,7 @@ const QString kProductAnswers = QStringLiteral("/products");
 CatalogLive::CatalogLive(AppDatabase *database, AppStateProvider &appState, AuthProvider &auth, AppLifecycle &lifecycle,
                          HttpClient &client, TimerFactory &timers, QObject *parent)
     : QObject(parent), m_database(database), m_appState(appState), m_auth(auth), m_lifecycle(lifecycle),
-      m_client(client), m_timers(timers)
+      m_client(client), m_timers(timers), m_gate(std::make_unique<RingGate>([this] { passRing(); }, timers))
 {
 }
 
@@ -92,7 +93,7 @@ void CatalogLive::reconcile()
         m_running = true;
         ensureEvents().start();
     }
-    onRing(); // whatever changed while the stream was off
+    m_gate->passNow(); // whatever changed while the stream was off, at once
 }
 
 void CatalogLive::stopStream()
@@ -100,6 +101,7 @@ void CatalogLive::stopStream()
     if (!m_running)
         return;
     m_running = false;
+    m_gate->reset();
     if (m_events)
         m_events->stop();
 }
@@ -122,6 +124,11 @@ void CatalogLive::onLifecycle(AppLifecycle::State state)
 }
 
 void CatalogLive::onRing()
+{
+    m_gate->ring();
+}
+
+void CatalogLive::passRing()
 {
     ApiCacheManager::instance().markStalePrefix(kProductAnswers);
     if (m_claims == 0 && m_database)

@@ -17,12 +17,14 @@ class AppStateProvider;
 class AuthProvider;
 class CatalogEvents;
 class HttpClient;
+class RingGate;
 
 // Keeps the catalogue change stream open exactly while someone is signed in (a token that has
 // not expired) and the app is in front, and restarts it when the user switches store. On
 // every ring it marks the cached product answers stale, starts a refresh of the product cache
-// (unless a screen has claimed that job) and tells listeners through rings(). Created once at
-// start-up and attached; lives for the process.
+// (unless a screen has claimed that job) and tells listeners through rings(). The stream's
+// rings are gathered first (RingGate): a burst passes as one ring at most every quarter of a
+// second, the last one always. Created once at start-up and attached; lives for the process.
 //
 // After the server refused the stream (401 or 403) the stream stays off, but this holder still
 // counts it as running: only a store switch, or a sign-out and a new sign-in, try again.
@@ -56,7 +58,7 @@ public:
     CatalogEvents *events() const { return m_events.get(); }
 
 signals:
-    // After every ring, once the refresh (if any) has been started.
+    // After every ring that passed the gate, once the refresh (if any) has been started.
     void rings();
 
 private:
@@ -64,6 +66,7 @@ private:
     void stopStream();
     void onLifecycle(AppLifecycle::State state);
     void onRing();
+    void passRing();
     CatalogEvents &ensureEvents();
 
     QPointer<AppDatabase> m_database;
@@ -72,6 +75,7 @@ private:
     AppLifecycle &m_lifecycle;
     HttpClient &m_client;
     TimerFactory &m_timers;
+    std::unique_ptr<RingGate> m_gate; // before the stream that rings into it
     std::unique_ptr<CatalogEvents> m_events;
 
     bool m_attached = false;

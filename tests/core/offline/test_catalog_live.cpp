@@ -14,6 +14,7 @@
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_events.h"
 #include "core/offline/catalog_live.h"
+#include "core/offline/ring_gate.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "platform/preferences.h"
@@ -309,6 +310,7 @@ private slots:
         m_live->attach();
         QTRY_VERIFY(!m_live->events()->isRunning());
         QVERIFY(m_live->isRunning());
+        m_timers->advance(RingGate::kWindow); // the start's ring window ends
         QCOMPARE(m_timers->activeCount(), 0); // no reconnect
 
         awaitTask(m_auth->updateUser(user()));
@@ -321,7 +323,7 @@ private slots:
         QCOMPARE(m_backend->count(kGet, kEvents), 2);
     }
 
-    void everyDataLineRingsAndRefreshesOnceMore()
+    void aBurstOfDataLinesRingsOnceWhenTheWindowEnds()
     {
         signIn();
         m_live->attach();
@@ -329,12 +331,48 @@ private slots:
         QVERIFY(refreshDone());
         m_backend->clearRequests();
 
+        // Inside the window the start's ring opened: held, and passed as one when it ends.
         m_backend->pushToStreams(kEvents,
                                  "data: {\"id\":\"p1\"}\n\ndata: {\"id\":\"p2\"}\n\ndata: {\"id\":\"p3\"}\n\n");
-        QTRY_COMPARE(m_rings->size(), 4);
+        settle();
+        QCOMPARE(m_rings->size(), 1);
+        QCOMPARE(m_backend->count(kGet, kSync), 0);
+        m_timers->advance(RingGate::kWindow);
+        QCOMPARE(m_rings->size(), 2);
         QVERIFY(refreshDone());
-        // The first ring starts a refresh; the others join it and add one more run.
-        QCOMPARE(m_backend->count(kGet, kSync), 2);
+        QCOMPARE(m_backend->count(kGet, kSync), 1);
+        m_timers->advance(RingGate::kWindow);
+        QCOMPARE(m_rings->size(), 2);
+    }
+
+    // A thousand changes a second for ten seconds (a bulk re-pricing in the back office): a few
+    // delta syncs a second, not one per change, and the last change is fetched.
+    void aBusyStreamCostsAFewSyncsASecond()
+    {
+        signIn();
+        m_live->attach();
+        QVERIFY(waitForStreams(1));
+        QVERIFY(refreshDone());
+        m_backend->clearRequests();
+        m_rings->clear();
+
+        QByteArray quarter; // 250 changes
+        for (int i = 0; i < 250; ++i)
+            quarter += "data: {\"id\":\"p" + QByteArray::number(i) + "\"}\n\n";
+        const int quarters = 40;
+        for (int q = 0; q < quarters; ++q) {
+            m_backend->pushToStreams(kEvents, quarter);
+            QTest::qWait(5);
+            m_timers->advance(RingGate::kWindow);
+        }
+        settle();
+        m_timers->advance(RingGate::kWindow); // the last change, one window after it came
+        QVERIFY(refreshDone());
+
+        QVERIFY2(m_rings->size() <= quarters + 2, qPrintable(QString::number(m_rings->size())));
+        QVERIFY(m_rings->size() >= 2);
+        // A refresh under way takes the rings that come meanwhile as one more run.
+        QVERIFY2(m_backend->count(kGet, kSync) <= quarters + 3, qPrintable(QString::number(m_backend->count(kGet, kSync))));
     }
 
     void claimedRingsLeaveTheCacheAlone()
@@ -348,6 +386,7 @@ private slots:
         signIn();
         m_live->attach();
         QVERIFY(waitForStreams(1));
+        m_timers->advance(RingGate::kWindow);
         m_backend->pushToStreams(kEvents, "data: x\n");
         QTRY_COMPARE(m_rings->size(), 2);
         settle();
@@ -355,6 +394,7 @@ private slots:
 
         second();
         QCOMPARE(m_live->claimCount(), 0);
+        m_timers->advance(RingGate::kWindow);
         m_backend->pushToStreams(kEvents, "data: y\n");
         QTRY_COMPARE(m_rings->size(), 3);
         QVERIFY(waitForRequests(kSync, 1));

@@ -7,6 +7,7 @@
 #include "core/offline/catalog_events.h"
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_pool.h"
+#include "core/offline/ring_gate.h"
 #include "core/services/follow_language.h"
 #include "core/utils/active_store.h"
 #include "domain/malformed_response.h"
@@ -678,18 +679,21 @@ void ProductProvider::startLive()
         return;
     if (!m_live) {
         QPointer<ProductProvider> self(this);
-        m_live = std::make_unique<CatalogEvents>(
+        m_liveGate = std::make_unique<RingGate>(
             [self] {
                 if (self && !self->m_disposed)
                     self->fetchProducts(true);
             },
-            m_client, m_timers);
+            m_timers);
+        m_live = std::make_unique<CatalogEvents>([gate = m_liveGate.get()] { gate->ring(); }, m_client, m_timers);
     }
     m_live->start();
 }
 
 void ProductProvider::stopLive()
 {
+    if (m_liveGate)
+        m_liveGate->reset();
     if (m_live)
         m_live->stop();
 }

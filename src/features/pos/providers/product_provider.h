@@ -26,6 +26,7 @@ namespace tillora {
 
 class AppDatabase;
 class CatalogEvents;
+class RingGate;
 class HttpClient;
 class Preferences;
 
@@ -208,6 +209,8 @@ private:
     bool m_disposed = false;
     HttpClient &m_client;
     TimerFactory &m_timers;
+    // Before the stream, which rings into it, so that it outlives the stream.
+    std::unique_ptr<RingGate> m_liveGate; // a burst of changes costs a few syncs, the last one always
     std::unique_ptr<CatalogEvents> m_live;
     std::optional<ProductSyncRun> m_running;
     bool m_again = false;

@@ -11,6 +11,7 @@
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
 #include "core/offline/cached_products.h"
+#include "core/offline/ring_gate.h"
 #include "features/pos/providers/product_provider.h"
 #include "platform/preferences.h"
 
@@ -654,6 +655,20 @@ private slots:
         QTRY_COMPARE(idsOf(provider->allProducts()), (QStringList{"p1", "p2"}));
         QCOMPARE(loadingAtRequest, QList<bool>{false}); // silent
         QCOMPARE(cursorQuery(m_backend->requestsTo("GET", "/products/sync").last()), QStringLiteral("c1"));
+
+        // A burst inside the window the first change opened: one sync when it ends, and it
+        // brings the last change.
+        m_backend->enqueue("GET", "/products/sync", syncPage(productsJson({"p3"}), {}, "c3", false));
+        QByteArray burst;
+        for (int i = 0; i < 200; ++i)
+            burst += "data: {\"id\":\"p3\"}\n\n";
+        m_backend->pushToStreams("/products/events", burst);
+        QTest::qWait(100);
+        QCOMPARE(m_backend->count("GET", "/products/sync"), 2);
+        m_timers->advance(RingGate::kWindow);
+        QTRY_COMPARE(idsOf(provider->allProducts()), (QStringList{"p1", "p2", "p3"}));
+        QTest::qWait(50);
+        QCOMPARE(m_backend->count("GET", "/products/sync"), 3);
 
         provider->stopLive();
         QVERIFY(!provider->isLive());
