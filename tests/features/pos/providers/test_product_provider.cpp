@@ -659,16 +659,17 @@ private slots:
         // A burst inside the window the first change opened: one sync when it ends, and it
         // brings the last change.
         m_backend->enqueue("GET", "/products/sync", syncPage(productsJson({"p3"}), {}, "c3", false));
+        const int syncs = m_backend->count("GET", "/products/sync");
         QByteArray burst;
         for (int i = 0; i < 200; ++i)
             burst += "data: {\"id\":\"p3\"}\n\n";
         m_backend->pushToStreams("/products/events", burst);
         QTest::qWait(100);
-        QCOMPARE(m_backend->count("GET", "/products/sync"), 2);
+        QCOMPARE(m_backend->count("GET", "/products/sync"), syncs);
         m_timers->advance(RingGate::kWindow);
         QTRY_COMPARE(idsOf(provider->allProducts()), (QStringList{"p1", "p2", "p3"}));
         QTest::qWait(50);
-        QCOMPARE(m_backend->count("GET", "/products/sync"), 3);
+        QCOMPARE(m_backend->count("GET", "/products/sync"), syncs + 1);
 
         provider->stopLive();
         QVERIFY(!provider->isLive());
