@@ -15,6 +15,57 @@ function(tillora_add_sources)
     endforeach()
     target_sources(tillora_app PRIVATE ${files})
     target_include_directories(tillora_app PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    tillora_unity_groups(${files})
+endfunction()
+
+# Unity builds: about half of each file's compile time was parsing the same Qt and QCoro headers,
+# so the app library compiles the C++ files of one folder together, a few at a time
+# (TILLORA_UNITY_BUILD, on by default; -DTILLORA_UNITY_BUILD=OFF compiles every file alone).
+# Groups never reach across folders, so a new file can only meet its own siblings. Files of one
+# group share their anonymous namespaces: two helpers of the same name clash, and the second file
+# goes into tillora_compile_alone() (or a helper is renamed).
+set(TILLORA_UNITY_GROUP_SIZE 8)
+function(tillora_unity_groups)
+    if(NOT TILLORA_UNITY_BUILD)
+        return()
+    endif()
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(MAKE_C_IDENTIFIER "${folder}" folder)
+    set(index 0)
+    foreach(f IN LISTS ARGN)
+        if(f MATCHES "\\.cpp$")
+            math(EXPR chunk "${index} / ${TILLORA_UNITY_GROUP_SIZE}")
+            set_source_files_properties(${f} TARGET_DIRECTORY tillora_app PROPERTIES UNITY_GROUP "${folder}_${chunk}")
+            math(EXPR index "${index} + 1")
+        endif()
+    endforeach()
+endfunction()
+
+# tillora_compile_alone(<files...>): files of the current folder kept out of its unity group,
+# because a file-local helper shares its name with one of a sibling.
+function(tillora_compile_alone)
+    foreach(f IN LISTS ARGN)
+        set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${f} TARGET_DIRECTORY tillora_app
+            PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+endfunction()
+
+# The C++ that the QML compiler generates (one file per view, everything inside a namespace of
+# its own, including the same Qt headers) is compiled in groups of 40: that was a third of the
+# whole build, nearly all of it the headers. Call after qt_add_qml_module.
+function(tillora_unity_qml target)
+    if(NOT TILLORA_UNITY_BUILD)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    list(FILTER sources INCLUDE REGEX "/\\.rcc/qmlcache/${target}_.*_qml\\.cpp$")
+    list(SORT sources)
+    set(index 0)
+    foreach(f IN LISTS sources)
+        math(EXPR chunk "${index} / 40")
+        set_source_files_properties(${f} PROPERTIES UNITY_GROUP "qml_${chunk}")
+        math(EXPR index "${index} + 1")
+    endforeach()
 endfunction()
 
 # Adds QML views of the current folder to the Tillora QML module. The module itself is
@@ -63,12 +114,20 @@ function(tillora_stable_qml_compiler target)
     set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_EXECUTABLE "${wrapper}")
 endfunction()
 
+# Tests, benchmarks and the test tools carry line tables only (-g1): backtraces and sanitizer
+# reports still name the function, file and line, and their full debug information was a quarter
+# of their compile time and most of their link time. The app library keeps full debug information.
+function(tillora_line_tables_only target)
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endfunction()
+
 # tillora_add_test(<name> <sources...>): one QtTest executable, registered with CTest and run
 # under the offscreen platform.
 function(tillora_add_test name)
     qt_add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE tillora_app tillora_test_support Qt6::Test)
     tillora_same_in_every_clone(${name})
+    tillora_line_tables_only(${name})
     tillora_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
@@ -81,6 +140,7 @@ function(tillora_add_bench name)
     qt_add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE tillora_app tillora_test_support Qt6::Test)
     tillora_same_in_every_clone(${name})
+    tillora_line_tables_only(${name})
     tillora_warnings(${name})
     set_property(GLOBAL APPEND PROPERTY TILLORA_BENCHMARKS ${name})
 endfunction()
