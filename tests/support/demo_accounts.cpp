@@ -28,9 +28,11 @@ double money(double value)
     return std::round(value * 100.0) / 100.0;
 }
 
+// A time as the shop back-end writes it: the shop's wall clock with a "Z" (the convention the
+// client reads), from a real instant. Rows keep real instants so they sort and age as time goes.
 QString stamp(const QDateTime &at)
 {
-    return at.toUTC().toString(Qt::ISODateWithMs);
+    return at.toUTC().addSecs(kShopOffsetSecs).toString(Qt::ISODateWithMs);
 }
 
 QJsonValue textOrNull(const QString &text)
@@ -369,7 +371,7 @@ void DemoBook::seed()
         e.amount = amount;
         e.notes = notes;
         e.createdAt = now.addDays(-daysAgo);
-        e.expenseDate = stamp(wallClock(e.createdAt));
+        e.expenseDate = stamp(e.createdAt);
         return e;
     };
     expenses = {

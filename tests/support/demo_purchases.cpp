@@ -27,9 +27,10 @@ double money(double value)
     return std::round(value * 100.0) / 100.0;
 }
 
-QString stamp(const QDateTime &at)
+// Writes a wall-clock value (shopNow() or a day counted from it) as the shop back-end does.
+QString stamp(const QDateTime &wall)
 {
-    return at.toUTC().toString(Qt::ISODateWithMs);
+    return wall.toUTC().toString(Qt::ISODateWithMs);
 }
 
 QDateTime shopNow()
@@ -180,7 +181,7 @@ private:
 
 void DemoPurchaseBook::seed()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = shopNow();
     suppliers = {
         {QStringLiteral("sup-rahman"), QStringLiteral("Rahman Wholesale"), QStringLiteral("+8801911000010"),
          QStringLiteral("Delivers on Tuesdays")},
@@ -269,7 +270,7 @@ void DemoPurchaseBook::absorbWrites()
         p.purchaseDate = date.size() == 10 ? date + QStringLiteral("T12:00:00.000Z") : date;
         p.method = b.value(QStringLiteral("paymentMethod")).toString(QStringLiteral("CASH"));
         p.notes = b.value(QStringLiteral("notes")).toString();
-        p.createdAt = stamp(QDateTime::currentDateTimeUtc());
+        p.createdAt = stamp(shopNow());
         p.updatedAt = p.createdAt;
         for (const SupplierRow &s : suppliers) {
             if (supplierKey(s.name) == supplierKey(p.vendorName))
@@ -564,7 +565,7 @@ void seedDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoWrites> writes)
                        p->purchaseDate = body.value(QStringLiteral("purchaseDate")).toString();
                    if (body.contains(QStringLiteral("notes")))
                        p->notes = body.value(QStringLiteral("notes")).toString();
-                   p->updatedAt = stamp(QDateTime::currentDateTimeUtc());
+                   p->updatedAt = stamp(shopNow());
                    return FakeResponse::json(b.detailJson(*p));
                }));
 
