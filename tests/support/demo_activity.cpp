@@ -16,8 +16,6 @@ namespace tillora::testing {
 
 namespace {
 
-// The demo shop's clock: Asia/Dhaka, six hours ahead of UTC all year.
-constexpr qint64 kShopOffsetSecs = 6 * 3600;
 
 QString param(const RecordedRequest &request, const char *key)
 {
@@ -44,7 +42,7 @@ QDateTime wallOf(const QJsonObject &row)
 // The shop's wall clock of a real instant.
 QDateTime wallClock(const QDateTime &instant)
 {
-    return instant.toUTC().addSecs(kShopOffsetSecs);
+    return instant.toUTC().addSecs(DemoShop::clockOffsetSecs());
 }
 
 struct Period {

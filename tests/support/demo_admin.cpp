@@ -36,11 +36,11 @@ QString isoIn(qint64 seconds)
     return QDateTime::currentDateTimeUtc().addSecs(seconds).toString(Qt::ISODateWithMs);
 }
 
-// When a record was made: the shop's wall clock with a "Z" (Asia/Dhaka, six hours ahead of UTC),
-// as the shop back-end writes its times.
+// When a record was made: the asking shop's wall clock with a "Z", as the shop back-end writes
+// its times.
 QString shopStampNow()
 {
-    return QDateTime::currentDateTimeUtc().addSecs(6 * 3600).toString(Qt::ISODateWithMs);
+    return QDateTime::currentDateTimeUtc().addSecs(DemoShop::clockOffsetSecs()).toString(Qt::ISODateWithMs);
 }
 
 QJsonArray firstUsers()

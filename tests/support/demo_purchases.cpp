@@ -17,9 +17,6 @@ namespace tillora::testing {
 namespace {
 
 const QString kStoreId = QStringLiteral("st-demo-main");
-// The demo shop's clock: Asia/Dhaka, six hours ahead of UTC all year. Payment times are the
-// shop's wall clock written with a "Z", as the client reads them (the same-day undo).
-constexpr qint64 kShopOffsetSecs = 6 * 3600;
 const QString kDuplicateSupplier = QStringLiteral("A supplier with this name already exists.");
 
 double money(double value)
@@ -33,9 +30,11 @@ QString stamp(const QDateTime &wall)
     return wall.toUTC().toString(Qt::ISODateWithMs);
 }
 
+// The asking shop's wall clock (Asia/Dhaka for the demo shop). Payment times are written in it
+// with a "Z", as the client reads them (the same-day undo).
 QDateTime shopNow()
 {
-    return QDateTime::currentDateTimeUtc().addSecs(kShopOffsetSecs);
+    return QDateTime::currentDateTimeUtc().addSecs(DemoShop::clockOffsetSecs());
 }
 
 QString supplierKey(const QString &name)

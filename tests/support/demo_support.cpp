@@ -18,13 +18,11 @@ namespace {
 
 constexpr const char *kBase = "{base}";
 
-// The demo shop's clock: Asia/Dhaka, six hours ahead of UTC all year.
-constexpr qint64 kShopOffsetSecs = 6 * 3600;
 
 // A real instant written as the shop back-end writes its times: the shop's wall clock with a "Z".
 QString stamp(const QDateTime &at)
 {
-    return at.toUTC().addSecs(kShopOffsetSecs).toString(Qt::ISODateWithMs);
+    return at.toUTC().addSecs(DemoShop::clockOffsetSecs()).toString(Qt::ISODateWithMs);
 }
 
 FakeResponse unauthorised()
