@@ -203,10 +203,11 @@ QVariant CartLinesModel::data(const QModelIndex &index, int role) const
     case LineTotalTextRole:
         return formatMoney(line.unitPrice * line.quantity, lang);
     case CompactPriceTextRole:
-        return QStringLiteral(" × ") + formatJsNumber(line.quantity) + QLatin1Char(' ') + unitName(line.unit);
+        return QStringLiteral(" × ") + digitsInLanguage(formatJsNumber(line.quantity), lang) + QLatin1Char(' ') +
+               unitName(line.unit);
     case OverstockTextRole:
         return trParams(QStringLiteral("pos.foundAtCounter"),
-                        {{QStringLiteral("count"), formatJsNumber(line.overstock())},
+                        {{QStringLiteral("count"), digitsInLanguage(formatJsNumber(line.overstock()), lang)},
                          {QStringLiteral("unit"), unitName(line.unit)}});
     default:
         return {};
