@@ -223,18 +223,4 @@ QString formatJsNumber(double value)
     return k == 1 ? digits + exponent : digits.left(1) + QLatin1Char('.') + digits.mid(1) + exponent;
 }
 
-QString digitsInLanguage(QString text, const QString &language)
-{
-    return language == QLatin1String("bn") ? toBengaliDigits(std::move(text)) : text;
-}
-
-QString latinDigits(QString text)
-{
-    for (QChar &c : text) {
-        if (c.unicode() >= 0x09E6 && c.unicode() <= 0x09EF)
-            c = QChar(char16_t(u'0' + (c.unicode() - 0x09E6)));
-    }
-    return text;
-}
-
 } // namespace tillora

@@ -37,14 +37,6 @@ QString formatMoney(double amount, const QString &language, const std::optional<
 // when the symbol is "$" ("$1,200 USD"), so the dollars of different markets are told apart.
 QString formatTotal(double amount, const QString &language);
 
-// The text's Latin digits in the language's digit script: Bengali digits when the language is
-// exactly "bn", else the text as it is ("× 1.5" is "× ১.৫" in "bn"). For numbers written by
-// other means than formatNumber (quantities with all their decimals, times, field texts).
-QString digitsInLanguage(QString text, const QString &language);
-// Bengali digits back to Latin ones, other characters as they are: what a field typed in the
-// Bengali script holds, for the parsers.
-QString latinDigits(QString text);
-
 // Plain amount text for an input field, no symbol and no grouping: whole values without
 // decimals ("12"), others with two decimals and one trailing "0" dropped ("12.5", "12.05",
 // 12.001 gives "12.0"). Never "-0" or "-0.0".

@@ -3,6 +3,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
 #include "core/utils/i18n_params.h"
+#include "core/utils/digits.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
 #include "core/utils/units.h"

@@ -6,6 +6,7 @@
 #include "core/utils/detached_task.h"
 #include "core/utils/discount_policy.h"
 #include "core/utils/i18n_params.h"
+#include "core/utils/digits.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
 #include "features/pos/providers/cart_provider.h"

@@ -10,6 +10,7 @@
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
+#include "core/utils/digits.h"
 #include "core/utils/money.h"
 #include "core/utils/pdf_fonts.h"
 #include "core/widgets/app_snack_bar.h"
