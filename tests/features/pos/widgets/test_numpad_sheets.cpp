@@ -442,6 +442,19 @@ private slots:
         QCOMPARE(popup->property("asDialog").toBool(), dialog);
         const double popupWidth = popup->property("width").toDouble();
         QCOMPARE(popupWidth, dialog ? 380.0 : double(width));
+        // Every quick amount lies inside the sheet (they wrap, none runs past its edge).
+        QQuickItem *presets = nullptr;
+        QTRY_VERIFY((presets = view->findChild<QQuickItem *>("numpadPresets")) != nullptr);
+        QTRY_VERIFY(presets->width() > 0);
+        int chips = 0;
+        for (QQuickItem *chip : presets->childItems()) {
+            if (!chip->objectName().startsWith(QLatin1String("numpadPreset_")))
+                continue;
+            ++chips;
+            QVERIFY2(chip->x() >= 0 && chip->x() + chip->width() <= presets->width() + 0.5,
+                     qPrintable(chip->objectName()));
+        }
+        QVERIFY(chips > 0);
         QMetaObject::invokeMethod(popup, "close");
         QCOMPARE(awaitTask(std::move(task)), std::nullopt);
     }
