@@ -120,9 +120,10 @@ DiscountDraft::DiscountDraft(QObject *parent) : QObject(parent)
 {
     connect(this, &DiscountDraft::modeChanged, this, &DiscountDraft::modeLabelChanged);
     connect(this, &DiscountDraft::textChanged, this, &DiscountDraft::shownTextChanged);
-    if (Translations *translations = Translations::shared())
+    if (Translations *translations = Translations::shared()) {
         connect(translations, &Translations::localeChanged, this, &DiscountDraft::modeLabelChanged);
         connect(translations, &Translations::localeChanged, this, &DiscountDraft::shownTextChanged);
+    }
 }
 
 DiscountDraft::~DiscountDraft()
