@@ -3,6 +3,7 @@
 #include "app/build_info.h"
 #include "app/run_options.h"
 #include "bluez_bt_host.h"
+#include "core/observability/repeated_warnings.h"
 #include "desktop_url_launcher.h"
 #include "platform/app_exit.h"
 #include "platform/keychain_secure_store.h"
@@ -58,6 +59,9 @@ int main(int argc, char *argv[])
         return refuse(base.error);
     tillora::setApiBase(base.base);
 
+    // A warning the toolkit repeats per repaint (a font shaping the taka sign without that
+    // script's tables) is written once.
+    tillora::installRepeatedWarningFilter();
     // A widget application, because the print dialog is a widget; the window stays Qt Quick.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tillora"));

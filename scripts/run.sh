@@ -37,7 +37,7 @@ if [ -z "$api" ]; then
     sleep 0.1
   done
   [ -n "$api" ] || { echo "the demo back-end did not start" >&2; exit 1; }
-  sed -n '2,3p' "$out"
+  sed -n '2,4p' "$out"
   echo "Demo back-end: $api"
 fi
 

@@ -1,5 +1,7 @@
 #include "motion_settings.h"
 
+#include "child_process.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -75,6 +77,9 @@ void DesktopMotionSettings::startGnome()
             }
         }
     });
+    // The monitor runs as long as the app: it must not outlive it when the app is stopped
+    // without running its destructors (SIGTERM from a session manager).
+    endWithThisProcess(*m_gnomeMonitor);
     m_gnomeMonitor->start(gsettings, QStringList{QStringLiteral("monitor")} + key);
 }
 

@@ -20,17 +20,17 @@ namespace tillora::testing {
 namespace {
 
 const QString kStoreId = QStringLiteral("st-demo-main");
-// The demo shop's clock: Asia/Dhaka, six hours ahead of UTC all year.
-constexpr qint64 kShopOffsetSecs = 6 * 3600;
 
 double money(double value)
 {
     return std::round(value * 100.0) / 100.0;
 }
 
+// A time as the shop back-end writes it: the shop's wall clock with a "Z" (the convention the
+// client reads), from a real instant. Rows keep real instants so they sort and age as time goes.
 QString stamp(const QDateTime &at)
 {
-    return at.toUTC().toString(Qt::ISODateWithMs);
+    return at.toUTC().addSecs(DemoShop::clockOffsetSecs()).toString(Qt::ISODateWithMs);
 }
 
 QJsonValue textOrNull(const QString &text)
@@ -67,7 +67,7 @@ QString param(const RecordedRequest &request, const char *key)
 // The shop's wall clock of a real instant, as the client's bounds carry it.
 QDateTime wallClock(const QDateTime &instant)
 {
-    return instant.toUTC().addSecs(kShopOffsetSecs);
+    return instant.toUTC().addSecs(DemoShop::clockOffsetSecs());
 }
 
 // A bound as the client sends it: a wall-clock time with "Z", or a whole date covering that day.
@@ -239,6 +239,7 @@ public:
         return nullptr;
     }
     QString newId(const QString &prefix) { return QStringLiteral("%1-%2").arg(prefix).arg(m_nextId++); }
+    const DemoWrites &writes() const { return *m_writes; }
 
     QList<SaleRow> sales;
     QJsonArray customers = DemoShop::customers();
@@ -369,7 +370,7 @@ void DemoBook::seed()
         e.amount = amount;
         e.notes = notes;
         e.createdAt = now.addDays(-daysAgo);
-        e.expenseDate = stamp(wallClock(e.createdAt));
+        e.expenseDate = stamp(e.createdAt);
         return e;
     };
     expenses = {
@@ -637,6 +638,12 @@ void seedDemoAccounts(FakeBackend &backend, std::shared_ptr<DemoWrites> writes)
                        return notFound(QStringLiteral("Sale"));
                    if (!s->voided) {
                        s->voided = true;
+                       // The goods come back to the shelf.
+                       QJsonArray items;
+                       for (const SaleLine &line : s->lines)
+                           items.append(QJsonObject{{QStringLiteral("productId"), line.productId},
+                                                    {QStringLiteral("quantity"), line.quantity}});
+                       b.writes().moveStock(kStoreId, items, +1);
                        if (s->paymentMethod == QLatin1String("CREDIT") && b.customerIndex(s->customerId) >= 0) {
                            b.ledger.append({b.newId(QStringLiteral("led")), s->customerId, QStringLiteral("PAYMENT"),
                                             s->total(), QStringLiteral("VOID"), s->id, QStringLiteral("Sale voided"),

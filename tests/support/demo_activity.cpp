@@ -16,8 +16,6 @@ namespace tillora::testing {
 
 namespace {
 
-// The demo shop's clock: Asia/Dhaka, six hours ahead of UTC all year.
-constexpr qint64 kShopOffsetSecs = 6 * 3600;
 
 QString param(const RecordedRequest &request, const char *key)
 {
@@ -29,20 +27,22 @@ bool has(const RecordedRequest &request, const char *key)
     return request.query.hasQueryItem(QLatin1String(key));
 }
 
-QString stamp(const QDateTime &at)
+// The rows carry the shop's wall clock with a "Z", as the shop back-end writes its times (and
+// as the book's sales come): written and read without any shift.
+QString stamp(const QDateTime &wall)
 {
-    return at.toUTC().toString(Qt::ISODateWithMs);
+    return wall.toUTC().toString(Qt::ISODateWithMs);
 }
 
-QDateTime instantOf(const QJsonObject &row)
+QDateTime wallOf(const QJsonObject &row)
 {
-    return QDateTime::fromString(row.value(QStringLiteral("createdAt")).toString(), Qt::ISODateWithMs);
+    return QDateTime::fromString(row.value(QStringLiteral("createdAt")).toString(), Qt::ISODateWithMs).toUTC();
 }
 
-// The shop's wall clock of a row's time, as the client's bounds carry it.
+// The shop's wall clock of a real instant.
 QDateTime wallClock(const QDateTime &instant)
 {
-    return instant.toUTC().addSecs(kShopOffsetSecs);
+    return instant.toUTC().addSecs(DemoShop::clockOffsetSecs());
 }
 
 struct Period {
@@ -66,7 +66,7 @@ struct Period {
     // "to" is the next day's midnight: the day before it is inside, the midnight itself not.
     bool holds(const QJsonObject &row) const
     {
-        const QDateTime wall = wallClock(instantOf(row));
+        const QDateTime wall = wallOf(row);
         return (!from || wall >= *from) && (!to || wall < *to);
     }
 };
@@ -79,7 +79,7 @@ bool matches(const QString &text, const QString &search)
 QJsonObject pageOf(QList<QJsonObject> rows, const RecordedRequest &request)
 {
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const QJsonObject &a, const QJsonObject &b) { return instantOf(a) > instantOf(b); });
+                     [](const QJsonObject &a, const QJsonObject &b) { return wallOf(a) > wallOf(b); });
     const int limit = std::max(1, param(request, "limit").toInt() > 0 ? param(request, "limit").toInt() : 20);
     const int page = std::max(1, param(request, "page").toInt());
     QJsonArray data;
@@ -94,7 +94,8 @@ QJsonObject pageOf(QList<QJsonObject> rows, const RecordedRequest &request)
 
 struct Book {
     DemoActivitySource source;
-    QDateTime seededAt = QDateTime::currentDateTimeUtc();
+    // The shop's wall clock when the book was made.
+    QDateTime seededAt = wallClock(QDateTime::currentDateTimeUtc());
 
     QList<QJsonObject> sales() const
     {
@@ -119,7 +120,7 @@ struct Book {
                                {QStringLiteral("createdAt"), stamp(at)}};
         };
         for (const QJsonObject &sale : sales()) {
-            const QDateTime at = instantOf(sale);
+            const QDateTime at = wallOf(sale);
             const QString user = sale.value(QStringLiteral("userName")).toString();
             const bool voided = sale.value(QStringLiteral("status")).toString() == QLatin1String("VOIDED");
             for (const QJsonValue &v : sale.value(QStringLiteral("lines")).toArray()) {
@@ -159,7 +160,7 @@ struct Book {
         const QList<QJsonObject> all = sales();
         for (qsizetype i = 0; i < all.size(); ++i) {
             const QJsonObject &sale = all[i];
-            const QDateTime at = instantOf(sale);
+            const QDateTime at = wallOf(sale);
             const double subtotal = sale.value(QStringLiteral("subtotal")).toDouble();
             double discount = sale.value(QStringLiteral("discount")).toDouble();
             // The counter's discount on the second sale of the book.

@@ -30,9 +30,17 @@ QJsonArray firstStores()
     }};
 }
 
+// A deadline (an invitation's expiry): a real instant, which the client counts against its clock.
 QString isoIn(qint64 seconds)
 {
     return QDateTime::currentDateTimeUtc().addSecs(seconds).toString(Qt::ISODateWithMs);
+}
+
+// When a record was made: the asking shop's wall clock with a "Z", as the shop back-end writes
+// its times.
+QString shopStampNow()
+{
+    return QDateTime::currentDateTimeUtc().addSecs(DemoShop::clockOffsetSecs()).toString(Qt::ISODateWithMs);
 }
 
 QJsonArray firstUsers()
@@ -139,7 +147,7 @@ FakeResponse createStore(const RecordedRequest &request)
                             {QStringLiteral("phone"), phone},
                             {QStringLiteral("isActive"), true},
                             {QStringLiteral("quickSaleEnabled"), true},
-                            {QStringLiteral("createdAt"), isoIn(0)}};
+                            {QStringLiteral("createdAt"), shopStampNow()}};
     b.stores.append(store);
     return FakeResponse::json(201, store);
 }

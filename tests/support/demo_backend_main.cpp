@@ -43,6 +43,9 @@ int main(int argc, char *argv[])
                 qPrintable(tillora::testing::DemoShop::password()));
     std::printf("Demo cashier: %s / %s\n", qPrintable(tillora::testing::DemoShop::cashierEmail()),
                 qPrintable(tillora::testing::DemoShop::cashierPassword()));
+    std::printf("Demo shop in Singapore (dollars, card tenders): %s / %s\n",
+                qPrintable(tillora::testing::DemoShop::secondEmail()),
+                qPrintable(tillora::testing::DemoShop::secondPassword()));
     std::printf("Demo e-mail code (registration, password reset): %s\n",
                 qPrintable(tillora::testing::DemoShop::emailCode()));
     std::fflush(stdout);

@@ -310,6 +310,28 @@ void seedDemoProducts(FakeBackend &backend, const QJsonArray &extraProducts)
         barcodeJson(QStringLiteral("bc-eggs-2"), QStringLiteral("p-eggs"), QStringLiteral("EGG-TRAY-30"),
                     QStringLiteral("Tray of 30"), false, false)};
 
+    // The sales the back-end records take their goods off the shelf (a void puts them back), so
+    // the catalogue's figures agree with the till's.
+    if (const std::shared_ptr<DemoWrites> writes = demoWritesOf(backend)) {
+        writes->setStockMove([weak = std::weak_ptr<ProductsState>(state)](const QString &storeId, const QJsonArray &items,
+                                                                         double sign) {
+            const std::shared_ptr<ProductsState> held = weak.lock();
+            if (!held || (!storeId.isEmpty() && storeId != kStoreId))
+                return;
+            for (const QJsonValue &value : items) {
+                const QJsonObject item = value.toObject();
+                const qsizetype i = held->indexOf(item.value(QStringLiteral("productId")).toString());
+                const double quantity = item.value(QStringLiteral("quantity")).toDouble();
+                if (i < 0 || !std::isfinite(quantity) || quantity == 0)
+                    continue;
+                QJsonObject &p = held->products[i];
+                // Whole thousandths, so a loose good's kilos do not drift.
+                const double stock = std::round((p.value(QStringLiteral("stock")).toDouble() + sign * quantity) * 1000.0) / 1000.0;
+                p.insert(QStringLiteral("stock"), stock);
+                p.insert(QStringLiteral("updatedAt"), held->nextStamp());
+            }
+        });
+    }
     backend.on(QStringLiteral("GET"), QStringLiteral("/products"), [state](const RecordedRequest &request) {
         return authorised(request) ? listProducts(*state, request) : unauthorised();
     });

@@ -17,9 +17,6 @@ namespace tillora::testing {
 namespace {
 
 const QString kStoreId = QStringLiteral("st-demo-main");
-// The demo shop's clock: Asia/Dhaka, six hours ahead of UTC all year. Payment times are the
-// shop's wall clock written with a "Z", as the client reads them (the same-day undo).
-constexpr qint64 kShopOffsetSecs = 6 * 3600;
 const QString kDuplicateSupplier = QStringLiteral("A supplier with this name already exists.");
 
 double money(double value)
@@ -27,14 +24,17 @@ double money(double value)
     return std::round(value * 100.0) / 100.0;
 }
 
-QString stamp(const QDateTime &at)
+// Writes a wall-clock value (shopNow() or a day counted from it) as the shop back-end does.
+QString stamp(const QDateTime &wall)
 {
-    return at.toUTC().toString(Qt::ISODateWithMs);
+    return wall.toUTC().toString(Qt::ISODateWithMs);
 }
 
+// The asking shop's wall clock (Asia/Dhaka for the demo shop). Payment times are written in it
+// with a "Z", as the client reads them (the same-day undo).
 QDateTime shopNow()
 {
-    return QDateTime::currentDateTimeUtc().addSecs(kShopOffsetSecs);
+    return QDateTime::currentDateTimeUtc().addSecs(DemoShop::clockOffsetSecs());
 }
 
 QString supplierKey(const QString &name)
@@ -180,7 +180,7 @@ private:
 
 void DemoPurchaseBook::seed()
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = shopNow();
     suppliers = {
         {QStringLiteral("sup-rahman"), QStringLiteral("Rahman Wholesale"), QStringLiteral("+8801911000010"),
          QStringLiteral("Delivers on Tuesdays")},
@@ -269,7 +269,7 @@ void DemoPurchaseBook::absorbWrites()
         p.purchaseDate = date.size() == 10 ? date + QStringLiteral("T12:00:00.000Z") : date;
         p.method = b.value(QStringLiteral("paymentMethod")).toString(QStringLiteral("CASH"));
         p.notes = b.value(QStringLiteral("notes")).toString();
-        p.createdAt = stamp(QDateTime::currentDateTimeUtc());
+        p.createdAt = stamp(shopNow());
         p.updatedAt = p.createdAt;
         for (const SupplierRow &s : suppliers) {
             if (supplierKey(s.name) == supplierKey(p.vendorName))
@@ -564,7 +564,7 @@ void seedDemoPurchases(FakeBackend &backend, std::shared_ptr<DemoWrites> writes)
                        p->purchaseDate = body.value(QStringLiteral("purchaseDate")).toString();
                    if (body.contains(QStringLiteral("notes")))
                        p->notes = body.value(QStringLiteral("notes")).toString();
-                   p->updatedAt = stamp(QDateTime::currentDateTimeUtc());
+                   p->updatedAt = stamp(shopNow());
                    return FakeResponse::json(b.detailJson(*p));
                }));
 

@@ -223,8 +223,68 @@ QString DemoShop::tokenFor(const QString &role)
     return QString::fromLatin1(header + '.' + payload + ".demo");
 }
 
+namespace {
+
+// The shop whose request is being answered (set as each request arrives).
+bool g_secondShopAsking = false;
+
+} // namespace
+
+QString DemoShop::secondEmail()
+{
+    return QStringLiteral("owner.sg@demo.tillora.test");
+}
+
+QString DemoShop::secondPassword()
+{
+    return QStringLiteral("demo-shop-2");
+}
+
+QString DemoShop::secondToken()
+{
+    const QByteArray header =
+        base64Url({{QStringLiteral("alg"), QStringLiteral("none")}, {QStringLiteral("typ"), QStringLiteral("JWT")}});
+    const QByteArray payload = base64Url({{QStringLiteral("sub"), QStringLiteral("u-demo-sg-owner")},
+                                          {QStringLiteral("role"), QStringLiteral("OWNER")},
+                                          {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
+                                          {QStringLiteral("exp"), qint64(4102444800)}}); // 2100-01-01
+    return QString::fromLatin1(header + '.' + payload + ".demo");
+}
+
+QJsonObject DemoShop::secondUser()
+{
+    return withDemoSettings(QJsonObject{
+        {QStringLiteral("id"), QStringLiteral("u-demo-sg-owner")},
+        {QStringLiteral("name"), QStringLiteral("Demo Owner SG")},
+        {QStringLiteral("email"), secondEmail()},
+        {QStringLiteral("role"), QStringLiteral("OWNER")},
+        {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
+        {QStringLiteral("organizationId"), QStringLiteral("org-demo-sg")},
+        {QStringLiteral("assignedStoreId"), kStoreId},
+        {QStringLiteral("language"), QStringLiteral("EN")},
+        {QStringLiteral("country"), QStringLiteral("SG")},
+        {QStringLiteral("organizationTimezone"), QStringLiteral("Asia/Singapore")},
+        {QStringLiteral("organizationCurrency"), QStringLiteral("SGD")},
+        {QStringLiteral("organizationCountry"), QStringLiteral("SG")},
+        {QStringLiteral("organizationName"), QStringLiteral("Harbour Provisions")},
+        {QStringLiteral("hasSecurityPin"), false},
+    });
+}
+
+bool DemoShop::isSecondShop(const RecordedRequest &request)
+{
+    return request.header("authorization") == "Bearer " + secondToken().toUtf8();
+}
+
+qint64 DemoShop::clockOffsetSecs()
+{
+    return g_secondShopAsking ? 8 * 3600 : 6 * 3600;
+}
+
 QString DemoShop::roleOf(const RecordedRequest &request)
 {
+    if (isSecondShop(request))
+        return QStringLiteral("OWNER");
     const QByteArray given = request.header("authorization");
     for (const QString &role : {QStringLiteral("OWNER"), QStringLiteral("ADMIN"), QStringLiteral("STOCK_MANAGER"),
                                 QStringLiteral("CASHIER")}) {
@@ -325,6 +385,9 @@ FakeResponse DemoWrites::handle(const RecordedRequest &request, const QString &e
         m_writes.append(Write{endpoint, id.toString(), QString::fromUtf8(request.header("x-store-id")), body,
                               sale ? QStringLiteral("S-%1").arg(m_nextReceipt++) : QString()});
         known = m_byId.insert(id.toString(), m_writes.size() - 1);
+        // The goods left the shelf: the catalogue's stock goes down once per sale.
+        if (sale)
+            moveStock(m_writes.last().storeId, body.value(QStringLiteral("items")).toArray(), -1);
     }
     const Write &write = m_writes.at(*known);
     ++m_deliveries;
@@ -345,9 +408,29 @@ std::optional<DemoWrites::Write> DemoWrites::find(const QString &offlineSyncId) 
     return m_writes.at(*known);
 }
 
+namespace {
+
+QHash<const FakeBackend *, std::weak_ptr<DemoWrites>> &writesByBackend()
+{
+    static QHash<const FakeBackend *, std::weak_ptr<DemoWrites>> registry;
+    return registry;
+}
+
+} // namespace
+
+std::shared_ptr<DemoWrites> demoWritesOf(const FakeBackend &backend)
+{
+    return writesByBackend().value(&backend).lock();
+}
+
 std::shared_ptr<DemoWrites> seedDemoWrites(FakeBackend &backend)
 {
     auto writes = std::make_shared<DemoWrites>();
+    if (!writesByBackend().contains(&backend)) {
+        const FakeBackend *key = &backend;
+        QObject::connect(&backend, &QObject::destroyed, [key] { writesByBackend().remove(key); });
+    }
+    writesByBackend().insert(&backend, writes);
     for (const QString &endpoint :
          {QStringLiteral("/sync"), QStringLiteral("/stock-purchases"), QStringLiteral("/expenses")}) {
         backend.on(QStringLiteral("POST"), endpoint,
@@ -358,6 +441,10 @@ std::shared_ptr<DemoWrites> seedDemoWrites(FakeBackend &backend)
 
 void seedDemoShop(FakeBackend &backend)
 {
+    // Each answer's times are written on the clock of the shop that asks (the signal comes
+    // before the route answers, on the same thread).
+    QObject::connect(&backend, &FakeBackend::requestReceived,
+                     [](const RecordedRequest &request) { g_secondShopAsking = DemoShop::isSecondShop(request); });
     const std::shared_ptr<DemoWrites> writes = seedDemoWrites(backend);
     seedDemoPurchases(backend, writes);
     seedDemoAccounts(backend, writes);
@@ -368,6 +455,10 @@ void seedDemoShop(FakeBackend &backend)
         const QJsonObject body = request.json().toObject();
         const QString email = body.value(QStringLiteral("email")).toString();
         const QString password = body.value(QStringLiteral("password")).toString();
+        if (email.compare(DemoShop::secondEmail(), Qt::CaseInsensitive) == 0 && password == DemoShop::secondPassword())
+            return FakeResponse::json(QJsonObject{{QStringLiteral("token"), DemoShop::secondToken()},
+                                                  {QStringLiteral("user"), DemoShop::secondUser()},
+                                                  {QStringLiteral("stores"), DemoShop::stores()}});
         for (const QString &role : {QStringLiteral("OWNER"), QStringLiteral("CASHIER")}) {
             const QString known = role == QLatin1String("CASHIER") ? DemoShop::cashierEmail() : DemoShop::email();
             if (email.compare(known, Qt::CaseInsensitive) == 0 && password == DemoShop::passwordFor(role))
@@ -420,7 +511,9 @@ void seedDemoShop(FakeBackend &backend)
         return FakeResponse::json(QJsonObject{{QStringLiteral("message"), QStringLiteral("Password updated")}});
     });
     backend.on(QStringLiteral("GET"), QStringLiteral("/users/me"), [](const RecordedRequest &request) {
-        return authorised(request) ? FakeResponse::json(QJsonObject{{QStringLiteral("user"), DemoShop::userFor(DemoShop::roleOf(request))},
+        return authorised(request) ? FakeResponse::json(QJsonObject{{QStringLiteral("user"), DemoShop::isSecondShop(request)
+                                                                                                 ? DemoShop::secondUser()
+                                                                                                 : DemoShop::userFor(DemoShop::roleOf(request))},
                                                                     {QStringLiteral("stores"), DemoShop::stores()}})
                                    : unauthorised();
     });

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,6 +46,19 @@ struct DemoShop {
     static QJsonArray products();
     // Credit customers of the store.
     static QJsonArray customers();
+
+    // The second demo shop: an owner in another market (Singapore: dollars, western digit
+    // grouping, card tenders), signed in as secondEmail() / secondPassword(). It works on the
+    // demo store and its book; its times are written on its own clock.
+    static QString secondEmail();
+    static QString secondPassword();
+    static QString secondToken();
+    static QJsonObject secondUser();
+    static bool isSecondShop(const RecordedRequest &request);
+    // The UTC offset, in seconds, of the clock of the shop whose request the back-end is
+    // answering (Asia/Singapore for the second shop's token, else Asia/Dhaka): the shop back-end
+    // writes its times on the shop's wall clock. Follows each request seedDemoShop sees.
+    static qint64 clockOffsetSecs();
 };
 
 // What the demo back-end recorded of the writes the outbox delivers ("/sync" sales,
@@ -74,7 +88,19 @@ public:
     // Every delivery that was answered as recorded, repeats included.
     int deliveries() const { return m_deliveries; }
 
+    // Moves the catalogue's stock by a sale's "items" ({ productId, quantity }) in a store:
+    // sign -1 when a sale is recorded (once, not for a repeated delivery), +1 when a voided sale
+    // gives its goods back. The demo catalogue (seedDemoProducts) installs it.
+    using StockMove = std::function<void(const QString &storeId, const QJsonArray &items, double sign)>;
+    void setStockMove(StockMove move) { m_stockMove = std::move(move); }
+    void moveStock(const QString &storeId, const QJsonArray &items, double sign) const
+    {
+        if (m_stockMove)
+            m_stockMove(storeId, items, sign);
+    }
+
 private:
+    StockMove m_stockMove;
     QList<Write> m_writes;
     QHash<QString, qsizetype> m_byId; // offlineSyncId → index in m_writes
     int m_deliveries = 0;
@@ -85,6 +111,8 @@ private:
 // Registers POST "/sync", "/stock-purchases" and "/expenses" (replacing earlier routes of
 // them) over one record of writes, and answers it.
 std::shared_ptr<DemoWrites> seedDemoWrites(FakeBackend &backend);
+// The record the last seedDemoWrites on this back-end made, while it lives; null before one.
+std::shared_ptr<DemoWrites> demoWritesOf(const FakeBackend &backend);
 
 // Registers the demo shop's endpoints on the back-end, the write endpoints included.
 void seedDemoShop(FakeBackend &backend);

@@ -18,9 +18,11 @@ namespace {
 
 constexpr const char *kBase = "{base}";
 
+
+// A real instant written as the shop back-end writes its times: the shop's wall clock with a "Z".
 QString stamp(const QDateTime &at)
 {
-    return at.toUTC().toString(Qt::ISODateWithMs);
+    return at.toUTC().addSecs(DemoShop::clockOffsetSecs()).toString(Qt::ISODateWithMs);
 }
 
 FakeResponse unauthorised()

@@ -27,6 +27,22 @@ class TestFakeBackend : public QObject {
         return m_network.sendCustomRequest(request, method, body);
     }
 
+    // A request of the demo store's till.
+    QJsonValue ask(FakeBackend &backend, const QByteArray &method, const QString &pathAndQuery, const QByteArray &token,
+                   const QJsonObject &body = {})
+    {
+        QNetworkRequest request(QUrl(backend.baseUrl() + pathAndQuery));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        request.setRawHeader("Authorization", "Bearer " + token);
+        request.setRawHeader("x-store-id", "st-demo-main");
+        std::unique_ptr<QNetworkReply> reply(m_network.sendCustomRequest(
+            request, method, body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        if (!finish(reply.get()))
+            return QJsonValue(QJsonValue::Undefined);
+        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+        return doc.isArray() ? QJsonValue(doc.array()) : QJsonValue(doc.object());
+    }
+
     static bool finish(QNetworkReply *reply)
     {
         if (!reply->isFinished()) {
@@ -136,6 +152,68 @@ private slots:
         QVERIFY(finish(products.get()));
         QCOMPARE(QJsonDocument::fromJson(products->readAll()).object().value(QStringLiteral("data")).toArray().size(),
                  DemoShop::products().size());
+    }
+
+    // A sale the demo back-end records takes its goods off the shelf once (a repeated delivery
+    // changes nothing, a void puts them back), and is stamped on the asking shop's wall clock
+    // with a "Z", as the client reads server times: the demo shop's Asia/Dhaka, the second
+    // shop's Asia/Singapore.
+    void demoSalesMoveStockAndCarryShopTime()
+    {
+        FakeBackend backend;
+        seedDemoShop(backend);
+        QVERIFY(backend.start());
+        const QByteArray token = DemoShop::token().toUtf8();
+        const auto stock = [&] {
+            return ask(backend, "GET", QStringLiteral("/products/p-lentils"), token).toObject().value("stock").toDouble();
+        };
+        QCOMPARE(stock(), 40.5);
+        const QJsonObject sale{
+            {"offlineSyncId", "00000000-0000-4000-8000-000000000001"},
+            {"paymentMethod", "CARD"},
+            {"items", QJsonArray{QJsonObject{{"productId", "p-lentils"}, {"productName", "Red lentils"},
+                                             {"quantity", 2.25}, {"unitPrice", 110}},
+                                 QJsonObject{{"productName", "Loose item"}, {"quantity", 1}, {"unitPrice", 10}}}}};
+        const QDateTime before = QDateTime::currentDateTimeUtc();
+        const QJsonObject first = ask(backend, "POST", QStringLiteral("/sync"), token, sale).toObject();
+        QCOMPARE(first.value("receiptNumber").toString(), QStringLiteral("S-1001"));
+        QCOMPARE(stock(), 38.25);
+        ask(backend, "POST", QStringLiteral("/sync"), token, sale); // the outbox's retry
+        QCOMPARE(stock(), 38.25);
+
+        const auto stampOf = [&](const QByteArray &asking) {
+            const QJsonArray rows = ask(backend, "GET", QStringLiteral("/sales?limit=5"), asking)
+                                        .toObject().value("data").toArray();
+            for (const QJsonValue &row : rows)
+                if (row.toObject().value("receiptNumber").toString() == QLatin1String("S-1001"))
+                    return row.toObject().value("createdAt").toString();
+            return QString();
+        };
+        const QString dhaka = stampOf(token);
+        QVERIFY2(dhaka.endsWith(QLatin1Char('Z')), qPrintable(dhaka));
+        const qint64 ahead = before.secsTo(QDateTime::fromString(dhaka, Qt::ISODateWithMs));
+        QVERIFY2(ahead >= 6 * 3600 - 1 && ahead <= 6 * 3600 + 60, qPrintable(dhaka));
+
+        // The second shop signs in with its own market, and reads the same instant on its own clock.
+        const QJsonObject signIn = ask(backend, "POST", QStringLiteral("/auth/login"), QByteArray(),
+                                       QJsonObject{{"email", DemoShop::secondEmail()},
+                                                   {"password", DemoShop::secondPassword()}})
+                                       .toObject();
+        const QByteArray second = signIn.value("token").toString().toUtf8();
+        QCOMPARE(second, DemoShop::secondToken().toUtf8());
+        QCOMPARE(signIn.value("user").toObject().value("organizationCountry").toString(), QStringLiteral("SG"));
+        QCOMPARE(ask(backend, "GET", QStringLiteral("/users/me"), second).toObject().value("user").toObject()
+                     .value("organizationCurrency").toString(),
+                 QStringLiteral("SGD"));
+        const QString singapore = stampOf(second);
+        QCOMPARE(QDateTime::fromString(dhaka, Qt::ISODateWithMs).secsTo(QDateTime::fromString(singapore, Qt::ISODateWithMs)),
+                 2 * 3600);
+        QCOMPARE(stampOf(token), dhaka); // the demo shop's clock again
+
+        ask(backend, "PATCH", QStringLiteral("/sales/w-00000000-0000-4000-8000-000000000001/void"), token);
+        QCOMPARE(stock(), 40.5);
+        ask(backend, "PATCH", QStringLiteral("/sales/w-00000000-0000-4000-8000-000000000001/void"), token);
+        QCOMPARE(stock(), 40.5);
     }
 };
 

@@ -12,6 +12,9 @@ Item {
     property bool inDrawer: false
     // Wide from the sheet-or-dialog width.
     readonly property bool wide: (Window.window ? Window.window.width : 1280) >= AppTheme.sheetDialogFrom
+    // The room the top bar has for it: on a narrow window the button grows from 120 up to it, so
+    // the store's name is read whole where it fits.
+    property real maxWidth: 120
     readonly property alias switcherState: switcherState
     signal selected()
 
@@ -66,7 +69,10 @@ Item {
         id: trigger
         objectName: "storeTrigger"
         visible: switcherState.mode === "menu"
-        width: switcher.inDrawer ? switcher.width : (switcher.wide ? 200 : 120)
+        width: switcher.inDrawer ? switcher.width
+                                 : (switcher.wide ? 200 : Math.max(120, Math.min(naturalWidth, switcher.maxWidth)))
+        readonly property real naturalWidth: triggerLabel.implicitWidth + triggerIcon.width + 28
+                                             + (chevron.visible ? chevron.width + 8 : 0)
         height: 36
         onClicked: switcherState.menuOpen ? menu.close() : menu.open()
         background: Rectangle {
@@ -84,6 +90,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Label {
+                id: triggerLabel
                 objectName: "storeTriggerLabel"
                 anchors.verticalCenter: parent.verticalCenter
                 width: trigger.width - triggerIcon.width - 28 - (chevron.visible ? chevron.width + 8 : 0)

@@ -34,6 +34,7 @@ Rectangle {
         clip: true
 
         ToolButton {
+            id: menuButton
             objectName: "topbarMenu"
             visible: bar.menu
             anchors.verticalCenter: parent.verticalCenter
@@ -47,6 +48,7 @@ Rectangle {
         StoreSwitcher {
             visible: !(bar.menu && bar.narrow)
             anchors.verticalCenter: parent.verticalCenter
+            maxWidth: Math.max(0, start.width - (bar.menu ? menuButton.width + 4 : 0))
         }
 
         Row {

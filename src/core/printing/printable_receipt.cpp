@@ -52,6 +52,7 @@ public:
 
     const Style &body() const { return m_body; }
     const Style &heading() const { return m_heading; }
+    const QString &language() const { return m_language; }
     qreal width() const { return m_layout.width; }
 
     void centered(const QString &text, const Style &style) { paragraph(text, style, Qt::AlignHCenter); }
@@ -264,7 +265,7 @@ private:
 QString taxRowLabel(const Composer &composer, const char *key, const ReceiptData &receipt, const TaxBreakdownRow &row)
 {
     return fillTrParams(composer.tr(key), {{QStringLiteral("label"), receipt.taxLabel.value_or(QString())},
-                                           {QStringLiteral("rate"), formatNumber(row.rate, QStringLiteral("en"))}});
+                                           {QStringLiteral("rate"), formatNumber(row.rate, composer.language())}});
 }
 
 bool present(const std::optional<QString> &text)
@@ -290,7 +291,6 @@ ReceiptLayout composeReceipt(const ReceiptData &receipt, const QString &language
     Composer c(language, isRtlLanguage(language) ? Qt::RightToLeft : Qt::LeftToRight);
     const QString equals(kReceiptColumns, QLatin1Char('='));
     const QString dashes(kReceiptColumns, QLatin1Char('-'));
-    const QString en = QStringLiteral("en");
     const auto &body = c.body();
 
     c.centered(receipt.shopName, c.heading());
@@ -308,7 +308,7 @@ ReceiptLayout composeReceipt(const ReceiptData &receipt, const QString &language
     c.gap(4);
     for (const ReceiptItem &item : receipt.items) {
         c.left(item.name, body);
-        QList<Span> label{{QStringLiteral("  ") + formatNumber(item.quantity, en) + QStringLiteral(" x ")}};
+        QList<Span> label{{QStringLiteral("  ") + formatNumber(item.quantity, language) + QStringLiteral(" x ")}};
         if (item.originalUnitPrice && *item.originalUnitPrice > item.unitPrice) {
             label.append({formatMoney(*item.originalUnitPrice, language), true});
             label.append({QStringLiteral(" ") + formatMoney(item.unitPrice, language)});

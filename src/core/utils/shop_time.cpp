@@ -110,8 +110,16 @@ QLocale calendarLocale(const QString &language)
 
 QString formatInLanguage(const QDateTime &value, const QString &format, const QString &language)
 {
-    const QString text = calendarLocale(language).toString(value, format);
-    return language == QLatin1String("bn") ? text : toLatinDigits(text);
+    QString text = calendarLocale(language).toString(value, format);
+    if (language != QLatin1String("bn"))
+        return toLatinDigits(text);
+    // The toolkit's Bengali calendar writes the English "AM"/"PM" beside Bengali digits; the
+    // language's own words for them (no Bengali month or day name holds a Latin letter).
+    if (format.contains(QLatin1String("AP"), Qt::CaseInsensitive)) {
+        text.replace(QLatin1String("AM"), QStringLiteral("পূর্বাহ্ণ"), Qt::CaseInsensitive);
+        text.replace(QLatin1String("PM"), QStringLiteral("অপরাহ্ণ"), Qt::CaseInsensitive);
+    }
+    return text;
 }
 
 QString formatInLanguage(const QDate &value, const QString &format, const QString &language)

@@ -3,6 +3,8 @@
 #include "core/observability/error_reporter.h"
 #include "core/theme/app_icons.h"
 
+#include <QFile>
+
 #include <stdexcept>
 
 namespace tillora {
@@ -53,8 +55,13 @@ TenderVisual tenderVisual(const QString &code)
 {
     const Tender &t = tender(code);
     TenderVisual visual{t.code, t.labelKey, std::nullopt, tenderIcon(t.tone), tenderColors(t.accent)};
-    if (!t.logo.isEmpty())
-        visual.asset = QStringLiteral("assets/images/") + t.logo;
+    // Only a logo the app ships: asking the image loader for a missing file writes a warning
+    // on every tile drawn, and the tile falls back to the icon anyway.
+    if (!t.logo.isEmpty()) {
+        const QString asset = QStringLiteral("assets/images/") + t.logo;
+        if (QFile::exists(QStringLiteral(":/") + asset))
+            visual.asset = asset;
+    }
     return visual;
 }
 

@@ -21,7 +21,7 @@ struct TenderColors {
 struct TenderVisual {
     QString code;
     QString labelKey;
-    std::optional<QString> asset; // "assets/images/" + the logo's file name; none without a logo
+    std::optional<QString> asset; // "assets/images/" + the logo's file name; none without a shipped logo
     char32_t icon;                // glyph of the tender's tone in the icon font
     TenderColors colors;
 };

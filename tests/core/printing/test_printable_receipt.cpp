@@ -142,6 +142,14 @@ private slots:
         QVERIFY(layout.hasBarcode);
     }
 
+    // A Bengali receipt writes its quantities in Bengali digits like its amounts.
+    void bengaliQuantities()
+    {
+        const ReceiptLayout layout = composeReceipt(sample(), QStringLiteral("bn"));
+        QVERIFY(rowIndex(layout, "  ২ x ৳৯৫ | ৳১৯০") > 0);
+        QVERIFY(rowIndex(layout, "  ১২ x ৳১২.৫ | ৳১৫০") > 0);
+    }
+
     void aListPriceIsShownOnlyWhenHigher()
     {
         const ReceiptLayout layout = composeReceipt(sample(), QStringLiteral("en"));

@@ -161,7 +161,10 @@ private slots:
             << "2025-03-05T15:07:00Z"
             << "bn"
             << QString::fromUtf8("\u09EB \u09AE\u09BE\u09B0\u09CD\u099A \u09E8\u09E6\u09E8\u09EB, "
-                                 "\u09E9:\u09E6\u09ED PM");
+                                 "\u09E9:\u09E6\u09ED অপরাহ্ণ");
+        // The hour's half in the language's word too, not the English "AM".
+        QTest::newRow("Bengali morning") << "2025-03-05T09:30:00Z"
+                                         << "bn" << QString::fromUtf8("৫ মার্চ ২০২৫, ৯:৩০ পূর্বাহ্ণ");
         QTest::newRow("2099 still a date") << "2099-12-31T23:59:00Z"
                                            << "en"
                                            << "31 Dec 2099, 11:59 PM";

@@ -2,6 +2,7 @@
 // loaded (none is shipped yet) falls back to the icon.
 #include "core/theme/app_icons.h"
 #include "core/utils/tender_ui.h"
+#include "core/utils/tenders.h"
 #include "fixtures.h"
 
 #include <QFile>
@@ -28,10 +29,9 @@ private slots:
         QTest::addColumn<uint>("icon");
         QTest::addColumn<QString>("accent");
         QTest::addColumn<QString>("light");
-        QTest::newRow("BKASH") << "BKASH" << "payment.bkash" << "assets/images/bkash_logo.png" << uint(icons::kWallet)
-                               << "#db2777" << "#fce7f3";
-        QTest::newRow("NAGAD") << "NAGAD" << "payment.nagad" << "assets/images/nagad_logo.webp" << uint(icons::kWallet)
-                               << "#ea580c" << "#ffedd5";
+        // Their logos are named but not shipped: no asset, so no view asks for a missing file.
+        QTest::newRow("BKASH") << "BKASH" << "payment.bkash" << "" << uint(icons::kWallet) << "#db2777" << "#fce7f3";
+        QTest::newRow("NAGAD") << "NAGAD" << "payment.nagad" << "" << uint(icons::kWallet) << "#ea580c" << "#ffedd5";
         QTest::newRow("CASH") << "CASH" << "payment.cash" << "" << uint(icons::kBanknote) << "#10b981" << "#d1fae5";
         QTest::newRow("CARD") << "CARD" << "payment.card" << "" << uint(icons::kCreditCard) << "#0284c7" << "#e0f2fe";
         QTest::newRow("CREDIT") << "CREDIT" << "customers.credit_sale" << "" << uint(icons::kHandCoins) << "#4f46e5"
@@ -51,6 +51,17 @@ private slots:
         QTEST(uint(visual.icon), "icon");
         QTEST(visual.colors.accent.name(), "accent");
         QTEST(visual.colors.light.name(), "light");
+    }
+
+    // Every asset a tender names is a file the app ships.
+    void everyAssetIsShipped()
+    {
+        for (const Tender &t : kTenders()) {
+            const TenderVisual visual = tenderVisual(t.code);
+            if (visual.asset)
+                QVERIFY2(QFile::exists(QStringLiteral(":/") + *visual.asset), qPrintable(*visual.asset));
+            QCOMPARE(TenderUi::visual(t.code).value(QStringLiteral("logo")).toString().isEmpty(), !visual.asset);
+        }
     }
 
     void anUnknownTenderThrows()

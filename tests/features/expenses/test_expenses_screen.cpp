@@ -310,6 +310,13 @@ private slots:
         QVERIFY(findItem(item("expenseCard0"), "expenseDelete")->isVisible());
         QVERIFY(!shown("expensesPager"));
         QVERIFY(!shown("expensesEmpty"));
+        // Every period pill shows whole on the wide row, "CUSTOM" the last of them.
+        QQuickItem *bar = item("expensesPresets");
+        QQuickItem *custom = item("preset_custom");
+        QVERIFY(bar && custom);
+        QVERIFY2(custom->mapToItem(bar, QPointF(custom->width(), 0)).x() <= bar->width() + 0.5,
+                 qPrintable(QStringLiteral("%1 > %2").arg(custom->mapToItem(bar, QPointF(custom->width(), 0)).x())
+                                .arg(bar->width())));
         shoot("expenses-1280.png");
     }
 

@@ -361,7 +361,8 @@ private slots:
     // amount back at 0, a retry sends only the price, and cancel answers saved.
     void partialFailureThenRetry()
     {
-        serve(product());
+        // The server holds 15 where the device still has 10 (sales it recorded meanwhile).
+        serve(product(QStringLiteral("pcs"), 15));
         m_backend->enqueue("PUT", "/products/:id", FakeResponse::error(422, "INVALID", "Price too high"));
         auto s = state(product());
         QVERIFY(s->typeAdjustment(QStringLiteral("-3")));
@@ -375,8 +376,10 @@ private slots:
         QCOMPARE(s->adjustmentText(), QStringLiteral("0"));
         QVERIFY(s->savedSomething());
         QCOMPARE(m_reported->count(), 1);
-        // The stock the server moved is in the cache already.
-        QCOMPARE(cached(QStringLiteral("p-1"))->stock, 7.0);
+        // The stock the server moved is in the cache already, and the modal shows the server's figure.
+        QCOMPARE(cached(QStringLiteral("p-1"))->stock, 12.0);
+        QCOMPARE(s->currentStockText(), QStringLiteral("12"));
+        QCOMPARE(s->resultingStock(), 12.0);
 
         m_backend->clearRequests();
         QVERIFY(s->canSave());

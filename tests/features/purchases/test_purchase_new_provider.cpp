@@ -688,7 +688,9 @@ private slots:
         };
         QCOMPARE(ids(awaitTask(f->supplierProducts(find))), (QStringList{"c", "b", "a"}));
         QCOMPARE(asked, (QStringList{"gone", "c", "b", "a"}));
-        QCOMPARE(ids(awaitTask(f->supplierProducts(find))), (QStringList{"c", "b", "a"}));
+        // The cache answers every later call whole (the third "Add item" and on).
+        for (int call = 0; call < 3; ++call)
+            QCOMPARE(ids(awaitTask(f->supplierProducts(find))), (QStringList{"c", "b", "a"}));
         QCOMPARE(backend().requestsTo("GET", "/suppliers/s2/products").size(), 1);
 
         // Another supplier whose products fail: reported, empty, asked again next time.

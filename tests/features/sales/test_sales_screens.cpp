@@ -413,6 +413,38 @@ private slots:
         disconnect(provider(), nullptr, this, nullptr);
     }
 
+    // A sale keeps its shown time when it is delivered: the waiting card's time (the outbox's
+    // instant on the shop's clock) is the time the delivered sale is listed at, as the demo
+    // back-end stamps it on the shop's wall clock like the shop back-end.
+    void deliveredSaleKeepsItsTime()
+    {
+        m_rig->connectivity.set({ConnectivityResult::None});
+        m_rig->clock.set(QDateTime::currentDateTimeUtc());
+        const DateTime rungUp(m_rig->clock.now());
+        m_rig->addRow();
+        QVERIFY(loadList(1280, QStringLiteral("today")));
+        QTRY_VERIFY(shown("salePendingCard"));
+        const QString waiting = findItem(item("salePendingCard"), "salePendingTime")->property("text").toString();
+        // The minute may turn between the two.
+        const QStringList sameTime{
+            formatShopInstant(shopWallClock(rungUp, "Asia/Dhaka"), "en"),
+            formatShopInstant(shopWallClock(DateTime(rungUp.toUtc().addSecs(60)), "Asia/Dhaka"), "en")};
+        QCOMPARE(waiting, sameTime.first());
+
+        m_rig->connectivity.set({ConnectivityResult::Wifi});
+        m_rig->drain();
+        QTRY_COMPARE(m_rig->pending(), 0);
+        const auto delivered = [this]() -> std::optional<Sale> {
+            for (const Sale &sale : provider()->sales())
+                if (sale.receiptNumber == QLatin1String("S-1001"))
+                    return sale;
+            return std::nullopt;
+        };
+        QTRY_VERIFY(delivered().has_value());
+        const QString listed = formatShopInstant(delivered()->createdAt, "en");
+        QVERIFY2(sameTime.contains(listed), qPrintable(waiting + QStringLiteral(" became ") + listed));
+    }
+
     // A narrow card: the long receipt number is cut on one line and the total scales down
     // instead of wrapping; the voided card is struck through.
     void narrowCard()

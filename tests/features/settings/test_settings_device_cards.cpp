@@ -18,6 +18,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QWheelEvent>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -592,6 +593,36 @@ private slots:
         QTRY_VERIFY(picker->property("opened").toBool());
         QCOMPARE(picker->property("hour").toInt(), 9);
         QCOMPARE(picker->property("minute").toInt(), 30);
+
+        // The wheels turn by the mouse wheel (a notch a value, round past the end) and by a click on a neighbour.
+        QQuickItem *hours = host.find(QStringLiteral("closingTimeHours"));
+        QQuickItem *minutes = host.find(QStringLiteral("closingTimeMinutes"));
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), 9);
+        const auto turn = [&](QQuickItem *wheel, int delta) {
+            const QPointF local(wheel->width() / 2, wheel->height() / 2);
+            const QPointF scene = wheel->mapToScene(local);
+            QWheelEvent event(scene, host.window()->mapToGlobal(scene), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(host.window(), &event);
+        };
+        turn(hours, -120);
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), 10);
+        turn(hours, 60);
+        turn(hours, 60); // two half notches of a touchpad make one
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), 9);
+        for (int i = 0; i < 10; ++i)
+            turn(hours, 120);
+        QTRY_COMPARE(hours->property("currentIndex").toInt(), 23);
+        QTRY_VERIFY(host.find(QStringLiteral("closingTimeMinutes_31")));
+        QQuickItem *next = host.find(QStringLiteral("closingTimeMinutes_31"));
+        QTest::mouseClick(host.window(), Qt::LeftButton, Qt::NoModifier,
+                          next->mapToScene(QPointF(next->width() / 2, next->height() / 2)).toPoint());
+        QTRY_COMPARE(minutes->property("currentIndex").toInt(), 31);
+        QVERIFY(QMetaObject::invokeMethod(host.find(QStringLiteral("closingTimeConfirm")), "clicked"));
+        QCOMPARE(m_daySummary->closingTime(), QStringLiteral("23:31"));
+
+        QVERIFY(QMetaObject::invokeMethod(card, "pickClosingTime"));
+        QTRY_VERIFY(picker->property("opened").toBool());
         QMetaObject::invokeMethod(picker, "chosen", Q_ARG(int, 22), Q_ARG(int, 15));
         QCOMPARE(host.find(QStringLiteral("closingTimeText"))->property("text").toString(), QStringLiteral("22:15"));
         QCOMPARE(m_daySummary->closingTime(), QStringLiteral("22:15"));

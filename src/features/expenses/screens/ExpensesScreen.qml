@@ -333,7 +333,8 @@ Rectangle {
                         Layout.column: 0
                         Layout.columnSpan: screen.wide ? 1 : 2
                         Layout.fillWidth: true
-                        Layout.minimumWidth: 120
+                        // On the wide row every period shows ("CUSTOM" last): the search gives way.
+                        Layout.minimumWidth: screen.wide ? implicitWidth : 120
                     }
                     ExpensesCustomRangeField {
                         objectName: "expensesNarrowRange"

@@ -246,9 +246,14 @@ QCoro::Task<void> AdjustInventoryBodyState::handleSave()
             messages.append(tr("inventory.stockUpdated"));
             if (self) {
                 self->m_savedSomething = true;
-                // A retry must not apply the same change twice.
-                if (self->m_shown)
+                if (self->m_shown) {
+                    // The server applied the change to its own figure, which may differ from the
+                    // device's copy (sales it recorded meanwhile): the modal now starts from it.
+                    self->m_product.stock = saved->stock;
+                    // A retry must not apply the same change twice.
                     self->setAdjustment(0);
+                    emit self->changed();
+                }
             }
         }
         if (costChanged || sellChanged) {

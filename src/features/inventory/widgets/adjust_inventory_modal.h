@@ -58,7 +58,7 @@ class AdjustInventoryBodyState : public QObject {
     Q_PROPERTY(double sell READ sell NOTIFY changed)
     Q_PROPERTY(double stockDelta READ stockDelta NOTIFY changed)
     Q_PROPERTY(double resultingStock READ resultingStock NOTIFY changed)
-    Q_PROPERTY(QString currentStockText READ currentStockText CONSTANT)
+    Q_PROPERTY(QString currentStockText READ currentStockText NOTIFY changed)
     Q_PROPERTY(QString resultingStockText READ resultingStockText NOTIFY changed)
     Q_PROPERTY(bool stockChanged READ stockChanged NOTIFY changed)
     Q_PROPERTY(bool costChanged READ costChanged NOTIFY changed)

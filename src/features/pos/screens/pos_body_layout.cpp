@@ -1,6 +1,8 @@
 #include "pos_body_layout.h"
 
+#include "core/services/translations.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/digits.h"
 #include "core/utils/pos_layout.h"
 #include "features/pos/providers/cart_provider.h"
 
@@ -102,6 +104,11 @@ QString itemCountText(double count)
 QString PosBodyLayout::floatingCartChip(CartProvider *cart) const
 {
     return cart ? tillora::floatingCartChip(*cart) : QString();
+}
+
+QString PosBodyLayout::itemCountText(double count) const
+{
+    return digitsInLanguage(tillora::itemCountText(count), interfaceLanguage());
 }
 
 } // namespace tillora

@@ -69,7 +69,8 @@ public:
         return tillora::invoiceFootMaxHeight(panelHeight);
     }
     Q_INVOKABLE QString floatingCartChip(tillora::CartProvider *cart) const;
-    Q_INVOKABLE QString itemCountText(double count) const { return tillora::itemCountText(count); }
+    // In the interface language's digits (Bengali for "bn").
+    Q_INVOKABLE QString itemCountText(double count) const;
 };
 
 } // namespace tillora

@@ -10,6 +10,23 @@ import Tillora
 Item {
     id: panel
 
+    // A summary label whose box holds its ink: Nastaliq draws some letters past their advance
+    // ("کل" of the total ran past the panel's edge) and higher than the face's line, so the box
+    // takes the overhang as padding and the ink's height as its own.
+    component InkLabel: Label {
+        id: inkLabel
+        TextMetrics {
+            id: ink
+            font: inkLabel.font
+            text: inkLabel.text
+        }
+        // Left of the text's origin, and right of its advance.
+        leftPadding: Math.max(0, Math.ceil(-ink.tightBoundingRect.x))
+        rightPadding: Math.max(0, Math.ceil(ink.tightBoundingRect.x + ink.tightBoundingRect.width - ink.advanceWidth))
+        topPadding: Math.max(0, Math.ceil((ink.tightBoundingRect.height - contentHeight) / 2))
+        bottomPadding: topPadding
+    }
+
     property CartProvider cart: null
     property PosKeyboard keyboard: null
     // "wide" rows, or compact ones.
@@ -293,7 +310,7 @@ Item {
                 }
                 RowLayout {
                     Layout.fillWidth: true
-                    Label { text: qsTr("pos.subtotal"); color: "#64748B"; Layout.fillWidth: true }
+                    InkLabel { text: qsTr("pos.subtotal"); color: "#64748B"; Layout.fillWidth: true }
                     Label { objectName: "subtotalText"; text: lineModel.subtotalText }
                 }
                 // A new block (amount mode, empty field) each time the cart gets lines again.
@@ -318,7 +335,13 @@ Item {
                 Rectangle { Layout.fillWidth: true; height: 1; color: "#E2E8F0" }
                 RowLayout {
                     Layout.fillWidth: true
-                    Label { text: qsTr("pos.total"); font.pixelSize: 16; font.weight: Font.DemiBold; Layout.fillWidth: true }
+                    InkLabel {
+                        objectName: "totalLabel"
+                        text: qsTr("pos.total")
+                        font.pixelSize: 16
+                        font.weight: Font.DemiBold
+                        Layout.fillWidth: true
+                    }
                     Label { objectName: "totalText"; text: lineModel.totalText; font.pixelSize: 22; font.bold: true }
                 }
                 Label {

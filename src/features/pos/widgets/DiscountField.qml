@@ -11,9 +11,9 @@ TextField {
 
     property DiscountDraft draft: null
 
-    text: draft ? draft.text : ""
+    text: draft ? draft.shownText : ""
     horizontalAlignment: TextInput.AlignRight
-    placeholderText: "0"
+    placeholderText: draft ? draft.placeholder : "0"
     inputMethodHints: Qt.ImhFormattedNumbersOnly
     selectByMouse: true
     leftPadding: 8

@@ -114,21 +114,22 @@ PosSheetPopup {
                 font.weight: Font.DemiBold
                 color: "#64748B"
             }
-            ListView {
+            // The quick amounts wrap onto a second line rather than run past the sheet's edge.
+            Flow {
+                objectName: "numpadPresets"
                 Layout.fillWidth: true
-                Layout.preferredHeight: 36
-                orientation: ListView.Horizontal
                 spacing: 8
-                clip: true
-                model: sheet.state.presetLabels
-                delegate: Button {
-                    required property string modelData
-                    required property int index
-                    objectName: "numpadPreset_" + index
-                    focusPolicy: Qt.NoFocus
-                    height: 36
-                    text: modelData
-                    onClicked: sheet.state.selectPreset(index)
+                Repeater {
+                    model: sheet.state.presetLabels
+                    delegate: Button {
+                        required property string modelData
+                        required property int index
+                        objectName: "numpadPreset_" + index
+                        focusPolicy: Qt.NoFocus
+                        height: 36
+                        text: modelData
+                        onClicked: sheet.state.selectPreset(index)
+                    }
                 }
             }
 

@@ -3,6 +3,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
 #include "core/utils/i18n_params.h"
+#include "core/utils/digits.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
 #include "core/utils/units.h"
@@ -203,10 +204,11 @@ QVariant CartLinesModel::data(const QModelIndex &index, int role) const
     case LineTotalTextRole:
         return formatMoney(line.unitPrice * line.quantity, lang);
     case CompactPriceTextRole:
-        return QStringLiteral(" × ") + formatJsNumber(line.quantity) + QLatin1Char(' ') + unitName(line.unit);
+        return QStringLiteral(" × ") + digitsInLanguage(formatJsNumber(line.quantity), lang) + QLatin1Char(' ') +
+               unitName(line.unit);
     case OverstockTextRole:
         return trParams(QStringLiteral("pos.foundAtCounter"),
-                        {{QStringLiteral("count"), formatJsNumber(line.overstock())},
+                        {{QStringLiteral("count"), digitsInLanguage(formatJsNumber(line.overstock()), lang)},
                          {QStringLiteral("unit"), unitName(line.unit)}});
     default:
         return {};

@@ -6,6 +6,7 @@
 #include "core/utils/detached_task.h"
 #include "core/utils/discount_policy.h"
 #include "core/utils/i18n_params.h"
+#include "core/utils/digits.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
 #include "features/pos/providers/cart_provider.h"
@@ -118,8 +119,11 @@ QCoro::Task<void> DiscountLimitLoader::load(Source source)
 DiscountDraft::DiscountDraft(QObject *parent) : QObject(parent)
 {
     connect(this, &DiscountDraft::modeChanged, this, &DiscountDraft::modeLabelChanged);
-    if (Translations *translations = Translations::shared())
+    connect(this, &DiscountDraft::textChanged, this, &DiscountDraft::shownTextChanged);
+    if (Translations *translations = Translations::shared()) {
         connect(translations, &Translations::localeChanged, this, &DiscountDraft::modeLabelChanged);
+        connect(translations, &Translations::localeChanged, this, &DiscountDraft::shownTextChanged);
+    }
 }
 
 DiscountDraft::~DiscountDraft()
@@ -204,13 +208,15 @@ void DiscountDraft::onCartChanged()
     }
 }
 
-void DiscountDraft::apply(const QString &text)
+void DiscountDraft::apply(const QString &typed)
 {
+    // The field shows the language's digits; the draft holds Latin ones.
+    const QString text = latinDigits(typed);
     const QString accepted = isDiscountFieldText(text) ? text : QString();
     if (accepted != m_text) {
         m_text = accepted;
         emit textChanged();
-    } else if (accepted != text) {
+    } else if (accepted != typed) {
         // The view shows the refused text until told again.
         emit textChanged();
     }
@@ -231,6 +237,16 @@ void DiscountDraft::dispose()
     unbindKeyboard();
     m_keyboard = nullptr;
     QObject::disconnect(m_cartConnection);
+}
+
+QString DiscountDraft::shownText() const
+{
+    return digitsInLanguage(m_text, language());
+}
+
+QString DiscountDraft::placeholder() const
+{
+    return digitsInLanguage(QStringLiteral("0"), language());
 }
 
 QString DiscountDraft::language() const

@@ -74,6 +74,9 @@ class DiscountDraft : public QObject {
     Q_PROPERTY(tillora::PosKeyboard *keyboard READ keyboard WRITE setKeyboard NOTIFY keyboardChanged)
     Q_PROPERTY(int limitPercent READ limitPercent WRITE setLimitPercent NOTIFY figuresChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
+    // The field's text and its "0" hint in the interface language's digits (Bengali for "bn").
+    Q_PROPERTY(QString shownText READ shownText NOTIFY shownTextChanged)
+    Q_PROPERTY(QString placeholder READ placeholder NOTIFY shownTextChanged)
     Q_PROPERTY(bool percentMode READ percentMode NOTIFY modeChanged)
     // Also written again after a switch of language.
     Q_PROPERTY(QString modeLabel READ modeLabel NOTIFY modeLabelChanged)
@@ -96,6 +99,8 @@ public:
     void setLimitPercent(int percent);
 
     const QString &text() const { return m_text; }
+    QString shownText() const;
+    QString placeholder() const;
     DiscountMode mode() const { return m_mode; }
     bool percentMode() const { return m_mode == DiscountMode::percent; }
     QString modeLabel() const;
@@ -116,6 +121,7 @@ signals:
     void cartChanged();
     void keyboardChanged();
     void textChanged();
+    void shownTextChanged();
     void modeChanged();
     void modeLabelChanged();
     void figuresChanged();

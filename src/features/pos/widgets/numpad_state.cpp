@@ -1,5 +1,6 @@
 #include "numpad_state.h"
 
+#include "core/utils/digits.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
@@ -204,7 +205,8 @@ QString NumpadState::secondaryText() const
 {
     if (m_mode == Mode::qty)
         return QStringLiteral("≈ ") + formatMoney(calculatedAmount(), m_input.language);
-    return QStringLiteral("≈ ") + QString::number(calculatedQty(), 'f', 3) + QLatin1Char(' ') + unitName();
+    return QStringLiteral("≈ ") + digitsInLanguage(QString::number(calculatedQty(), 'f', 3), m_input.language) +
+           QLatin1Char(' ') + unitName();
 }
 
 QString NumpadState::capText() const
@@ -216,14 +218,16 @@ QString NumpadState::capText() const
 QString NumpadState::overStockText() const
 {
     return trParams(QStringLiteral("pos.overStockNotice"),
-                    {{QStringLiteral("count"), numpad::formatQuantity(m_input.stock)}, {QStringLiteral("unit"), unitName()}});
+                    {{QStringLiteral("count"), digitsInLanguage(numpad::formatQuantity(m_input.stock), m_input.language)},
+                     {QStringLiteral("unit"), unitName()}});
 }
 
 QString NumpadState::priceLine() const
 {
     return formatMoney(m_input.unitPrice, m_input.language) + QStringLiteral(" / ") + unitName() + QStringLiteral(" · ") +
            trParams(QStringLiteral("pos.stockLeft"),
-                    {{QStringLiteral("count"), numpad::formatQuantity(m_input.stock)}, {QStringLiteral("unit"), unitName()}});
+                    {{QStringLiteral("count"), digitsInLanguage(numpad::formatQuantity(m_input.stock), m_input.language)},
+                     {QStringLiteral("unit"), unitName()}});
 }
 
 QString NumpadState::byAmountLabel() const
@@ -243,11 +247,11 @@ QStringList NumpadState::presetLabels() const
     for (double preset : presets()) {
         if (divisible) {
             const UnitQuantity shown = formatUnitQuantity(m_input.unit, preset);
-            labels.append(formatJsNumber(shown.quantity) + QLatin1Char(' ') +
+            labels.append(digitsInLanguage(formatJsNumber(shown.quantity), m_input.language) + QLatin1Char(' ') +
                           QCoreApplication::translate("NumpadState",
                                                       (QStringLiteral("unit.") + shown.unit).toUtf8().constData()));
         } else {
-            labels.append(formatJsNumber(preset));
+            labels.append(digitsInLanguage(formatJsNumber(preset), m_input.language));
         }
     }
     return labels;
@@ -259,6 +263,11 @@ QString NumpadState::confirmLabel() const
     if (isValid())
         label += QStringLiteral(" · ") + formatMoney(calculatedAmount(), m_input.language);
     return label;
+}
+
+QString NumpadState::displayText() const
+{
+    return digitsInLanguage(m_entry.isEmpty() ? QStringLiteral("0") : m_entry, m_input.language);
 }
 
 } // namespace tillora

@@ -99,7 +99,8 @@ public:
     QList<double> presets() const;
 
     QString modeName() const { return m_mode == Mode::qty ? QStringLiteral("qty") : QStringLiteral("amount"); }
-    QString displayText() const { return m_entry.isEmpty() ? QStringLiteral("0") : m_entry; }
+    // The entry in the language's digits ("0" while empty).
+    QString displayText() const;
     QString displaySuffix() const;
     QString secondaryText() const;
     QString capText() const;

@@ -119,6 +119,14 @@ QStaticText &shaped(FontId font, const QString &text)
 
 double textWidth(FontId font, const QString &text) { return text.isEmpty() ? 0 : shaped(font, text).size().width(); }
 
+// The height the shaped text takes: the face's line, or more for a script whose fallback face
+// is taller (an Urdu unit in Nastaliq needs nearly twice a Latin line).
+double textHeight(FontId font, const QString &text)
+{
+    const double line = fonts().lineHeight[font];
+    return text.isEmpty() ? line : std::max(line, std::ceil(shaped(font, text).size().height()));
+}
+
 void drawShaped(QPainter &painter, FontId font, const QPointF &topLeft, const QString &text)
 {
     if (text.isEmpty())
@@ -425,18 +433,20 @@ void PosCardFace::relayout() const
     // ---- stock tag above it: the warning icon while low, then the stock
     {
         const double width = textWidth(SmallBoldFont, c.stockTagText);
-        const double height = f.lineHeight[SmallBoldFont];
+        const double height = textHeight(SmallBoldFont, c.stockTagText);
         const double textStart = c.lowStock ? 6 + kIconSize + 3 : 6;
         const double tagWidth = std::min(textStart + width + 6, lineWidth);
-        const double tagY = c.outOfStock ? contentBottom - kTagHeight : l.stockBar.y() - kGap - kTagHeight;
-        l.stockTag = QRectF(startX(kInset, tagWidth), tagY, tagWidth, kTagHeight);
+        // The tag holds its text's whole line, so a tall script stays off the stock bar.
+        const double tagHeight = std::max(kTagHeight, height + 2);
+        const double tagY = c.outOfStock ? contentBottom - tagHeight : l.stockBar.y() - kGap - tagHeight;
+        l.stockTag = QRectF(startX(kInset, tagWidth), tagY, tagWidth, tagHeight);
         if (c.lowStock) {
             const double line = std::max(height, kIconSize);
             l.stockIcon = QRectF(l.stockTag.x() + (m_mirrored ? tagWidth - 6 - kIconSize : 6),
-                                 tagY + std::round((kTagHeight - line) / 2) + std::round((line - kIconSize) / 2),
+                                 tagY + std::round((tagHeight - line) / 2) + std::round((line - kIconSize) / 2),
                                  kIconSize, kIconSize);
         }
-        const double textY = std::round((kTagHeight - std::max(height, c.lowStock ? kIconSize : 0.0)) / 2);
+        const double textY = std::round((tagHeight - std::max(height, c.lowStock ? kIconSize : 0.0)) / 2);
         l.stockText = QRectF(l.stockTag.x() + (m_mirrored ? tagWidth - textStart - width : textStart), tagY + textY,
                              width, height);
     }

@@ -115,7 +115,7 @@ AppPopup {
         Label {
             width: parent.width
             wrapMode: Text.Wrap
-            text: qsTr("barcode.printerSetup").replace("{{size}}", "2\" x 1\"")
+            text: sticker.sizeLine
             textFormat: Text.PlainText
             font.pixelSize: 13
             color: "#64748B"

@@ -300,7 +300,8 @@ QCoro::Task<void> ProductFormState::handleSubmit()
     QPointer<ProductFormState> self(this);
     setError({});
     if (m_form->name.trimmed().isEmpty()) {
-        setError(ShownText::key(QStringLiteral("product.nameRequired")));
+        // The field's own label and the shared required-field text, each in the current language.
+        setError(ShownText::written([] { return tr("product.name") + QLatin1Char(' ') + tr("validation.required"); }));
         co_return;
     }
     if (!m_submit)

@@ -10,6 +10,8 @@
 #include "core/services/translations.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
+#include "core/utils/digits.h"
+#include "core/utils/money.h"
 #include "core/utils/pdf_fonts.h"
 #include "core/widgets/app_snack_bar.h"
 #include "core/widgets/app_toast.h"
@@ -113,6 +115,15 @@ QString StickerDialogState::printerLine() const
     return trParams(QStringLiteral("printers.printsTo"), {{QStringLiteral("name"), m_labelPrinter->name}}) +
            QStringLiteral(" · ") + QString::number(m_labelPrinter->paperWidthMm) + QStringLiteral("×") +
            QString::number(m_labelPrinter->labelHeightMm) + QStringLiteral(" mm");
+}
+
+QString StickerDialogState::sizeLine() const
+{
+    const bool picture = m_labelPrinter && m_labelPrinter->transport != PrinterTransportType::system;
+    const QString size = picture ? QStringLiteral("%1 x %2 mm").arg(m_labelPrinter->paperWidthMm).arg(m_labelPrinter->labelHeightMm)
+                                 : QStringLiteral("2\" x 1\"");
+    return trParams(QStringLiteral("barcode.printerSetup"),
+                    {{QStringLiteral("size"), digitsInLanguage(size, interfaceLanguage())}});
 }
 
 void StickerDialogState::readPrinter()

@@ -51,6 +51,9 @@ class StickerDialogState : public QObject {
     Q_PROPERTY(bool printerKnown READ printerKnown NOTIFY changed)
     Q_PROPERTY(bool hasLabelPrinter READ hasLabelPrinter NOTIFY changed)
     Q_PROPERTY(QString printerLine READ printerLine NOTIFY changed)
+    // "Prints a … sticker" with the size that is printed: the label printer's label (width x
+    // height in mm) for a printer that gets the sticker as a picture, else the 2" x 1" page.
+    Q_PROPERTY(QString sizeLine READ sizeLine NOTIFY changed)
     Q_PROPERTY(QString fileName READ fileName NOTIFY changed)
 
 public:
@@ -70,6 +73,7 @@ public:
     bool printerKnown() const { return m_printerKnown; }
     bool hasLabelPrinter() const { return m_labelPrinter.has_value(); }
     QString printerLine() const;
+    QString sizeLine() const;
     QString fileName() const { return stickerFileName(m_content.barcode); }
     const QByteArray &pdf() const { return m_pdf; }
     const StickerContent &content() const { return m_content; }

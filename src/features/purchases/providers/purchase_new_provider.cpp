@@ -656,8 +656,11 @@ QCoro::Task<QList<Product>> PurchaseNewProvider::supplierProducts(FindProduct fi
     const std::optional<Supplier> supplier = matchedSupplier();
     if (!supplier)
         co_return QList<Product>();
-    if (m_supplierProductsFor == supplier->id)
-        co_return m_supplierProducts;
+    if (m_supplierProductsFor == supplier->id) {
+        // A copy: co_return of the member itself would move the cache out.
+        QList<Product> cached = m_supplierProducts;
+        co_return cached;
+    }
     QPointer<PurchaseNewProvider> self(this);
     try {
         QCoro::Task<QList<SupplierProduct>> call = m_api.getSupplierProducts(supplier->id);

@@ -245,7 +245,8 @@ QVariantList PurchaseDetailState::payments() const
         return {};
     const QString language = interfaceLanguage();
     const bool manage = canManage();
-    const DateTime now = localNow(shopTimeZone(signedInUser()));
+    const QString zone = shopTimeZone(signedInUser());
+    const DateTime now = localNow(zone);
     QVariantList rows;
     rows.reserve(m_detail->payments.size());
     for (const StockPurchasePayment &payment : m_detail->payments) {
@@ -264,7 +265,7 @@ QVariantList PurchaseDetailState::payments() const
                                 {QStringLiteral("meta"), meta},
                                 {QStringLiteral("chips"), chips},
                                 {QStringLiteral("notes"), notes.isEmpty() ? QString() : quoted(notes)},
-                                {QStringLiteral("canUndo"), manage && canUndoPayment(payment.createdAt, now)},
+                                {QStringLiteral("canUndo"), manage && canUndoPayment(payment.createdAt, now, zone)},
                                 {QStringLiteral("undoLabel"), tr("purchases.undoPayment") + QLatin1Char(' ') + amount}});
     }
     return rows;
@@ -274,9 +275,10 @@ bool PurchaseDetailState::showUndoHint() const
 {
     if (!m_detail || !canManage())
         return false;
-    const DateTime now = localNow(shopTimeZone(signedInUser()));
+    const QString zone = shopTimeZone(signedInUser());
+    const DateTime now = localNow(zone);
     return std::any_of(m_detail->payments.cbegin(), m_detail->payments.cend(),
-                       [&](const StockPurchasePayment &p) { return !canUndoPayment(p.createdAt, now); });
+                       [&](const StockPurchasePayment &p) { return !canUndoPayment(p.createdAt, now, zone); });
 }
 
 QString PurchaseDetailState::notesText() const

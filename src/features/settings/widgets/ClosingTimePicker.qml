@@ -21,6 +21,54 @@ AppPopup {
         minutes.currentIndex = minute
     }
 
+    // One wheel of values: dragged, turned by the mouse wheel (a notch a value, wrapping round), or
+    // moved by a click on a neighbouring value.
+    component TimeWheel: Tumbler {
+        id: wheel
+        visibleItemCount: 3
+        width: 72
+        height: 132
+        // Touchpads send fractions of a notch: they add up to whole steps.
+        property real wheelRest: 0
+
+        function step(by) {
+            const count = wheel.count
+            if (count > 0)
+                wheel.currentIndex = ((wheel.currentIndex + by) % count + count) % count
+        }
+
+        WheelHandler {
+            objectName: wheel.objectName + "Wheel"
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: event => {
+                wheel.wheelRest += event.angleDelta.y
+                const notches = Math.trunc(wheel.wheelRest / 120)
+                if (notches !== 0) {
+                    wheel.wheelRest -= notches * 120
+                    // Turning the wheel towards oneself moves to the next value, as dragging up does.
+                    wheel.step(-notches)
+                }
+            }
+        }
+
+        delegate: Text {
+            id: value
+            required property int index
+            objectName: wheel.objectName + "_" + index
+            text: String(index).padStart(2, "0")
+            font.pixelSize: 22
+            font.weight: Font.Bold
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: AppTheme.onSurface
+            opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
+
+            TapHandler {
+                onTapped: wheel.currentIndex = value.index
+            }
+        }
+    }
+
     background: Rectangle { radius: AppTheme.cardRadius + 4; color: "white" }
     contentItem: Column {
         spacing: 16
@@ -37,42 +85,16 @@ AppPopup {
             spacing: 8
             // Times read left to right in every language.
             LayoutMirroring.enabled: false
-            Tumbler {
+            TimeWheel {
                 id: hours
                 objectName: "closingTimeHours"
                 model: 24
-                visibleItemCount: 3
-                width: 72
-                height: 132
-                delegate: Text {
-                    required property int index
-                    text: String(index).padStart(2, "0")
-                    font.pixelSize: 22
-                    font.weight: Font.Bold
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    color: AppTheme.onSurface
-                    opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
-                }
             }
             Text { anchors.verticalCenter: parent.verticalCenter; text: ":"; font.pixelSize: 22; font.weight: Font.Bold }
-            Tumbler {
+            TimeWheel {
                 id: minutes
                 objectName: "closingTimeMinutes"
                 model: 60
-                visibleItemCount: 3
-                width: 72
-                height: 132
-                delegate: Text {
-                    required property int index
-                    text: String(index).padStart(2, "0")
-                    font.pixelSize: 22
-                    font.weight: Font.Bold
-                    horizontalAlignment: Text.AlignHCenter
-                    verticalAlignment: Text.AlignVCenter
-                    color: AppTheme.onSurface
-                    opacity: 1.0 - Math.abs(Tumbler.displacement) / 2
-                }
             }
         }
         Row {

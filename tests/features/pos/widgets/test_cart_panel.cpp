@@ -297,6 +297,19 @@ private slots:
         QTRY_COMPARE(findVisual(row, "lineTotal")->property("text").toString(), QStringLiteral("৳২০০"));
         QCOMPARE(findVisual(root, "subtotalText")->property("text").toString(), QStringLiteral("৳২০০"));
         QCOMPARE(root->property("rowsBuilt").toInt(), 1); // rewritten in place, not built again
+
+        // Every figure in Bengali digits: the discount field (typed in either script) and its
+        // hint, the compact line's quantity.
+        QQuickItem *field = findVisual(root, "discountField");
+        QCOMPARE(field->property("placeholderText").toString(), QStringLiteral("০"));
+        field->setProperty("text", QStringLiteral("১৫"));
+        QVERIFY(QMetaObject::invokeMethod(field, "textEdited"));
+        QTRY_COMPARE(m_cart->discount(), 15.0);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("১৫"));
+        CartLinesModel lines;
+        lines.setCart(m_cart.get());
+        QCOMPARE(lines.data(lines.index(0), CartLinesModel::CompactPriceTextRole).toString(),
+                 QStringLiteral(" × ২ ") + lines.data(lines.index(0), CartLinesModel::UnitNameRole).toString());
     }
 
     void aSelectedLineScrollsIntoViewOnce()

@@ -193,6 +193,20 @@ private slots:
         preset.selectPreset(0);
         QCOMPARE(preset.result().value(), std::optional<std::optional<double>>(0.25));
 
+        // In Bengali every figure is written in its digits; the entry is kept in Latin ones.
+        NumpadState bengali({"Lentils", "kg", 3, 40, std::nullopt, "bn"}, false);
+        bengali.press("1");
+        bengali.press(".");
+        bengali.press("5");
+        QCOMPARE(bengali.entry(), QStringLiteral("1.5"));
+        QCOMPARE(bengali.displayText(), QStringLiteral("১.৫"));
+        QVERIFY(bengali.presetLabels().first().startsWith(QStringLiteral("২৫০")));
+        QVERIFY(bengali.priceLine().contains(QStringLiteral("৩")));
+        bengali.selectMode("amount");
+        bengali.press("8");
+        bengali.press("0");
+        QVERIFY(bengali.secondaryText().startsWith(QStringLiteral("≈ ২.০০০")));
+
         NumpadState escaped({"Lentils", "kg", 3, 40, std::nullopt, "en"}, false);
         escaped.press("7");
         QVERIFY(escaped.handleKey(keyPress(Qt::Key_Escape)));
@@ -442,6 +456,19 @@ private slots:
         QCOMPARE(popup->property("asDialog").toBool(), dialog);
         const double popupWidth = popup->property("width").toDouble();
         QCOMPARE(popupWidth, dialog ? 380.0 : double(width));
+        // Every quick amount lies inside the sheet (they wrap, none runs past its edge).
+        QQuickItem *presets = nullptr;
+        QTRY_VERIFY((presets = view->findChild<QQuickItem *>("numpadPresets")) != nullptr);
+        QTRY_VERIFY(presets->width() > 0);
+        int chips = 0;
+        for (QQuickItem *chip : presets->childItems()) {
+            if (!chip->objectName().startsWith(QLatin1String("numpadPreset_")))
+                continue;
+            ++chips;
+            QVERIFY2(chip->x() >= 0 && chip->x() + chip->width() <= presets->width() + 0.5,
+                     qPrintable(chip->objectName()));
+        }
+        QVERIFY(chips > 0);
         QMetaObject::invokeMethod(popup, "close");
         QCOMPARE(awaitTask(std::move(task)), std::nullopt);
     }

@@ -437,6 +437,8 @@ private slots:
         dialog.start();
         QTRY_VERIFY(dialog.ready());
         QCOMPARE(dialog.hasLabelPrinter(), hasPrinter);
+        // The dialog's own page (no printer, or the system's) is 2" x 1".
+        QCOMPARE(dialog.sizeLine(), QStringLiteral("Prints a 2\" x 1\" sticker"));
 
         awaitTask(dialog.runPrint());
         QCOMPARE(system.jobs.size(), jobs);
@@ -507,6 +509,8 @@ private slots:
         dialog.setPriceText(QStringLiteral("৳150"));
         dialog.start();
         QTRY_VERIFY(dialog.ready());
+        // The text names the label it prints, not the PDF's page.
+        QCOMPARE(dialog.sizeLine(), QStringLiteral("Prints a 50 x 25 mm sticker"));
 
         awaitTask(dialog.runPrint());
         QCOMPARE(addresses, QStringList{"192.168.1.50:9100"});

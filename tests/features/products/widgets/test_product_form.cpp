@@ -407,7 +407,8 @@ private slots:
         f.state.setNameText(QStringLiteral("   "));
         awaitTask(f.state.handleSubmit());
         QCOMPARE(f.submitted.size(), 0);
-        QCOMPARE(f.state.error(), t("product.nameRequired"));
+        QCOMPARE(f.state.error(), t("product.name") + " " + t("validation.required"));
+        QCOMPARE(f.state.error(), QStringLiteral("Product name This field is required"));
 
         ReportedErrors reported;
         f.state.setNameText(QStringLiteral("Tea"));
