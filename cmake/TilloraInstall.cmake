@@ -158,6 +158,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "${CMAKE_INSTALL_PREFIX}/${TILLORA_INSTALL_PRIVATE_LIBDIR}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${tillora_runtime_depends}")
 set(CPACK_DEBIAN_COMPRESSION_TYPE "xz")
+set(CPACK_POST_BUILD_SCRIPTS "${PROJECT_SOURCE_DIR}/cmake/TilloraDebPostBuild.cmake")
 include(CPack)
 
 # --- Tests of what gets installed ----------------------------------------------------------------

@@ -26,4 +26,9 @@ mkdir -p "$dist"
 # One package in dist/, so `apt-get install ./dist/tillora_*.deb` names exactly one file.
 find "$dist" -maxdepth 1 -name 'tillora_*.deb' ! -name "$deb" -delete
 mv -f "$build/$deb" "$dist/$deb"
+# lintian, where installed, checks the package as Debian's archive would: an error stops here,
+# warnings are shown.
+if command -v lintian >/dev/null 2>&1; then
+  lintian --fail-on error "$dist/$deb"
+fi
 echo "$dist/$deb"
