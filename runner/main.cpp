@@ -67,6 +67,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("tillora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tillora"));
     QApplication::setApplicationVersion(tillora::appVersion());
+    QApplication::setDesktopFileName(QStringLiteral(TILLORA_DESKTOP_FILE_NAME));
     QApplication::setQuitOnLastWindowClosed(true);
 
     // Platform services live for the whole process.
