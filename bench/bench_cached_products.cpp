@@ -5,6 +5,7 @@
 #include "await_task.h"
 #include "core/db/app_database.h"
 #include "core/db/sqlite_connection.h"
+#include "core/db/stored_json.h"
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_pool.h"
 #include "core/offline/stored_product_reader.h"
@@ -214,6 +215,21 @@ private slots:
         const Figures bareParse = timed(3, [&] { QVERIFY(QJsonDocument::fromJson(*text).isArray()); });
         qInfo("bare floors: SQLite reading the %lld bytes of rows %.1f ms, QJsonDocument parsing them %.1f ms",
               bytes, bareRead.p50, bareParse.p50);
+        // The stored-text reader over the same list, and over one whose names are in Bengali
+        // (every string then goes through the UTF-8 check), beside QJsonDocument on each.
+        QByteArray bengali = *text;
+        bengali.replace("\"Rice ", "\"\xe0\xa6\x9a\xe0\xa6\xbe\xe0\xa6\xb2 ");
+        bengali.replace("\"Salt ", "\"\xe0\xa6\xb2\xe0\xa6\xac\xe0\xa6\xa3 ");
+        bengali.replace("Grocery", "\xe0\xa6\xae\xe0\xa7\x81\xe0\xa6\xa6\xe0\xa6\xbf");
+        const Figures storedSplit = timed(3, [&] { QVERIFY(StoredJson::splitArray(*text)); });
+        const Figures storedParse = timed(3, [&] { QVERIFY(StoredJson::parse(*text)); });
+        const Figures bengaliSplit = timed(3, [&] { QVERIFY(StoredJson::splitArray(bengali)); });
+        const Figures bengaliParse = timed(3, [&] { QVERIFY(StoredJson::parse(bengali)); });
+        const Figures bengaliBare = timed(3, [&] { QVERIFY(QJsonDocument::fromJson(bengali).isArray()); });
+        qInfo("StoredJson split %.1f ms, parse %.1f ms (QJsonDocument %.1f ms, parse ratio %.2f); Bengali names: "
+              "split %.1f ms, parse %.1f ms (QJsonDocument %.1f ms, parse ratio %.2f)",
+              storedSplit.p50, storedParse.p50, bareParse.p50, storedParse.p50 / bareParse.p50, bengaliSplit.p50,
+              bengaliParse.p50, bengaliBare.p50, bengaliParse.p50 / bengaliBare.p50);
     }
 
     void laterReads()

@@ -29,6 +29,7 @@
 #include "core/utils/device_locale.h"
 #include "core/utils/locale_rebuild.h"
 #include "core/utils/market_rebuild.h"
+#include "core/widgets/app_snack_bar.h"
 #include "features/expenses/providers/quick_expense_backend.h"
 #include "platform/app_exit.h"
 #include "platform/clock.h"
@@ -168,6 +169,9 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         // The database opens on first use, on its own worker; the engine delivers its outbox.
         runtime->m_database =
             std::make_unique<AppDatabase>(AppDatabase::filePathIn(host.dataDir), AppDatabase::legacyDocumentsDir());
+        // A damaged file was replaced by a new one: the cashier learns it once, in a message that stays.
+        QObject::connect(runtime->m_database.get(), &AppDatabase::fileSetAside, runtime->m_database.get(),
+                         [] { AppSnackBar::instance().show(QObject::tr("sync.databaseSetAside")); });
         runtime->m_connectivity = std::make_unique<SystemConnectivityMonitor>();
         runtime->m_lifecycle = std::make_unique<GuiAppLifecycle>();
         AppLifecycle::setShared(runtime->m_lifecycle.get());

@@ -1,5 +1,7 @@
 #include "secure_store.h"
 
+#include "core/observability/error_reporter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 #include <QtGlobal>
+
+#include <cerrno>
 
 namespace tillora {
 
@@ -40,9 +44,18 @@ QHash<QString, QString> FileSecureStore::loadAll() const
         return values;
     if (!file.open(QIODevice::ReadOnly))
         throw SecureStoreError("cannot read the secret file: " + file.errorString().toStdString());
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());
-    if (!doc.isObject())
-        throw SecureStoreError("the secret file is not a JSON object");
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw SecureStoreError("cannot read the secret file: " + file.errorString().toStdString());
+    file.close();
+    QJsonParseError parseError{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        // What it held cannot be read back; kept aside for whoever wants to look, never here.
+        setAside(parseError.error != QJsonParseError::NoError ? parseError.errorString()
+                                                              : QStringLiteral("not a JSON object"));
+        return values;
+    }
     const QJsonObject object = doc.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.value().isString())
@@ -50,6 +63,31 @@ QHash<QString, QString> FileSecureStore::loadAll() const
     }
     return values;
 }
+
+void FileSecureStore::setAside(const QString &why) const
+{
+    const QString aside = m_filePath + QStringLiteral(".corrupt");
+    QFile::remove(aside);
+    if (!QFile::rename(m_filePath, aside))
+        throw SecureStoreError("the secret file is damaged and cannot be moved aside");
+    QFile::setPermissions(aside, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ErrorReporter::report(QStringLiteral("the secret file was damaged (%1); it was moved to %2")
+                              .arg(why, QDir::toNativeSeparators(aside)),
+                          QStringLiteral("FileSecureStore"));
+}
+
+namespace {
+
+[[noreturn]] void failWrite(const QFileDevice &file)
+{
+    const std::string message = "cannot write the secret file: " + file.errorString().toStdString();
+    // Qt words a failed write with the system's own text for the error.
+    if (file.errorString() == qt_error_string(ENOSPC))
+        throw SecureStoreFull(message);
+    throw SecureStoreError(message);
+}
+
+} // namespace
 
 void FileSecureStore::saveAll(const QHash<QString, QString> &values)
 {
@@ -60,12 +98,12 @@ void FileSecureStore::saveAll(const QHash<QString, QString> &values)
         object.insert(it.key(), it.value());
     QSaveFile file(m_filePath);
     if (!file.open(QIODevice::WriteOnly))
-        throw SecureStoreError("cannot write the secret file: " + file.errorString().toStdString());
+        failWrite(file);
     // Readable by the user only before any secret is in it.
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file.write(QJsonDocument(object).toJson(QJsonDocument::Compact));
     if (!file.commit())
-        throw SecureStoreError("cannot write the secret file: " + file.errorString().toStdString());
+        failWrite(file);
     QFile::setPermissions(m_filePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -127,6 +165,25 @@ void FallbackSecureStore::switchToFallback(const std::exception &why)
              why.what(), qPrintable(QDir::toNativeSeparators(m_file.filePath())));
 }
 
+std::optional<QString> FallbackSecureStore::leftInFile(const QString &key) const
+{
+    try {
+        return m_file.readNow(key);
+    } catch (const std::exception &e) {
+        ErrorReporter::report(e, QStringLiteral("FallbackSecureStore.read: the secret file"));
+        return std::nullopt;
+    }
+}
+
+void FallbackSecureStore::tidyFile(const QString &key, const char *when)
+{
+    try {
+        m_file.removeNow(key);
+    } catch (const std::exception &e) {
+        ErrorReporter::report(e, QStringLiteral("FallbackSecureStore.%1: the secret file").arg(QLatin1String(when)));
+    }
+}
+
 QCoro::Task<std::optional<QString>> FallbackSecureStore::read(QString key)
 {
     if (!m_usingFallback) {
@@ -136,11 +193,11 @@ QCoro::Task<std::optional<QString>> FallbackSecureStore::read(QString key)
             if (value)
                 co_return value;
             // An earlier run without a credential store may have left it in the file.
-            std::optional<QString> left = m_file.readNow(key);
+            std::optional<QString> left = leftInFile(key);
             if (left) {
                 QCoro::Task<void> moving = m_primary->write(key, *left);
                 co_await std::move(moving);
-                m_file.removeNow(key);
+                tidyFile(key, "read");
             }
             co_return left;
         } catch (const SecureStoreUnavailable &e) {
@@ -157,7 +214,7 @@ QCoro::Task<void> FallbackSecureStore::write(QString key, QString value)
             QCoro::Task<void> writing = m_primary->write(key, value);
             co_await std::move(writing);
             // No stale copy stays behind in the file.
-            m_file.removeNow(key);
+            tidyFile(key, "write");
             co_return;
         } catch (const SecureStoreUnavailable &e) {
             switchToFallback(e);
@@ -172,6 +229,8 @@ QCoro::Task<void> FallbackSecureStore::remove(QString key)
         try {
             QCoro::Task<void> removing = m_primary->remove(key);
             co_await std::move(removing);
+            tidyFile(key, "remove");
+            co_return;
         } catch (const SecureStoreUnavailable &e) {
             switchToFallback(e);
         }

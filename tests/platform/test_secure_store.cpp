@@ -3,7 +3,9 @@
 #include "platform/secure_store.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace tillora;
@@ -100,18 +102,39 @@ private slots:
         QCOMPARE(awaitTask(store.read(QStringLiteral("auth_token"))), QStringLiteral("new"));
     }
 
-    void aCorruptSecretFileIsAnErrorNotAnEmptyStore()
+    // A file that does not read as JSON cannot give its secrets back: it is kept aside whole,
+    // and the store goes on as empty so that the next sign-in writes a good file. One that
+    // cannot be read at all stays where it is and fails the call.
+    void aDamagedSecretFileIsSetAsideAndRewritten()
     {
         TempDataDir dir;
         const QString file = dir.file(QStringLiteral("secrets.json"));
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("{broken");
-        f.close();
+        const QByteArray damaged = "{\"auth_token\":\"half-writ";
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(damaged);
+        }
+        ReportedErrors reported;
         FileSecureStore store(file);
-        QVERIFY_THROWS_EXCEPTION(SecureStoreError, store.readNow(QStringLiteral("auth_token")));
-        // Writing would lose what the file held: refused too.
-        QVERIFY_THROWS_EXCEPTION(SecureStoreError, store.writeNow(QStringLiteral("auth_token"), QStringLiteral("t")));
+        QCOMPARE(store.readNow(QStringLiteral("auth_token")), std::nullopt);
+        QVERIFY(!QFile::exists(file));
+        QFile aside(file + QStringLiteral(".corrupt"));
+        QVERIFY(aside.open(QIODevice::ReadOnly));
+        QCOMPARE(aside.readAll(), damaged);
+        QCOMPARE(QFile::permissions(aside.fileName()) & kOthers, QFileDevice::Permissions());
+        QCOMPARE(reported.count(), 1);
+        QVERIFY(!reported.errors.first().contains(QStringLiteral("half-writ")));
+
+        store.writeNow(QStringLiteral("auth_token"), QStringLiteral("t"));
+        QCOMPARE(FileSecureStore(file).readNow(QStringLiteral("auth_token")), QStringLiteral("t"));
+
+        const QString folder = dir.file(QStringLiteral("not-a-file.json"));
+        QVERIFY(QDir().mkpath(folder));
+        FileSecureStore unreadable(folder);
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, unreadable.readNow(QStringLiteral("auth_token")));
+        QVERIFY_THROWS_EXCEPTION(SecureStoreError, unreadable.writeNow(QStringLiteral("auth_token"), QStringLiteral("t")));
+        QVERIFY(QFileInfo(folder).isDir());
     }
 };
 

@@ -8,12 +8,14 @@
 #include "stored_json.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include <unistd.h>
@@ -396,11 +398,47 @@ void AppDatabase::post(std::function<std::any(JobScope &)> work, std::function<v
     m_worker->post([this, impl = m_impl, work = std::move(work), done = std::move(done), queries, always] {
         auto outcome = std::make_shared<Outcome>();
         SqliteConnection *db = nullptr;
+        // A file that turns out damaged (at open or in a query) is put aside once per job, so
+        // that the till goes on with a new one. A job that failed at open has done nothing yet
+        // and runs on the new file; one that failed in its work keeps its error (its
+        // transaction rolled back, a reader may have handed on part of its rows), and the jobs
+        // after it use the new file.
+        bool triedSetAside = false;
+        const auto setAsideIfDamaged = [&](const std::exception_ptr &error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const DatabaseError &e) {
+                if (!e.isFileDamaged() || triedSetAside)
+                    return false;
+                triedSetAside = true;
+                try {
+                    outcome->setAside = impl->setAsideDamaged(e, outcome->reports);
+                } catch (const std::exception &failure) {
+                    outcome->reports.append({QString::fromUtf8(failure.what()), QStringLiteral("AppDatabase.setAside")});
+                    db = nullptr;
+                    return false;
+                }
+                db = impl->connection.get();
+                return true;
+            } catch (...) {
+            }
+            return false;
+        };
         try {
-            db = &impl->open(outcome->reports);
+            try {
+                db = &impl->open(outcome->reports);
+            } catch (...) {
+                if (!setAsideIfDamaged(std::current_exception()))
+                    throw;
+            }
             JobScope scope{*db, 0, {}, {}};
-            if (work)
-                outcome->value = work(scope);
+            try {
+                if (work)
+                    outcome->value = work(scope);
+            } catch (...) {
+                setAsideIfDamaged(std::current_exception());
+                throw;
+            }
             outcome->written = scope.written;
             outcome->reports += scope.reports;
             outcome->edits = std::move(scope.edits);
@@ -413,9 +451,17 @@ void AppDatabase::post(std::function<std::any(JobScope &)> work, std::function<v
                 Outcome::WatchResult result;
                 result.id = id;
                 try {
-                    if (!db)
+                    if (!db && outcome->error)
                         std::rethrow_exception(outcome->error);
-                    result.value = query->query(*db);
+                    if (!db)
+                        throw DatabaseError(QStringLiteral("the local database could not be opened again"));
+                    try {
+                        result.value = query->query(*db);
+                    } catch (...) {
+                        if (!setAsideIfDamaged(std::current_exception()))
+                            throw;
+                        result.value = query->query(*db);
+                    }
                 } catch (...) {
                     result.error = std::current_exception();
                 }
@@ -437,6 +483,15 @@ void AppDatabase::finishJob(const Outcome &outcome)
 {
     for (const auto &[error, context] : outcome.reports)
         ErrorReporter::report(error, context);
+    if (outcome.setAside && !m_closed) {
+        // Every watch shows what the new file holds.
+        post([](JobScope &scope) -> std::any {
+            scope.written = int(Table::Outbox);
+            return {};
+        },
+             {}, int(Table::Outbox));
+        emit fileSetAside(outcome.setAside->first, outcome.setAside->second);
+    }
     if (!outcome.error && (outcome.written & int(Table::ProductCache))) {
         for (const ProductCacheEdit &edit : outcome.edits)
             emit productCacheEdited(edit);
@@ -586,6 +641,129 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// The name a damaged file is kept under, beside the live one: "<file>.damaged-<date>-<time>",
+// with a number added when a file of that name is there already.
+QString asideNameFor(const QString &filePath)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base = filePath + QStringLiteral(".damaged-") + stamp;
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo::exists(name + QStringLiteral("-wal")); ++n)
+        name = base + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+// The companions go first: a write-ahead log left at the live name would be replayed into the
+// new file. On a failure whatever moved goes back.
+void moveAside(const QString &filePath, const QString &aside)
+{
+    QStringList moved;
+    const auto undo = [&] {
+        for (const QString &suffix : moved)
+            QFile::rename(aside + suffix, filePath + suffix);
+    };
+    QStringList parts = kCompanionSuffixes;
+    parts.append(QString()); // the main file, last
+    for (const QString &suffix : parts) {
+        if (!QFileInfo::exists(filePath + suffix))
+            continue;
+        if (!QFile::rename(filePath + suffix, aside + suffix)) {
+            undo();
+            throw DatabaseError(QStringLiteral("cannot move the damaged local database aside"));
+        }
+        moved.append(suffix);
+    }
+}
+
+// Every outbox row that still reads from the damaged file, in id order. A damaged stretch of
+// the table is stepped over: the scan starts again just past the last row read (a bounded
+// number of times), so the rows beyond it are still found.
+QList<OutboxData> readableOutboxRows(const QString &path)
+{
+    QList<OutboxData> rows;
+    std::unique_ptr<SqliteConnection> old;
+    try {
+        old = std::make_unique<SqliteConnection>(path, SqliteConnection::Access::ReadOnly);
+    } catch (const DatabaseError &) {
+        return rows;
+    }
+    // Files from before the kind and endpoint columns hold sales to "/sync" only.
+    const char *const queries[] = {
+        "SELECT " OUTBOX_COLUMNS " FROM sales_outbox WHERE id > ?1 ORDER BY id",
+        "SELECT id, 'sale', '/sync', offline_sync_id, store_id, payload_json, total_amount, created_at, status, "
+        "retry_count, last_attempt_at, receipt_number, conflicts_json FROM sales_outbox WHERE id > ?1 ORDER BY id",
+    };
+    const char *query = nullptr;
+    for (const char *candidate : queries) {
+        try {
+            old->prepare(candidate);
+            query = candidate;
+            break;
+        } catch (const DatabaseError &) {
+        }
+    }
+    if (!query)
+        return rows;
+    constexpr int kMaxSkips = 10000;
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (int skips = 0; skips <= kMaxSkips; ++skips) {
+        try {
+            SqliteStatement statement = old->prepare(query);
+            statement.bindAll(after);
+            while (statement.step()) {
+                rows.append(readOutbox(statement));
+                after = rows.last().id;
+            }
+            break;
+        } catch (const DatabaseError &) {
+            if (after == std::numeric_limits<qint64>::min())
+                after = 0;
+            ++after;
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+std::pair<QString, int> AppDatabase::Impl::setAsideDamaged(const DatabaseError &why,
+                                                           QList<std::pair<QString, QString>> &reports)
+{
+    connection.reset();
+    // An older install's file, had one come back meanwhile, is not what this till was using.
+    legacyDir.clear();
+    const QString aside = asideNameFor(filePath);
+    moveAside(filePath, aside);
+    SqliteConnection &fresh = open(reports);
+    const QList<OutboxData> rows = readableOutboxRows(aside);
+    int carried = 0;
+    {
+        SqliteTransaction transaction(fresh);
+        for (const OutboxData &row : rows) {
+            // A repeated id or sync id read from a damaged file is the same record: kept once.
+            fresh.prepare("INSERT OR IGNORE INTO sales_outbox (" OUTBOX_COLUMNS ") "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)")
+                .bindAll(row.id, row.kind, row.endpoint, row.offlineSyncId, row.storeId, row.payloadJson,
+                         row.totalAmount, dbtime::floorSeconds(row.createdAt), row.status, row.retryCount)
+                .bind(11, row.lastAttemptAt ? std::optional<qint64>(dbtime::floorSeconds(*row.lastAttemptAt))
+                                            : std::nullopt)
+                .bind(12, row.receiptNumber)
+                .bind(13, row.conflictsJson)
+                .run();
+            carried += fresh.changes();
+        }
+        transaction.commit();
+    }
+    reports.append({QStringLiteral("the local database could not be read (%1); it was moved to %2 and a new one "
+                                   "started with the %3 outbox rows that could still be read")
+                        .arg(QString::fromUtf8(why.what()), QDir::toNativeSeparators(aside))
+                        .arg(carried),
+                    QStringLiteral("AppDatabase.open")});
+    return {aside, carried};
+}
 
 QCoro::Task<qint64> AppDatabase::enqueue(const DateTime &createdAt, const QString &endpoint, const QString &kind,
                                          const QString &offlineSyncId, const OrderedJson &payload, double totalAmount,

@@ -206,6 +206,10 @@ public:
     QCoro::Task<std::optional<QJsonArray>> loadList(const QString &storeId, const QString &key);
 
 signals:
+    // Once the file was found damaged (SQLite: corrupt, or not a database) and moved aside
+    // whole as asidePath; a new file took its place, holding the carried outbox rows that could
+    // still be read (ids and sync ids as they were). The caches start empty.
+    void fileSetAside(const QString &asidePath, int carriedRows);
     // After every write to the product cache (any store, any operation), after its commit.
     void productCacheChanged();
     // Just before productCacheChanged, for each store the write changed: what it changed.

@@ -37,6 +37,9 @@ struct AppDatabase::Outcome {
         std::exception_ptr error;
     };
     std::vector<WatchResult> watchResults;
+    // Set when this job found the file damaged and put it aside: where it went, and how many
+    // of its outbox rows the new file holds.
+    std::optional<std::pair<QString, int>> setAside;
 };
 
 // Worker-side state: the connection, opened on the first job.
@@ -47,6 +50,11 @@ struct AppDatabase::Impl {
 
     // Opens (moving an older install's file first) and upgrades; notes a move in reports.
     SqliteConnection &open(QList<std::pair<QString, QString>> &reports);
+    // After `why` showed the file damaged: closes it, moves it aside whole (with its companions)
+    // under a dated name, opens a new file and carries into it every outbox row that still reads
+    // from the old one, ids and all. Answers where the old file went and the rows carried; throws
+    // (the file left where it is) when it cannot be moved.
+    std::pair<QString, int> setAsideDamaged(const DatabaseError &why, QList<std::pair<QString, QString>> &reports);
 };
 
 template <typename R> class AppDatabase::JobAwaiter {

@@ -16,6 +16,16 @@ bool DatabaseError::isConstraintViolation() const
     return m_code == SQLITE_CONSTRAINT;
 }
 
+bool DatabaseError::isFileDamaged() const
+{
+    return m_code == SQLITE_CORRUPT || m_code == SQLITE_NOTADB;
+}
+
+bool DatabaseError::isStorageFull() const
+{
+    return m_code == SQLITE_FULL;
+}
+
 // --- statement ---
 
 SqliteStatement::SqliteStatement(SqliteConnection *connection, sqlite3_stmt *statement)
@@ -148,10 +158,12 @@ std::optional<QString> SqliteStatement::textOrNull(int column) const
 
 // --- connection ---
 
-SqliteConnection::SqliteConnection(const QString &filePath)
+SqliteConnection::SqliteConnection(const QString &filePath) : SqliteConnection(filePath, Access::ReadWrite) {}
+
+SqliteConnection::SqliteConnection(const QString &filePath, Access access)
 {
-    const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int mode = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    const int rc = sqlite3_open_v2(filePath.toUtf8().constData(), &m_db, mode | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory");
         const int extended = m_db ? sqlite3_extended_errcode(m_db) : rc;

@@ -26,6 +26,10 @@ public:
     int code() const { return m_code; }
     int extendedCode() const { return m_extendedCode; }
     bool isConstraintViolation() const;
+    // The file is damaged or is not a database at all (SQLITE_CORRUPT, SQLITE_NOTADB).
+    bool isFileDamaged() const;
+    // The disk (or the file's size limit) has no room left for the write (SQLITE_FULL).
+    bool isStorageFull() const;
 
 private:
     int m_code = 0;
@@ -95,8 +99,11 @@ private:
 // one for the same SQL text. SQL text is always a constant of the code; values are bound.
 class SqliteConnection {
 public:
+    enum class Access { ReadWrite, ReadOnly };
     // Opens (and creates when missing) the database file. Throws DatabaseError.
     explicit SqliteConnection(const QString &filePath);
+    // ReadOnly opens an existing file without ever writing it (a damaged file being read back).
+    SqliteConnection(const QString &filePath, Access access);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;

@@ -136,7 +136,10 @@ public:
             if (c < 0x20)
                 return false;
             if (c != '\\') {
-                ++m_p;
+                if (c < 0x80)
+                    ++m_p;
+                else if (!utf8Sequence())
+                    return false;
                 continue;
             }
             flush(m_p);
@@ -170,6 +173,41 @@ public:
     }
 
 private:
+    // Steps over one well-formed UTF-8 sequence of two to four bytes at m_p (its lead byte is
+    // 0x80 or more); false, without moving, for what Qt's own reader refuses as well: a stray
+    // continuation byte, an overlong form, an encoded surrogate half, a code point past
+    // U+10FFFF, a lead byte 0xF5 or above, a sequence cut short.
+    bool utf8Sequence()
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(m_p);
+        const qsizetype left = m_end - m_p;
+        const auto follows = [&](qsizetype i) { return i < left && (p[i] & 0xC0) == 0x80; };
+        const unsigned char lead = p[0];
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            if (!follows(1))
+                return false;
+            m_p += 2;
+            return true;
+        }
+        if (lead >= 0xE0 && lead <= 0xEF) {
+            if (!follows(1) || !follows(2))
+                return false;
+            if ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] >= 0xA0))
+                return false;
+            m_p += 3;
+            return true;
+        }
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            if (!follows(1) || !follows(2) || !follows(3))
+                return false;
+            if ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] >= 0x90))
+                return false;
+            m_p += 4;
+            return true;
+        }
+        return false;
+    }
+
     bool literal(const char *word, OrderedJson *out, const OrderedJson &result)
     {
         const qsizetype length = qsizetype(qstrlen(word));

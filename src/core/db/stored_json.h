@@ -13,7 +13,8 @@ namespace tillora {
 
 // Reading JSON text that the app stored itself, keeping what QJsonDocument loses: the order
 // of object keys, and the exact text of elements that an edit does not touch. Strict JSON
-// (RFC 8259); nesting deeper than 256 levels is refused rather than risking the stack.
+// (RFC 8259), strings well-formed UTF-8 as QJsonDocument requires; nesting deeper than 256
+// levels is refused rather than risking the stack.
 namespace StoredJson {
 
 // The value of a JSON text, object keys in their written order; nothing when the text is not

@@ -1,7 +1,9 @@
 #include "error_text.h"
 
+#include "core/db/sqlite_connection.h"
 #include "domain/malformed_response.h"
 #include "http_types.h"
+#include "platform/secure_store.h"
 
 #include <QObject>
 
@@ -59,6 +61,8 @@ QString writeErrorMessage(const std::exception &error, const QString &fallback) 
             return textFor(*http, fallback);
         if (dynamic_cast<const MalformedResponseException *>(&error))
             return serverUnreachable();
+        if (isStorageFull(error))
+            return QObject::tr("common.storageFull");
         return fallback;
     } catch (...) {
         return fallback;
@@ -76,6 +80,13 @@ QString writeErrorMessage(std::exception_ptr error, const QString &fallback) noe
     } catch (...) {
         return fallback;
     }
+}
+
+bool isStorageFull(const std::exception &error) noexcept
+{
+    if (const auto *database = dynamic_cast<const DatabaseError *>(&error))
+        return database->isStorageFull();
+    return dynamic_cast<const SecureStoreFull *>(&error) != nullptr;
 }
 
 bool isMaintenanceError(const std::exception &error) noexcept

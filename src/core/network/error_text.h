@@ -12,6 +12,10 @@ namespace tillora {
 QString writeErrorMessage(const std::exception &error, const QString &fallback) noexcept;
 QString writeErrorMessage(std::exception_ptr error, const QString &fallback) noexcept;
 
+// A write refused because the device's storage is full: the local database's (SQLITE_FULL) or
+// the secret file's. Its text, "common.storageFull", says so instead of the caller's fallback.
+bool isStorageFull(const std::exception &error) noexcept;
+
 // An HttpClientError whose answer is a 503 with the body code "MAINTENANCE_MODE".
 bool isMaintenanceError(const std::exception &error) noexcept;
 

@@ -400,8 +400,25 @@ QCoro::Task<void> AuthProvider::setAuth(QString token, UserInfo user, QList<Stor
     else
         m_activeStoreId.reset();
 
-    QCoro::Task<void> storing = m_secureStore.write(kTokenKey, token);
-    co_await std::move(storing);
+    // A token that could not be kept signs nobody in: back to signed out here too, so that
+    // nothing of the half-done sign-in stays behind the failure the screen shows.
+    std::exception_ptr notStored;
+    try {
+        QCoro::Task<void> storing = m_secureStore.write(kTokenKey, token);
+        co_await std::move(storing);
+    } catch (...) {
+        notStored = std::current_exception();
+    }
+    if (notStored) {
+        if (self) {
+            holdToken(std::nullopt);
+            m_user.reset();
+            m_stores.clear();
+            m_activeStoreId.reset();
+            setActiveCurrency(std::nullopt);
+        }
+        std::rethrow_exception(notStored);
+    }
     if (!self)
         co_return;
     saveUser();
@@ -435,8 +452,14 @@ QCoro::Task<void> AuthProvider::logout(QString sessionMessageKey)
     m_stores.clear();
     m_activeStoreId.reset();
 
-    QCoro::Task<void> removing = m_secureStore.remove(kTokenKey);
-    co_await std::move(removing);
+    // Signing out always ends the session here, even when the secure store fails to forget
+    // the token (reported).
+    try {
+        QCoro::Task<void> removing = m_secureStore.remove(kTokenKey);
+        co_await std::move(removing);
+    } catch (const std::exception &e) {
+        ErrorReporter::report(e, QStringLiteral("AuthProvider.logout: removing the token"));
+    }
     if (!self)
         co_return;
     removePreference(kUserKey);

@@ -65,6 +65,52 @@ private slots:
         QVERIFY(!StoredJson::splitArray(text));
     }
 
+    // The bytes sit inside a string value and inside a key, in the element a catalogue row
+    // holds; the verdict must be Qt's own.
+    void utf8IsCheckedAsQtChecksIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("two bytes") << QByteArray("\xc3\xa9") << true;
+        QTest::newRow("three bytes") << QByteArray("\xe0\xa4\x95") << true;
+        QTest::newRow("four bytes") << QByteArray("\xf0\x9f\x98\x80") << true;
+        QTest::newRow("last code point") << QByteArray("\xf4\x8f\xbf\xbf") << true;
+        QTest::newRow("noncharacter U+FFFF") << QByteArray("\xef\xbf\xbf") << true;
+        QTest::newRow("stray continuation") << QByteArray("a\x80z") << false;
+        QTest::newRow("overlong slash") << QByteArray("\xc0\xaf") << false;
+        QTest::newRow("overlong C1") << QByteArray("\xc1\xbf") << false;
+        QTest::newRow("overlong three") << QByteArray("\xe0\x80\xaf") << false;
+        QTest::newRow("overlong four") << QByteArray("\xf0\x8f\xbf\xbf") << false;
+        QTest::newRow("surrogate high") << QByteArray("\xed\xa0\x80") << false;
+        QTest::newRow("surrogate low") << QByteArray("\xed\xbf\xbf") << false;
+        QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80") << false;
+        QTest::newRow("lead F5") << QByteArray("\xf5\x80\x80\x80") << false;
+        QTest::newRow("lead FF") << QByteArray("\xff") << false;
+        QTest::newRow("cut before the quote") << QByteArray("\xe2\x82") << false;
+        QTest::newRow("four cut to three") << QByteArray("\xf0\x9f\x98") << false;
+        QTest::newRow("lead then ascii") << QByteArray("\xc3" "a") << false;
+    }
+    void utf8IsCheckedAsQtChecksIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        const QList<QByteArray> texts = {"[{\"id\":\"p1\",\"name\":\"x" + bytes + "y\"}]",
+                                         "[{\"id\":\"p1\",\"k" + bytes + "\":1}]", "\"" + bytes + "\""};
+        for (const QByteArray &text : texts) {
+            if (text.startsWith('[')) {
+                QJsonParseError error{};
+                QJsonDocument::fromJson(text, &error);
+                QCOMPARE(error.error == QJsonParseError::NoError, valid);
+                QCOMPARE(bool(StoredJson::splitArray(text)), valid);
+            }
+            QCOMPARE(bool(StoredJson::parse(text)), valid);
+        }
+        if (valid) {
+            const auto parsed = StoredJson::parse("\"" + bytes + "\"");
+            QCOMPARE(parsed->toJsonValue().toString(), QString::fromUtf8(bytes));
+        }
+    }
+
     void arraysSplitIntoExactElements()
     {
         const QByteArray text = "[ {\"name\":\"a\",\"id\":\"p1\"} ,7,{\"id\":5},{\"\\u0069d\":\"p2\"},"

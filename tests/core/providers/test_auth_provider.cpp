@@ -990,6 +990,64 @@ private slots:
         QCOMPARE(s.backend.count(QStringLiteral("GET"), QStringLiteral("/users/me")), 1);
     }
 
+    // A damaged secret file is no reason to refuse a sign-in or a sign-out, with or without a
+    // credential store beside it; what it held is never reported.
+    void signInAndOutWithADamagedSecretFile_data()
+    {
+        QTest::addColumn<bool>("credentialStore");
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("beside a credential store") << true << false;
+        QTest::newRow("no credential store") << false << false;
+        QTest::newRow("unreadable beside a credential store") << true << true;
+    }
+    void signInAndOutWithADamagedSecretFile()
+    {
+        QFETCH(bool, credentialStore);
+        QFETCH(bool, unreadable);
+        TempDataDir dir;
+        const QString file = dir.file(QStringLiteral("secrets.json"));
+        const auto damage = [&] {
+            if (unreadable) {
+                QDir().mkpath(file); // a folder where the file should be
+                return;
+            }
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("{\"auth_token\":\"leaked-secret");
+        };
+        FallbackSecureStore secrets(credentialStore ? std::make_unique<MemorySecureStore>() : nullptr, file);
+        Session s;
+        s.secrets = &secrets;
+        damage();
+        AuthProvider &auth = s.start();
+        QVERIFY(!auth.isAuthenticated());
+
+        damage();
+        const QString token = s.validToken();
+        awaitTask(auth.setAuth(token, sampleUser(), {store("s-1")}));
+        QVERIFY(auth.isAuthenticated());
+        QVERIFY(s.prefs->contains(AuthProvider::kUserKey));
+        QVERIFY(s.log.last().startsWith(QStringLiteral("notify auth=1")));
+        QCOMPARE(awaitTask(secrets.read(AuthProvider::kTokenKey)), std::optional<QString>(token));
+        if (!credentialStore)
+            QCOMPARE(FileSecureStore(file).readNow(AuthProvider::kTokenKey), std::optional<QString>(token));
+        if (!unreadable)
+            QVERIFY(QFile::exists(file + QStringLiteral(".corrupt")));
+
+        damage();
+        awaitTask(auth.logout());
+        QVERIFY(!auth.isAuthenticated());
+        QVERIFY(!s.prefs->contains(AuthProvider::kUserKey));
+        QVERIFY(s.log.last().startsWith(QStringLiteral("notify auth=0")));
+        QCOMPARE(awaitTask(secrets.read(AuthProvider::kTokenKey)), std::nullopt);
+
+        QVERIFY(s.reported.count() > 0);
+        for (const QString &error : s.reported.errors) {
+            QVERIFY(!error.contains(QStringLiteral("leaked-secret")));
+            QVERIFY(!error.contains(token));
+        }
+    }
+
     void refusedSecureStoreFailsTheSignIn()
     {
         Session s;
@@ -1000,6 +1058,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(SecureStoreError, awaitTask(auth.setAuth(s.validToken(), sampleUser(), {})));
         QCOMPARE(s.log.size(), 1); // the identity hook only
         QVERIFY(!s.prefs->contains(AuthProvider::kUserKey));
+        // Nothing of the failed sign-in is held either.
+        QVERIFY(!auth.isAuthenticated());
+        QVERIFY(!auth.user());
+        QVERIFY(!auth.activeStoreId());
     }
 };
 

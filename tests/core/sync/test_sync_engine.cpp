@@ -6,6 +6,8 @@
 #include "core/db/sqlite_connection.h"
 #include "core/network/api_cache_manager.h"
 
+#include <QFile>
+#include <QJsonObject>
 #include <QSignalSpy>
 
 using namespace tillora;
@@ -843,6 +845,90 @@ private slots:
 
     // Listeners of the counter read the new delta; the same delta again notifies the counter
     // only.
+    // A file that turns out damaged (at open, or only in a query of the catalogue) is moved
+    // aside whole and a new one started: what the outbox still held is carried over with its
+    // ids, each pending sale reaches the server once, and selling goes on.
+    void aDamagedDatabaseIsSetAsideAndItsSalesDeliveredOnce_data()
+    {
+        QTest::addColumn<bool>("header");
+        QTest::newRow("a catalogue page damaged") << false;
+        QTest::newRow("not a database any more") << true;
+    }
+    void aDamagedDatabaseIsSetAsideAndItsSalesDeliveredOnce()
+    {
+        QFETCH(bool, header);
+        SyncRig &rig = *m_rig;
+        const qint64 sent = rig.addRow();
+        rig.drain();
+        const qint64 first = rig.addRow();
+        const qint64 second = rig.addRow();
+        const QString firstSyncId = rig.row(first).offlineSyncId;
+        QList<OrderedJson> products;
+        for (int i = 0; i < 100; ++i)
+            products.append(OrderedJson::object({{QStringLiteral("id"), QStringLiteral("p-%1").arg(i)},
+                                                 {QStringLiteral("name"), QString(300, QLatin1Char('n'))}}));
+        awaitTask(rig.db->saveProductCache(kStore, products, std::nullopt));
+        const QString path = rig.db->filePath();
+        rig.engine.reset();
+        rig.db.reset();
+
+        qint64 offset = 0;
+        qint64 length = 100; // the header
+        if (!header) {
+            SqliteConnection look(path);
+            length = look.queryInt("PRAGMA page_size");
+            offset = (look.queryInt("SELECT rootpage FROM sqlite_master WHERE name = 'product_cache_items'") - 1) *
+                     length;
+        }
+        QByteArray damaged;
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(offset));
+            file.write(QByteArray(length, '\x5a'));
+            QVERIFY(file.seek(0));
+            damaged = file.readAll();
+        }
+
+        ReportedErrors reported;
+        rig.open();
+        QSignalSpy setAside(rig.db.get(), &AppDatabase::fileSetAside);
+        try {
+            awaitTask(rig.db->loadProductCache(kStore));
+        } catch (const DatabaseError &e) {
+            QVERIFY(e.isFileDamaged()); // the query that found it fails; what follows uses the new file
+        }
+        QTRY_COMPARE(setAside.size(), 1);
+        const QString aside = setAside.first().at(0).toString();
+        QVERIFY(aside.startsWith(path + QStringLiteral(".damaged-")));
+        QFile kept(aside);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        QVERIFY(reported.anyContext(QStringLiteral("AppDatabase.open")));
+        QCOMPARE(awaitTask(rig.db->loadProductCache(kStore)), std::nullopt);
+
+        const int carried = header ? 0 : 3;
+        QCOMPARE(setAside.first().at(1).toInt(), carried);
+        QCOMPARE(rig.pending(), header ? 0 : 2);
+        if (!header) {
+            QCOMPARE(rig.row(sent).status, QStringLiteral("synced"));
+            QCOMPARE(rig.row(first).offlineSyncId, firstSyncId);
+            QCOMPARE(rig.row(second).status, QStringLiteral("pending"));
+        }
+
+        // Selling goes on in the new file, under an id no carried row holds.
+        const qint64 next = rig.addRow();
+        QVERIFY(next > (header ? 0 : second));
+        rig.drain();
+        QCOMPARE(rig.pending(), 0);
+        QHash<QString, int> postsPerSale;
+        for (const RecordedRequest &request : rig.backend.requestsTo(QStringLiteral("POST"), kSync))
+            ++postsPerSale[request.json().toObject().value(QStringLiteral("offlineSyncId")).toString()];
+        QCOMPARE(postsPerSale.size(), header ? 2 : 4);
+        for (auto it = postsPerSale.cbegin(); it != postsPerSale.cend(); ++it)
+            QCOMPARE(it.value(), 1);
+    }
+
     void publishRecorded()
     {
         SyncEngine &engine = *m_rig->engine;

@@ -36,6 +36,7 @@ const QString PaymentModalState::kCredit = QStringLiteral("CREDIT");
 namespace {
 
 const char *const kFailedKey = QT_TR_NOOP("payment.failed");
+const char *const kStorageFullKey = QT_TR_NOOP("payment.storageFull");
 
 QString failedText()
 {
@@ -754,6 +755,9 @@ QString PaymentModalState::formatReceiptDate(const QString &languageCode, const 
 
 QString PaymentModalState::errorMessage(const std::exception &error)
 {
+    // Pressing Complete again cannot help until some space is freed: said as such.
+    if (isStorageFull(error))
+        return QCoreApplication::translate("PaymentModal", kStorageFullKey);
     if (const auto *http = dynamic_cast<const HttpClientError *>(&error); http && http->response()) {
         const QJsonValue body = http->response()->data;
         if (body.isObject()) {

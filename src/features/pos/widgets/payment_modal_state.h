@@ -255,7 +255,8 @@ public:
     // pattern "M/d/yyyy, h:mm:ss a" when the language cannot be formatted.
     static QString formatReceiptDate(const QString &languageCode, const DateTime &shopLocalTime);
     // The error box's text for a failure: the server's "error" text when its answer has one,
-    // else the usual error text with "payment.failed" as the fallback.
+    // else "payment.storageFull" when the device has no room left for it, else the usual error text with
+    // "payment.failed" as the fallback.
     static QString errorMessage(const std::exception &error);
     // The same, written again whenever it is read, so the error box follows a language switch.
     static ShownText errorShown(std::exception_ptr error);

@@ -11,7 +11,9 @@
 #include "recording_receipt_printing.h"
 
 #include "core/db/app_database.h"
+#include "core/db/sqlite_connection.h"
 #include "core/network/api_client.h"
+#include "core/network/error_text.h"
 #include "core/network/http_client.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
@@ -35,6 +37,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <sqlite3.h>
+
 using namespace tillora;
 using namespace tillora::testing;
 using namespace std::chrono_literals;
@@ -46,6 +50,13 @@ const QString kStore = QStringLiteral("st-demo-main");
 QKeyEvent press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false)
 {
     return QKeyEvent(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+}
+
+// Every connection opened while it is registered may not grow its file past the pages it has
+// now, as on a disk with no room left: a write that needs a new page fails with SQLITE_FULL.
+int noRoomToGrow(sqlite3 *db, const char **, const struct sqlite3_api_routines *)
+{
+    return sqlite3_exec(db, "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr);
 }
 
 // JSON text written with single quotes, for readability.
@@ -117,6 +128,17 @@ class TestPaymentModalState : public QObject {
                                                    PaymentModalState::Options{quickPay, onCustomer}, hooks);
     }
 
+    // The sync engine and the submitter over m_db.
+    void startOutbox()
+    {
+        m_engine = std::make_unique<SyncEngine>(*m_db, *m_client, *m_connectivity, *m_lifecycle, *m_timers, *m_clock);
+        m_engine->start();
+        QTRY_VERIFY(!m_engine->isDraining());
+        m_submitter = std::make_unique<SaleSubmitter>(
+            *m_db, *m_engine,
+            [this] { return m_fixedId.isEmpty() ? QStringLiteral("sync-%1").arg(++m_nextId) : m_fixedId; }, *m_clock);
+    }
+
     static void waitSuccess(PaymentModalState &flow)
     {
         QTRY_COMPARE(flow.step(), PaymentStep::success);
@@ -160,14 +182,9 @@ private slots:
         m_timers = std::make_unique<ManualTimers>();
         m_connectivity = std::make_unique<FakeConnectivityMonitor>();
         m_lifecycle = std::make_unique<FakeAppLifecycle>();
-        m_engine = std::make_unique<SyncEngine>(*m_db, *m_client, *m_connectivity, *m_lifecycle, *m_timers, *m_clock);
-        m_engine->start();
-        QTRY_VERIFY(!m_engine->isDraining());
+        startOutbox();
         m_nextId = 0;
         m_fixedId.clear();
-        m_submitter = std::make_unique<SaleSubmitter>(
-            *m_db, *m_engine,
-            [this] { return m_fixedId.isEmpty() ? QStringLiteral("sync-%1").arg(++m_nextId) : m_fixedId; }, *m_clock);
         m_secrets = std::make_unique<MemorySecureStore>();
         m_auth = std::make_unique<AuthProvider>(*m_secrets, Preferences::shared(), *m_clock, *m_client);
         QTRY_VERIFY(m_auth->isLoaded());
@@ -467,6 +484,39 @@ private slots:
         QCOMPARE(flow->errorText(), QString());
         waitSuccess(*flow);
         QVERIFY(m_cart->isEmpty());
+    }
+
+    // With no room left on the disk the sale cannot be stored: the dialog says so in its own
+    // words (pressing Complete again cannot help until space is freed) and the cart stays.
+    void aFullDiskKeepsTheCartAndSaysSo()
+    {
+        QCOMPARE(awaitTask(m_db->pendingCount()), 0); // the file and its tables exist
+        m_submitter.reset();
+        m_engine.reset();
+        m_db.reset();
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&noRoomToGrow));
+        const auto restore = qScopeGuard([] { sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&noRoomToGrow)); });
+        m_db = std::make_unique<AppDatabase>(m_dir->file("pos.sqlite"));
+        startOutbox();
+
+        // A line long enough that its record cannot fit the pages the file has.
+        m_cart->addItem("p-rice", QString(20000, QLatin1Char('r')), std::nullopt, 500, 550.0, 400.0, 2, 20, "pcs",
+                        false, 0);
+        auto flow = openDialog(QStringLiteral("CASH"));
+        ReportedErrors errors;
+        flow->complete();
+        QTRY_VERIFY(!flow->isSubmitting());
+        QCOMPARE(flow->step(), PaymentStep::details);
+        QCOMPARE(flow->errorText(), QStringLiteral("The sale was not saved: this device's storage is full. Free some "
+                                                   "space, then try again. The cart is kept."));
+        QCOMPARE(m_cart->items().size(), 1);
+        QVERIFY(m_sounds.isEmpty());
+        QVERIFY(outbox().isEmpty());
+        QVERIFY(errors.anyContext(QStringLiteral("PaymentModal.complete")));
+        // The same failure elsewhere reads as the general storage text.
+        QCOMPARE(writeErrorMessage(DatabaseError(SQLITE_FULL, SQLITE_FULL, QStringLiteral("database or disk is full")),
+                                   QStringLiteral("fallback")),
+                 QStringLiteral("Not saved: this device's storage is full. Free some space, then try again."));
     }
 
     void aFailureAfterTheSaleStillClosesTheCart()
