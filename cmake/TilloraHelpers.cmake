@@ -42,7 +42,9 @@ function(tillora_unity_groups)
 endfunction()
 
 # tillora_compile_alone(<files...>): files of the current folder kept out of its unity group,
-# because a file-local helper shares its name with one of a sibling.
+# because a file-local helper shares its name with one of a sibling (or of a header), or because
+# its coroutines keep file-local types in their frames (GCC warns about their linkage,
+# -Wsubobject-linkage, in a file included into another).
 function(tillora_compile_alone)
     foreach(f IN LISTS ARGN)
         set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${f} TARGET_DIRECTORY tillora_app
