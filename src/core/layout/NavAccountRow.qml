@@ -13,12 +13,7 @@ Item {
 
     readonly property int avatarSize: compact ? 28 : 32
     readonly property int buttonSize: compact ? 32 : 36
-    readonly property string initial: {
-        const trimmed = name.trim()
-        if (trimmed.length === 0)
-            return "?"
-        return String.fromCodePoint(trimmed.codePointAt(0)).toUpperCase()
-    }
+    readonly property string initial: ShellLayout.accountInitial(name)
 
     implicitHeight: collapsed ? avatarSize + 4 + buttonSize : (compact ? 40 : 48)
 

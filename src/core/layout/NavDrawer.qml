@@ -12,12 +12,16 @@ Drawer {
     // Narrow windows with the "drawer" mobile layout: the header carries the store switcher.
     property bool mobile: false
 
-    readonly property real windowWidth: Window.window ? Window.window.width : 1280
-    readonly property real windowHeight: Window.window ? Window.window.height : 900
-    readonly property bool compact: windowHeight <= 860 && windowWidth >= 1024
+    // A drawer is a popup, not an item: the attached Window reads null on it. The window is the
+    // one of the item it is declared in.
+    readonly property var hostWindow: parent ? parent.Window.window : null
+    readonly property real windowWidth: hostWindow ? hostWindow.width : 0
+    readonly property real windowHeight: hostWindow ? hostWindow.height : 0
+    readonly property var look: ShellLayout.drawerLook(windowWidth, windowHeight)
+    readonly property bool compact: look.compact
 
     width: 288
-    height: Window.window ? Window.window.height : 800
+    height: windowHeight
     edge: Qt.application.layoutDirection === Qt.RightToLeft ? Qt.RightEdge : Qt.LeftEdge
     padding: 0
 
@@ -78,7 +82,7 @@ Drawer {
             collapsed: false
             compact: drawer.compact
             showTitles: !drawer.compact
-            tileHeight: drawer.windowWidth >= 1024 ? 36 : 44
+            tileHeight: drawer.look.tileHeight
             beforeAction: () => drawer.close()
         }
     }

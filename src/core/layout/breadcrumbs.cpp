@@ -27,9 +27,8 @@ QStringList &routePatterns()
 // (some depend on the segment before them).
 std::optional<QString> pageTitleKey(const QString &segment, const QString &before)
 {
+    // A new product's crumb stays the plain "New".
     if (segment == QLatin1String("new")) {
-        if (before == QLatin1String("products"))
-            return QStringLiteral("product.addNew");
         if (before == QLatin1String("purchases"))
             return QStringLiteral("purchases.add");
         return std::nullopt;

@@ -3,9 +3,18 @@
 #include "core/theme/app_theme.h"
 #include "core/utils/pos_layout.h"
 
+#include <QTextBoundaryFinder>
+
 #include <cmath>
 
 namespace tillora {
+
+namespace {
+
+// Window heights up to this leave the navigation too little room for its section titles.
+constexpr int kNavCompactMaxHeight = 860;
+
+} // namespace
 
 QVariantMap ShellFrame::toVariant() const
 {
@@ -44,6 +53,35 @@ ShellFrame shellFrameFor(double width, const QString &navStyle, const MobileLayo
     f.mobileDrawerFlag = mobile.drawer;
     f.showSupportLabel = f.narrow ? mobile.showSupportLabel : true;
     return f;
+}
+
+QVariantMap NavDrawerLook::toVariant() const
+{
+    return {{QStringLiteral("compact"), compact}, {QStringLiteral("tileHeight"), tileHeight}};
+}
+
+NavDrawerLook navDrawerLookFor(double windowWidth, double windowHeight)
+{
+    NavDrawerLook look;
+    const bool wide = std::isfinite(windowWidth) && windowWidth >= AppTheme::kShellWideFrom;
+    look.compact = wide && std::isfinite(windowHeight) && windowHeight <= kNavCompactMaxHeight;
+    look.tileHeight = wide ? 36 : 44;
+    return look;
+}
+
+QString accountInitial(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return QStringLiteral("?");
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, trimmed);
+    const qsizetype end = graphemes.toNextBoundary();
+    return trimmed.left(end > 0 ? end : 1).toUpper();
+}
+
+QVariantMap ShellLayout::drawerLook(double windowWidth, double windowHeight) const
+{
+    return navDrawerLookFor(windowWidth, windowHeight).toVariant();
 }
 
 QVariantMap ShellLayout::frame(double width, const QVariant &posLayout, const QVariant &mobileLayout) const

@@ -37,4 +37,12 @@ bool isTextInputFocused()
            isTextInputObject(QGuiApplication::focusObject());
 }
 
+bool isShownTextInputFocused()
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const auto *item = qobject_cast<const QQuickItem *>(QGuiApplication::focusObject());
+    return item && item->isVisible() && isTextInputObject(item);
+}
+
 } // namespace tillora

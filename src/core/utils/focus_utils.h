@@ -13,4 +13,8 @@ bool isTextInputFocused();
 // The same test for a given focus object (nullptr gives false).
 bool isTextInputObject(const QObject *object);
 
+// Whether the user is typing in a field they can see: as isTextInputFocused, but a field that is
+// hidden while it keeps the focus (the step it stood on has gone) does not count.
+bool isShownTextInputFocused();
+
 } // namespace tillora

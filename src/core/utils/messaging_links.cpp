@@ -59,9 +59,13 @@ std::optional<QString> toWhatsAppNumber(const std::optional<QString> &phone, con
     if (digits.isEmpty())
         return std::nullopt;
 
-    if (digits.startsWith(QLatin1String("00")))
+    // "00" is the international call prefix, written for "+": the rest already carries its own country code, so
+    // the shop's is never put in front of it.
+    if (digits.startsWith(QLatin1String("00"))) {
         digits.remove(0, 2);
-    else if (international)
+        return atLeastEight(digits);
+    }
+    if (international)
         return atLeastEight(digits);
 
     const Market *market = findMarket(countryCode);

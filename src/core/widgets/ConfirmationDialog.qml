@@ -56,6 +56,16 @@ AppPopup {
 
     contentItem: ColumnLayout {
         spacing: 0
+        // Holds the keys while the dialog is open: Enter presses the confirm button (or the
+        // cancel button, when Tab has put the focus there).
+        focus: true
+        Keys.onPressed: event => {
+            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+                return
+            if ((event.modifiers & ~Qt.KeypadModifier) !== Qt.NoModifier)
+                return
+            event.accepted = dialog.state.enterPressed(cancelButton.activeFocus, event.isAutoRepeat)
+        }
 
         Rectangle {
             Layout.alignment: Qt.AlignHCenter

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Tillora
 
 // The shortcuts that matter on this page, by section, in a sheet at the end side of the
-// window (448 wide from 640, else the whole width). It closes through its close button only.
+// window (448 wide from 640, else the whole width). It closes through its close button or
+// Escape (the sheet itself lists Escape as the key that closes); a tap beside it does not.
 //   ShortcutHelpSheet { id: help }   help.forPos = true; help.open()
 AppPopup {
     id: sheet
@@ -20,7 +21,7 @@ AppPopup {
     x: _rtl ? 0 : _windowWidth - width
     y: 0
     padding: 0
-    closePolicy: Popup.NoAutoClose
+    closePolicy: Popup.CloseOnEscape
     Overlay.modal: Rectangle { color: "#66000000" }
 
     enter: Transition {

@@ -76,6 +76,18 @@ void ConfirmationDialogState::cancel()
     finish(false);
 }
 
+bool ConfirmationDialogState::enterPressed(bool cancelFocused, bool autoRepeat)
+{
+    // A held Enter after a confirm would press again once a failed action has ended.
+    if (autoRepeat)
+        return true;
+    if (cancelFocused)
+        cancel();
+    else
+        confirm();
+    return true;
+}
+
 bool ConfirmationDialogState::dismiss()
 {
     if (m_busy)

@@ -66,6 +66,10 @@ public:
     Q_INVOKABLE void confirm();
     // The cancel button: false. Nothing while busy.
     Q_INVOKABLE void cancel();
+    // Enter or keypad Enter in the dialog: the confirm button's press, or the cancel button's
+    // while the keyboard focus is on that one. A held key's repeats do nothing. Answers whether
+    // the key was the dialog's.
+    Q_INVOKABLE bool enterPressed(bool cancelFocused, bool autoRepeat);
     // Any other way of closing (back, Escape, a tap outside, the view going away): false. Refused while busy.
     // Answers whether the dialog may close.
     Q_INVOKABLE bool dismiss();

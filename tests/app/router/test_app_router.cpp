@@ -298,9 +298,12 @@ private slots:
         QTest::newRow("product sales") << true << "/reports/product-sales?from=2024-01-01"
                                        << "ReportProductSalesScreen"
                                        << "customFrom=;customTo=;from=2024-01-01;period=;to=null";
-        QTest::newRow("expenses") << true << "/expenses?action=add-expense"
+        QTest::newRow("expenses, the palette's new expense") << true << "/expenses?action=add-expense"
+                                                             << "ExpensesScreen"
+                                                             << "action=add-expense";
+        QTest::newRow("expenses") << true << "/expenses"
                                   << "ExpensesScreen"
-                                  << "";
+                                  << "action=null";
         QTest::newRow("purchases") << true << "/purchases"
                                    << "PurchasesScreen"
                                    << "";

@@ -214,6 +214,59 @@ private slots:
         QVERIFY(rig.find("page"));
     }
 
+    // The drawer takes its sizes from the window it slides over: as high as the window, compact
+    // on a wide short one, phone tiles on a phone; its last row stays inside the window.
+    void theDrawerFitsItsWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("tileHeight"); // with the 2 px gap under each tile
+        QTest::newRow("phone 400 x 800") << 400 << 800 << "grid" << "drawer" << false << 46;
+        QTest::newRow("laptop 1366 x 768") << 1366 << 768 << "counter" << "bar" << true << 34;
+        QTest::newRow("desktop 1920 x 1080") << 1920 << 1080 << "counter" << "bar" << false << 38;
+    }
+
+    void theDrawerFitsItsWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QString, layout);
+        QFETCH(QString, mobile);
+        QFETCH(bool, compact);
+        QFETCH(int, tileHeight);
+        FrameRig rig(width, height);
+        QVERIFY(rig.root);
+        QVERIFY(rig.layoutPrefs.setLayout(layout));
+        QVERIFY(rig.layoutPrefs.setMobileLayout(mobile));
+        QTRY_VERIFY(rig.frame()->property("shell").toMap().value("drawer").toBool());
+        auto *window = qobject_cast<QQuickWindow *>(rig.root.get());
+        QObject *drawer = rig.root->findChild<QObject *>(QStringLiteral("navDrawer"));
+        QVERIFY(drawer);
+        QMetaObject::invokeMethod(drawer, "open");
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        QCOMPARE(drawer->property("height").toDouble(), double(height));
+        QCOMPARE(drawer->property("compact").toBool(), compact);
+        QList<QQuickItem *> pending{window->contentItem()};
+        QQuickItem *tile = nullptr;
+        QQuickItem *account = nullptr;
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            if (!tile && item->objectName().startsWith(QLatin1String("navTile_")) && item->isVisible())
+                tile = item;
+            if (item->objectName() == QLatin1String("navAccountRow"))
+                account = item;
+            pending.append(item->childItems());
+        }
+        QVERIFY(tile && account);
+        QCOMPARE(tile->height(), double(tileHeight));
+        const QPointF accountEnd = account->mapToScene(QPointF(0, account->height()));
+        QVERIFY2(accountEnd.y() <= height, qPrintable(QString::number(accountEnd.y())));
+        QVERIFY(accountEnd.y() > height - 120);
+    }
+
     // Owners and admins reach the settings from the More sheet, everyone else their profile;
     // the last tile is always the sign-out. The grid's columns follow the window width.
     void moreSheetByRoleAndWidth_data()
@@ -318,6 +371,17 @@ private slots:
         QTRY_VERIFY(close->isVisible());
         QMetaObject::invokeMethod(rig.root->findChild<QObject *>(QStringLiteral("shortcutHelpSheet")), "close");
         QTRY_COMPARE(ModalTracker::instance().openCount(), 0);
+
+        // Opened again (Ctrl+/), Escape closes it; a tap beside it does not.
+        QTest::keyClick(window, Qt::Key_Slash, Qt::ControlModifier);
+        QTRY_COMPARE(ModalTracker::instance().openCount(), 1);
+        QTRY_VERIFY(visual(QStringLiteral("shortcutHelpClose"))->isVisible());
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, 400));
+        QTest::qWait(20);
+        QCOMPARE(ModalTracker::instance().openCount(), 1);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(ModalTracker::instance().openCount(), 0);
+        QTRY_VERIFY(!rig.root->findChild<QObject *>(QStringLiteral("shortcutHelpSheet"))->property("visible").toBool());
     }
 };
 

@@ -58,6 +58,55 @@ private slots:
         QVERIFY(shellFrameFor(1280, "sidebar", mobileLayoutSpec("drawer")).showSupportLabel);
     }
 
+    // The drawer's sizes come from the window it slides over: compact only on a wide window at
+    // most 860 high; phone tiles below 1024.
+    void drawerLook_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<int>("tileHeight");
+        QTest::newRow("phone") << 400.0 << 800.0 << false << 44;
+        QTest::newRow("short phone") << 400.0 << 600.0 << false << 44;
+        QTest::newRow("1023 wide") << 1023.0 << 768.0 << false << 44;
+        QTest::newRow("laptop 1366 x 768") << 1366.0 << 768.0 << true << 36;
+        QTest::newRow("860 high") << 1280.0 << 860.0 << true << 36;
+        QTest::newRow("861 high") << 1280.0 << 861.0 << false << 36;
+        QTest::newRow("1920 x 1080") << 1920.0 << 1080.0 << false << 36;
+        QTest::newRow("no window yet") << qQNaN() << qQNaN() << false << 44;
+    }
+
+    void drawerLook()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        const NavDrawerLook look = navDrawerLookFor(width, height);
+        QTEST(look.compact, "compact");
+        QTEST(look.tileHeight, "tileHeight");
+    }
+
+    // The avatar's letter is one whole user-perceived character, upper-cased.
+    void accountInitials_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("initial");
+        QTest::newRow("plain") << "rina" << "R";
+        QTest::newRow("blanks first") << "  rina " << "R";
+        QTest::newRow("decomposed accent") << QStringLiteral("e\u0301va") << QStringLiteral("E\u0301");
+        QTest::newRow("composed accent") << QStringLiteral("\u00E9va") << QStringLiteral("\u00C9");
+        QTest::newRow("Bengali consonant with its signs") << QStringLiteral("বাংলা") << QStringLiteral("বাং");
+        QTest::newRow("beyond the first plane") << QStringLiteral("\U0001D400bc") << QStringLiteral("\U0001D400");
+        QTest::newRow("flag") << QStringLiteral("\U0001F1E7\U0001F1E9 shop") << QStringLiteral("\U0001F1E7\U0001F1E9");
+        QTest::newRow("empty") << "" << "?";
+        QTest::newRow("blanks only") << "   " << "?";
+    }
+
+    void accountInitials()
+    {
+        QFETCH(QString, name);
+        QTEST(accountInitial(name), "initial");
+    }
+
     void breadcrumbs_data()
     {
         QTest::addColumn<QString>("location");
@@ -97,6 +146,7 @@ private slots:
         QTest::newRow("a product's edit page")
             << "/products/p-soap/edit" << QStringList{"T:nav.products", "T:inventory.product", "*T:common.edit"};
         QTest::newRow("a sale with a short id") << "/sales/s1" << QStringList{"T:nav.sales", "*T:sales.receipt"};
+        QTest::newRow("new product reads New") << "/products/new" << QStringList{"T:nav.products", "*New"};
         QTest::newRow("new purchase is no id") << "/purchases/new" << QStringList{"T:nav.purchases", "*T:purchases.add"};
         QTest::newRow("a purchase's pay page")
             << "/purchases/pu-1/pay" << QStringList{"T:nav.purchases", "T:common.details", "*T:purchases.recordPayment"};
@@ -117,7 +167,7 @@ private slots:
         const QStringList known{"nav.suppliers", "nav.products", "nav.sales", "nav.purchases", "nav.reports",
                                 "nav.settings", "settings.printers", "common.details", "inventory.product",
                                 "sales.receipt", "common.edit", "purchases.add", "purchases.recordPayment",
-                                "reports.productSales"};
+                                "reports.productSales", "product.addNew"};
         const TextLookup lookup = [known](const QString &key) -> std::optional<QString> {
             if (known.contains(key))
                 return QStringLiteral("T:") + key;

@@ -52,6 +52,8 @@ private slots:
         row("prefix already there", "8801712345678", "BD", "8801712345678");
         row("plus, spaces and dashes", " +880 1712-345678", "BD", "8801712345678");
         row("00 for plus", "00880 1712 345678", "BD", "8801712345678");
+        row("00 number of another country", "0044 20 7946 0958", "BD", "442079460958");
+        row("00 and seven digits", "001234567", "BD", nullptr);
         row("plus number of another country", "+44 20 7946 0958", "BD", "442079460958");
         row("seven digits", "1234567", "BD", nullptr);
         row("plus and seven digits", "+1234567", "BD", nullptr);

@@ -10,6 +10,7 @@
 #include "platform/motion_settings.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -69,6 +70,8 @@ private slots:
         QTest::newRow("cancel") << "cancel" << false;
         QTest::newRow("dismissed") << "dismiss" << false;
         QTest::newRow("view gone") << "gone" << false;
+        QTest::newRow("Enter") << "enter" << true;
+        QTest::newRow("Enter on the cancel button") << "enter on cancel" << false;
     }
 
     void waysOut()
@@ -83,6 +86,10 @@ private slots:
             state.cancel();
         else if (action == "dismiss")
             QVERIFY(state.dismiss());
+        else if (action == "enter")
+            QVERIFY(state.enterPressed(false, false));
+        else if (action == "enter on cancel")
+            QVERIFY(state.enterPressed(true, false));
         else
             state.viewGone();
         QVERIFY(state.result().isCompleted());
@@ -224,6 +231,37 @@ private slots:
         QVERIFY(findInWindow(view, QStringLiteral("confirmationConfirm")));
         QCOMPARE(ModalTracker::instance().openCount(), openBefore + 1);
         gate.complete(false);
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, true);
+        QTRY_COMPARE(ModalTracker::instance().openCount(), openBefore);
+
+        // Enter presses confirm: the action runs once, a held Enter's repeats and an Enter while
+        // busy press nothing more; after a failure the next Enter is a new try.
+        Completer<bool> failing;
+        Completer<bool> passing;
+        runs = 0;
+        options.onConfirm = [&failing, &passing, &runs] {
+            return actionGatedBy(runs == 0 ? failing : passing, &runs);
+        };
+        answer.reset();
+        QCoro::Task<void> third = ask(options);
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("confirmationConfirm")));
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("confirmationConfirm"))->isVisible());
+        QTest::keyClick(&view, Qt::Key_Return);
+        QTRY_COMPARE(runs, 1);
+        QTest::keyClick(&view, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::qWait(20);
+        QCOMPARE(runs, 1);
+        failing.complete(true);
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("confirmationConfirm"))->isEnabled());
+        QVERIFY(!answer.has_value());
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(&view, &held);
+        QTest::qWait(20);
+        QCOMPARE(runs, 1);
+        QTest::keyClick(&view, Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_COMPARE(runs, 2);
+        passing.complete(false);
         QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, true);
         QTRY_COMPARE(ModalTracker::instance().openCount(), openBefore);

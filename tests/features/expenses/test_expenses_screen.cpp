@@ -91,10 +91,11 @@ class TestExpensesScreen : public QObject {
         ApiClient::setSessionToken(DemoShop::tokenFor(demoRole));
         AuthProvider::setShared(m_auth.get());
     }
-    bool load(int width)
+    bool load(int width) { return load(width, QVariantMap()); }
+    bool load(int width, const QVariantMap &routeParameters)
     {
         QStringList errors;
-        m_view = loadModuleView("features/expenses/screens/ExpensesScreen.qml", &errors);
+        m_view = loadModuleView("features/expenses/screens/ExpensesScreen.qml", &errors, routeParameters);
         if (!m_view) {
             qWarning() << errors;
             return false;
@@ -572,6 +573,31 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(opened.size(), 3);
         QCOMPARE(managed, 2);
+    }
+
+    // The command palette's new expense ("/expenses?action=add-expense") lands on the list with
+    // the add sheet open, once; any other action, or none, opens nothing.
+    void theRouteActionOpensTheAddSheet_data()
+    {
+        QTest::addColumn<QVariant>("action");
+        QTest::addColumn<int>("sheets");
+        QTest::newRow("add-expense") << QVariant(QStringLiteral("add-expense")) << 1;
+        QTest::newRow("none") << QVariant() << 0;
+        QTest::newRow("another action") << QVariant(QStringLiteral("delete-all")) << 0;
+    }
+
+    void theRouteActionOpensTheAddSheet()
+    {
+        QFETCH(QVariant, action);
+        QFETCH(int, sheets);
+        QVERIFY(load(1280, {{"action", action}}));
+        if (sheets) {
+            QTRY_VERIFY(shown("expenseFormPanel"));
+            QCOMPARE(item("expenseFormTitle")->property("text").toString(), QCoreApplication::translate("", "expenses.add"));
+        } else {
+            QTest::qWait(100);
+            QVERIFY(!shown("expenseFormPanel"));
+        }
     }
 
     // No rows: the empty card, or the error view with its retry; more than one page: the pager.

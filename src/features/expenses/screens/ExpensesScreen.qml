@@ -24,6 +24,18 @@ Rectangle {
     readonly property bool custom: provider.preset === "custom"
     readonly property int rowCount: provider.expenses.length
 
+    // The route's "action" query; "add-expense" opens the add sheet once the page is drawn.
+    property var action: null
+    property bool _actionPending: action !== null && action !== undefined
+    Connections {
+        target: screen.Window.window
+        enabled: screen._actionPending
+        function onFrameSwapped() {
+            screen._actionPending = false
+            book.followRouteAction(screen.action)
+        }
+    }
+
     // The search box follows the provider's search when something else changed it.
     property string seenSearch
     property bool searchFromBox: false

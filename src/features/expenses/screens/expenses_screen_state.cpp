@@ -286,6 +286,14 @@ QCoro::Task<void> ExpensesScreenState::runForm(std::optional<Expense> editing)
         self->manageCategories();
 }
 
+bool ExpensesScreenState::followRouteAction(const QVariant &action)
+{
+    if (action.toString() != QLatin1String("add-expense"))
+        return false;
+    openForm(-1);
+    return true;
+}
+
 void ExpensesScreenState::manageCategories()
 {
     runDetached(runManage(), QStringLiteral("ExpensesScreenState.manageCategories"));

@@ -91,6 +91,10 @@ public:
     Q_INVOKABLE void clearFilters();
     // -1: the add sheet; else the edit sheet of the expense at that index.
     Q_INVOKABLE void openForm(int index);
+    // The route's "action" query (the command palette's new expense sends "add-expense"): opens
+    // the add sheet for that one; any other value, or none, does nothing. Answers whether it
+    // opened.
+    Q_INVOKABLE bool followRouteAction(const QVariant &action);
     Q_INVOKABLE void manageCategories();
     Q_INVOKABLE void confirmDelete(int index);
     Q_INVOKABLE void dispose();

@@ -465,16 +465,23 @@ void PosScreenController::flash(const QString &productId)
 
 QCoro::Task<void> PosScreenController::openNumpadFor(Product product)
 {
+    QCoro::Task<bool> adding = askQuantityAndAdd(std::move(product));
+    co_await std::move(adding);
+}
+
+QCoro::Task<bool> PosScreenController::askQuantityAndAdd(Product product)
+{
     QPointer<PosScreenController> self(this);
     setFlag(m_numpadOpen, true);
     NumpadRequest request{product.name, product.unit, availableFor(product), chargedPrice(product), std::nullopt};
     QCoro::Task<std::optional<double>> numpad = presenter().showNumpad(std::move(request));
     const std::optional<double> quantity = co_await std::move(numpad);
     if (!self)
-        co_return;
+        co_return false;
     setFlag(m_numpadOpen, false);
-    if (quantity && *quantity > 0)
-        handleAddToCart(product, *quantity);
+    if (!quantity || *quantity <= 0)
+        co_return false;
+    co_return handleAddToCart(product, *quantity);
 }
 
 void PosScreenController::editLooseLine(const QString &lineId)
@@ -689,6 +696,10 @@ bool PosScreenController::acceptSearch()
     if (m_wedge && m_wedge->buffer().size() >= 3)
         return false;
     if (!m_products)
+        return false;
+    // With nothing typed the list is the browse list, not a result: Enter there (a second
+    // Enter after a sale, say) must not put its first product in the cart.
+    if (m_searchText.trimmed().isEmpty())
         return false;
     // The first of the list only: the whole result may be the whole catalogue.
     const QList<Product> listed = m_products->products();

@@ -193,8 +193,8 @@ public:
     // The product grid's add, by id.
     Q_INVOKABLE bool addProductWithPending(const QString &productId);
     // Enter in the search field: the first listed product goes into the cart (with the pending
-    // multiplier), unless the Enter ends a scan the wedge is reading (it adds that itself).
-    // False when nothing was added.
+    // multiplier), unless the Enter ends a scan the wedge is reading (it adds that itself) or
+    // nothing is typed (the list is then the browse list). False when nothing was added.
     Q_INVOKABLE bool acceptSearch();
 
     Q_INVOKABLE void openPayment() { openPayment(false, std::nullopt); }
@@ -321,6 +321,9 @@ private:
     void play(const QString &sound);
 
     QCoro::Task<void> openNumpadFor(Product product);
+    // The loose good's numpad, then the add: true once the line is in the cart, false when the
+    // numpad was dismissed or answered nothing.
+    QCoro::Task<bool> askQuantityAndAdd(Product product);
     QCoro::Task<void> runEditLooseLine(CartItem line);
     QCoro::Task<void> runQuickSale();
     QCoro::Task<void> runQuickExpense();

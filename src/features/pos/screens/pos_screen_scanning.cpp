@@ -193,9 +193,18 @@ QCoro::Task<void> PosScreenController::handleCameraScan(QString code)
         offerBarcodeLink(code);
         co_return;
     }
-    handleAddToCart(*product);
+    bool added = false;
+    if (product->isLooseGood) {
+        // The numpad asks the quantity first: only a line that went in is announced.
+        QCoro::Task<bool> adding = askQuantityAndAdd(*product);
+        added = co_await std::move(adding);
+        if (!self)
+            co_return;
+    } else {
+        added = handleAddToCart(*product);
+    }
     // On a narrow window with the scanner closed nothing else says what went in.
-    if (windowWidth() < 1024 && !m_scannerOpen) {
+    if (added && windowWidth() < 1024 && !m_scannerOpen) {
         const QString price = currencySymbol() + QString::number(chargedPrice(*product), 'f', 2);
         AppToast::instance().success(trParams(QStringLiteral("pos.addedToCart"), {{QStringLiteral("name"), product->name}}),
                                      trParams(QStringLiteral("pos.priceLabel"), {{QStringLiteral("price"), price}}),

@@ -29,6 +29,12 @@ Pane {
     // reaching for the mouse first.
     readonly property string chosenMethod: flow.method
     function focusEntry() {
+        // The sale is done: no field is left to type in. The keys go to the dialog itself, so
+        // that Enter starts the next sale at once, whichever field held them before.
+        if (root.step === PaymentModalState.Step.success) {
+            root.forceActiveFocus()
+            return
+        }
         if (root.step === PaymentModalState.Step.customer) {
             if (root.flow.newCustomerForm)
                 newCustomerNameField.forceActiveFocus()

@@ -286,7 +286,9 @@ void DayCloseSheetState::close()
 
 bool DayCloseSheetState::handleKey(const QKeyEvent &event)
 {
-    if (m_finished || event.type() != QEvent::KeyPress)
+    // A held key repeats its press: only the first one counts (a held Enter would send the
+    // close again after every refusal).
+    if (m_finished || event.type() != QEvent::KeyPress || event.isAutoRepeat())
         return false;
     // While a field holds the focus the keys are the field's (Enter in the count does not save).
     if (m_hooks.isTextInputFocused())

@@ -67,6 +67,18 @@ bool fieldShouldEmpty(double cartDiscount, const QString &fieldText)
     return number && *number != 0;
 }
 
+QString discountFieldTextFor(double cartDiscount)
+{
+    if (!std::isfinite(cartDiscount) || cartDiscount <= 0)
+        return {};
+    QString text = QString::number(cartDiscount, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
+}
+
 // ---- limit
 
 DiscountLimitLoader::DiscountLimitLoader(QObject *parent) : QObject(parent)
@@ -151,8 +163,25 @@ void DiscountDraft::setCart(CartProvider *cart)
         m_cartConnection = connect(cart, &CartProvider::changed, this, &DiscountDraft::onCartChanged);
     m_seenDiscount = cart ? cart->discount() : 0;
     m_seenSubtotal = cart ? cart->subtotal() : 0;
+    showActiveCartDiscount();
     emit cartChanged();
     emit figuresChanged();
+}
+
+void DiscountDraft::showActiveCartDiscount()
+{
+    m_cartId = m_cart ? m_cart->activeCartId() : QString();
+    const QString text = discountFieldTextFor(m_cart ? m_cart->discount() : 0);
+    // An amount is shown as an amount; with no discount the mode the cashier chose stays.
+    if (!text.isEmpty() && m_mode != DiscountMode::flat) {
+        m_mode = DiscountMode::flat;
+        emit modeChanged();
+        emit figuresChanged();
+    }
+    if (text != m_text) {
+        m_text = text;
+        emit textChanged();
+    }
 }
 
 void DiscountDraft::setKeyboard(PosKeyboard *keyboard)
@@ -195,7 +224,9 @@ void DiscountDraft::onCartChanged()
 {
     if (!m_cart)
         return;
-    if (fieldShouldEmpty(m_cart->discount(), m_text)) {
+    if (m_cart->activeCartId() != m_cartId)
+        showActiveCartDiscount();
+    else if (fieldShouldEmpty(m_cart->discount(), m_text)) {
         m_text.clear();
         emit textChanged();
     }

@@ -24,6 +24,10 @@ bool isDiscountFieldText(const QString &text);
 // The field follows the cart: a discount of exactly 0 beside a typed number other than 0 (the
 // cart was paid, cleared or switched) empties it. An empty field or "0" stays.
 bool fieldShouldEmpty(double cartDiscount, const QString &fieldText);
+// The field's text for a cart's discount amount when that cart becomes the one shown: empty for
+// none, else the amount in the field's own digits (no grouping, at most two decimals, trailing
+// zeros dropped), so that editing it goes on from what is applied.
+QString discountFieldTextFor(double cartDiscount);
 
 // The signed-in user's discount limit in percent, as a view's state holds it: 10 at once (100
 // for an owner or admin; 10 without a user), then the server's figure for this user when it
@@ -64,7 +68,10 @@ private:
 // percentage is converted then and not again when the lines change.
 //
 // It listens to its cart from the start and keeps the field in step (fieldShouldEmpty), moving
-// its listener when the cart changes. The discount block of the cart panel also lends the sale
+// its listener when the cart changes. Whenever another cart becomes the active one (a switch, the
+// active cart closed, a new cart) or the draft is given a cart, the field shows that cart's
+// discount as an amount (the mode goes back to flat): the field never reads empty while a
+// discount stays applied. The discount block of the cart panel also lends the sale
 // keyboard two hooks (focus the field, toggle the mode) and takes back only its own; the
 // drafts of the dock and the cart-first panel bind none.
 class DiscountDraft : public QObject {
@@ -130,6 +137,8 @@ signals:
 
 private:
     void onCartChanged();
+    // The field and the mode from the active cart's discount.
+    void showActiveCartDiscount();
     void unbindKeyboard();
     QString language() const;
 
@@ -137,6 +146,8 @@ private:
     QPointer<PosKeyboard> m_keyboard;
     QMetaObject::Connection m_cartConnection;
     QString m_text;
+    // The active cart the field was last put in step with.
+    QString m_cartId;
     DiscountMode m_mode = DiscountMode::flat;
     int m_limit = 100;
     double m_seenDiscount = 0;

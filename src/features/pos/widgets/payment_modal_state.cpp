@@ -136,7 +136,7 @@ PaymentModalState::PaymentModalState(CartProvider &cart, AuthProvider *auth, Sal
     if (!m_hooks.playSound)
         m_hooks.playSound = [](const QString &name) { AppAudio::play(name); };
     if (!m_hooks.isTextInputFocused)
-        m_hooks.isTextInputFocused = [] { return tillora::isTextInputFocused(); };
+        m_hooks.isTextInputFocused = [] { return tillora::isShownTextInputFocused(); };
     // The error box is written when read: a shown one is read again, in the new language, after a switch.
     followLanguage(this, [this] {
         if (!m_errorText.isEmpty())

@@ -112,7 +112,8 @@ public:
         std::function<void(const std::optional<QString> &storeId, const QStringList &productIds)> recordSold;
         // Plays a feedback sound (AppAudio::play).
         std::function<void(const QString &name)> playSound;
-        // Whether a text field has the keyboard focus (isTextInputFocused).
+        // Whether a shown text field has the keyboard focus (isShownTextInputFocused: the
+        // details step's amount field, hidden once the sale is done, keeps it until moved).
         std::function<bool()> isTextInputFocused;
         // Whether a default receipt printer is set; unset: it is taken to be.
         std::function<QCoro::Task<bool>()> hasDefaultReceiptPrinter;

@@ -54,10 +54,13 @@ QJsonArray catalogue()
 class NullPresenter final : public PosScreenPresenter {
 public:
     int numpads = 0;
+    // What the numpad answers: none is the cashier dismissing it.
+    std::optional<double> numpadAnswer;
     QCoro::Task<std::optional<double>> showNumpad(NumpadRequest) override
     {
         ++numpads;
-        co_return std::nullopt;
+        const std::optional<double> answer = numpadAnswer;
+        co_return answer;
     }
     QCoro::Task<std::optional<QuickSaleResult>> showQuickSale() override { co_return std::nullopt; }
     QCoro::Task<std::optional<bool>> showQuickExpense() override { co_return std::nullopt; }
@@ -175,6 +178,7 @@ private slots:
         m_sounds.clear();
         m_navigator.went.clear();
         m_presenter.numpads = 0;
+        m_presenter.numpadAnswer.reset();
         m_windowWidth = 400;
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(&m_toastStack);
@@ -279,17 +283,24 @@ private slots:
         QVERIFY(screen->lookupBarcode().isEmpty());
     }
 
-    // Camera adds on a narrow window with the scanner closed name the product in a toast.
+    // Camera adds on a narrow window with the scanner closed name the product in a toast, once
+    // its line is in the cart: a loose good's numpad dismissed (or answered 0) adds nothing and
+    // says nothing.
     void cameraAddToast_data()
     {
         QTest::addColumn<double>("windowWidth");
         QTest::addColumn<bool>("scannerOpen");
         QTest::addColumn<QString>("code");
+        QTest::addColumn<std::optional<double>>("numpadAnswer");
         QTest::addColumn<bool>("toast");
-        QTest::newRow("narrow, closed") << 1023.0 << false << "4006381333931" << true;
-        QTest::newRow("wide") << 1024.0 << false << "4006381333931" << false;
-        QTest::newRow("scanner open") << 400.0 << true << "4006381333931" << false;
-        QTest::newRow("loose good: numpad and toast") << 400.0 << false << "2000000000008" << true;
+        const std::optional<double> none;
+        QTest::newRow("narrow, closed") << 1023.0 << false << "4006381333931" << none << true;
+        QTest::newRow("wide") << 1024.0 << false << "4006381333931" << none << false;
+        QTest::newRow("scanner open") << 400.0 << true << "4006381333931" << none << false;
+        QTest::newRow("loose good weighed") << 400.0 << false << "2000000000008" << std::optional<double>(1.5) << true;
+        QTest::newRow("loose good, numpad dismissed") << 400.0 << false << "2000000000008" << none << false;
+        QTest::newRow("loose good, nothing weighed") << 400.0 << false << "2000000000008" << std::optional<double>(0.0)
+                                                     << false;
     }
 
     void cameraAddToast()
@@ -297,15 +308,23 @@ private slots:
         QFETCH(double, windowWidth);
         QFETCH(bool, scannerOpen);
         QFETCH(QString, code);
+        QFETCH(std::optional<double>, numpadAnswer);
         QFETCH(bool, toast);
         m_windowWidth = windowWidth;
+        m_presenter.numpadAnswer = numpadAnswer;
         auto screen = openScreen();
         screen->setScannerOpen(scannerOpen);
         awaitTask(screen->handleCameraScan(code));
-        const QString name = code == QLatin1String("2000000000008") ? QStringLiteral("Lentils") : QStringLiteral("Rice");
+        const bool loose = code == QLatin1String("2000000000008");
+        const QString name = loose ? QStringLiteral("Lentils") : QStringLiteral("Rice");
         QCOMPARE(toasts().contains(name + QStringLiteral(" added to cart")), toast);
-        if (code == QLatin1String("2000000000008"))
+        if (loose) {
             QCOMPARE(m_presenter.numpads, 1);
+            const bool added = numpadAnswer && *numpadAnswer > 0;
+            QCOMPARE(screen->cartProvider()->isEmpty(), !added);
+            if (added)
+                QCOMPARE(screen->cartProvider()->items().constFirst().quantity, *numpadAnswer);
+        }
     }
 
     // Rescans while the link sheet is open.

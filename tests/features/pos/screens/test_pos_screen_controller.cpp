@@ -475,11 +475,18 @@ private slots:
     }
 
     // Enter in the search field adds the first listed product, with the pending multiplier;
-    // a search that lists nothing adds nothing.
+    // a search that lists nothing adds nothing, and neither does Enter with nothing typed (the
+    // browse list is no result).
     void searchEnterAddsTheFirstListed()
     {
         auto screen = openScreen();
         waitLoaded(*screen);
+        QTRY_VERIFY(!screen->productProvider()->products().isEmpty());
+        QVERIFY(!screen->acceptSearch());
+        screen->setSearchText(QStringLiteral("   "));
+        QVERIFY(!screen->acceptSearch());
+        QVERIFY(screen->cartProvider()->isEmpty());
+
         screen->setSearchText(QStringLiteral("ric"));
         QTRY_VERIFY(!screen->productProvider()->products().isEmpty());
         const QString first = screen->productProvider()->products().first().id;

@@ -61,9 +61,9 @@ const QJsonObject kExampleBreakdown{{"cashSales", 250.5},
                                     {"cashExpenses", 30.25},
                                     {"cashPurchases", 40}};
 
-QKeyEvent press(int key)
+QKeyEvent press(int key, bool autoRepeat = false)
 {
-    return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier);
+    return QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
 }
 
 } // namespace
@@ -400,6 +400,38 @@ private slots:
         QVERIFY(sheet->handleKey(press(Qt::Key_Escape)));
         QVERIFY(sheet->isFinished());
         QCOMPARE(backend().count("POST", "/day-close"), 0);
+    }
+
+    // A held key: its first press acts, the repeats do not, even after a refused save has ended
+    // and the sheet could save again.
+    void aHeldKeyCountsOnce_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+
+    void aHeldKeyCountsOnce()
+    {
+        QFETCH(int, key);
+        auto sheet = loadedSheet(openDay(kExampleBreakdown));
+        backend().on("POST", "/day-close", FakeResponse::error(409, "DAY_CLOSED", "This day is already closed"));
+        sheet->editCounted("300");
+        QVERIFY(sheet->handleKey(press(key)));
+        QTRY_VERIFY(!sheet->isSaving());
+        QVERIFY(sheet->canSave());
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(!sheet->handleKey(press(key, true)));
+            QVERIFY(!sheet->isSaving());
+        }
+        QVERIFY(!sheet->handleKey(press(Qt::Key_Escape, true)));
+        QVERIFY(!sheet->isFinished());
+        QTest::qWait(20);
+        QCOMPARE(backend().count("POST", "/day-close"), 1);
+        QCOMPARE(m_toasts, QStringList{"error: This day is already closed"});
+        // Let go and pressed again: that is a new press.
+        QVERIFY(sheet->handleKey(press(key)));
+        QTRY_COMPARE(backend().count("POST", "/day-close"), 2);
     }
 
     void anExistingCloseTakesNoInput()

@@ -176,16 +176,31 @@ private slots:
         m_cart->updateQuantity("a", 3);
         QCOMPARE(draft.text(), QStringLiteral("0"));
 
-        // A switch to a cart with a discount does not fill the field.
+        // Every switch shows the active cart's discount, as an amount: a cart without one
+        // empties the field, one with a discount fills it (a percentage reads as its amount).
         draft.apply("");
         const QString first = m_cart->activeCartId();
         m_cart->setDiscount(25);
         m_cart->newCart();
+        QCOMPARE(draft.text(), QString());
         fillCart();
+        QVERIFY(draft.percentMode()); // no discount to show: the chosen mode stays
         draft.apply("5");
+        QCOMPARE(m_cart->discount(), 10.0);
+        const QString second = m_cart->activeCartId();
         m_cart->switchCart(first);
         QCOMPARE(m_cart->discount(), 25.0);
-        QCOMPARE(draft.text(), QStringLiteral("5"));
+        QCOMPARE(draft.text(), QStringLiteral("25"));
+        QVERIFY(!draft.percentMode());
+        m_cart->switchCart(second);
+        QCOMPARE(draft.text(), QStringLiteral("10"));
+        // Edited on from there, it is the amount it shows; the discount stays as it was.
+        QCOMPARE(m_cart->discount(), 10.0);
+        draft.apply("12.5");
+        QCOMPARE(m_cart->discount(), 12.5);
+        m_cart->switchCart(first);
+        m_cart->switchCart(second);
+        QCOMPARE(draft.text(), QStringLiteral("12.5"));
 
         // The listener moves with the cart.
         Preferences otherPrefs;
@@ -198,6 +213,28 @@ private slots:
         QCOMPARE(draft.text(), QStringLiteral("7"));
         other.closeCart(other.activeCartId());
         QCOMPARE(draft.text(), QString());
+    }
+
+    void fieldTextForADiscount_data()
+    {
+        QTest::addColumn<double>("discount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << 0.0 << "";
+        QTest::newRow("whole") << 43.0 << "43";
+        QTest::newRow("one decimal") << 12.5 << "12.5";
+        QTest::newRow("two decimals") << 33.33 << "33.33";
+        QTest::newRow("noise from a percentage") << 0.1 * 3 * 100 << "30";
+        QTest::newRow("no grouping") << 12500.0 << "12500";
+        QTest::newRow("not a number") << qQNaN() << "";
+    }
+
+    // What a cart's discount puts in the field: always text the field itself accepts.
+    void fieldTextForADiscount()
+    {
+        QFETCH(double, discount);
+        QFETCH(QString, text);
+        QCOMPARE(discountFieldTextFor(discount), text);
+        QVERIFY(isDiscountFieldText(discountFieldTextFor(discount)));
     }
 
     void hooksAreTakenBackOnlyByTheirOwner()
@@ -289,6 +326,25 @@ private slots:
         fillCart();
         QTRY_VERIFY(findInWindow(*view, "discountField"));
         QCOMPARE(findInWindow(*view, "discountField")->property("text").toString(), QString());
+
+        // 43 off cart #1; cart #2 opened, filled and left: back on #1 the field reads 43 again,
+        // beside the total it makes.
+        QVERIFY(keyboard.focusDiscount());
+        QTRY_VERIFY(findInWindow(*view, "discountField")->hasActiveFocus());
+        QTest::keyClick(view.get(), '4');
+        QTest::keyClick(view.get(), '3');
+        QCOMPARE(m_cart->discount(), 43.0);
+        const auto fieldText = [&view] {
+            QQuickItem *shown = findInWindow(*view, "discountField");
+            return shown ? shown->property("text").toString() : QStringLiteral("<no field>");
+        };
+        const QString first = m_cart->activeCartId();
+        m_cart->newCart();
+        fillCart();
+        QTRY_COMPARE(fieldText(), QString());
+        m_cart->switchCart(first);
+        QTRY_COMPARE(fieldText(), QStringLiteral("43"));
+        QCOMPARE(findInWindow(*view, "totalText")->property("text").toString(), QStringLiteral("৳157"));
     }
 };
 

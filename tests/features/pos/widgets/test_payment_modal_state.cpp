@@ -91,6 +91,7 @@ class TestPaymentModalState : public QObject {
     QList<QPair<QString, QStringList>> m_sold;
     std::function<void()> m_recordSoldFailure;
     bool m_textFocus = false;
+    bool m_realFocus = false; // the dialog asks the application where the focus is
 
     void signIn(const QString &country, bool withStores = true)
     {
@@ -120,7 +121,8 @@ class TestPaymentModalState : public QObject {
                 m_recordSoldFailure();
             m_sold.append({storeId.value_or("-"), ids});
         };
-        hooks.isTextInputFocused = [this] { return m_textFocus; };
+        if (!m_realFocus)
+            hooks.isTextInputFocused = [this] { return m_textFocus; };
         hooks.languageCode = [] { return QStringLiteral("en"); };
         hooks.timers = m_timers.get();
         hooks.registerKeys = registerKeys;
@@ -196,6 +198,7 @@ private slots:
         m_sold.clear();
         m_recordSoldFailure = nullptr;
         m_textFocus = false;
+        m_realFocus = false;
     }
 
     void cleanup()
@@ -881,6 +884,36 @@ private slots:
     }
 
     // Method -> details -> success drawn from the state, as a cashier sees it.
+    // A sale completed with Enter in the amount field: that field is hidden on the success step
+    // but held the keys. Escape is swallowed there (the dialog stays), the first Enter starts the
+    // new sale; the keys reach the dialog through the application's filter, as they do in use.
+    void theSuccessKeysWhateverHadTheFocus()
+    {
+        fillCart();
+        m_realFocus = true;
+        auto flow = openDialog(QStringLiteral("CASH"), false, true);
+        QStringList errors;
+        auto view = loadModuleView("features/pos/widgets/PaymentModal.qml", &errors,
+                                   {{"flow", QVariant::fromValue(static_cast<QObject *>(flow.get()))}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        view->resize(448, 900);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->requestActivate();
+        QQuickItem *received = findInWindow(*view, "paymentReceived");
+        QTRY_VERIFY(received->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        waitSuccess(*flow);
+        QVERIFY(!received->isVisible());
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QTest::qWait(20);
+        QVERIFY(flow->isOpen());
+        QCOMPARE(flow->step(), PaymentStep::success);
+        QTest::keyClick(view.get(), Qt::Key_Return);
+        QTRY_VERIFY(!flow->isOpen());
+        QTRY_COMPARE(m_writes->count(), 1);
+    }
+
     void theViewWalksThroughTheSteps()
     {
         fillCart();
