@@ -151,6 +151,84 @@ private slots:
     }
 
     // A new AppDatabase on the existing file, until its first answer (target: 100 ms).
+    // A sale enqueued until the watching screen hears of it, with none and with a thousand
+    // unsent sales already waiting, beside a bare BEGIN IMMEDIATE + INSERT + COMMIT of the same
+    // row with the same pragmas, in the same run (target: at most 1.3x the bare write, the same
+    // with a long outbox as with an empty one).
+    void enqueueBesideABareInsert()
+    {
+        const auto median = [](QList<double> values) {
+            std::sort(values.begin(), values.end());
+            return values[values.size() / 2];
+        };
+        const OrderedJson payload = OrderedJson::object(
+            {{QStringLiteral("total"), 10.0}, {QStringLiteral("items"), QStringLiteral("x").repeated(400)}});
+        const QString payloadText = QString::fromUtf8(payload.toJson());
+        QList<double> ratios;
+        for (const int backlog : {0, 1000}) {
+            QTemporaryDir dir;
+            const QString bareFile = dir.filePath(QStringLiteral("bare.sqlite"));
+            {
+                AppDatabase schema(bareFile); // the same table, made as the app makes it
+                awaitTask(schema.pendingCount());
+            }
+            SqliteConnection bareDb(bareFile);
+            bareDb.exec("PRAGMA busy_timeout = 5000");
+            bareDb.exec("PRAGMA journal_mode = WAL");
+            bareDb.exec("PRAGMA synchronous = FULL");
+
+            AppDatabase db(dir.filePath(QStringLiteral("outbox.sqlite")));
+            for (int i = 0; i < backlog; ++i)
+                awaitTask(db.enqueue(DateTime(QDateTime::currentDateTimeUtc()), QStringLiteral("/sync"),
+                                     QStringLiteral("sale"), QStringLiteral("old-%1").arg(i), payload, 10.0,
+                                     QStringLiteral("st-1")));
+            int seen = -1;
+            QEventLoop *waiting = nullptr;
+            DbWatch watch = db.watchPendingOfKind(QStringLiteral("sale"), QStringLiteral("st-1"), this,
+                                                  [&](const QList<OutboxData> &rows) {
+                                                      seen = int(rows.size());
+                                                      if (waiting)
+                                                          waiting->quit();
+                                                  });
+            QTRY_COMPARE(seen, backlog);
+            QList<double> real;
+            QList<double> bare;
+            for (int i = 0; i < 150; ++i) {
+                const int expected = seen + 1;
+                QElapsedTimer timer;
+                timer.start();
+                QEventLoop loop;
+                waiting = &loop;
+                QCoro::Task<qint64> task = db.enqueue(DateTime(QDateTime::currentDateTimeUtc()), QStringLiteral("/sync"),
+                                                      QStringLiteral("sale"), QStringLiteral("s-%1").arg(i), payload,
+                                                      10.0, QStringLiteral("st-1"));
+                if (seen != expected)
+                    loop.exec();
+                waiting = nullptr;
+                real.append(double(timer.nsecsElapsed()) / 1e6);
+                QCOMPARE(seen, expected);
+
+                timer.restart();
+                bareDb.exec("BEGIN IMMEDIATE");
+                bareDb
+                    .prepare("INSERT INTO sales_outbox (kind, endpoint, offline_sync_id, store_id, payload_json, "
+                             "total_amount, created_at, status, retry_count) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
+                    .bindAll(QStringLiteral("sale"), QStringLiteral("/sync"), QStringLiteral("b-%1").arg(i),
+                             QStringLiteral("st-1"), payloadText, 10.0, QDateTime::currentSecsSinceEpoch(),
+                             QStringLiteral("pending"), 0)
+                    .run();
+                bareDb.exec("COMMIT");
+                bare.append(double(timer.nsecsElapsed()) / 1e6);
+            }
+            const double ratio = median(real) / median(bare);
+            ratios.append(ratio);
+            qInfo("enqueue until the watch hears of it, %4d unsent rows: p50 %.3f ms; bare insert and commit p50 %.3f ms; "
+                  "ratio %.2f",
+                  backlog, median(real), median(bare), ratio);
+        }
+        qInfo("enqueue ratio with 1000 unsent rows over none: %.2f", ratios.last() / ratios.first());
+    }
+
     void openAnExisting100000ProductDatabase()
     {
         QList<double> millis;

@@ -13,6 +13,7 @@
 #include "core/sync/stock_delta.h"
 #include "features/pos/data/product_scores.h"
 #include "features/pos/providers/product_provider.h"
+#include "features/pos/widgets/pos_product_grid_model.h"
 #include "features/products/providers/products_provider.h"
 #include "platform/preferences.h"
 
@@ -171,6 +172,101 @@ private slots:
         }
         Q_UNUSED(shown);
         m_provider->setSearchQuery(QString());
+    }
+
+    // One keystroke as the sale screen pays it: the query changes, the grid model takes the new
+    // list and the first page's 40 cells read every value they draw. Baseline in the same run:
+    // a bare substring scan over the same lowered fields, gathering the matching positions.
+    // Targets: p95 at most 16 ms and at most 2x the bare scan; clearing the field at most 16 ms.
+    void keystrokeWithTheGrid()
+    {
+        const QList<Product> &all = m_provider->allProducts();
+        QStringList names;
+        QStringList skus;
+        QStringList barcodes;
+        for (const Product &p : all) {
+            names.append(p.name.toLower());
+            skus.append(p.sku.toLower());
+            barcodes.append(p.barcode.value_or(QString()));
+        }
+        const auto bareScan = [&](const QString &q) {
+            QList<qsizetype> found;
+            for (qsizetype i = 0; i < names.size(); ++i) {
+                if (names.at(i).contains(q) || skus.at(i).contains(q) || barcodes.at(i).contains(q))
+                    found.append(i);
+            }
+            return found;
+        };
+        PosProductGridModel model;
+        model.setProducts(m_provider.get());
+        const QList<int> roles = model.roleNames().keys();
+        qsizetype drawn = 0;
+        const auto drawFirstPage = [&] {
+            const int cells = std::min(40, model.rowCount());
+            for (int row = 0; row < cells; ++row) {
+                const QModelIndex at = model.index(row);
+                for (const int role : roles)
+                    drawn += model.data(at, role).isValid() ? 1 : 0;
+            }
+        };
+        const auto percentile = [](QList<double> values, int pct) {
+            std::sort(values.begin(), values.end());
+            return values[std::min<qsizetype>(values.size() - 1, values.size() * pct / 100)];
+        };
+        struct Kind {
+            const char *name;
+            QString query;
+            QString next;
+        };
+        const QList<Kind> kinds = {
+            {"all match", QStringLiteral("r"), QStringLiteral("R")},
+            {"half match", QStringLiteral("i"), QStringLiteral("I")},
+            {"a word", QStringLiteral("rice"), QStringLiteral("ric")},
+            {"a code", QStringLiteral("tea-12"), QStringLiteral("tea-1")},
+            {"digits", QStringLiteral("8900000012"), QStringLiteral("890000001")},
+            {"none", QStringLiteral("zzqx"), QStringLiteral("zzq")},
+        };
+        constexpr int kRounds = 40;
+        for (const Kind &kind : kinds) {
+            QList<double> typed;
+            QList<double> bare;
+            qsizetype shown = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                const QString &text = round % 2 ? kind.next : kind.query;
+                QElapsedTimer timer;
+                timer.start();
+                m_provider->setSearchQuery(text);
+                drawFirstPage();
+                typed.append(double(timer.nsecsElapsed()) / 1e6);
+                shown += model.rowCount();
+                timer.restart();
+                const QList<qsizetype> found = bareScan(text.toLower());
+                bare.append(double(timer.nsecsElapsed()) / 1e6);
+                QCOMPARE(found.size(), qsizetype(model.rowCount()));
+            }
+            const double p95 = percentile(typed, 95);
+            const double bare95 = percentile(bare, 95);
+            qInfo("keystroke with the grid, %s (%d rows): p50 %.2f ms, p95 %.2f ms, max %.2f ms; bare scan p50 %.2f ms, "
+                  "p95 %.2f ms; ratio p50 %.2f, p95 %.2f",
+                  kind.name, model.rowCount(), percentile(typed, 50), p95, percentile(typed, 100),
+                  percentile(bare, 50), bare95, percentile(typed, 50) / percentile(bare, 50), p95 / bare95);
+            Q_UNUSED(shown);
+        }
+        QList<double> cleared;
+        for (int round = 0; round < kRounds; ++round) {
+            m_provider->setSearchQuery(round % 2 ? QStringLiteral("i") : QStringLiteral("rice"));
+            drawFirstPage();
+            QElapsedTimer timer;
+            timer.start();
+            m_provider->setSearchQuery(QString());
+            drawFirstPage();
+            cleared.append(double(timer.nsecsElapsed()) / 1e6);
+            QCOMPARE(model.rowCount(), 100);
+        }
+        qInfo("clearing the field with the grid: p50 %.2f ms, p95 %.2f ms, max %.2f ms", percentile(cleared, 50),
+              percentile(cleared, 95), percentile(cleared, 100));
+        Q_UNUSED(drawn);
+        model.setProducts(nullptr);
     }
 
     // Clearing the field: the browse order of the whole catalogue.
@@ -344,7 +440,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(true, 2000); // the cache patches follow in the background
     }
 
-    // A scanned barcode to the product (target p99 0.1 ms), beside a plain hash look-up.
+    // A scanned barcode to the product through the provider (target p99 0.1 ms, at most 2x a
+    // plain hash look-up), awaited as the scanning code awaits it: inside a coroutine, not through
+    // a test's event loop per call.
     void barcodeLookup()
     {
         QHash<QString, qsizetype> plain;
@@ -353,23 +451,32 @@ private slots:
         QList<double> millis;
         QList<double> bare;
         qsizetype found = 0;
-        for (int i = 0; i < 2000; ++i) {
-            const QString code = QStringLiteral("89%1").arg((i * 7919) % kProducts, 11, 10, QLatin1Char('0'));
-            QElapsedTimer timer;
-            timer.start();
-            const std::optional<Product> product = awaitTask(m_provider->getProductByBarcode(code));
-            millis.append(double(timer.nsecsElapsed()) / 1e6);
-            QVERIFY(product);
-            timer.restart();
-            found += plain.value(code, -1);
-            bare.append(double(timer.nsecsElapsed()) / 1e6);
-        }
+        bool allFound = true;
+        const auto lookUp = [](ProductProvider *provider, QHash<QString, qsizetype> *plain, QList<double> *millis,
+                               QList<double> *bare, qsizetype *found, bool *allFound) -> QCoro::Task<void> {
+            for (int i = 0; i < 2000; ++i) {
+                const QString code = QStringLiteral("89%1").arg((i * 7919) % kProducts, 11, 10, QLatin1Char('0'));
+                QElapsedTimer timer;
+                timer.start();
+                QCoro::Task<std::optional<Product>> lookup = provider->getProductByBarcode(code);
+                const std::optional<Product> product = co_await std::move(lookup);
+                millis->append(double(timer.nsecsElapsed()) / 1e6);
+                *allFound = *allFound && product.has_value();
+                timer.restart();
+                *found += plain->value(code, -1);
+                bare->append(double(timer.nsecsElapsed()) / 1e6);
+            }
+        };
+        awaitTask(lookUp(m_provider.get(), &plain, &millis, &bare, &found, &allFound), 30000);
+        QVERIFY(allFound);
         Q_UNUSED(found);
         std::sort(millis.begin(), millis.end());
         std::sort(bare.begin(), bare.end());
-        qInfo("barcode look-up: p50 %.4f ms, p99 %.4f ms, max %.4f ms; plain hash p50 %.4f ms, p99 %.4f ms",
+        qInfo("barcode look-up: p50 %.4f ms, p99 %.4f ms, max %.4f ms; plain hash p50 %.4f ms, p99 %.4f ms; "
+              "ratio p50 %.2f, p99 %.2f",
               millis[millis.size() / 2], millis[millis.size() * 99 / 100], millis.last(), bare[bare.size() / 2],
-              bare[bare.size() * 99 / 100]);
+              bare[bare.size() * 99 / 100], millis[millis.size() / 2] / bare[bare.size() / 2],
+              millis[millis.size() * 99 / 100] / bare[bare.size() * 99 / 100]);
     }
 
     void looseOnlyToggle()

@@ -126,19 +126,25 @@ private slots:
             QCOMPARE(found.size(), 1);
             QCOMPARE(found.first().rawValue, QStringLiteral("4006381333931"));
 
-            // Baseline: the same trip to the worker, only turning the frame grey.
+            // Baseline: the same trip to the worker, reading every pixel of the frame once.
             timer.restart();
-            QCoro::Task<int> grey = onWorkerThread<int>([frame] {
-                return int(frame.convertToFormat(QImage::Format_Grayscale8).sizeInBytes());
+            QCoro::Task<int> read = onWorkerThread<int>([frame] {
+                quint32 sum = 0;
+                for (int y = 0; y < frame.height(); ++y) {
+                    const auto *line = reinterpret_cast<const quint32 *>(frame.constScanLine(y));
+                    for (int x = 0; x < frame.width(); ++x)
+                        sum += line[x];
+                }
+                return int(sum & 0x7fffffff) + 1;
             });
-            QVERIFY(awaitOnLoop(std::move(grey)) > 0);
+            QVERIFY(awaitOnLoop(std::move(read)) > 0);
             bare.append(double(timer.nsecsElapsed()) / 1e6);
         }
         const double p95 = percentile(decode, 0.95);
-        qInfo("camera: decode of a 1280x720 EAN-13 frame on a worker p50 %.2f ms, p95 %.2f ms; grey-only trip p50 %.2f ms, "
-              "p95 %.2f ms; ratio p95 %.1f (target <= 30 ms)",
+        qInfo("camera: decode of a 1280x720 EAN-13 frame on a worker p50 %.2f ms, p95 %.2f ms; read-only trip p50 %.2f ms, "
+              "p95 %.2f ms; ratio p95 %.1f (target <= 10 ms)",
               percentile(decode, 0.5), p95, percentile(bare, 0.5), percentile(bare, 0.95), p95 / percentile(bare, 0.95));
-        QVERIFY(p95 <= 30.0);
+        QVERIFY(p95 <= 10.0);
     }
 };
 

@@ -4,6 +4,8 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <optional>
+
 namespace tillora {
 
 namespace {
@@ -30,6 +32,30 @@ ScannedBarcodeFormat formatOf(ZXing::BarcodeFormat format)
     }
 }
 
+// How the reader takes the image's pixels as they are, when it can.
+std::optional<ZXing::ImageFormat> readableLayout(const QImage &image)
+{
+    switch (image.format()) {
+    case QImage::Format_Grayscale8:
+        return ZXing::ImageFormat::Lum;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        // 0xAARRGGBB in native byte order.
+        return Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? ZXing::ImageFormat::BGRX : ZXing::ImageFormat::XRGB;
+    case QImage::Format_RGBX8888:
+    case QImage::Format_RGBA8888:
+    case QImage::Format_RGBA8888_Premultiplied:
+        return ZXing::ImageFormat::RGBX; // bytes R, G, B, A in any byte order
+    case QImage::Format_RGB888:
+        return ZXing::ImageFormat::RGB;
+    case QImage::Format_BGR888:
+        return ZXing::ImageFormat::BGR;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 void CameraScanner::setFactory(Factory factory)
@@ -49,9 +75,12 @@ QList<ScannedBarcode> decodeBarcodes(const QImage &image)
     QList<ScannedBarcode> found;
     if (image.isNull())
         return found;
-    const QImage grey = image.format() == QImage::Format_Grayscale8 ? image : image.convertToFormat(QImage::Format_Grayscale8);
-    const ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                                int(grey.bytesPerLine()));
+    // The frame is read in the layout it arrives in: a camera frame is 32-bit, which the reader
+    // takes as it is (a conversion to grey first cost more than the decode itself). Only an
+    // unusual layout is converted, to the 32-bit one.
+    const QImage frame = readableLayout(image) ? image : image.convertToFormat(QImage::Format_RGB32);
+    const ZXing::ImageView view(frame.constBits(), frame.width(), frame.height(), *readableLayout(frame),
+                                int(frame.bytesPerLine()));
     // Only what a screen may take is looked for: the retail codes and the stock-label codes.
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::EAN13 | ZXing::BarcodeFormat::EAN8 | ZXing::BarcodeFormat::UPCA |

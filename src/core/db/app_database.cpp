@@ -431,7 +431,7 @@ void AppDatabase::post(std::function<std::any(JobScope &)> work, std::function<v
                 if (!setAsideIfDamaged(std::current_exception()))
                     throw;
             }
-            JobScope scope{*db, 0, {}, {}};
+            JobScope scope{*db, 0, {}, {}, {}};
             try {
                 if (work)
                     outcome->value = work(scope);
@@ -442,10 +442,14 @@ void AppDatabase::post(std::function<std::any(JobScope &)> work, std::function<v
             outcome->written = scope.written;
             outcome->reports += scope.reports;
             outcome->edits = std::move(scope.edits);
+            outcome->outboxAdded = std::move(scope.outboxAdded);
         } catch (...) {
             outcome->error = std::current_exception();
         }
         const bool rerun = always || (!outcome->error && (outcome->written & int(Table::Outbox)));
+        // A job that only added rows tells the watches those rows: each follows from its last
+        // answer, so a sale costs its own row, not a read of every unsent one.
+        const bool onlyAdded = !always && !outcome->error && !outcome->outboxAdded.isEmpty();
         if (rerun) {
             for (const auto &[id, query] : queries) {
                 Outcome::WatchResult result;
@@ -455,13 +459,18 @@ void AppDatabase::post(std::function<std::any(JobScope &)> work, std::function<v
                         std::rethrow_exception(outcome->error);
                     if (!db)
                         throw DatabaseError(QStringLiteral("the local database could not be opened again"));
+                    // A file set aside meanwhile holds other rows than the last answers saw.
+                    const bool follows = onlyAdded && !triedSetAside && query->follow && query->hasLast;
+                    query->hasLast = false;
                     try {
-                        result.value = query->query(*db);
+                        result.value = follows ? query->follow(query->last, outcome->outboxAdded) : query->query(*db);
                     } catch (...) {
                         if (!setAsideIfDamaged(std::current_exception()))
                             throw;
                         result.value = query->query(*db);
                     }
+                    query->last = result.value;
+                    query->hasLast = true;
                 } catch (...) {
                     result.error = std::current_exception();
                 }
@@ -521,11 +530,25 @@ void AppDatabase::finishJob(const Outcome &outcome)
     }
 }
 
+namespace {
+
+// A watch's query that can also follow added rows from its last answer (WatchQuery::follow).
+struct FollowingQuery {
+    std::function<std::any(SqliteConnection &)> query;
+    std::function<std::any(std::any &, const QList<OutboxData> &)> follow;
+    std::any operator()(SqliteConnection &db) const { return query(db); }
+};
+
+} // namespace
+
 DbWatch AppDatabase::subscribe(QObject *context, std::function<std::any(SqliteConnection &)> query,
                                std::function<void(const std::any &)> deliver, ErrorHandler onError)
 {
     const quint64 id = m_nextWatchId++;
-    auto shared = std::make_shared<const WatchQuery>(WatchQuery{std::move(query)});
+    std::function<std::any(std::any &, const QList<OutboxData> &)> follow;
+    if (const FollowingQuery *following = query.target<FollowingQuery>())
+        follow = following->follow;
+    auto shared = std::make_shared<const WatchQuery>(WatchQuery{std::move(query), std::move(follow), {}, false});
     Subscriber subscriber;
     subscriber.context = context;
     subscriber.hasContext = context != nullptr;
@@ -616,6 +639,36 @@ QList<OutboxData> queryPendingSalesSince(SqliteConnection &db, const QString &st
                                            "AND created_at >= ?2 ORDER BY created_at, id");
     statement.bindAll(storeId, sinceSeconds);
     return readAll(statement);
+}
+
+// The rows after the added ones that `belongs` takes were put in place: a list in the order
+// of (created_at, id), newest first or oldest first, as its query gives it. Added rows are the
+// newest by id, and most often by time too: each is placed from the newest end.
+std::any withAdded(std::any &last, const QList<OutboxData> &added, bool newestFirst,
+                   const std::function<bool(const OutboxData &)> &belongs)
+{
+    QList<OutboxData> rows = std::move(*std::any_cast<QList<OutboxData>>(&last)); // not shared: no copy
+    const auto after = [](const OutboxData &a, const OutboxData &b) {
+        const qint64 ta = a.createdAt.toMSecsSinceEpoch();
+        const qint64 tb = b.createdAt.toMSecsSinceEpoch();
+        return ta != tb ? ta > tb : a.id > b.id;
+    };
+    for (const OutboxData &row : added) {
+        if (!belongs(row))
+            continue;
+        if (newestFirst) {
+            qsizetype at = 0;
+            while (at < rows.size() && after(rows.at(at), row))
+                ++at;
+            rows.insert(at, row);
+        } else {
+            qsizetype at = rows.size();
+            while (at > 0 && after(rows.at(at - 1), row))
+                --at;
+            rows.insert(at, row);
+        }
+    }
+    return std::any(std::move(rows));
 }
 
 constexpr int kMaxAttempts = 10;
@@ -794,8 +847,13 @@ QCoro::Task<qint64> AppDatabase::enqueue(const DateTime &createdAt, const QStrin
             bindValues(insert, values);
             insert.run();
             const qint64 id = scope.db.lastInsertRowId();
+            // Read back inside the transaction: a failure here fails the write too, never a
+            // stored row reported as failed.
+            std::optional<OutboxData> added = queryRow(scope.db, id);
             transaction.commit();
             scope.written |= int(Table::Outbox);
+            if (added)
+                scope.outboxAdded.append(std::move(*added));
             return id;
         },
         int(Table::Outbox));
@@ -1003,7 +1061,14 @@ DbWatch AppDatabase::watchRowById(qint64 id, QObject *context,
                                   std::function<void(const std::optional<OutboxData> &)> onRow, ErrorHandler onError)
 {
     return subscribe(
-        context, [id](SqliteConnection &db) { return std::any(queryRow(db, id)); },
+        context, FollowingQuery{[id](SqliteConnection &db) { return std::any(queryRow(db, id)); },
+        [id](std::any &last, const QList<OutboxData> &added) {
+            for (const OutboxData &row : added) {
+                if (row.id == id)
+                    return std::any(std::optional<OutboxData>(row));
+            }
+            return last;
+        }},
         [onRow = std::move(onRow)](const std::any &value) {
             onRow(std::any_cast<const std::optional<OutboxData> &>(value));
         },
@@ -1013,7 +1078,13 @@ DbWatch AppDatabase::watchRowById(qint64 id, QObject *context,
 DbWatch AppDatabase::watchPendingCount(QObject *context, std::function<void(int)> onCount, ErrorHandler onError)
 {
     return subscribe(
-        context, [](SqliteConnection &db) { return std::any(queryPendingCount(db)); },
+        context, FollowingQuery{[](SqliteConnection &db) { return std::any(queryPendingCount(db)); },
+        [](std::any &last, const QList<OutboxData> &added) {
+            int count = std::any_cast<int>(last);
+            for (const OutboxData &row : added)
+                count += row.status == QLatin1String("pending") ? 1 : 0;
+            return std::any(count);
+        }},
         [onCount = std::move(onCount)](const std::any &value) { onCount(std::any_cast<int>(value)); },
         std::move(onError));
 }
@@ -1022,7 +1093,13 @@ DbWatch AppDatabase::watchFailedCount(const QString &storeId, QObject *context, 
                                       ErrorHandler onError)
 {
     return subscribe(
-        context, [storeId](SqliteConnection &db) { return std::any(queryFailedCount(db, storeId)); },
+        context, FollowingQuery{[storeId](SqliteConnection &db) { return std::any(queryFailedCount(db, storeId)); },
+        [storeId](std::any &last, const QList<OutboxData> &added) {
+            int count = std::any_cast<int>(last);
+            for (const OutboxData &row : added)
+                count += row.status == QLatin1String("failed") && row.storeId == storeId ? 1 : 0;
+            return std::any(count);
+        }},
         [onCount = std::move(onCount)](const std::any &value) { onCount(std::any_cast<int>(value)); },
         std::move(onError));
 }
@@ -1044,7 +1121,12 @@ DbWatch AppDatabase::watchOfKind(const QString &status, const QString &kind, con
 {
     return subscribe(
         context,
-        [status, kind, storeId](SqliteConnection &db) { return std::any(queryOfKind(db, status, kind, storeId)); },
+        FollowingQuery{[status, kind, storeId](SqliteConnection &db) { return std::any(queryOfKind(db, status, kind, storeId)); },
+        [status, kind, storeId](std::any &last, const QList<OutboxData> &added) {
+            return withAdded(last, added, true, [&](const OutboxData &row) {
+                return row.status == status && row.kind == kind && row.storeId == storeId;
+            });
+        }},
         [onRows = std::move(onRows)](const std::any &value) {
             onRows(std::any_cast<const QList<OutboxData> &>(value));
         },
@@ -1058,9 +1140,15 @@ DbWatch AppDatabase::watchPendingSalesSince(const QString &storeId, const DateTi
     const qint64 sinceSeconds = dbtime::ceilSeconds(since);
     return subscribe(
         context,
-        [storeId, sinceSeconds](SqliteConnection &db) {
+        FollowingQuery{[storeId, sinceSeconds](SqliteConnection &db) {
             return std::any(queryPendingSalesSince(db, storeId, sinceSeconds));
         },
+        [storeId, sinceSeconds](std::any &last, const QList<OutboxData> &added) {
+            return withAdded(last, added, false, [&](const OutboxData &row) {
+                return row.status == QLatin1String("pending") && row.kind == QLatin1String("sale") &&
+                       row.storeId == storeId && row.createdAt.toMSecsSinceEpoch() >= sinceSeconds * 1000;
+            });
+        }},
         [onRows = std::move(onRows)](const std::any &value) {
             onRows(std::any_cast<const QList<OutboxData> &>(value));
         },

@@ -19,10 +19,19 @@ struct JobScope {
     int written = 0;
     QList<std::pair<QString, QString>> reports; // error, context
     QList<ProductCacheEdit> edits;              // what the product cache writes changed
+    // The outbox rows the job added, as stored, when adding them is all it wrote to the outbox:
+    // the watches then follow from their last answer instead of querying again.
+    QList<OutboxData> outboxAdded;
 };
 
 struct AppDatabase::WatchQuery {
     std::function<std::any(SqliteConnection &)> query;
+    // The answer after rows were added, made from the last answer (which it may take apart);
+    // none: the query runs again.
+    std::function<std::any(std::any &last, const QList<OutboxData> &added)> follow;
+    // The last answer, kept on the database thread only (never read elsewhere).
+    mutable std::any last;
+    mutable bool hasLast = false;
 };
 
 struct AppDatabase::Outcome {
@@ -31,6 +40,7 @@ struct AppDatabase::Outcome {
     int written = 0;
     QList<std::pair<QString, QString>> reports;
     QList<ProductCacheEdit> edits;
+    QList<OutboxData> outboxAdded;
     struct WatchResult {
         quint64 id = 0;
         std::any value;

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <bit>
 #include <condition_variable>
 #include <mutex>
 #include <exception>
@@ -526,28 +527,49 @@ QList<qsizetype> CatalogPool::matchesAsTyped(const QString &lowered) const
         }
         return found;
     }
+    // The search text runs in name order; the answer in catalogue order. Each hit sets its
+    // product's bit, and the bits read out in order: no sort, whatever the number of hits.
+    const qsizetype n = m_products.size();
+    std::vector<quint64> hits(size_t(n / 64 + 1), 0);
+    qsizetype hitCount = 0;
     const QChar *const text = m_searchText.constData();
+    const qsizetype *const starts = m_starts.constData();
+    const qsizetype ranks = m_starts.size() - 1;
     qsizetype from = 0;
+    qsizetype next = 0; // the rank whose part begins at `from`
     for (;;) {
         const qsizetype at = m_searchText.indexOf(q, from);
         if (at < 0)
             break;
-        const qsizetype rank = std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin() - 1;
+        // Hits come in rank order, most often in the next product's part or just after it.
+        qsizetype rank = next;
+        if (rank + 1 <= ranks && starts[rank + 1] <= at) {
+            rank = rank + 2 <= ranks && starts[rank + 2] > at
+                       ? rank + 1
+                       : std::upper_bound(starts + rank + 1, starts + ranks + 1, at) - starts - 1;
+        }
         const qsizetype index = m_sorted.at(rank);
         // The first hit in the product's part decides: in the name or SKU it is a match; in
         // the lowered barcode only when the barcode as stored holds the text too. (A name or
         // SKU that holds a NUL itself blurs where its field ends: that product is checked
         // whole.)
         int separators = 0;
-        for (qsizetype k = m_starts.at(rank); k < at && separators < 2; ++k)
+        for (qsizetype k = starts[rank]; k < at && separators < 2; ++k)
             separators += text[k].isNull() ? 1 : 0;
         const Product &p = m_products.at(index);
         if (separators < 2 || (p.barcode && p.barcode->contains(q)) ||
-            ((p.name.contains(QChar(0)) || p.sku.contains(QChar(0))) && matchesOne(p)))
-            found.append(index);
-        from = m_starts.at(rank + 1); // each product once
+            ((p.name.contains(QChar(0)) || p.sku.contains(QChar(0))) && matchesOne(p))) {
+            hits[size_t(index / 64)] |= quint64(1) << (index % 64);
+            ++hitCount;
+        }
+        next = rank + 1;
+        from = starts[next]; // each product once
     }
-    std::sort(found.begin(), found.end());
+    found.reserve(hitCount);
+    for (size_t word = 0; word < hits.size() && found.size() < hitCount; ++word) {
+        for (quint64 bits = hits[word]; bits != 0; bits &= bits - 1)
+            found.append(qsizetype(word * 64) + std::countr_zero(bits));
+    }
     return found;
 }
 

@@ -377,6 +377,73 @@ private slots:
         QCOMPARE(late, std::optional(1));
     }
 
+    // A sale added tells the watches its row, and each follows from its last answer without a
+    // query: after every write, each watch holds what its query would answer (order, ties of a
+    // second broken by id, another kind or store left out), a write that is not an addition
+    // in between.
+    void watchesFollowAddedRowsAsTheirQueryWould()
+    {
+        QList<qint64> ofKind;
+        QList<qint64> since;
+        int pending = -1;
+        int failed = -1;
+        std::optional<qint64> watchedRow;
+        DbWatch a = m_db->watchPendingOfKind(QStringLiteral("sale"), QStringLiteral("st-1"), this,
+                                             [&](const QList<OutboxData> &rows) { ofKind = ids(rows); });
+        DbWatch b = m_db->watchPendingSalesSince(QStringLiteral("st-1"), at(10), this,
+                                                 [&](const QList<OutboxData> &rows) { since = ids(rows); });
+        DbWatch c = m_db->watchPendingCount(this, [&](int n) { pending = n; });
+        DbWatch d = m_db->watchFailedCount(QStringLiteral("st-1"), this, [&](int n) { failed = n; });
+        DbWatch e = m_db->watchRowById(3, this, [&](const std::optional<OutboxData> &row) {
+            watchedRow = row ? std::optional(row->id) : std::nullopt;
+        });
+        QTRY_COMPARE(pending, 0);
+
+        const auto asQueried = [&] {
+            QList<qint64> freshKind;
+            QList<qint64> freshSince;
+            int freshPending = -1;
+            bool kindRead = false;
+            bool sinceRead = false;
+            DbWatch fa = m_db->watchPendingOfKind(QStringLiteral("sale"), QStringLiteral("st-1"), this,
+                                                  [&](const QList<OutboxData> &rows) {
+                                                      freshKind = ids(rows);
+                                                      kindRead = true;
+                                                  });
+            DbWatch fb = m_db->watchPendingSalesSince(QStringLiteral("st-1"), at(10), this,
+                                                      [&](const QList<OutboxData> &rows) {
+                                                          freshSince = ids(rows);
+                                                          sinceRead = true;
+                                                      });
+            DbWatch fc = m_db->watchPendingCount(this, [&](int n) { freshPending = n; });
+            QTRY_VERIFY(kindRead && sinceRead && freshPending >= 0);
+            QCOMPARE(ofKind, freshKind);
+            QCOMPARE(since, freshSince);
+            QCOMPARE(pending, freshPending);
+            QCOMPARE(failed, 0);
+        };
+        const QList<std::tuple<QString, DateTime, QString, QString>> writes = {
+            {QStringLiteral("a"), at(30), QStringLiteral("sale"), QStringLiteral("st-1")},
+            {QStringLiteral("b"), at(10, 100), QStringLiteral("sale"), QStringLiteral("st-1")},
+            {QStringLiteral("c"), at(10, 900), QStringLiteral("sale"), QStringLiteral("st-1")}, // same second as b
+            {QStringLiteral("d"), at(40), QStringLiteral("expense"), QStringLiteral("st-1")},
+            {QStringLiteral("e"), at(50), QStringLiteral("sale"), QStringLiteral("st-2")},
+            {QStringLiteral("f"), at(-60), QStringLiteral("sale"), QStringLiteral("st-1")},
+            {QStringLiteral("g"), at(60), QStringLiteral("sale"), QStringLiteral("st-1")},
+        };
+        for (const auto &[syncId, createdAt, kind, storeId] : writes) {
+            enqueue(syncId, createdAt, kind, storeId);
+            asQueried();
+            if (syncId == QLatin1String("c")) {
+                QCOMPARE(watchedRow, std::optional<qint64>(3));
+                awaitTask(m_db->markSynced(2, std::nullopt, std::nullopt)); // a write that is no addition
+                asQueried();
+            }
+        }
+        QCOMPARE(ofKind.size(), 4);
+        QCOMPARE(since, (QList<qint64>{3, 1, 7}));
+    }
+
     void watchFailureGoesToItsHandler()
     {
         m_db.reset();

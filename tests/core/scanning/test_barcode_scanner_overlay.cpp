@@ -227,6 +227,37 @@ private slots:
         QVERIFY(decodeBarcodes(blank).isEmpty());
     }
 
+    // A frame is read in the pixel layout it comes in: each channel order a camera may hand
+    // over, and an unusual one that is converted first.
+    void readsEveryFrameLayout_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::newRow("RGB32") << int(QImage::Format_RGB32);
+        QTest::newRow("ARGB32") << int(QImage::Format_ARGB32);
+        QTest::newRow("ARGB32 premultiplied") << int(QImage::Format_ARGB32_Premultiplied);
+        QTest::newRow("RGBX8888") << int(QImage::Format_RGBX8888);
+        QTest::newRow("RGBA8888") << int(QImage::Format_RGBA8888);
+        QTest::newRow("RGB888") << int(QImage::Format_RGB888);
+        QTest::newRow("BGR888") << int(QImage::Format_BGR888);
+        QTest::newRow("grey") << int(QImage::Format_Grayscale8);
+        QTest::newRow("RGB16, converted") << int(QImage::Format_RGB16);
+    }
+
+    void readsEveryFrameLayout()
+    {
+        QFETCH(int, layout);
+        // Dark blue bars on a light yellow ground.
+        QImage frame = frameWith(ZXing::BarcodeFormat::EAN13, "4006381333931");
+        for (int y = 0; y < frame.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(frame.scanLine(y));
+            for (int x = 0; x < frame.width(); ++x)
+                line[x] = qGray(line[x]) < 128 ? qRgb(10, 20, 140) : qRgb(250, 240, 160);
+        }
+        const QList<ScannedBarcode> found = decodeBarcodes(frame.convertToFormat(QImage::Format(layout)));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().rawValue, QStringLiteral("4006381333931"));
+    }
+
     // Frames arriving while one is decoded are shown but not decoded: no backlog builds up.
     void realScannerDropsFramesWhileDecoding()
     {

@@ -194,7 +194,16 @@ QList<Product> rankBrowseProducts(const QList<Product> &products, const QHash<QS
 
 QList<qsizetype> rankBrowsePositions(const QList<Product> &products, const QHash<QString, double> &scores)
 {
+    qint64 holdsThroughMs = 0;
+    return rankBrowsePositions(products, scores, holdsThroughMs);
+}
+
+QList<qsizetype> rankBrowsePositions(const QList<Product> &products, const QHash<QString, double> &scores,
+                                     qint64 &holdsThroughMs)
+{
     const qint64 cutoff = (nowMs() - kNewWindowMs) * 1000;
+    // The earliest creation time among the new products: the first to stop being new.
+    qint64 oldestFresh = std::numeric_limits<qint64>::max();
     const int count = static_cast<int>(products.size());
 
     std::vector<RankKey> fresh;
@@ -203,11 +212,17 @@ QList<qsizetype> rankBrowsePositions(const QList<Product> &products, const QHash
     for (int i = 0; i < count; ++i) {
         const Product &p = products.at(i);
         RankKey key{timeKey(p.createdAt), timeKey(p.updatedAt), 0, i};
-        if (key.created >= cutoff)
+        if (key.created >= cutoff) {
             fresh.push_back(key);
-        else
+            oldestFresh = std::min(oldestFresh, key.created);
+        } else {
             others.push_back(key);
+        }
     }
+    // New while cutoff <= created, that is while now - window <= created / 1000 (in whole ms).
+    holdsThroughMs = oldestFresh == std::numeric_limits<qint64>::max()
+                         ? oldestFresh
+                         : (oldestFresh >= 0 ? oldestFresh / 1000 : -((-oldestFresh + 999) / 1000)) + kNewWindowMs;
 
     // The newest few lead; the new products beyond them are ranked with everything else.
     sortFirst(fresh, kMaxNewProducts, [](const RankKey &a, const RankKey &b) {

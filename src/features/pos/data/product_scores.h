@@ -54,5 +54,10 @@ public:
 QList<Product> rankBrowseProducts(const QList<Product> &products, const QHash<QString, double> &scores);
 // The same order as positions in products.
 QList<qsizetype> rankBrowsePositions(const QList<Product> &products, const QHash<QString, double> &scores);
+// The same, with the last time (ms since the epoch) at which the order still holds as ranked
+// while the products and the scores stay as they are: a product ranked as new stops being new
+// after it. The maximum of qint64 when no product is new.
+QList<qsizetype> rankBrowsePositions(const QList<Product> &products, const QHash<QString, double> &scores,
+                                     qint64 &holdsThroughMs);
 
 } // namespace tillora

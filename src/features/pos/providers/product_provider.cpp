@@ -12,6 +12,7 @@
 #include "core/utils/active_store.h"
 #include "domain/malformed_response.h"
 #include "features/pos/data/product_scores.h"
+#include "platform/clock.h"
 #include "platform/preferences.h"
 
 #include <QThread>
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace tillora {
@@ -184,6 +186,7 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
         co_return;
     if (!m_scoresLoaded || m_scoresStore != storeId) {
         m_scores = ProductScores::read(storeId, m_preferences);
+        ++m_scoresVersion;
         m_scoresStore = storeId;
         m_scoresLoaded = true;
     }
@@ -200,7 +203,10 @@ QCoro::Task<void> ProductProvider::syncOnce(bool silent)
             m_loading = false;
             // Scores read again meanwhile (a store switch) rank anew.
             const bool ranked = cached->rankedWith == m_scores;
-            applyLocalFilter(ranked ? std::optional(std::move(cached->browse)) : std::nullopt);
+            if (ranked)
+                applyLocalFilter(std::move(cached->browse), cached->holdsThroughMs);
+            else
+                applyLocalFilter();
             catchUp(); // what changed in the pool while the order was ranked
             notify();
         }
@@ -348,7 +354,7 @@ QCoro::Task<std::optional<ProductProvider::CachedCatalog>> ProductProvider::load
                 CachedCatalog cached;
                 cached.revision = revision;
                 cached.looseCount = countLoose(products);
-                cached.browse = rankBrowsePositions(products, scores);
+                cached.browse = rankBrowsePositions(products, scores, cached.holdsThroughMs);
                 cached.rankedWith = scores;
                 return cached;
             });
@@ -460,23 +466,38 @@ bool ProductProvider::catchUp()
         return true;
     }
     // A stock or price change moves nothing the grid orders or filters by: each changed
-    // product is replaced where it stands in what the grid shows.
+    // product is replaced where it stands in what has been handed out of it.
+    if (m_matchesPending)
+        return true;
     const QList<Product> &all = m_pool->products();
     for (const qsizetype i : *inPlace) {
-        if (m_matchesPending || i >= m_resultOf.size())
-            continue;
         if (m_resultIsPool) {
             m_localResult.clear(); // gathered again on the next read, sharing the pool's list again
             m_matchesPending = true;
-            continue;
+            break;
         }
-        if (const qsizetype shown = m_resultOf.at(i); shown >= 0)
+        if (const qsizetype shown = shownIndexOf(i); shown >= 0 && i < all.size())
             m_localResult[shown] = all.at(i);
     }
     return true;
 }
 
-void ProductProvider::applyLocalFilter(std::optional<QList<qsizetype>> ranked)
+qsizetype ProductProvider::shownIndexOf(qsizetype position) const
+{
+    if (!m_searchQuery.isEmpty()) {
+        // The matches of a search ascend.
+        const auto it = std::lower_bound(m_matches.cbegin(), m_matches.cend(), position);
+        return it != m_matches.cend() && *it == position ? it - m_matches.cbegin() : -1;
+    }
+    return m_matches.indexOf(position); // the browse list: at most a hundred
+}
+
+void ProductProvider::applyLocalFilter()
+{
+    applyLocalFilter(std::nullopt, 0);
+}
+
+void ProductProvider::applyLocalFilter(std::optional<QList<qsizetype>> ranked, qint64 holdsThroughMs)
 {
     m_matches.clear();
     m_localResult.clear();
@@ -484,24 +505,10 @@ void ProductProvider::applyLocalFilter(std::optional<QList<qsizetype>> ranked)
     const QList<Product> &all = m_pool->products();
     const qsizetype count = all.size();
     if (m_searchQuery.isEmpty()) {
-        if (!m_looseOnly) {
-            m_baseCount = static_cast<int>(count);
-            m_matches = ranked ? std::move(*ranked) : rankBrowsePositions(all, m_scores);
-        } else {
-            QList<Product> base;
-            QList<qsizetype> positions;
-            base.reserve(m_looseCount);
-            positions.reserve(m_looseCount);
-            for (qsizetype i = 0; i < count; ++i) {
-                if (all.at(i).isLooseGood) {
-                    base.append(all.at(i));
-                    positions.append(i);
-                }
-            }
-            m_baseCount = static_cast<int>(base.size());
-            for (const qsizetype ranked : rankBrowsePositions(base, m_scores))
-                m_matches.append(positions.at(ranked));
-        }
+        m_baseCount = static_cast<int>(m_looseOnly ? m_looseCount : count);
+        if (ranked && !m_looseOnly)
+            keepBrowseOrder(std::move(*ranked), holdsThroughMs);
+        m_matches = browseOrder();
     } else {
         // The barcode is compared as stored; name and SKU without regard to case.
         m_matches = m_pool->matchesAsTyped(m_searchQuery.toLower());
@@ -512,10 +519,53 @@ void ProductProvider::applyLocalFilter(std::optional<QList<qsizetype>> ranked)
             m_baseCount = static_cast<int>(count);
         }
     }
-    m_resultOf.fill(-1, count);
-    qsizetype *const resultOf = m_resultOf.data();
-    for (qsizetype k = 0; k < m_matches.size(); ++k)
-        resultOf[m_matches.at(k)] = k;
+}
+
+void ProductProvider::keepBrowseOrder(QList<qsizetype> positions, qint64 holdsThroughMs)
+{
+    m_browse.pool = m_pool;
+    m_browse.revision = m_poolRevision; // what the ranking read, or older
+    m_browse.scores = m_scoresVersion;
+    m_browse.looseOnly = m_looseOnly;
+    m_browse.rankedAtMs = Clock::shared().now().toMSecsSinceEpoch();
+    m_browse.holdsThroughMs = holdsThroughMs;
+    m_browse.positions = std::move(positions);
+}
+
+QList<qsizetype> ProductProvider::browseOrder()
+{
+    // Kept from the last ranking while nothing it ranks by has changed: the same catalogue with
+    // at most stock or price changes since, the same scores, and no product past its days as
+    // new. Clearing the search field then costs nothing per product.
+    const qint64 now = Clock::shared().now().toMSecsSinceEpoch();
+    if (m_browse.pool.lock() == m_pool && m_browse.scores == m_scoresVersion && m_browse.looseOnly == m_looseOnly &&
+        now >= m_browse.rankedAtMs && now <= m_browse.holdsThroughMs &&
+        m_pool->changedInPlaceSince(m_browse.revision)) {
+        m_browse.revision = m_pool->revision();
+        return m_browse.positions;
+    }
+    m_browse.positions.clear();
+    const QList<Product> &all = m_pool->products();
+    qint64 holdsThrough = 0;
+    if (!m_looseOnly) {
+        keepBrowseOrder(rankBrowsePositions(all, m_scores, holdsThrough), holdsThrough);
+        return m_browse.positions;
+    }
+    QList<Product> base;
+    QList<qsizetype> positions;
+    base.reserve(m_looseCount);
+    positions.reserve(m_looseCount);
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all.at(i).isLooseGood) {
+            base.append(all.at(i));
+            positions.append(i);
+        }
+    }
+    QList<qsizetype> order;
+    for (const qsizetype ranked : rankBrowsePositions(base, m_scores, holdsThrough))
+        order.append(positions.at(ranked));
+    keepBrowseOrder(std::move(order), holdsThrough);
+    return m_browse.positions;
 }
 
 const QList<Product> &ProductProvider::localResult() const

@@ -113,6 +113,13 @@ public:
 
     // What the grid shows.
     QList<Product> products() const;
+    // The same without gathering it: the server's answers when products() gives them,
+    // otherwise the positions in pool()->products() of what it gives, in its order (a search's
+    // ascend).
+    bool showsServerResults() const { return shouldSearchServer() && !m_serverResults.isEmpty(); }
+    const QList<Product> &serverResults() const { return m_serverResults; }
+    const QList<qsizetype> &localPositions() const { return m_matches; }
+    const std::shared_ptr<const CatalogPool> &pool() const { return m_pool; }
     bool isLoading() const;
     int looseCount() const { return m_looseCount; }
     // The loaded catalogue: the store's one decoded catalogue, shared with every other reader
@@ -145,7 +152,18 @@ private:
         // The browse order of the catalogue under the scores below, ranked off the UI thread:
         // the grid's first page without a ranking on it.
         QList<qsizetype> browse;
+        qint64 holdsThroughMs = 0; // rankBrowsePositions
         QHash<QString, double> rankedWith;
+    };
+    // The browse order last ranked, with what it was ranked on.
+    struct BrowseOrder {
+        std::weak_ptr<const CatalogPool> pool;
+        quint64 revision = 0;
+        quint64 scores = 0; // m_scoresVersion
+        bool looseOnly = false;
+        qint64 rankedAtMs = 0;
+        qint64 holdsThroughMs = 0;
+        QList<qsizetype> positions;
     };
 
     QCoro::Task<void> runSyncs(ProductSyncRun run, bool silent);
@@ -165,8 +183,15 @@ private:
     // screen's cache write): only the changed products when nothing else moved, otherwise
     // filtered again. True when anything changed.
     bool catchUp();
-    // ranked: the browse order already computed for the current catalogue and scores.
-    void applyLocalFilter(std::optional<QList<qsizetype>> ranked = std::nullopt);
+    void applyLocalFilter();
+    // ranked: the browse order already computed for the current catalogue and scores, holding
+    // through the time given (rankBrowsePositions).
+    void applyLocalFilter(std::optional<QList<qsizetype>> ranked, qint64 holdsThroughMs);
+    // The browse order of the catalogue now, ranked again only when what it ranks by changed.
+    QList<qsizetype> browseOrder();
+    void keepBrowseOrder(QList<qsizetype> positions, qint64 holdsThroughMs);
+    // Where the catalogue position stands in the local result; -1 when not in it.
+    qsizetype shownIndexOf(qsizetype position) const;
     const QList<Product> &localResult() const;
     qsizetype localCount() const;
     bool shouldSearchServer() const;
@@ -183,12 +208,10 @@ private:
     std::shared_ptr<const CatalogPool> m_pool; // never null
     quint64 m_poolRevision = 0;               // what this screen has read of it
     // The local result: the catalogue positions of the browse list or of the search matches,
-    // in the order shown, turned into products when first read; m_resultOf[i] is where
-    // catalogue position i stands in it (-1: not in it), so a stock change updates only its own
-    // products.
+    // in the order shown (a search's ascend), turned into products when first asked for them
+    // (the grid reads the positions themselves); a stock change updates only its own products.
     mutable QList<Product> m_localResult;
     QList<qsizetype> m_matches;
-    QList<qsizetype> m_resultOf;
     mutable bool m_matchesPending = false;
     // m_localResult is the pool's own list (a search that matched every product): a change of
     // the pool gathers it again instead of changing it.
@@ -197,6 +220,8 @@ private:
     int m_baseCount = 0;
     int m_looseCount = 0;
     QHash<QString, double> m_scores;
+    quint64 m_scoresVersion = 0; // moves with every read of m_scores
+    BrowseOrder m_browse;
     std::optional<QString> m_scoresStore;
     bool m_scoresLoaded = false;
     bool m_loading = false;

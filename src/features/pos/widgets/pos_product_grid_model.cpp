@@ -1,5 +1,6 @@
 #include "pos_product_grid_model.h"
 
+#include "core/offline/catalog_pool.h"
 #include "core/services/translations.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
@@ -11,7 +12,10 @@
 #include <QCoreApplication>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace tillora {
 
@@ -153,8 +157,8 @@ void PosProductGridModel::setFlashedProductId(const QVariant &id)
     m_flashed = next;
     m_hasFlashed = has;
     for (const QString &changed : {before, next}) {
-        const qsizetype row = m_rowOf.value(changed, -1);
-        if (!changed.isEmpty() && row >= 0)
+        const qsizetype row = changed.isEmpty() ? -1 : rowOf(changed);
+        if (row >= 0)
             emitRow(row, {HighlightedRole});
     }
     emit flashedChanged();
@@ -176,106 +180,372 @@ TileTint PosProductGridModel::tint(int family) const
 
 const Product *PosProductGridModel::productAt(int row) const
 {
-    return row >= 0 && row < m_rows.size() ? &m_rows[row] : nullptr;
+    if (row < 0 || row >= count())
+        return nullptr;
+    if (!m_pool)
+        return &m_own[row];
+    if (movedSinceRead())
+        return nullptr;
+    const qsizetype at = m_positions[row];
+    return at >= 0 && at < m_pool->size() ? &m_pool->products()[at] : nullptr;
+}
+
+int PosProductGridModel::rowOf(const QString &productId) const
+{
+    if (!m_pool) {
+        for (qsizetype row = 0; row < m_own.size(); ++row) {
+            if (m_own[row].id == productId)
+                return int(row);
+        }
+        return -1;
+    }
+    if (movedSinceRead())
+        return -1;
+    const qsizetype at = m_pool->indexOf(productId);
+    return at < 0 ? -1 : int(rowOfPosition(at));
+}
+
+qsizetype PosProductGridModel::rowOfPosition(qsizetype position) const
+{
+    if (m_ascending) {
+        const auto it = std::lower_bound(m_positions.cbegin(), m_positions.cend(), position);
+        return it != m_positions.cend() && *it == position ? it - m_positions.cbegin() : -1;
+    }
+    return m_positions.indexOf(position); // not ascending: the browse list, at most a hundred
+}
+
+bool PosProductGridModel::movedSinceRead() const
+{
+    // Positions stay good across changes in place (stock, prices); anything else may have
+    // moved them until the catalogue state lists the rows again.
+    if (!m_pool || m_pool->revision() == m_revision)
+        return false;
+    if (m_checkedRevision != m_pool->revision()) {
+        m_checkedRevision = m_pool->revision();
+        m_moved = !m_pool->changedInPlaceSince(m_revision).has_value();
+    }
+    return m_moved;
 }
 
 void PosProductGridModel::readProvider()
 {
     if (!m_provider) {
-        setListing({}, false, QString(), 0, QString());
+        setListing(QList<Product>(), false, QString(), 0, QString());
         return;
     }
-    setListing(m_provider->products(), m_provider->isLoading(), m_provider->error().value_or(QString()),
-               m_provider->allProductCount(), m_provider->searchQuery());
+    const QString error = m_provider->error().value_or(QString());
+    if (m_provider->showsServerResults())
+        setListing(m_provider->serverResults(), m_provider->isLoading(), error, m_provider->allProductCount(),
+                   m_provider->searchQuery());
+    else
+        setListing(m_provider->pool(), m_provider->localPositions(), m_provider->isLoading(), error,
+                   m_provider->allProductCount(), m_provider->searchQuery());
 }
 
 void PosProductGridModel::setListing(const QList<Product> &listed, bool isLoading, const QString &error,
                                      qsizetype catalogueCount, const QString &searchText)
 {
     m_now = localNow(m_timeZone);
-    const qsizetype before = m_rows.size();
+    const qsizetype before = count();
+    if (m_pool) {
+        // From the catalogue's rows to rows of their own: a new list, unless nothing was shown.
+        if (before > 0)
+            beginResetModel();
+        m_pool.reset();
+        m_positions.clear();
+        m_keptIds.clear();
+        m_own = listed;
+        if (before > 0)
+            endResetModel();
+        else
+            followOwn(listed);
+    } else if (!listed.isSharedWith(m_own)) {
+        followOwn(listed);
+    }
+    finishListing(before, listed.size(), isLoading, error, catalogueCount, searchText);
+}
 
-    if (!listed.isSharedWith(m_rows)) {
-        bool sameIds = listed.size() == m_rows.size();
-        for (qsizetype i = 0; sameIds && i < listed.size(); ++i)
-            sameIds = listed[i].id == m_rows[i].id;
+void PosProductGridModel::followOwn(const QList<Product> &listed)
+{
+    bool sameIds = listed.size() == m_own.size();
+    for (qsizetype i = 0; sameIds && i < listed.size(); ++i)
+        sameIds = listed[i].id == m_own.at(i).id;
 
-        if (sameIds) {
-            // Stock moved, a price was edited: only those rows repaint.
-            QList<Product> previous = m_rows;
-            m_rows = listed;
-            for (qsizetype i = 0; i < m_rows.size(); ++i) {
-                if (!(previous[i] == m_rows[i]))
-                    emitRow(i, {});
+    if (sameIds) {
+        // Stock moved, a price was edited: only those rows repaint.
+        QList<Product> previous = m_own;
+        m_own = listed;
+        for (qsizetype i = 0; i < m_own.size(); ++i) {
+            if (!(previous.at(i) == m_own.at(i)))
+                emitRow(i, {});
+        }
+        return;
+    }
+    // Rows that stay keep their cells (hover, animations) when the change is small and keeps
+    // their order; anything else is a new list.
+    QSet<QString> nextIds;
+    nextIds.reserve(listed.size());
+    for (const Product &product : listed)
+        nextIds.insert(product.id);
+    QList<qsizetype> removed;
+    for (qsizetype row = 0; row < m_own.size(); ++row)
+        if (!nextIds.contains(m_own.at(row).id))
+            removed.append(row);
+    const qsizetype kept = m_own.size() - removed.size();
+    const qsizetype inserted = listed.size() - kept;
+    bool sameOrder = removed.size() + inserted <= kMaxRowEdits;
+    if (sameOrder) {
+        qsizetype at = 0;
+        qsizetype removedAt = 0;
+        for (qsizetype row = 0; sameOrder && row < m_own.size(); ++row) {
+            if (removedAt < removed.size() && removed[removedAt] == row) {
+                ++removedAt;
+                continue;
             }
+            while (at < listed.size() && listed[at].id != m_own.at(row).id)
+                ++at;
+            sameOrder = at < listed.size();
+            ++at;
+        }
+    }
+    if (!sameOrder) {
+        beginResetModel();
+        m_own = listed;
+        endResetModel();
+        return;
+    }
+    for (qsizetype i = removed.size() - 1; i >= 0; --i) {
+        beginRemoveRows({}, int(removed[i]), int(removed[i]));
+        m_own.removeAt(removed[i]);
+        endRemoveRows();
+    }
+    for (qsizetype row = 0; row < listed.size(); ++row) {
+        if (row >= m_own.size() || m_own.at(row).id != listed[row].id) {
+            beginInsertRows({}, int(row), int(row));
+            m_own.insert(row, listed[row]);
+            endInsertRows();
+        } else if (!(m_own.at(row) == listed.at(row))) {
+            m_own[row] = listed[row];
+            emitRow(row, {});
+        }
+    }
+    // Hold the caller's list itself, so an unchanged list is recognised at once.
+    m_own = listed;
+}
+
+void PosProductGridModel::setListing(const std::shared_ptr<const CatalogPool> &pool, const QList<qsizetype> &positions,
+                                     bool isLoading, const QString &error, qsizetype catalogueCount,
+                                     const QString &searchText)
+{
+    m_now = localNow(m_timeZone);
+    const qsizetype before = count();
+    if (!pool) {
+        setListing(QList<Product>(), isLoading, error, catalogueCount, searchText);
+        return;
+    }
+    if (!m_pool && before > 0) {
+        resetTo(pool, positions);
+    } else {
+        if (!m_pool) {
+            // Nothing shown: the catalogue's rows take over at once.
+            m_own.clear();
+            m_pool = pool;
+            m_revision = pool->revision();
+            m_positions.clear();
+            m_keptIds.clear();
+        }
+        followPool(pool, positions);
+    }
+    readPositions();
+    finishListing(before, positions.size(), isLoading, error, catalogueCount, searchText);
+}
+
+namespace {
+
+// For each old row: the new row it stays as, or -1 when it goes; none when more than a few rows
+// change or the rows that stay change their order (then the list is a new one).
+template <typename OldKey, typename NewKey, typename Listed>
+std::optional<QList<qsizetype>> matchRows(qsizetype oldCount, qsizetype newCount, OldKey oldKey, NewKey newKey,
+                                          Listed isListed)
+{
+    QList<qsizetype> stays(oldCount, -1);
+    qsizetype removed = 0;
+    for (qsizetype row = 0; row < oldCount; ++row) {
+        if (isListed(oldKey(row)))
+            stays[row] = 0;
+        else
+            ++removed;
+    }
+    const qsizetype kept = oldCount - removed;
+    if (removed + (newCount - kept) > kMaxRowEdits)
+        return std::nullopt;
+    qsizetype at = 0;
+    for (qsizetype row = 0; row < oldCount; ++row) {
+        if (stays[row] < 0)
+            continue;
+        while (at < newCount && !(newKey(at) == oldKey(row)))
+            ++at;
+        if (at >= newCount)
+            return std::nullopt;
+        stays[row] = at++;
+    }
+    return stays;
+}
+
+} // namespace
+
+void PosProductGridModel::followPool(const std::shared_ptr<const CatalogPool> &pool, const QList<qsizetype> &positions)
+{
+    const bool samePool = pool == m_pool;
+    const std::optional<QList<qsizetype>> inPlace =
+        samePool ? m_pool->changedInPlaceSince(m_revision) : std::optional<QList<qsizetype>>();
+    const qsizetype oldCount = m_positions.size();
+    const qsizetype newCount = positions.size();
+
+    if (inPlace && (positions.isSharedWith(m_positions) || positions == m_positions)) {
+        // The same rows; stock moved, a price was edited: only those rows repaint.
+        m_positions = positions;
+        m_revision = pool->revision();
+        QList<qsizetype> rows;
+        for (const qsizetype at : *inPlace) {
+            if (const qsizetype row = rowOfPosition(at); row >= 0)
+                rows.append(row);
+        }
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        if (rows.size() > kMaxRowEdits) {
+            emit dataChanged(index(0), index(int(m_positions.size()) - 1));
         } else {
-            // Rows that stay keep their cells (hover, animations) when the change is small
-            // and keeps their order; anything else is a new list.
+            for (const qsizetype row : std::as_const(rows))
+                emitRow(row, {});
+        }
+        return;
+    }
+    if (std::abs(newCount - oldCount) > kMaxRowEdits) {
+        resetTo(pool, positions);
+        return;
+    }
+
+    // Which old rows stay, and which of those show a changed product.
+    std::optional<QList<qsizetype>> stays;
+    QList<bool> changed(oldCount, false);
+    const QList<Product> &now = pool->products();
+    if (inPlace) {
+        // The same catalogue, nothing moved: a position is a product.
+        std::vector<bool> listed(size_t(pool->size()), false);
+        for (const qsizetype at : positions)
+            listed[size_t(at)] = true;
+        stays = matchRows(
+            oldCount, newCount, [this](qsizetype row) { return m_positions.at(row); },
+            [&positions](qsizetype row) { return positions[row]; },
+            [&listed](qsizetype at) { return at >= 0 && at < qsizetype(listed.size()) && listed[size_t(at)]; });
+        if (stays) {
+            std::vector<bool> touched(size_t(pool->size()), false);
+            for (const qsizetype at : *inPlace)
+                touched[size_t(at)] = true;
+            for (qsizetype row = 0; row < oldCount; ++row)
+                changed[row] = touched[size_t(m_positions.at(row))];
+        }
+    } else {
+        // Positions moved or another catalogue came: the old rows are known by their ids, when
+        // those are still to be had.
+        const bool oldReadable = !samePool && !movedSinceRead();
+        const bool kept = m_keptIds.size() == oldCount;
+        if (oldReadable || kept) {
             QSet<QString> nextIds;
-            nextIds.reserve(listed.size());
-            for (const Product &product : listed)
-                nextIds.insert(product.id);
-            QList<qsizetype> removed;
-            for (qsizetype row = 0; row < m_rows.size(); ++row)
-                if (!nextIds.contains(m_rows[row].id))
-                    removed.append(row);
-            const qsizetype kept = m_rows.size() - removed.size();
-            const qsizetype inserted = listed.size() - kept;
-            bool sameOrder = removed.size() + inserted <= kMaxRowEdits;
-            if (sameOrder) {
-                qsizetype at = 0;
-                qsizetype removedAt = 0;
-                for (qsizetype row = 0; sameOrder && row < m_rows.size(); ++row) {
-                    if (removedAt < removed.size() && removed[removedAt] == row) {
-                        ++removedAt;
-                        continue;
-                    }
-                    while (at < listed.size() && listed[at].id != m_rows[row].id)
-                        ++at;
-                    sameOrder = at < listed.size();
-                    ++at;
+            nextIds.reserve(newCount);
+            for (const qsizetype at : positions)
+                nextIds.insert(now.at(at).id);
+            const auto oldId = [&](qsizetype row) -> const QString & {
+                return kept ? m_keptIds[row] : m_pool->products().at(m_positions.at(row)).id;
+            };
+            stays = matchRows(
+                oldCount, newCount, oldId, [&](qsizetype row) -> const QString & { return now.at(positions[row]).id; },
+                [&nextIds](const QString &id) { return nextIds.contains(id); });
+            if (stays) {
+                for (qsizetype row = 0; row < oldCount; ++row) {
+                    if ((*stays)[row] >= 0)
+                        changed[row] = !oldReadable || !(m_pool->products().at(m_positions.at(row)) ==
+                                                         now.at(positions[(*stays)[row]]));
                 }
-            }
-            if (!sameOrder) {
-                beginResetModel();
-                m_rows = listed;
-                m_rowOf.clear();
-                for (qsizetype i = 0; i < m_rows.size(); ++i)
-                    m_rowOf.insert(m_rows[i].id, i);
-                endResetModel();
-            } else {
-                for (qsizetype i = removed.size() - 1; i >= 0; --i) {
-                    beginRemoveRows({}, int(removed[i]), int(removed[i]));
-                    m_rows.removeAt(removed[i]);
-                    endRemoveRows();
-                }
-                for (qsizetype row = 0; row < listed.size(); ++row) {
-                    if (row >= m_rows.size() || m_rows[row].id != listed[row].id) {
-                        beginInsertRows({}, int(row), int(row));
-                        m_rows.insert(row, listed[row]);
-                        endInsertRows();
-                    } else if (!(m_rows[row] == listed[row])) {
-                        m_rows[row] = listed[row];
-                        emitRow(row, {});
-                    }
-                }
-                // Hold the caller's list itself, so an unchanged list is recognised at once.
-                m_rows = listed;
-                m_rowOf.clear();
-                for (qsizetype i = 0; i < m_rows.size(); ++i)
-                    m_rowOf.insert(m_rows[i].id, i);
             }
         }
     }
+    if (!stays) {
+        resetTo(pool, positions);
+        return;
+    }
 
-    const ProductGridState state =
-        productGridState(isLoading, listed.size(), !error.isEmpty(), catalogueCount, searchText);
+    // The rows that stay read their products where they stand now; those that go read nothing
+    // until they are removed.
+    QList<qsizetype> working(oldCount, -1);
+    for (qsizetype row = 0; row < oldCount; ++row) {
+        if ((*stays)[row] >= 0)
+            working[row] = positions[(*stays)[row]];
+    }
+    m_pool = pool;
+    m_revision = pool->revision();
+    m_positions = std::move(working);
+    m_ascending = false;
+    for (qsizetype row = oldCount - 1; row >= 0; --row) {
+        if ((*stays)[row] >= 0)
+            continue;
+        beginRemoveRows({}, int(row), int(row));
+        m_positions.removeAt(row);
+        endRemoveRows();
+    }
+    for (qsizetype row = 0; row < newCount; ++row) {
+        if (row >= m_positions.size() || m_positions.at(row) != positions[row]) {
+            beginInsertRows({}, int(row), int(row));
+            m_positions.insert(row, positions[row]);
+            endInsertRows();
+        }
+    }
+    // Hold the caller's list itself, so an unchanged list is recognised at once.
+    m_positions = positions;
+    for (qsizetype row = 0; row < oldCount; ++row) {
+        if ((*stays)[row] >= 0 && changed[row])
+            emitRow((*stays)[row], {});
+    }
+}
+
+void PosProductGridModel::resetTo(const std::shared_ptr<const CatalogPool> &pool, const QList<qsizetype> &positions)
+{
+    beginResetModel();
+    m_own.clear();
+    m_pool = pool;
+    m_revision = pool->revision();
+    m_positions = positions;
+    readPositions();
+    endResetModel();
+}
+
+void PosProductGridModel::readPositions()
+{
+    m_ascending = std::is_sorted(m_positions.cbegin(), m_positions.cend());
+    m_checkedRevision = m_revision;
+    m_moved = false;
+    // A few hundred ids cost nothing beside the cells; a search's many rows are not copied.
+    constexpr qsizetype kKeptIds = 4 * kMaxRowEdits;
+    m_keptIds.clear();
+    if (m_positions.size() <= kKeptIds) {
+        const QList<Product> &all = m_pool->products();
+        m_keptIds.reserve(m_positions.size());
+        for (const qsizetype at : std::as_const(m_positions))
+            m_keptIds.append(all.at(at).id);
+    }
+}
+
+void PosProductGridModel::finishListing(qsizetype before, qsizetype listed, bool isLoading, const QString &error,
+                                        qsizetype catalogueCount, const QString &searchText)
+{
+    const ProductGridState state = productGridState(isLoading, listed, !error.isEmpty(), catalogueCount, searchText);
     if (state != m_state || error != m_error) {
         m_state = state;
         m_error = error;
         emit stateChanged();
     }
-    if (m_rows.size() != before)
+    if (count() != before)
         emit countChanged();
 }
 
@@ -298,7 +568,7 @@ void PosProductGridModel::readCart()
             touched.insert(it.key());
     m_inCart = std::move(next);
     for (const QString &id : std::as_const(touched)) {
-        const qsizetype row = m_rowOf.value(id, -1);
+        const qsizetype row = rowOf(id);
         if (row >= 0)
             emitRow(row, kCartRoles);
     }
@@ -307,8 +577,8 @@ void PosProductGridModel::readCart()
 void PosProductGridModel::refreshAll()
 {
     m_now = localNow(m_timeZone);
-    if (!m_rows.isEmpty())
-        emit dataChanged(index(0), index(int(m_rows.size()) - 1));
+    if (count() > 0)
+        emit dataChanged(index(0), index(count() - 1));
 }
 
 void PosProductGridModel::emitRow(qsizetype row, const QList<int> &roles)
@@ -337,14 +607,15 @@ QString PosProductGridModel::unitText(const QString &unit) const
 
 int PosProductGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : count();
 }
 
 QVariant PosProductGridModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    const Product *const row = index.isValid() ? productAt(index.row()) : nullptr;
+    if (!row)
         return {};
-    const Product &product = m_rows[index.row()];
+    const Product &product = *row;
     const auto outOfStockText = [] {
         return QCoreApplication::translate("PosProductGrid", "product.out_of_stock");
     };

@@ -13,10 +13,12 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
+#include <memory>
 
 namespace tillora {
 
 class CartProvider;
+class CatalogPool;
 class ProductProvider;
 
 // The colours of one tile family of the tiles view.
@@ -60,6 +62,10 @@ int percentOff(double promoPrice, double sellingPrice);
 // five views draw, keyed by product id. A cart change touches only the rows whose in-cart
 // quantity changed; a catalogue change that keeps the ids in place touches only the products
 // that changed; a list whose order changed (a search, a store switch) resets.
+//
+// The rows are positions in the store's one decoded catalogue, read as the view asks for
+// them: a new list costs its positions, not its products, so a keystroke over a large
+// catalogue is paid for the cards on screen.
 class PosProductGridModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -111,16 +117,20 @@ public:
     ProductGridState state() const { return m_state; }
     QString stateName() const { return productGridStateName(m_state); }
     QString errorText() const { return m_error; }
-    int count() const { return int(m_rows.size()); }
+    int count() const { return int(m_pool ? m_positions.size() : m_own.size()); }
     // The row of a product, -1 when it is not listed.
-    Q_INVOKABLE int rowOf(const QString &productId) const { return int(m_rowOf.value(productId, -1)); }
+    Q_INVOKABLE int rowOf(const QString &productId) const;
     Q_INVOKABLE tillora::TileTint tint(int family) const;
-    // The listed product of a row (the grid's add action hands its id on).
+    // The listed product of a row (the grid's add action hands its id on); none while the
+    // catalogue has moved under the rows and the catalogue state has not listed them again.
     const Product *productAt(int row) const;
 
     // The input the grid draws, as the catalogue state gives it; tests feed it directly.
     void setListing(const QList<Product> &listed, bool isLoading, const QString &error, qsizetype catalogueCount,
                     const QString &searchText);
+    // The same, as positions in the pool's products.
+    void setListing(const std::shared_ptr<const CatalogPool> &pool, const QList<qsizetype> &positions, bool isLoading,
+                    const QString &error, qsizetype catalogueCount, const QString &searchText);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -142,13 +152,31 @@ private:
     QString language() const;
     QString unitText(const QString &unit) const;
     void emitRow(qsizetype row, const QList<int> &roles);
+    void followOwn(const QList<Product> &listed);
+    void followPool(const std::shared_ptr<const CatalogPool> &pool, const QList<qsizetype> &positions);
+    void resetTo(const std::shared_ptr<const CatalogPool> &pool, const QList<qsizetype> &positions);
+    void readPositions();
+    qsizetype rowOfPosition(qsizetype position) const;
+    bool movedSinceRead() const;
+    void finishListing(qsizetype before, qsizetype listed, bool isLoading, const QString &error,
+                       qsizetype catalogueCount, const QString &searchText);
 
     QPointer<ProductProvider> m_provider;
     QPointer<CartProvider> m_cart;
     QMetaObject::Connection m_providerConnection;
     QMetaObject::Connection m_cartConnection;
-    QList<Product> m_rows;
-    QHash<QString, qsizetype> m_rowOf;
+    // The rows: positions in m_pool's products, in the order listed; or, without a pool,
+    // products of their own (the server's answers, a test's list).
+    std::shared_ptr<const CatalogPool> m_pool;
+    QList<qsizetype> m_positions;
+    quint64 m_revision = 0;   // of m_pool, when the rows were last read from it
+    bool m_ascending = false; // m_positions ascend (a search): a position's row is found by halving
+    // The rows' ids while they are few (one entry per row), so that a catalogue change that
+    // moves positions (a sync adding or removing products) still keeps the rows that stay.
+    QStringList m_keptIds;
+    mutable quint64 m_checkedRevision = 0;
+    mutable bool m_moved = false;
+    QList<Product> m_own;
     // In-cart quantity by product id, of the active cart.
     QHash<QString, double> m_inCart;
     QString m_flashed;

@@ -535,6 +535,32 @@ private slots:
                  QStringLiteral("true"));
     }
 
+    // Clearing the search shows the browse order kept from its last ranking while nothing it
+    // ranks by changed; once a new product's days as new are over, it is ranked again.
+    void theBrowseOrderHoldsUntilAProductIsNoLongerNew()
+    {
+        ManualClock clock(QDateTime(QDate(2025, 6, 3), QTime(8, 0), Qt::UTC));
+        auto provider = loadedProvider(QJsonArray{
+            productJson({.id = "old", .createdAt = "2025-01-01T08:00:00.000Z", .updatedAt = "2025-06-02T08:00:00.000Z"}),
+            productJson({.id = "new", .createdAt = "2025-06-01T08:00:00.000Z"})});
+        QCOMPARE(idsOf(provider->products()), (QStringList{"new", "old"}));
+        // What the search shows, then what clearing it shows.
+        const auto searchAndClear = [&]() -> QStringList {
+            provider->setSearchQuery("o");
+            QStringList shown = idsOf(provider->products());
+            provider->setSearchQuery(QString());
+            return shown + QStringList{"|"} + idsOf(provider->products());
+        };
+        // A sale moves stock, which the order does not go by.
+        QVERIFY(provider->applyStockDelta(StockDelta{kStore, {{"new", -1}}}, kStore));
+        QCOMPARE(searchAndClear(), (QStringList{"old", "|", "new", "old"}));
+        QCOMPARE(provider->products().first().stock, 9.0);
+        clock.set(QDateTime(QDate(2025, 6, 8), QTime(8, 0), Qt::UTC)); // still within its seven days
+        QCOMPARE(searchAndClear(), (QStringList{"old", "|", "new", "old"}));
+        clock.set(QDateTime(QDate(2025, 6, 8), QTime(8, 0, 0, 1), Qt::UTC));
+        QCOMPARE(searchAndClear(), (QStringList{"old", "|", "old", "new"}));
+    }
+
     void looseGoods()
     {
         auto provider = loadedProvider(

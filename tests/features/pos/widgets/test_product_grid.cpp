@@ -7,6 +7,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/offline/catalog_pool.h"
 #include "core/services/translations.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
@@ -302,6 +303,65 @@ private slots:
         QCOMPARE(reset.size(), 1);
         QCOMPARE(idsOf(model).first(), QStringLiteral("p9"));
         QCOMPARE(model.rowOf("p9"), 0);
+    }
+
+    // The rows as positions in the shared catalogue: a change in place repaints its row, a
+    // small change of the list keeps the other rows' cells, also when the catalogue itself
+    // moved its products (a sync removed one); until the list is given again, rows of a moved
+    // catalogue read nothing rather than a neighbour's product.
+    void catalogueRowsFollowTheCatalogue()
+    {
+        auto pool = std::make_shared<CatalogPool>(products(10));
+        PosProductGridModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QList<qsizetype> positions{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        model.setListing(pool, positions, false, QString(), 10, QString());
+        QCOMPARE(model.count(), 10);
+        QCOMPARE(model.rowOf("p3"), 3);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+
+        // A stock change in place: its row alone.
+        pool->apply({CatalogChange{"p4", pool->products().at(4).withStock(3)}});
+        model.setListing(pool, positions, false, QString(), 10, QString());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 4);
+        QVERIFY(model.index(4).data(PosProductGridModel::LowStockRole).toBool());
+
+        // A search keeping some rows in their order: removals only.
+        model.setListing(pool, {1, 3, 5, 7}, false, QString(), 10, QStringLiteral("x"));
+        QCOMPARE(removed.size(), 6);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(idsOf(model), (QStringList{"p1", "p3", "p5", "p7"}));
+        QCOMPARE(model.rowOf("p5"), 2);
+        QCOMPARE(model.rowOf("p4"), -1);
+
+        // A sync removes p3 and adds one: the positions after it move.
+        pool->apply({CatalogChange{"p3", std::nullopt}, CatalogChange{"new", product("new")}});
+        QVERIFY(!model.productAt(2));
+        QVERIFY(!model.index(2).data(PosProductGridModel::ProductIdRole).isValid());
+        QCOMPARE(model.rowOf("p5"), -1);
+        changed.clear();
+        removed.clear();
+        const QList<qsizetype> after{pool->indexOf("p1"), pool->indexOf("p5"), pool->indexOf("p7"), pool->indexOf("new")};
+        model.setListing(pool, after, false, QString(), 10, QStringLiteral("x"));
+        QCOMPARE(removed.size(), 1);
+        QCOMPARE(inserted.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(idsOf(model), (QStringList{"p1", "p5", "p7", "new"}));
+        QCOMPARE(model.rowOf("p7"), 2);
+
+        // A new order starts over; rows of their own (the server's answers) too.
+        model.setListing(pool, {after[3], after[0]}, false, QString(), 10, QStringLiteral("y"));
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(idsOf(model), (QStringList{"new", "p1"}));
+        QCOMPARE(model.rowOf("p1"), 1);
+        model.setListing(products(2, "s"), false, QString(), 10, QStringLiteral("y"));
+        QCOMPARE(reset.size(), 2);
+        QCOMPARE(idsOf(model), (QStringList{"s0", "s1"}));
+        QCOMPARE(model.rowOf("s1"), 1);
     }
 
     void followsTheCatalogueState()
