@@ -420,6 +420,18 @@ private slots:
         QTRY_VERIFY(shown("activityTile2"));
         QCOMPARE(item("activityAlerts")->property("tone").toString(), QStringLiteral("emerald"));
         QCOMPARE(item("activityTimeline")->property("columns").toInt(), activity::timelineColumns(width));
+        // Each feed card's time is read whole, whatever the columns leave it.
+        QList<QQuickItem *> times;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *at) {
+            if (at->objectName() == QLatin1String("feedCardTime") && at->isVisible())
+                times.append(at);
+            for (QQuickItem *child : at->childItems())
+                collect(child);
+        };
+        collect(item("activityTimeline"));
+        QVERIFY(!times.isEmpty());
+        for (QQuickItem *time : times)
+            QVERIFY2(!time->property("truncated").toBool(), qPrintable(time->property("text").toString()));
         shoot(QStringLiteral("activity-feed-%1.png").arg(width));
         QVERIFY(shown("activityPager"));
         QCOMPARE(shown("activityFilterButton") && item("activeFilterDot")->isVisible(), !tablet);

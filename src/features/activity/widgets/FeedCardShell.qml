@@ -130,10 +130,12 @@ BounceTap {
                 Layout.topMargin: 6
                 spacing: 4
                 AppIcon { codePoint: 0xE250; size: 12; color: "#94A3B8" } // clock
+                // The time is read whole; the user's name takes what is left and is the one cut short.
                 Label {
                     objectName: "feedCardTime"
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
+                    Layout.fillWidth: card.face.user === ""
+                    Layout.preferredWidth: implicitWidth
+                    Layout.minimumWidth: implicitWidth
                     horizontalAlignment: Text.AlignLeft
                     text: card.face.time
                     textFormat: Text.PlainText
