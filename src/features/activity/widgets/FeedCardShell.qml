@@ -125,21 +125,17 @@ BounceTap {
             }
 
             RowLayout {
-                id: metaRow
                 objectName: "feedCardMeta"
                 Layout.fillWidth: true
                 Layout.topMargin: 6
                 spacing: 4
                 AppIcon { codePoint: 0xE250; size: 12; color: "#94A3B8" } // clock
-                // The time is read whole ("17 Dec 2026, 7:08 PM"); the user's name takes what is left
-                // and is the one cut short.
+                // The time is read whole; the user's name takes what is left and is the one cut short.
                 Label {
-                    id: timeLabel
                     objectName: "feedCardTime"
                     Layout.fillWidth: card.face.user === ""
                     Layout.preferredWidth: implicitWidth
-                    Layout.minimumWidth: Math.min(implicitWidth, Math.max(0, metaRow.width - 16))
-                    Layout.maximumWidth: Math.max(0, metaRow.width - 16)
+                    Layout.minimumWidth: implicitWidth
                     horizontalAlignment: Text.AlignLeft
                     text: card.face.time
                     textFormat: Text.PlainText

@@ -51,7 +51,8 @@ AppPopup {
             }
         }
 
-        delegate: Text {
+        delegate: Component {
+        Text {
             id: value
             required property int index
             objectName: wheel.objectName + "_" + index
@@ -66,6 +67,7 @@ AppPopup {
             TapHandler {
                 onTapped: wheel.currentIndex = value.index
             }
+        }
         }
     }
 
