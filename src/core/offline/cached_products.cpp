@@ -8,6 +8,7 @@
 #include "core/network/worker_thread.h"
 #include "core/observability/error_reporter.h"
 #include "core/utils/active_store.h"
+#include "core/utils/barcode_rules.h"
 #include "core/utils/debouncer.h"
 #include "domain/malformed_response.h"
 
@@ -596,8 +597,16 @@ QCoro::Task<std::optional<Product>> CachedProducts::resolveBarcode(QString code)
     }
     QCoro::Task<std::optional<QString>> storeRead = currentStore();
     const std::optional<QString> store = co_await std::move(storeRead);
-    QCoro::Task<std::optional<Product>> server = fetchOne(path, store.value_or(QString()));
-    co_return co_await std::move(server);
+    const QString storeId = store.value_or(QString());
+    QCoro::Task<std::optional<Product>> server = fetchOne(path, storeId);
+    std::optional<Product> found = co_await std::move(server);
+    const std::optional<QString> stored = storedFormOfScan(code);
+    if (found || !stored)
+        co_return found;
+    // The scan of a 12-digit code's sticker carries the check digit the sticker added.
+    const QString storedPath = kProductsPath + QStringLiteral("/by-barcode/") + *stored;
+    QCoro::Task<std::optional<Product>> twelve = fetchOne(storedPath, storeId);
+    co_return co_await std::move(twelve);
 }
 
 QCoro::Task<std::optional<Product>> CachedProducts::fetchOne(QString path, QString storeId)

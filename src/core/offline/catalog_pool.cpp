@@ -3,6 +3,7 @@
 #include "core/db/stored_json.h"
 #include "core/observability/error_reporter.h"
 #include "core/offline/stored_product_reader.h"
+#include "core/utils/barcode_rules.h"
 #include "domain/malformed_response.h"
 
 #include <QJsonDocument>
@@ -578,9 +579,14 @@ std::optional<Product> CatalogPool::byBarcode(const QString &code) const
     const QString c = code.trimmed().toLower();
     if (c.isEmpty())
         return std::nullopt;
-    const auto found = m_firstByBarcode.constFind(c);
-    if (found == m_firstByBarcode.constEnd())
-        return std::nullopt;
+    auto found = m_firstByBarcode.constFind(c);
+    if (found == m_firstByBarcode.constEnd()) {
+        const std::optional<QString> stored = storedFormOfScan(c);
+        if (stored)
+            found = m_firstByBarcode.constFind(*stored);
+        if (found == m_firstByBarcode.constEnd())
+            return std::nullopt;
+    }
     return m_products.at(*found);
 }
 

@@ -1,5 +1,7 @@
 #include "catalog_query.h"
 
+#include "core/utils/barcode_rules.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -146,6 +148,12 @@ std::optional<Product> findByBarcode(const QList<Product> &products, const QStri
     for (const Product &p : products) {
         if (p.barcode && p.barcode->toLower() == c)
             return p;
+    }
+    if (const std::optional<QString> stored = storedFormOfScan(c)) {
+        for (const Product &p : products) {
+            if (p.barcode && *p.barcode == *stored)
+                return p;
+        }
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "barcode_drawing.h"
 
 #include "print_fonts.h"
+#include "core/utils/barcode_rules.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -8,6 +9,8 @@
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 namespace tillora {
@@ -42,27 +45,56 @@ std::vector<bool> modulesOf(BarcodeSymbology symbology, const QString &text)
 
 } // namespace
 
-BarcodeDrawing layOutBarcode(BarcodeSymbology symbology, const QString &text, qreal width, qreal height,
-                             const QFont &font, qreal gap)
+int quietZoneModules(BarcodeSymbology symbology, bool left)
 {
+    if (symbology == BarcodeSymbology::ean13)
+        return left ? 11 : 7;
+    return 10;
+}
+
+BarcodeDrawing layOutBarcode(BarcodeSymbology symbology, const QString &text, qreal width, qreal height,
+                             const QFont &font, qreal gap, BarcodeDots dots)
+{
+    QString readable = text;
     if (symbology == BarcodeSymbology::code128) {
         for (QChar c : text) {
             // Code 128 covers ASCII only; the writer would otherwise pass some characters on.
             if (c.unicode() > 127)
                 throw BarcodeEncodeError("cannot encode barcode: a character outside Code 128");
         }
+    } else {
+        if (text.size() != 12 && text.size() != 13)
+            throw BarcodeEncodeError("cannot encode barcode: EAN-13 takes 12 or 13 digits");
+        const int check = gtinCheckDigit(text.left(12));
+        if (check < 0 || (text.size() == 13 && text.at(12).digitValue() != check))
+            throw BarcodeEncodeError("cannot encode barcode: not an EAN-13");
+        if (text.size() == 12)
+            readable += QChar(u'0' + check);
     }
-    const std::vector<bool> modules = modulesOf(symbology, text);
+    const std::vector<bool> modules = modulesOf(symbology, readable);
     const QFontMetricsF metrics(font, printMeasuringDevice());
     const qreal textHeight = metrics.height();
     const qreal barHeight = std::max<qreal>(1, height - gap - textHeight);
 
+    const int quietLeft = quietZoneModules(symbology, true);
+    const int quietRight = quietZoneModules(symbology, false);
+    const int total = quietLeft + int(modules.size()) + quietRight;
+    const qreal perUnit = dots.perUnit > 0 ? dots.perUnit : 1;
+    const int widthDots = int(std::floor(width * perUnit + 1e-6));
+    const int moduleDots = widthDots / total;
+    if (moduleDots < std::max(1, dots.minPerModule)) {
+        throw BarcodeFitError("cannot fit barcode: " + std::to_string(total) + " modules in " +
+                              std::to_string(widthDots) + " dots");
+    }
+    const qreal module = moduleDots / perUnit;
+    const qreal symbolLeft = ((widthDots - total * moduleDots) / 2) / perUnit;
+
     BarcodeDrawing drawing;
     drawing.font = font;
-    // EAN-13 keeps room on the left for its first digit, seven modules wide.
-    const int lead = symbology == BarcodeSymbology::ean13 ? 7 : 0;
-    const qreal module = width / qreal(modules.size() + size_t(lead));
-    const qreal left = lead * module;
+    drawing.module = module;
+    drawing.humanReadable = readable;
+    drawing.symbolBox = QRectF(symbolLeft, 0, total * module, height);
+    const qreal left = symbolLeft + quietLeft * module;
     for (size_t x = 0; x < modules.size();) {
         if (!modules[x]) {
             ++x;
@@ -75,13 +107,13 @@ BarcodeDrawing layOutBarcode(BarcodeSymbology symbology, const QString &text, qr
         x = end;
     }
     const qreal textTop = barHeight + gap;
-    if (symbology == BarcodeSymbology::ean13 && text.size() == 13) {
-        // 1 digit before the start guard, 6 under the left half, 6 under the right half.
-        drawing.texts.append({text.left(1), QRectF(0, textTop, left, textHeight)});
-        drawing.texts.append({text.mid(1, 6), QRectF(left + 3 * module, textTop, 42 * module, textHeight)});
-        drawing.texts.append({text.mid(7, 6), QRectF(left + 50 * module, textTop, 42 * module, textHeight)});
+    if (symbology == BarcodeSymbology::ean13) {
+        // 1 digit in the left quiet zone, 6 under the left half, 6 under the right half.
+        drawing.texts.append({readable.left(1), QRectF(symbolLeft, textTop, (quietLeft - 1) * module, textHeight)});
+        drawing.texts.append({readable.mid(1, 6), QRectF(left + 3 * module, textTop, 42 * module, textHeight)});
+        drawing.texts.append({readable.mid(7, 6), QRectF(left + 50 * module, textTop, 42 * module, textHeight)});
     } else {
-        drawing.texts.append({text, QRectF(0, textTop, width, textHeight)});
+        drawing.texts.append({readable, QRectF(0, textTop, width, textHeight)});
     }
     return drawing;
 }

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kMargin = 16;
 constexpr int kPriceGap = 12;
+constexpr int kMinModuleDots = 2;
 
 // One line, in the direction its own text starts in, ending in "…" when wider than maxWidth (none: no
 // limit). Runs of Bengali, Devanagari and Arabic script are shaped in their shipped faces, as on receipts.
@@ -154,8 +155,9 @@ MonoBitmap renderLabelBitmap(const QString &barcode, int heightMm, const QString
 
     const qreal barcodeTop = rowY + rowHeight + 4;
     const BarcodeSymbology symbology = isValidEan13(barcode) ? BarcodeSymbology::ean13 : BarcodeSymbology::code128;
+    // One dot a module is lost to the print head's spread; the bars keep at least two.
     const BarcodeDrawing drawing = layOutBarcode(symbology, barcode, content, m.height - kMargin - barcodeTop,
-                                                 printFont(m.barcodeTextSize, false), 2);
+                                                 printFont(m.barcodeTextSize, false), 2, {1, kMinModuleDots});
     drawing.paint(painter, QPointF(kMargin, barcodeTop));
     painter.end();
 

@@ -24,8 +24,9 @@ LabelMetrics labelMetrics(int widthMm, int heightMm);
 QString labelNameText(const QString &name);
 
 // One product label for a TSPL printer: the shop line, the name with the price beside it,
-// the barcode under them (EAN-13 for a valid 13-digit code, else Code 128). Throws
-// BarcodeEncodeError when the barcode cannot be drawn. Texts in Bengali, Devanagari or Arabic script print in
+// the barcode under them (EAN-13 for a valid 13-digit code, else Code 128) in whole dots, two
+// or more a module, with its quiet zones. Throws BarcodeEncodeError when the barcode cannot be
+// drawn, BarcodeFitError when it does not fit the label's width. Texts in Bengali, Devanagari or Arabic script print in
 // their shipped faces (Arabic script in Nastaliq for `language` "ur"), and a name written right to left starts
 // the row on the right.
 MonoBitmap renderLabelBitmap(const QString &barcode, int heightMm, const QString &name,

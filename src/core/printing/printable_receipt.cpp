@@ -33,6 +33,9 @@ struct Span {
     bool struck = false;
 };
 
+// The narrowest receipt paper a profile prints on (58 mm).
+constexpr qreal kNarrowestReceiptDots = 384;
+
 class Composer {
 public:
     Composer(const QString &language, Qt::LayoutDirection direction)
@@ -103,7 +106,8 @@ public:
             valueLayout->draw(&painter, valueAt);
         });
         m_layout.rows.push_back({shown + QStringLiteral(" | ") + value,
-                                 QRectF(labelAt.x(), m_layout.height, labelWidth, lineHeight), 1});
+                                 QRectF(labelAt.x(), m_layout.height, labelWidth, lineHeight), 1, labelLayout,
+                                 valueLayout});
         m_layout.height += lineHeight;
     }
 
@@ -112,14 +116,25 @@ public:
         const QString text = raw.trimmed();
         if (text.isEmpty())
             return;
-        BarcodeDrawing drawing;
+        // Laid out again for each picture, at that picture's dots, so every module is whole
+        // dots of it; here only whether it prints at all, checked at the narrowest paper.
+        const QFont font = m_body.font;
+        const qreal width = m_layout.width;
         try {
-            drawing = layOutBarcode(BarcodeSymbology::code128, text, m_layout.width, 46, m_body.font, 2);
+            layOutBarcode(BarcodeSymbology::code128, text, width, 46, font, 2,
+                          {kNarrowestReceiptDots / width, 1});
         } catch (const BarcodeEncodeError &) {
-            return; // a number the symbology cannot carry prints without a barcode
+            return; // a number the symbology cannot carry (or too long for the paper) prints without a barcode
         }
         const QPointF at(0, m_layout.height);
-        m_layout.addStep([drawing, at](QPainter &painter) { drawing.paint(painter, at); });
+        m_layout.addStep([text, font, width, at](QPainter &painter) {
+            const qreal perUnit = std::abs(painter.deviceTransform().m11());
+            try {
+                layOutBarcode(BarcodeSymbology::code128, text, width, 46, font, 2, {perUnit, 1}).paint(painter, at);
+            } catch (const BarcodeEncodeError &) {
+                // too narrow a picture: nothing a reader could read
+            }
+        });
         m_layout.hasBarcode = true;
         m_layout.height += 46;
     }
@@ -174,14 +189,26 @@ private:
     std::shared_ptr<QTextLayout> makeLayout(const QString &text, const Style &style,
                                             const QList<QTextLayout::FormatRange> &formats) const
     {
-        auto layout = std::make_shared<QTextLayout>(text, style.font, printMeasuringDevice());
+        // In a right-to-left receipt every left-to-right run keeps its own order.
+        const bool rtl = m_layout.direction == Qt::RightToLeft;
+        QList<qsizetype> positions;
+        const QString shown = rtl ? isolateLeftToRightRuns(text, &positions) : text;
+        auto layout = std::make_shared<QTextLayout>(shown, style.font, printMeasuringDevice());
         QTextOption option;
         option.setTextDirection(m_layout.direction);
         option.setUseDesignMetrics(true);
         layout->setTextOption(option);
         // Script fonts first, so a struck list price keeps its strike over them.
-        QList<QTextLayout::FormatRange> all = printScriptFormats(text, m_language);
-        all.append(formats);
+        QList<QTextLayout::FormatRange> all = printScriptFormats(shown, m_language);
+        for (QTextLayout::FormatRange range : formats) {
+            if (rtl && range.length > 0) {
+                const qsizetype start = positions.value(range.start, shown.size());
+                const qsizetype end = positions.value(range.start + range.length - 1, shown.size() - 1) + 1;
+                range.start = int(start);
+                range.length = int(end - start);
+            }
+            all.append(range);
+        }
         layout->setFormats(all);
         return layout;
     }
@@ -251,7 +278,7 @@ private:
             painter.setPen(Qt::black);
             layout->draw(&painter, at);
         });
-        m_layout.rows.push_back({text, QRectF(0, m_layout.height, m_layout.width, y), lines});
+        m_layout.rows.push_back({text, QRectF(0, m_layout.height, m_layout.width, y), lines, layout, nullptr});
         m_layout.height += y;
     }
 
@@ -388,19 +415,31 @@ ReceiptPdfLayout::ReceiptPdfLayout(QImage image) : m_image(std::move(image))
 {
 }
 
+qreal ReceiptPdfLayout::imageWidth(qreal pageWidthPt)
+{
+    return std::max<qreal>(1, std::min(kImageWidthPt, pageWidthPt - 2 * kImagePadPt));
+}
+
 qreal ReceiptPdfLayout::rollHeight() const
 {
-    const qreal imageHeight = m_image.height() * kImageWidthPt / std::max(1, m_image.width());
+    return rollHeight(kMaxContentPt);
+}
+
+qreal ReceiptPdfLayout::rollHeight(qreal pageWidthPt) const
+{
+    const qreal imageHeight = m_image.height() * imageWidth(pageWidthPt) / std::max(1, m_image.width());
     return kTopBandPt + kImagePadPt + imageHeight + kImagePadPt + kBottomBandPt;
 }
 
 QByteArray ReceiptPdfLayout::pdf(qreal pageWidthPt, std::optional<qreal> pageHeightPt) const
 {
     const bool roll = !pageHeightPt || !std::isfinite(*pageHeightPt);
-    const qreal columnHeight = rollHeight();
+    const qreal contentWidth = roll ? pageWidthPt : std::min(pageWidthPt, kMaxContentPt);
+    // The picture keeps 2 mm from the sides of a page narrower than the usual 2.4 in.
+    const qreal pictureWidth = imageWidth(contentWidth);
+    const qreal columnHeight = rollHeight(contentWidth);
     // A roll's page is the column itself, so its height is known before the page is made.
     const qreal pageHeight = roll ? columnHeight : *pageHeightPt;
-    const qreal contentWidth = roll ? pageWidthPt : std::min(pageWidthPt, kMaxContentPt);
 
     qreal scale = 1;
     if (!roll && columnHeight > pageHeight)
@@ -410,7 +449,7 @@ QByteArray ReceiptPdfLayout::pdf(qreal pageWidthPt, std::optional<qreal> pageHei
         return QRectF(left + x * scale, y * scale, w * scale, h * scale);
     };
     const QColor band(0xE5, 0xE7, 0xEB);
-    const qreal imageHeight = m_image.height() * kImageWidthPt / std::max(1, m_image.width());
+    const qreal imageHeight = m_image.height() * pictureWidth / std::max(1, m_image.width());
     const qreal imageTop = kTopBandPt + kImagePadPt;
     OneImagePdf document;
     document.pageWidth = pageWidthPt;
@@ -418,7 +457,7 @@ QByteArray ReceiptPdfLayout::pdf(qreal pageWidthPt, std::optional<qreal> pageHei
     document.fills = {{place(0, 0, contentWidth, kTopBandPt), band},
                       {place(0, imageTop + imageHeight + kImagePadPt, contentWidth, kBottomBandPt), band}};
     document.image = m_image;
-    document.imageRect = place((contentWidth - kImageWidthPt) / 2, imageTop, kImageWidthPt, imageHeight);
+    document.imageRect = place((contentWidth - pictureWidth) / 2, imageTop, pictureWidth, imageHeight);
     return document.write();
 }
 

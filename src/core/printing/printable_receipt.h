@@ -14,6 +14,7 @@
 #include <vector>
 
 class QPainter;
+class QTextLayout;
 
 namespace tillora {
 
@@ -34,6 +35,10 @@ public:
         QString text;
         QRectF box;
         int lines = 1;
+        // As laid out (a label-and-value row's label, then its value), for checks of the
+        // order a line's characters stand in.
+        std::shared_ptr<const QTextLayout> layout;
+        std::shared_ptr<const QTextLayout> valueLayout;
     };
     std::vector<Row> rows;
     bool hasBarcode = false;
@@ -74,8 +79,12 @@ public:
 
     explicit ReceiptPdfLayout(QImage image);
 
-    // The page's height for a roll of the given width: the whole column.
+    // The picture's width on a page (or roll) of the given width: 2.4 in, or the width less
+    // 2 mm each side when that is narrower, so the picture never runs off a 58 mm page.
+    static qreal imageWidth(qreal pageWidthPt);
+    // The page's height for a roll of the given width (80 mm when not given): the whole column.
     qreal rollHeight() const;
+    qreal rollHeight(qreal pageWidthPt) const;
     // A PDF with one page of the given size in points; a roll when height is nothing. Margins
     // are 0 whatever the format says.
     QByteArray pdf(qreal pageWidthPt, std::optional<qreal> pageHeightPt) const;

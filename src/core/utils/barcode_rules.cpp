@@ -51,4 +51,15 @@ bool isLinkableBarcode(const QString &code)
     return trimmed.size() >= kMinLinkableLength;
 }
 
+std::optional<QString> storedFormOfScan(const QString &scan)
+{
+    const QString digits = scan.trimmed();
+    if (digits.size() != 13 || !allAsciiDigits(digits))
+        return std::nullopt;
+    const QString body = digits.first(12);
+    if (digits.back().unicode() - '0' != gtinCheckDigit(body))
+        return std::nullopt;
+    return body;
+}
+
 } // namespace tillora

@@ -473,6 +473,48 @@ private slots:
 
     // --- single look-ups ---
 
+    // A 12-digit code's sticker prints as EAN-13 with its check digit added: a scan of it finds the product,
+    // in the cache and on the server, while a code stored with all 13 digits still comes first.
+    void aScanOfATwelveDigitStickerFindsItsProduct()
+    {
+        cache({product("twelve", "Tea", "T-1", "123456789012"), product("thirteen", "Rice", "R-1", "4006381333931")});
+        m_backend->on(kGet, kSync, FakeResponse::json(deltaPage({}, {}, QJsonValue::Undefined, false)));
+        m_backend->on(kGet, QStringLiteral("/products/by-barcode/:code"), [](const RecordedRequest &request) {
+            if (request.params.value(QStringLiteral("code")) == QStringLiteral("555555555555"))
+                return FakeResponse::json(json(product("server", "Soap", "S-1", "555555555555")));
+            return FakeResponse::json(404, QJsonObject{{"code", "NOT_FOUND"}});
+        });
+        CachedProducts catalog = products();
+        QCOMPARE(awaitTask(catalog.byBarcode(QStringLiteral("1234567890128")))->id, QStringLiteral("twelve"));
+        QCOMPARE(awaitTask(catalog.byBarcode(QStringLiteral(" 1234567890128 ")))->id, QStringLiteral("twelve"));
+        QCOMPARE(awaitTask(catalog.byBarcode(QStringLiteral("123456789012")))->id, QStringLiteral("twelve"));
+        QVERIFY(!awaitTask(catalog.byBarcode(QStringLiteral("1234567890127")))); // not its check digit
+        QVERIFY(!awaitTask(catalog.byBarcode(QStringLiteral("400638133393")))); // 12 digits never stand for 13
+        QCOMPARE(awaitTask(catalog.resolveBarcode(QStringLiteral("1234567890128")))->id, QStringLiteral("twelve"));
+        QCOMPARE(m_backend->requests().size(), 0);
+
+        const QList<Product> both{product("short", "A", "A", "123456789012"), product("long", "B", "B", "1234567890128")};
+        const CatalogPool pool(both);
+        QCOMPARE(pool.byBarcode(QStringLiteral("1234567890128"))->id, QStringLiteral("long"));
+        QCOMPARE(findByBarcode(both, QStringLiteral("1234567890128"))->id, QStringLiteral("long"));
+        QCOMPARE(CatalogPool(both.mid(0, 1)).byBarcode(QStringLiteral("1234567890128"))->id, QStringLiteral("short"));
+        QCOMPARE(findByBarcode(both.mid(0, 1), QStringLiteral("1234567890128"))->id, QStringLiteral("short"));
+
+        // The server knows the product by its 12 digits only.
+        QCOMPARE(awaitTask(catalog.resolveBarcode(QStringLiteral("5555555555550")))->id, QStringLiteral("server"));
+        QList<RecordedRequest> lookups = m_backend->requests();
+        lookups.removeIf([](const RecordedRequest &r) { return r.path == kSync; });
+        QCOMPARE(lookups.size(), 2);
+        QCOMPARE(lookups.at(0).rawPath, QStringLiteral("/api/products/by-barcode/5555555555550"));
+        QCOMPARE(lookups.at(1).rawPath, QStringLiteral("/api/products/by-barcode/555555555555"));
+        // A code with no 12-digit form asks once.
+        QVERIFY(!awaitTask(catalog.resolveBarcode(QStringLiteral("5555555555551"))));
+        lookups = m_backend->requests();
+        lookups.removeIf([](const RecordedRequest &r) { return r.path == kSync; });
+        QCOMPARE(lookups.size(), 3);
+        QVERIFY(refreshDone());
+    }
+
     void resolvesFromTheCacheThenTheServer_data()
     {
         QTest::addColumn<bool>("byBarcode");

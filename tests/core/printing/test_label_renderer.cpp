@@ -170,7 +170,7 @@ private slots:
         const QImage picture = pictureOf(bitmap);
         keepPicture(picture, QStringLiteral("label-script-%1").arg(QString(QTest::currentDataTag()).replace(' ', '-')));
         QCOMPARE(readBarcode(picture), QStringLiteral("4006381333931"));
-        const QImage row = inkIn(picture, QRect(0, 0, picture.width(), barsTop(picture, m.contentWidth * 8 / 10)));
+        const QImage row = inkIn(picture, QRect(0, 0, picture.width(), barsTop(picture, m.contentWidth / 2)));
         QVERIFY(!row.isNull());
         const QImage expected = drawnAlone(name, family, m.largeSize, true);
         QVERIFY(row.width() >= expected.width() - 2);
@@ -184,10 +184,10 @@ private slots:
         const QString name = QStringLiteral("চিনিগুঁড়া চাল প্রিমিয়াম");
         const LabelMetrics m = labelMetrics(25, 30);
         const MonoBitmap bitmap =
-            renderLabelBitmap(QStringLiteral("ABC-1"), 30, name, std::nullopt, std::nullopt, 25, QStringLiteral("bn"));
+            renderLabelBitmap(QStringLiteral("A1"), 30, name, std::nullopt, std::nullopt, 25, QStringLiteral("bn"));
         keepPicture(pictureOf(bitmap), QStringLiteral("label-script-cut"));
         const QImage picture = pictureOf(bitmap);
-        const QImage row = inkIn(picture, QRect(0, 0, picture.width(), barsTop(picture, m.contentWidth * 8 / 10)));
+        const QImage row = inkIn(picture, QRect(0, 0, picture.width(), barsTop(picture, m.contentWidth / 2)));
         QVERIFY(!row.isNull());
         QVERIFY2(row.width() <= m.contentWidth, qPrintable(QString::number(row.width())));
         QVERIFY(row.width() > m.contentWidth / 2);

@@ -133,6 +133,93 @@ private slots:
         QVERIFY(!failure.message().isEmpty());
     }
 
+    // A printer that takes a few bytes and then goes away: every byte may already sit in the
+    // local kernel (and, without a small receive buffer, in the printer's), yet the job failed.
+    void aPrinterThatTakesPartOfTheJobFails_data()
+    {
+        QTest::addColumn<int>("behaviour");
+        QTest::addColumn<int>("receiveBuffer");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("message");
+        const int reset = int(FakePrinter::Behaviour::ResetAfterLimit);
+        const int close = int(FakePrinter::Behaviour::CloseAfterLimit);
+        const QString resetText = QStringLiteral("connection reset by the printer");
+        QTest::newRow("reset after 64 of 64 KB") << reset << 4096 << qint64(64 * 1024) << resetText;
+        QTest::newRow("reset after 64 of 1 MB") << reset << 4096 << qint64(1024 * 1024) << resetText;
+        QTest::newRow("reset, the kernel took it all") << reset << 0 << qint64(64 * 1024) << resetText;
+        QTest::newRow("close after 64 of 64 KB") << close << 4096 << qint64(64 * 1024) << resetText;
+        QTest::newRow("close, the kernel took it all") << close << 0 << qint64(16 * 1024) << resetText;
+    }
+
+    void aPrinterThatTakesPartOfTheJobFails()
+    {
+        QFETCH(int, behaviour);
+        QFETCH(int, receiveBuffer);
+        QFETCH(qint64, size);
+        QFETCH(QString, message);
+        FakePrinter printer;
+        printer.setReceiveBufferSize(receiveBuffer);
+        QVERIFY(printer.listen());
+        printer.setBehaviour(FakePrinter::Behaviour(behaviour), 64);
+        NetworkPrinterTransport transport(QStringLiteral("127.0.0.1"), printer.port());
+        const PrintFailure failure = failureOf(transport.send(job(size)));
+        QCOMPARE(failure.code(), PrintFailureCode::writeFailed);
+        QCOMPARE(failure.message(), message);
+        QCOMPARE(printer.jobs().at(0).bytes, job(size).left(64));
+    }
+
+    void aJobThroughASmallPrinterBufferArrivesWhole()
+    {
+        FakePrinter printer;
+        printer.setReceiveBufferSize(4096);
+        QVERIFY(printer.listen());
+        NetworkPrinterTransport transport(QStringLiteral("127.0.0.1"), printer.port());
+        const QByteArray bytes = job(1024 * 1024);
+        awaitTask(transport.send(bytes));
+        QTRY_VERIFY(printer.connectionCount() == 1 && printer.jobs()[0].ended);
+        QCOMPARE(printer.jobs()[0].bytes, bytes);
+    }
+
+    void theDeadlineGrowsWithTheJob()
+    {
+        QCOMPARE(NetworkPrinterTransport::writeDeadline(0, 6000ms), 6000ms);
+        QCOMPARE(NetworkPrinterTransport::writeDeadline(16 * 1024, 6000ms), 7000ms);
+        QCOMPARE(NetworkPrinterTransport::writeDeadline(1024 * 1024, 6000ms), 70000ms);
+    }
+
+    void aPrinterThatStopsReadingFailsAtTheDeadline()
+    {
+        FakePrinter printer;
+        printer.setReceiveBufferSize(4096);
+        QVERIFY(printer.listen());
+        printer.setBehaviour(FakePrinter::Behaviour::StopAfterLimit, 64);
+        ManualTimers timers;
+        NetworkPrinterTransport transport(QStringLiteral("127.0.0.1"), printer.port(), 6000ms, timers, {});
+        const qint64 size = 1024 * 1024;
+        const std::chrono::milliseconds deadline = NetworkPrinterTransport::writeDeadline(size, 6000ms);
+        std::optional<PrintFailure> failure;
+        auto run = [&]() -> QCoro::Task<void> {
+            try {
+                QCoro::Task<void> sending = transport.send(job(size));
+                co_await std::move(sending);
+            } catch (const PrintFailure &caught) {
+                failure = caught;
+            }
+        };
+        QCoro::Task<void> running = run();
+        QTRY_VERIFY(timers.activeIntervals().contains(deadline));
+        QTRY_VERIFY(!printer.jobs().isEmpty() && printer.jobs()[0].bytes.size() == 64);
+        QTest::qWait(50);
+        QVERIFY(!failure);
+        timers.advance(deadline - 1ms);
+        QTest::qWait(20);
+        QVERIFY(!failure);
+        timers.advance(1ms);
+        QTRY_VERIFY(failure);
+        QCOMPARE(failure->code(), PrintFailureCode::writeFailed);
+        QCOMPARE(failure->message(), QStringLiteral("timeout"));
+    }
+
     void failuresHaveATextFormAndAKey_data()
     {
         QTest::addColumn<int>("code");

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTest>
 
 using namespace tillora;
@@ -60,6 +61,27 @@ QImage rasterImage(const ReceiptRaster &raster)
     return QImage(reinterpret_cast<const uchar *>(raster.rgba.constData()), raster.width, raster.height,
                   raster.width * 4, QImage::Format_RGBA8888)
         .copy();
+}
+
+// Whether the characters of `run` stand left to right in their own order where `layout` shows them.
+bool readsLeftToRight(const QTextLayout &layout, const QString &run)
+{
+    const QString text = layout.text();
+    const qsizetype at = text.indexOf(run);
+    if (at < 0)
+        return false;
+    qreal last = -1e9;
+    // From the run's second character: the cursor before the first stands on the isolate's boundary, which
+    // the layout puts at the line's start side whatever the order inside.
+    for (qsizetype i = at + 1; i < at + run.size(); ++i) {
+        if (text.at(i).isSpace())
+            continue;
+        const qreal x = layout.lineForTextPosition(int(i)).cursorToX(int(i));
+        if (x <= last)
+            return false;
+        last = x;
+    }
+    return true;
 }
 
 QString run(const QString &tool, const QStringList &arguments)
@@ -200,6 +222,64 @@ private slots:
         QCOMPARE(payment.box.x() > 0, mirrored);
         // (Urdu keeps its Nastaliq strokes a hair in from the edge.)
         QCOMPARE(payment.box.right() > layout.width - 6, mirrored);
+    }
+
+    // Numbers, amounts with their sign, phone numbers, times and codes keep their own order inside the lines of
+    // a right-to-left receipt, and the line still reads from the right (its label on the right of them).
+    void leftToRightRunsKeepTheirOrder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("currency");
+        QTest::newRow("arabic, dollars") << "ar" << "USD";
+        QTest::newRow("urdu, rupees") << "ur" << "PKR";
+    }
+
+    void leftToRightRunsKeepTheirOrder()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, currency);
+        setActiveCurrency(currency);
+        ReceiptData receipt = sample();
+        receipt.address = QStringLiteral("12 Market Road");
+        receipt.phone = QStringLiteral("+8801700000000");
+        receipt.dateText = QStringLiteral("17/01/2024 7:20:27 PM");
+        receipt.items = {{language == "ar" ? QStringLiteral("حليب طازج") : QStringLiteral("تازہ دودھ"), 1, 150,
+                          std::nullopt}};
+        receipt.subtotal = 1105;
+        receipt.discount = 10;
+        receipt.total = 1095;
+        const QList<QString> runs{QStringLiteral("12 Market Road"),
+                                  QStringLiteral("+8801700000000"),
+                                  QStringLiteral("7:20:27 PM"),
+                                  QStringLiteral("INV-20240117-0042"),
+                                  QStringLiteral("1 x ") + formatMoney(150, language),
+                                  QStringLiteral("-") + formatMoney(10, language),
+                                  formatTotal(1095, language)};
+        const ReceiptLayout layout = composeReceipt(receipt, language);
+        keepPicture(rasterImage(renderReceiptRaster(receipt, language, 576)), QStringLiteral("receipt-runs-") + language);
+        setActiveCurrency(QStringLiteral("BDT"));
+        if (language == "ar")
+            QCOMPARE(runs.last(), QStringLiteral("$1,095 USD"));
+        else
+            QCOMPARE(runs.at(5), QStringLiteral("-\u20A810"));
+        for (const QString &wanted : runs) {
+            bool seen = false;
+            for (const auto &row : layout.rows) {
+                for (const auto &laidOut : {row.layout, row.valueLayout}) {
+                    if (!laidOut || !laidOut->text().contains(wanted))
+                        continue;
+                    seen = true;
+                    QVERIFY2(readsLeftToRight(*laidOut, wanted), qPrintable(row.text + " / " + wanted));
+                    // A label written right to left stands right of the run.
+                    const QString text = laidOut->text();
+                    if (text.at(0).direction() == QChar::DirAL) {
+                        const QTextLine line = laidOut->lineForTextPosition(0);
+                        QVERIFY2(line.cursorToX(0) > line.cursorToX(int(text.indexOf(wanted))), qPrintable(row.text));
+                    }
+                }
+            }
+            QVERIFY2(seen, qPrintable(wanted));
+        }
     }
 
     // Nastaliq strokes reach past a word's advance and above the line: on an Urdu receipt none is cut off at

@@ -61,6 +61,27 @@ private slots:
         QCOMPARE(isValidGtin(code), validGtin);
         QCOMPARE(isLinkableBarcode(code), linkable);
     }
+
+    void aScanStandsForATwelveDigitCode_data()
+    {
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<QString>("stored"); // empty: none
+        QTest::newRow("12 digits and their check digit") << "1234567890128" << "123456789012";
+        QTest::newRow("blanks around") << " 1234567890128 " << "123456789012";
+        QTest::newRow("a leading zero") << "0123456789012" << "012345678901";
+        QTest::newRow("another check digit") << "1234567890127" << "";
+        QTest::newRow("12 digits") << "123456789012" << "";
+        QTest::newRow("14 digits") << "12345678901231" << "";
+        QTest::newRow("letters") << "12345678901A8" << "";
+        QTest::newRow("Arabic-Indic digits") << "١٢٣٤٥٦٧٨٩٠١٢٨" << "";
+    }
+
+    void aScanStandsForATwelveDigitCode()
+    {
+        QFETCH(QString, scan);
+        QFETCH(QString, stored);
+        QCOMPARE(storedFormOfScan(scan).value_or(QString()), stored);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestBarcodeRules)

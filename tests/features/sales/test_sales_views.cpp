@@ -267,6 +267,23 @@ private slots:
         QVERIFY(card.totals.first().value.contains(QChar(0x09E9)));
     }
 
+    // In a right-to-left language the card's numbers, amounts and phone number keep their own order in their
+    // lines, as on the printed receipt; the text itself is unchanged.
+    void rightToLeftReceiptsIsolateTheirNumbers()
+    {
+        const Sale s = sale({{"items", QJsonArray{item("Tea", 2, 150, 300)}}});
+        const ReceiptCard card = receiptCard(s, {"Corner Shop", QString("12 Market Road"), QString("+8801700000000")},
+                                             "ar", s.paymentDetails, "Cash");
+        const QString lri(QChar(0x2066)), pdi(QChar(0x2069));
+        QString phone = card.phoneLine.value_or(QString());
+        QVERIFY(phone.contains(lri));
+        QCOMPARE(phone.remove(lri).remove(pdi), text("common.tel") + ": +8801700000000");
+        QCOMPARE(card.lines.at(0).unitLine, lri + formatMoney(150, "ar") + " x 2" + pdi);
+        QCOMPARE(card.lines.at(0).total, lri + formatMoney(300, "ar") + pdi);
+        QString shown = card.totals.first().value;
+        QCOMPARE(shown.remove(lri).remove(pdi), formatTotal(s.subtotal, "ar"));
+    }
+
     void dashes_data()
     {
         QTest::addColumn<double>("width");

@@ -4,6 +4,7 @@
 #include "core/network/http_client.h"
 #include "core/network/url_encoding.h"
 #include "core/observability/error_reporter.h"
+#include "core/utils/barcode_rules.h"
 #include "domain/json_reader.h"
 #include "domain/malformed_response.h"
 #include "platform/clock.h"
@@ -112,7 +113,15 @@ QCoro::Task<std::optional<Product>> PosApiService::getProductById(QString id)
 
 QCoro::Task<std::optional<Product>> PosApiService::getProductByBarcode(QString code)
 {
-    return lookup(QStringLiteral("/products/by-barcode/"), std::move(code));
+    const QString prefix = QStringLiteral("/products/by-barcode/");
+    QCoro::Task<std::optional<Product>> exact = lookup(prefix, code);
+    std::optional<Product> found = co_await std::move(exact);
+    const std::optional<QString> stored = storedFormOfScan(code);
+    if (found || !stored)
+        co_return found;
+    // The scan of a 12-digit code's sticker carries the check digit the sticker added.
+    QCoro::Task<std::optional<Product>> twelve = lookup(prefix, *stored);
+    co_return co_await std::move(twelve);
 }
 
 QCoro::Task<std::optional<Product>> PosApiService::lookup(QString prefix, QString key)

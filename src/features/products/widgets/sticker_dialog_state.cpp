@@ -42,12 +42,25 @@ QString activeShopName()
     return {};
 }
 
+bool isBarcodeFitError(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const BarcodeFitError &) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 QString failureText(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
     } catch (const PrintFailure &failure) {
         return QCoreApplication::translate("PrintStickerDialog", failure.i18nKey().toUtf8().constData());
+    } catch (const BarcodeFitError &) {
+        return tr("barcode.tooLongForLabel");
     } catch (...) {
         return tr("printers.err.unknown");
     }
@@ -174,7 +187,7 @@ QCoro::Task<void> StickerDialogState::build()
     if (failure) {
         ErrorReporter::report(failure, QStringLiteral("PrintStickerDialog.build"));
         m_pdf.clear();
-        m_error = tr("barcode.addFailed");
+        m_error = tr(isBarcodeFitError(failure) ? "barcode.tooLongForSticker" : "barcode.addFailed");
     }
     emit changed();
 }

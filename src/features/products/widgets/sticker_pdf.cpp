@@ -6,7 +6,11 @@
 #include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageSize>
+#include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPath>
+#include <QRawFont>
 #include <QPdfWriter>
 #include <QTextLayout>
 
@@ -65,6 +69,74 @@ TextLine textLine(const QString &text, const QFont &font, const StickerContent &
     return result;
 }
 
+// In a PDF the shaped glyphs make a poor text layer: a reader takes their order (a Bengali vowel
+// sign drawn before its consonant comes out first) and finds no letters behind Nastaliq's
+// joined forms (the Urdu name vanished). So the PDF gets the shapes as outlines, and under
+// them, invisible, each character's own glyph in logical order where the character stands, for
+// search and copy.
+void drawForPdf(QPainter &painter, const TextLine &line, QPointF origin)
+{
+    const QTextLayout &layout = *line.layout;
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    QPainterPath outlines;
+    outlines.setFillRule(Qt::WindingFill);
+    for (const QGlyphRun &run : runs) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            outlines.addPath(font.pathForGlyph(glyphs.at(i)).translated(positions.at(i)));
+    }
+    painter.fillPath(outlines.translated(origin), painter.pen().color());
+
+    const QTextLine textLine = layout.lineAt(0);
+    if (!textLine.isValid())
+        return;
+    const QString text = layout.text();
+    const qreal baseline = origin.y() + textLine.y() + textLine.ascent();
+    // Characters of one cluster share its place: each later one a hair further in the reading
+    // direction, so a reader that orders by place keeps them in logical order.
+    constexpr qreal kStep = 0.01;
+    qreal previous = 0;
+    painter.save();
+    painter.setPen(QColor(0, 0, 0, 0));
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text.at(i).unicode();
+        qsizetype units = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            units = 2;
+        }
+        const bool rightToLeft = QChar::direction(c) == QChar::DirR || QChar::direction(c) == QChar::DirAL;
+        const qreal leading = textLine.cursorToX(int(i), QTextLine::Leading);
+        const qreal trailing = textLine.cursorToX(int(i), QTextLine::Trailing);
+        qreal left = std::min(leading, trailing);
+        if (i > 0 && std::abs(left - previous) < kStep / 2)
+            left = previous + (rightToLeft ? -kStep : kStep);
+        previous = left;
+        std::optional<QRawFont> font;
+        for (const QGlyphRun &run : runs) {
+            if (run.rawFont().supportsCharacter(c)) {
+                font = run.rawFont();
+                break;
+            }
+        }
+        const QString character = text.mid(i, units);
+        i += units;
+        if (!font || QChar::isSpace(c))
+            continue;
+        const QList<quint32> glyphs = font->glyphIndexesForString(character);
+        if (glyphs.isEmpty() || glyphs.first() == 0)
+            continue;
+        QGlyphRun glyph;
+        glyph.setRawFont(*font);
+        glyph.setGlyphIndexes({glyphs.first()});
+        glyph.setPositions({QPointF(0, 0)});
+        painter.drawGlyphRun(QPointF(origin.x() + left, baseline), glyph);
+    }
+    painter.restore();
+}
+
 // Draws a line on the baseline of `box`'s own font (`ascent` below its top), so a taller face sits on the same
 // line as the Latin text beside it; a line too wide keeps its start (the right end of right-to-left text) and
 // is clipped at the other end. The clip is only across: Nastaliq strokes rise and fall past the row.
@@ -77,7 +149,11 @@ void drawLine(QPainter &painter, const TextLine &line, const QRectF &box, qreal 
         x = box.right() - line.width;
     painter.save();
     painter.setClipRect(QRectF(box.left(), box.top() - kStickerSize.height(), box.width(), 3 * kStickerSize.height()));
-    line.layout->draw(&painter, QPointF(x, box.top() + ascent - line.ascent));
+    const QPointF origin(x, box.top() + ascent - line.ascent);
+    if (painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf)
+        drawForPdf(painter, line, origin);
+    else
+        line.layout->draw(&painter, origin);
     painter.restore();
 }
 
@@ -137,7 +213,7 @@ void paintStickerFace(QPainter &painter, const StickerContent &content)
     QFont codeFont = printFont(8, false);
     codeFont.setPointSizeF(8);
     const BarcodeDrawing barcode = layOutBarcode(stickerSymbology(content.barcode), content.barcode, inner,
-                                                 kStickerBarcodeHeight, codeFont, 0);
+                                                 kStickerBarcodeHeight, codeFont, 0, kStickerBarcodeDots);
 
     const qreal shopHeight = shop.isEmpty() ? 0 : shopMetrics.height() + 1;
     const qreal rowHeight = nameMetrics.height();

@@ -31,6 +31,9 @@ struct StickerContent {
 inline constexpr QSizeF kStickerSize{144, 72};
 inline constexpr qreal kStickerPadding = 5.669; // 2 mm
 inline constexpr qreal kStickerBarcodeHeight = 36;
+// Sticker printers print 8 dots a millimetre: the bars fall on whole dots of those, two or
+// more a module, which other printers' finer dots draw as well.
+inline constexpr BarcodeDots kStickerBarcodeDots{8 * 25.4 / 72, 2};
 
 // The name line: upper-cased, and longer than 18 UTF-16 units cut to 15 + "...".
 QString stickerNameLine(const QString &name);
@@ -42,7 +45,8 @@ BarcodeSymbology stickerSymbology(const QString &code);
 // page at least 259.2 wide and 180 high.
 bool isStickerCutSheet(const std::optional<QPageLayout> &format);
 
-// The sticker face at (0, 0), 144 × 72 in the painter's units. Throws BarcodeEncodeError.
+// The sticker face at (0, 0), 144 × 72 in the painter's units. Throws BarcodeEncodeError, and
+// BarcodeFitError for a code too long for the sticker.
 void paintStickerFace(QPainter &painter, const StickerContent &content);
 // The PDF: the plain 144 × 72 page, or for a cut sheet that sheet with the bordered face
 // centred in its printable area. Throws BarcodeEncodeError.

@@ -4,6 +4,7 @@
 #include "core/services/translations.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/money.h"
+#include "core/utils/rtl_language.h"
 #include "core/utils/shop_time.h"
 #include "features/activity/widgets/activity_styles.h"
 #include "features/pos/widgets/payment_receipt_actions.h"
@@ -108,14 +109,18 @@ ReceiptStore activeReceiptStore()
 ReceiptCard receiptCard(const Sale &sale, const ReceiptStore &store, const QString &language,
                         const PaymentDetails &details, const QString &methodLabel)
 {
+    // In a right-to-left language every number, amount, phone number and time keeps its own order
+    // inside its line, as on the printed receipt.
+    const bool rtl = isRtlLanguage(language);
+    const auto ordered = [rtl](const QString &text) { return rtl ? isolateLeftToRightRuns(text) : text; };
     ReceiptCard card;
     card.storeName = store.name;
     card.address = nonEmpty(store.address);
     if (const std::optional<QString> phone = nonEmpty(store.phone))
-        card.phoneLine = tr("common.tel") + QStringLiteral(": ") + *phone;
+        card.phoneLine = ordered(tr("common.tel") + QStringLiteral(": ") + *phone);
     card.receiptCaption = tr("payment.receipt");
     card.receiptNumber = sale.receiptNumber;
-    card.date = formatShopInstant(sale.createdAt, language);
+    card.date = ordered(formatShopInstant(sale.createdAt, language));
     card.voided = sale.isVoided();
     card.badge = card.voided ? tr("sales.voided") : tr("sales.completed");
 
@@ -123,9 +128,10 @@ ReceiptCard receiptCard(const Sale &sale, const ReceiptStore &store, const QStri
         ReceiptLine line;
         line.name = item.productName;
         if (item.originalUnitPrice)
-            line.listPrice = formatMoney(*item.originalUnitPrice, language);
-        line.unitLine = formatMoney(item.unitPrice, language) + QStringLiteral(" x ") + formatNumber(item.quantity, language);
-        line.total = formatMoney(item.total, language);
+            line.listPrice = ordered(formatMoney(*item.originalUnitPrice, language));
+        line.unitLine =
+            ordered(formatMoney(item.unitPrice, language) + QStringLiteral(" x ") + formatNumber(item.quantity, language));
+        line.total = ordered(formatMoney(item.total, language));
         line.struck = card.voided;
         card.lines.append(line);
     }
@@ -135,18 +141,18 @@ ReceiptCard receiptCard(const Sale &sale, const ReceiptStore &store, const QStri
     const std::optional<double> received = details.isCash() ? details.cashReceived() : std::nullopt;
     const QString txnId = details.isTransfer() ? details.txnId() : QString();
     if (received) {
-        card.payment.append(row(tr("payment.amountReceived"), formatMoney(*received, language)));
-        card.payment.append(
-            row(tr("payment.change"), formatMoney(details.change().value_or(0.0), language), QStringLiteral("green")));
+        card.payment.append(row(tr("payment.amountReceived"), ordered(formatMoney(*received, language))));
+        card.payment.append(row(tr("payment.change"), ordered(formatMoney(details.change().value_or(0.0), language)),
+                                QStringLiteral("green")));
     }
     if (!txnId.isEmpty())
         card.payment.append(row(tr("payment.txnId"), txnId, QString(), true));
 
-    card.totals.append(row(tr("pos.subtotal"), formatTotal(sale.subtotal, language)));
+    card.totals.append(row(tr("pos.subtotal"), ordered(formatTotal(sale.subtotal, language))));
     if (sale.discount > 0)
-        card.totals.append(
-            row(tr("pos.discount"), QStringLiteral("-") + formatMoney(sale.discount, language), QStringLiteral("red")));
-    card.totals.append(row(tr("pos.total"), formatTotal(sale.total, language),
+        card.totals.append(row(tr("pos.discount"), ordered(QStringLiteral("-") + formatMoney(sale.discount, language)),
+                               QStringLiteral("red")));
+    card.totals.append(row(tr("pos.total"), ordered(formatTotal(sale.total, language)),
                            card.voided ? QStringLiteral("voided") : QStringLiteral("accent"), false, true));
     card.totals.append(row(tr("payment.method"), methodLabel));
     return card;

@@ -3,6 +3,7 @@
 #include "printer_wizard_state.h"
 
 #include "core/observability/error_reporter.h"
+#include "core/printing/barcode_drawing.h"
 #include "core/printing/print_failure.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
@@ -211,6 +212,10 @@ QCoro::Task<void> PrintersCardState::runTestPrint(PrinterProfile profile)
     } catch (const PrintFailure &error) {
         ErrorReporter::report(error, kContext + QStringLiteral(".testPrint"));
         failure = QCoreApplication::translate("tillora", error.i18nKey().toUtf8().constData());
+    } catch (const BarcodeFitError &error) {
+        // A label too narrow for the test code with its margins says so.
+        ErrorReporter::report(error, kContext + QStringLiteral(".testPrint"));
+        failure = translated("barcode.tooLongForLabel");
     } catch (...) {
         ErrorReporter::report(std::current_exception(), kContext + QStringLiteral(".testPrint"));
         failure = translated("printers.err.unknown");

@@ -26,6 +26,9 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QRegularExpression>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -219,6 +222,46 @@ private slots:
         QVERIFY(row.width() >= expected.width() - 4);
         const double wrong = inkMismatch(row, expected, name.isRightToLeft());
         QVERIFY2(wrong < 0.25, qPrintable(QString::number(wrong)));
+    }
+
+    // The PDF's text layer (search, copy) holds the texts the picture shows, in logical order: Bengali vowel
+    // signs after their consonant, the Urdu name at all.
+    void thePdfTextLayerHoldsTheTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("bn") << "bn" << "চিনি মসুর" << kPrintBengaliFamily;
+        QTest::newRow("ar") << "ar" << "زيت زيتون" << kPrintArabicFamily;
+        QTest::newRow("hi") << "hi" << "चीनी" << kPrintDevanagariFamily;
+    }
+    void thePdfTextLayerHoldsTheTexts()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("poppler-utils is not installed");
+        QFETCH(QString, language);
+        QFETCH(QString, name);
+        QFETCH(QString, family);
+        StickerContent sticker = content();
+        sticker.name = name;
+        sticker.fallbackFamilies = {family};
+        sticker.language = language;
+        QTemporaryDir dir;
+        QFile file(dir.filePath("sticker.pdf"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(buildStickerPdf(sticker));
+        file.close();
+        QProcess process;
+        process.start(QStringLiteral("pdftotext"), {file.fileName(), QStringLiteral("-")});
+        QVERIFY(process.waitForFinished(20000));
+        QString text = QString::fromUtf8(process.readAllStandardOutput());
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        for (QString wanted : {name, QStringLiteral("CORNER MART"), QStringLiteral("৳420")}) {
+            wanted.remove(QLatin1Char(' '));
+            QVERIFY2(text.contains(wanted), qPrintable(text + " / " + wanted));
+        }
+        QVERIFY2(text.contains(QStringLiteral("4006381333931")) || text.contains(QStringLiteral("4006381333931").mid(1)),
+                 qPrintable(text));
     }
 
     void symbology_data()
