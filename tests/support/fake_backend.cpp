@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace tillora::testing {
 
 namespace {
@@ -102,6 +104,15 @@ FakeResponse FakeResponse::eventStream(QList<QByteArray> chunks)
     return r;
 }
 
+FakeResponse FakeResponse::generated(qint64 bytes, bool chunked)
+{
+    FakeResponse r;
+    r.generatedBytes = std::max<qint64>(bytes, 2);
+    r.generatedChunked = chunked;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
+    return r;
+}
+
 FakeResponse &FakeResponse::withHeader(QByteArray name, QByteArray value)
 {
     headers.append(qMakePair(std::move(name), std::move(value)));
@@ -120,6 +131,7 @@ FakeBackend::FakeBackend(QObject *parent) : QObject(parent), m_server(new QTcpSe
         while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             m_connections.insert(socket, Connection{});
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+            connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { pumpGenerated(socket); });
             connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
                 m_connections.remove(socket);
                 socket->deleteLater();
@@ -341,6 +353,18 @@ void FakeBackend::respond(QTcpSocket *socket, const FakeResponse &response, cons
         emit streamOpened(path);
         return;
     }
+    if (response.generatedBytes >= 0) {
+        head += response.generatedChunked
+                    ? QByteArray("Transfer-Encoding: chunked\r\n")
+                    : "Content-Length: " + QByteArray::number(response.generatedBytes) + "\r\n";
+        socket->write(head + "Connection: keep-alive\r\n\r\n");
+        it->busy = true; // the next request on this connection waits for the whole body
+        it->generatedLeft = response.generatedBytes;
+        it->generatedSize = response.generatedBytes;
+        it->generatedChunked = response.generatedChunked;
+        pumpGenerated(socket);
+        return;
+    }
     head += "Content-Length: " + QByteArray::number(response.body.size());
     if (response.cutAfter >= 0 && response.cutAfter < response.body.size()) {
         // What a server that dies mid-answer leaves behind: the bytes written so far, then,
@@ -351,6 +375,34 @@ void FakeBackend::respond(QTcpSocket *socket, const FakeResponse &response, cons
         return;
     }
     socket->write(head + "\r\nConnection: keep-alive\r\n\r\n" + response.body);
+}
+
+// Keeps a little ahead of the client: more goes out only as what was written leaves.
+void FakeBackend::pumpGenerated(QTcpSocket *socket)
+{
+    auto it = m_connections.find(socket);
+    if (it == m_connections.end() || it->generatedLeft <= 0)
+        return;
+    constexpr qint64 kPiece = 64 * 1024;
+    constexpr qint64 kAhead = 256 * 1024;
+    while (it->generatedLeft > 0 && socket->bytesToWrite() < kAhead) {
+        const qint64 offset = it->generatedSize - it->generatedLeft;
+        const qint64 n = std::min(kPiece, it->generatedLeft);
+        QByteArray piece(n, ' ');
+        if (offset == 0)
+            piece[0] = '[';
+        if (offset + n == it->generatedSize)
+            piece[n - 1] = ']';
+        socket->write(it->generatedChunked ? chunk(piece) : piece);
+        it->generatedLeft -= n;
+        m_generatedSent += n;
+    }
+    if (it->generatedLeft > 0)
+        return;
+    if (it->generatedChunked)
+        socket->write("0\r\n\r\n");
+    it->busy = false;
+    processBuffer(socket);
 }
 
 int FakeBackend::openStreams(const QString &path) const

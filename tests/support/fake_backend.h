@@ -54,6 +54,11 @@ struct FakeResponse {
     // at once, pushToStreams() sends more, closeStreams() ends it.
     bool stream = false;
     QList<QByteArray> chunks;
+    // A body of this many bytes made as it goes out and never held whole (a JSON list of
+    // spaces: "[", blanks, "]"), written only as fast as the client takes it; chunked when
+    // `generatedChunked`, else announced in Content-Length. Negative: none.
+    qint64 generatedBytes = -1;
+    bool generatedChunked = false;
 
     static FakeResponse json(int status, const QJsonValue &body);
     static FakeResponse json(const QJsonValue &body) { return json(200, body); }
@@ -62,6 +67,8 @@ struct FakeResponse {
     // A 200 answer of `body` whose connection is reset after `sentBytes` of it.
     static FakeResponse truncated(const QByteArray &body, int sentBytes);
     static FakeResponse eventStream(QList<QByteArray> chunks = {});
+    // A 200 JSON answer of `bytes` bytes, made as it goes out (see generatedBytes).
+    static FakeResponse generated(qint64 bytes, bool chunked);
     FakeResponse &withHeader(QByteArray name, QByteArray value);
     FakeResponse &after(int milliseconds);
 };
@@ -104,6 +111,8 @@ public:
     void closeStreams(const QString &path = {});
     // Cuts every open connection (a dropped network).
     void dropAllConnections();
+    // Body bytes of generated answers handed to the network so far, all connections together.
+    qint64 generatedBytesSent() const { return m_generatedSent; }
 
 signals:
     void requestReceived(const tillora::testing::RecordedRequest &request);
@@ -122,6 +131,10 @@ private:
         bool busy = false;
         bool streaming = false;
         QString streamPath;
+        // What a generated body still has to send.
+        qint64 generatedLeft = 0;
+        qint64 generatedSize = 0;
+        bool generatedChunked = false;
     };
 
     Route *findRoute(const QString &method, const QString &path, QHash<QString, QString> *params);
@@ -129,6 +142,7 @@ private:
     void onReadyRead(QTcpSocket *socket);
     void processBuffer(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const FakeResponse &response, const QString &path);
+    void pumpGenerated(QTcpSocket *socket);
     static QStringList splitPath(const QString &path);
     static QString routeName(const QString &path);
 
@@ -136,6 +150,7 @@ private:
     QList<Route> m_routes;
     QList<RecordedRequest> m_requests;
     QHash<QTcpSocket *, Connection> m_connections;
+    qint64 m_generatedSent = 0;
 };
 
 } // namespace tillora::testing

@@ -41,6 +41,7 @@ QString textFor(const HttpClientError &error, const QString &fallback)
     }
     switch (kind) {
     case HttpErrorKind::BadResponse: return error.statusCode() >= 500 ? serverUnreachable() : fallback;
+    case HttpErrorKind::TooLarge: return QObject::tr("errors.answerTooLarge");
     case HttpErrorKind::ConnectionTimeout:
     case HttpErrorKind::SendTimeout:
     case HttpErrorKind::ReceiveTimeout:

@@ -2,6 +2,7 @@
 
 #include "app/build_info.h"
 
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,6 +10,8 @@
 #include <QNetworkRequest>
 #include <QScopeGuard>
 #include <QTimer>
+
+#include <cstring>
 
 namespace tillora {
 
@@ -20,7 +23,16 @@ struct Timeouts {
     milliseconds connect;
     milliseconds send;
     milliseconds receive;
+    milliseconds answer; // the whole answer, once the request is out
 };
+
+// How much of an answer the network layer holds for us before it stops reading the socket:
+// the body is counted as it comes instead of piling up unread behind our back.
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
+// What a body that is not JSON keeps of its text: enough for a log line.
+constexpr qsizetype kTextExcerptBytes = 4096;
+// A bare JSON number or literal is short; a longer body that starts like one is text.
+constexpr qsizetype kMaxBareScalarBytes = 1024;
 
 bool isSuccess(int status)
 {
@@ -40,7 +52,10 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError: return HttpErrorKind::ConnectionError;
+    case QNetworkReply::ProxyTimeoutError:
+    // The connection closed before the answer and the network layer could not send the request
+    // again, since a write's body is read once on purpose (OneShotBody).
+    case QNetworkReply::ContentReSendError: return HttpErrorKind::ConnectionError;
     default: return HttpErrorKind::Unknown;
     }
 }
@@ -52,28 +67,95 @@ QString timeoutText(HttpErrorKind kind)
     case HttpErrorKind::SendTimeout: return QStringLiteral("the request was not sent in time");
     case HttpErrorKind::ReceiveTimeout: return QStringLiteral("the answer did not arrive in time");
     case HttpErrorKind::Cancelled: return QStringLiteral("the request was cancelled");
+    case HttpErrorKind::TooLarge: return QStringLiteral("the answer is too large");
     default: return QStringLiteral("the request was aborted");
     }
 }
 
-// Empty → null; JSON (any value, scalars too) → decoded; anything else → the text itself,
-// which the record readers then refuse with a clear error.
-QJsonValue decodeBody(const QByteArray &bytes)
+struct DecodedBody {
+    QJsonValue data = QJsonValue(QJsonValue::Null);
+    bool isText = false;
+};
+
+bool isJsonSpace(char c)
 {
-    if (bytes.trimmed().isEmpty())
-        return QJsonValue(QJsonValue::Null);
-    QJsonParseError error{};
-    const QJsonDocument whole = QJsonDocument::fromJson(bytes, &error);
-    if (error.error == QJsonParseError::NoError) {
-        if (whole.isObject())
-            return whole.object();
-        return whole.array();
-    }
-    const QJsonDocument wrapped = QJsonDocument::fromJson("[" + bytes + "]", &error);
-    if (error.error == QJsonParseError::NoError && wrapped.array().size() == 1)
-        return wrapped.array().first();
-    return QString::fromUtf8(bytes);
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
+
+// Empty → null; JSON (any value, scalars too) → decoded; anything else → text, of which only
+// the start is kept (the record readers refuse it with a clear error, and a large page of HTML
+// is not copied again). The body is never copied whole: a scalar is parsed inside brackets,
+// and only a body that can be one (a JSON string, or a short number or literal) is tried.
+DecodedBody decodeBody(const QByteArray &bytes)
+{
+    qsizetype first = 0;
+    while (first < bytes.size() && isJsonSpace(bytes[first]))
+        ++first;
+    if (first == bytes.size())
+        return {};
+    const char lead = bytes[first];
+    QJsonParseError error{};
+    if (lead == '{' || lead == '[') {
+        const QJsonDocument whole = QJsonDocument::fromJson(bytes, &error);
+        if (error.error == QJsonParseError::NoError)
+            return {whole.isObject() ? QJsonValue(whole.object()) : QJsonValue(whole.array()), false};
+    } else if (lead == '"' || (bytes.size() <= kMaxBareScalarBytes && QByteArrayView("-0123456789tfn").contains(lead))) {
+        const QJsonDocument wrapped = QJsonDocument::fromJson("[" + bytes + "]", &error);
+        if (error.error == QJsonParseError::NoError && wrapped.array().size() == 1)
+            return {wrapped.array().first(), false};
+    }
+    return {QString::fromUtf8(bytes.constData(), std::min(bytes.size(), kTextExcerptBytes)), true};
+}
+
+// The body a head announces is past the limit. A compressed body grows as it is decoded, so
+// its length already says enough; HEAD, 204 and 304 answers carry none of what they announce.
+bool announcesTooMuch(const QNetworkReply &reply, const QByteArray &method)
+{
+    if (method == "HEAD" || !reply.hasRawHeader("Content-Length"))
+        return false;
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() == 204 || status.toInt() == 304))
+        return false;
+    bool ok = false;
+    const qint64 announced = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    return ok && announced > HttpClient::kMaxBodyBytes;
+}
+
+// The body of a request that changes data, read once. The network layer sends a request again
+// by itself when its connection closes before an answer came (a kept-alive connection the
+// server had just closed, say), rewinding the body to do so; it cannot know whether the server
+// got the request, and a write repeated that way was recorded twice (a stock correction, a bulk
+// payment). This body refuses to rewind: the network layer then ends the call with
+// ContentReSendError instead, and whoever made the call decides on a retry. Its length is sent
+// up front and the network layer reads it as it goes out, keeping no rewindable copy of its own.
+class OneShotBody final : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+
+    bool reset() override { return false; }
+    bool seek(qint64 pos) override { return pos == m_read && QIODevice::seek(pos); }
+    qint64 size() const override { return m_bytes.size(); }
+    bool atEnd() const override { return m_read >= m_bytes.size(); }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_read >= m_bytes.size())
+            return -1;
+        const qint64 count = std::min<qint64>(maxSize, m_bytes.size() - m_read);
+        std::memcpy(data, m_bytes.constData() + m_read, size_t(count));
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_read = 0;
+};
 
 HttpHeaders headersOf(const QNetworkReply &reply)
 {
@@ -112,8 +194,9 @@ bool isCutShort(const QNetworkReply &reply, const RequestOptions &options, int s
 } // namespace
 
 // Watches one reply: runs the connect, send and receive timers (Qt has no connect time-out
-// of its own) and remembers who aborted it, since a time-out and a cancel both end the reply
-// as OperationCanceledError. A child of the reply.
+// of its own) and the deadline of the whole answer, and remembers who aborted it, since a
+// time-out, a cancel and a refused answer all end the reply as OperationCanceledError. A child
+// of the reply.
 class Transfer : public QObject {
     Q_OBJECT
 public:
@@ -122,6 +205,8 @@ public:
     {
         m_timer.setSingleShot(true);
         connect(&m_timer, &QTimer::timeout, this, &Transfer::onTimer);
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, this, [this] { abortAs(HttpErrorKind::ReceiveTimeout); });
         connect(reply, &QNetworkReply::encrypted, this, [this] { connected(); });
         // requestSent comes as soon as the head is out, before the body: a request with a
         // body is sent once every byte of it went out.
@@ -136,7 +221,8 @@ public:
             connected();
             if (m_phase != Phase::Sending)
                 return;
-            if (total > 0 && sent >= total)
+            // A body read once has no size the network layer knows of (total -1).
+            if ((total > 0 && sent >= total) || (m_bodySize > 0 && sent >= m_bodySize))
                 receiving();
             else
                 restart();
@@ -146,6 +232,7 @@ public:
         connect(reply, &QNetworkReply::finished, this, [this] {
             m_phase = Phase::Done;
             m_timer.stop();
+            m_deadline.stop();
         });
         if (cancel)
             connect(cancel, &CancelHandle::cancelled, this, [this] { abortAs(HttpErrorKind::Cancelled); });
@@ -160,8 +247,31 @@ public:
             return;
         m_abortedAs = kind;
         m_timer.stop();
+        m_deadline.stop();
         m_reply->abort();
     }
+
+    // Called from inside the reply's own signals: the reply counts as failed at once, even when
+    // it ends on its own before the abort (posted, so the network layer finishes its step first)
+    // reaches it.
+    void refuseAs(HttpErrorKind kind)
+    {
+        if (m_abortedAs)
+            return;
+        m_abortedAs = kind;
+        m_timer.stop();
+        m_deadline.stop();
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_phase != Phase::Done)
+                    m_reply->abort();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // A streamed answer runs as long as its reader wants: only the gap between chunks counts.
+    void streaming() { m_deadline.stop(); }
 
 private:
     enum class Phase { Connecting, Sending, Receiving, Done };
@@ -183,6 +293,11 @@ private:
     void enter(Phase phase)
     {
         m_phase = phase;
+        if (phase == Phase::Receiving && !m_deadlineStarted) {
+            m_deadlineStarted = true;
+            if (m_timeouts.answer.count() > 0)
+                m_deadline.start(m_timeouts.answer);
+        }
         restart();
     }
 
@@ -215,6 +330,8 @@ private:
     Timeouts m_timeouts;
     qint64 m_bodySize;
     QTimer m_timer;
+    QTimer m_deadline;
+    bool m_deadlineStarted = false;
     Phase m_phase = Phase::Connecting;
     std::optional<HttpErrorKind> m_abortedAs;
 };
@@ -242,8 +359,10 @@ std::optional<HttpClientError> failureOf(QNetworkReply &reply, const Transfer *t
                                QNetworkReply::RemoteHostClosedError);
     }
     std::optional<ApiResponse> answer;
-    if (status)
-        answer = ApiResponse{*status, headersOf(reply), decodeBody(body), options, nullptr};
+    if (status) {
+        DecodedBody decoded = decodeBody(body);
+        answer = ApiResponse{*status, headersOf(reply), std::move(decoded.data), options, nullptr, decoded.isText};
+    }
     if (status && !isSuccess(*status))
         return HttpClientError(HttpErrorKind::BadResponse, options, std::move(answer), reply.errorString(),
                                reply.error());
@@ -285,8 +404,9 @@ ResponseStream::ResponseStream(QNetworkReply *reply, Transfer *transfer, Request
         wake();
     });
     connect(reply, &QNetworkReply::finished, this, &ResponseStream::onFinished);
-    // The network layer sends a GET again by itself when its connection drops, on the same
-    // reply: a new head after the body began is that resend.
+    // The network layer sends a GET (and only a GET or HEAD: writes go out once) again by itself
+    // when its connection drops, on the same reply: a new head after the body began is that
+    // resend.
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] { onRestarted(true); });
     take();
     if (reply->isFinished())
@@ -610,15 +730,57 @@ QCoro::Task<ApiResponse> HttpClient::send(RequestOptions options)
     }
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
 
-    QNetworkReply *raw = options.body ? m_network->sendCustomRequest(request, options.method, *options.body)
-                                      : m_network->sendCustomRequest(request, options.method);
+    QNetworkReply *raw = nullptr;
+    if (options.method == "GET" || options.method == "HEAD") {
+        // Reading twice changes nothing: the network layer may send these again by itself.
+        raw = options.body ? m_network->sendCustomRequest(request, options.method, *options.body)
+                           : m_network->sendCustomRequest(request, options.method);
+    } else {
+        // Every other method goes out once (OneShotBody), with or without a body.
+        const QByteArray bytes = options.body.value_or(QByteArray());
+        request.setHeader(QNetworkRequest::ContentLengthHeader, bytes.size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto *body = new OneShotBody(bytes);
+        raw = m_network->sendCustomRequest(request, options.method, body);
+        body->setParent(raw);
+    }
     QPointer<QNetworkReply> reply(raw);
+    raw->setReadBufferSize(kReadBufferBytes);
     const Timeouts timeouts{options.connectTimeout.value_or(m_connectTimeout),
                             options.sendTimeout.value_or(m_sendTimeout),
-                            options.receiveTimeout.value_or(m_receiveTimeout)};
+                            options.receiveTimeout.value_or(m_receiveTimeout), m_answerDeadline};
     QPointer<Transfer> transfer(
         new Transfer(raw, timeouts, options.body ? options.body->size() : 0, options.cancelHandle.get()));
     const bool streamed = options.responseType == ResponseType::Stream;
+
+    // The body as it arrives, counted: past the limit nothing more is kept or read, and the
+    // reply is aborted. A head that announces too much is refused before its body.
+    struct Received {
+        QByteArray bytes;
+        bool refused = false;
+    };
+    const auto received = std::make_shared<Received>();
+    const auto take = [raw, received, transfer] {
+        if (received->refused || !raw->isOpen())
+            return;
+        if (received->bytes.size() + raw->bytesAvailable() > kMaxBodyBytes) {
+            received->refused = true;
+            received->bytes = QByteArray();
+            if (transfer)
+                transfer->refuseAs(HttpErrorKind::TooLarge);
+            return;
+        }
+        received->bytes += raw->readAll();
+    };
+    const QMetaObject::Connection reading = connect(raw, &QIODevice::readyRead, raw, take);
+    const QByteArray method = options.method;
+    connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, received, transfer, method] {
+        if (!received->refused && announcesTooMuch(*raw, method)) {
+            received->refused = true;
+            if (transfer)
+                transfer->refuseAs(HttpErrorKind::TooLarge);
+        }
+    });
 
     // Resumed from the event loop, never inside the reply's own signal.
     Completer<bool> done;
@@ -650,11 +812,16 @@ QCoro::Task<ApiResponse> HttpClient::send(RequestOptions options)
 
     if (streamed) {
         co_await headers;
-        if (reply && !reply->isFinished() && statusOf(*reply) && isSuccess(*statusOf(*reply))) {
+        if (reply && !reply->isFinished() && !received->refused && statusOf(*reply) &&
+            isSuccess(*statusOf(*reply))) {
             const int status = *statusOf(*reply);
             const HttpHeaders answerHeaders = headersOf(*reply);
+            // The stream reads from here on, at its reader's pace; what came meanwhile is its start.
+            disconnect(reading);
+            if (transfer)
+                transfer->streaming();
             std::shared_ptr<ResponseStream> body(
-                new ResponseStream(reply, transfer, options, QByteArray(), *heads > 1));
+                new ResponseStream(reply, transfer, options, std::move(received->bytes), *heads > 1));
             owned = false;
             co_return ApiResponse{status, answerHeaders, QJsonValue(QJsonValue::Null), options, std::move(body)};
         }
@@ -664,16 +831,21 @@ QCoro::Task<ApiResponse> HttpClient::send(RequestOptions options)
         throw HttpClientError(HttpErrorKind::Unknown, options, std::nullopt,
                               QStringLiteral("the request was dropped with the network layer"));
 
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
+    take(); // what the last signal left (past the limit: refused here)
+    QByteArray body = std::move(received->bytes);
+    received->bytes = QByteArray();
     if (std::optional<HttpClientError> failure = failureOf(*reply, transfer, options, body, body.size()))
         throw std::move(*failure);
     ApiResponse response{*statusOf(*reply), headersOf(*reply), QJsonValue(QJsonValue::Null), options, nullptr};
     if (streamed) {
         // The whole body arrived before anyone read it: hand it out as a finished stream.
-        response.stream.reset(new ResponseStream(reply, transfer, options, body, *heads > 1));
+        response.stream.reset(new ResponseStream(reply, transfer, options, std::move(body), *heads > 1));
         owned = false;
     } else {
-        response.data = decodeBody(body);
+        DecodedBody decoded = decodeBody(body);
+        body = QByteArray(); // the decoded value is all that is kept
+        response.data = std::move(decoded.data);
+        response.bodyIsText = decoded.isText;
     }
     co_return response;
 }

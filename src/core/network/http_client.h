@@ -87,13 +87,30 @@ private:
 
 // The HTTP client every back-end call goes through: a fixed API base, JSON bodies, time-outs
 // of our own (a connection that is not made, a body that does not go out, an answer that
-// stops arriving), no ignored TLS errors, redirects only within the same origin, and a chain
-// of interceptors. Failures are HttpClientError with a kind.
+// stops arriving or takes too long as a whole), a bound on the size of an answer, no ignored
+// TLS errors, redirects only within the same origin, and a chain of interceptors. Failures
+// are HttpClientError with a kind.
+//
+// Only GET and HEAD are ever sent twice by the network layer on its own (when a connection
+// closes before the answer): every other method goes out once per call, and a connection
+// lost before its answer is a ConnectionError, whether or not the server got the request.
+// A caller that wants a retry makes it, with the client id the back-end deduplicates on.
 class HttpClient : public QObject {
     Q_OBJECT
 public:
     static constexpr std::chrono::milliseconds kDefaultConnectTimeout{10000};
     static constexpr std::chrono::milliseconds kDefaultReceiveTimeout{10000};
+    // The whole answer, from the end of the request to its last byte: the receive time-out
+    // starts again with every read, so an answer that keeps trickling would hold a call (and a
+    // drain of the outbox behind it) for ever. Two minutes bring the largest page over a slow
+    // shop line.
+    static constexpr std::chrono::milliseconds kDefaultAnswerDeadline{120000};
+    // The largest body read whole (decoded bytes). The biggest answer is a page of the
+    // catalogue's delta sync, a few thousand products of one or two KB each: 32 MB is several
+    // times that. A larger answer is refused (HttpErrorKind::TooLarge) as soon as its
+    // Content-Length or its byte count says so, and no more of it is read. Streamed answers are
+    // handed out chunk by chunk and are not counted.
+    static constexpr qint64 kMaxBodyBytes = 32 * 1024 * 1024;
 
     // The base is the whole API address, ending in "/api"; paths are appended to it as they
     // are. A base that isAcceptableApiBase refuses makes every request fail before sending.
@@ -111,6 +128,9 @@ public:
     void setReceiveTimeout(std::chrono::milliseconds timeout) { m_receiveTimeout = timeout; }
     std::chrono::milliseconds sendTimeout() const { return m_sendTimeout; }
     void setSendTimeout(std::chrono::milliseconds timeout) { m_sendTimeout = timeout; }
+    // Not restarted by reads; a streamed answer is free of it once its head arrived.
+    std::chrono::milliseconds answerDeadline() const { return m_answerDeadline; }
+    void setAnswerDeadline(std::chrono::milliseconds deadline) { m_answerDeadline = deadline; }
 
     // Sent with every request unless the request sets the same name ("Content-Type":
     // "application/json").
@@ -157,6 +177,7 @@ private:
     std::chrono::milliseconds m_connectTimeout = kDefaultConnectTimeout;
     std::chrono::milliseconds m_receiveTimeout = kDefaultReceiveTimeout;
     std::chrono::milliseconds m_sendTimeout{0};
+    std::chrono::milliseconds m_answerDeadline = kDefaultAnswerDeadline;
     HttpHeaders m_defaultHeaders;
     QList<std::shared_ptr<Interceptor>> m_interceptors;
 };

@@ -69,6 +69,7 @@ QString errorKindName(HttpErrorKind kind)
     case HttpErrorKind::ReceiveTimeout: return QStringLiteral("receiveTimeout");
     case HttpErrorKind::BadCertificate: return QStringLiteral("badCertificate");
     case HttpErrorKind::BadResponse: return QStringLiteral("badResponse");
+    case HttpErrorKind::TooLarge: return QStringLiteral("tooLarge");
     case HttpErrorKind::Cancelled: return QStringLiteral("cancelled");
     case HttpErrorKind::ConnectionError: return QStringLiteral("connectionError");
     case HttpErrorKind::Unknown: break;

@@ -117,12 +117,17 @@ struct RequestOptions {
 struct ApiResponse {
     int statusCode = 0;
     HttpHeaders headers;
-    // The decoded JSON body; null for an empty body; a text for a body that is not JSON.
+    // The decoded JSON body; null for an empty body; for a body that is not JSON, the start of
+    // its text (bodyIsText).
     // Qt's JSON values are values: changing one copy never changes another.
     QJsonValue data = QJsonValue(QJsonValue::Null);
     RequestOptions requestOptions;
     // Streamed answers only: the body, still arriving.
     std::shared_ptr<ResponseStream> stream;
+    // The body was not JSON (an HTML page, a proxy's notice): `data` then holds the start of its
+    // text, for a log, never the whole of a large one. An endpoint that answers JSON did not
+    // answer; a text that happens to be a JSON string is JSON.
+    bool bodyIsText = false;
 };
 
 enum class HttpErrorKind {
@@ -131,6 +136,7 @@ enum class HttpErrorKind {
     ReceiveTimeout,
     BadCertificate,
     BadResponse, // an answer whose status is not 2xx
+    TooLarge,    // an answer past the body limit (HttpClient::kMaxBodyBytes): refused, not read
     Cancelled,
     ConnectionError,
     Unknown,

@@ -76,6 +76,18 @@ QString givenUpText(const OutboxData &row, int statusCode)
         .arg(row.kind, row.endpoint, statusCode > 0 ? QString::number(statusCode) : QStringLiteral("none"));
 }
 
+// A 2xx answer whose body is not JSON: which row and what came, never the payload or the body.
+QString notAnAnswerText(const OutboxData &row, const ApiResponse &response)
+{
+    const QString type = response.headers.text("content-type").trimmed();
+    return QStringLiteral("a delivery was answered %1 with a body that is not JSON (content type %2): the server "
+                          "or something in front of it did not take the write; row %3 stays pending and goes "
+                          "again with its id")
+        .arg(response.statusCode)
+        .arg(type.isEmpty() ? QStringLiteral("none") : type.left(80))
+        .arg(row.id);
+}
+
 QCoro::Task<void> drainDetached(QPointer<SyncEngine> engine)
 {
     if (!engine)
@@ -475,6 +487,15 @@ QCoro::Task<SyncEngine::Sent> SyncEngine::send(OutboxData row)
         const ApiResponse response = co_await std::move(request);
         if (!self || !database)
             co_return Sent{Outcome::Stop, std::nullopt};
+        if (response.bodyIsText) {
+            // Not the endpoint's answer (a web server, proxy or page fallback in front of the
+            // API answered 200 with a page): nothing says the write was recorded. Like a server
+            // error it concerns every row: the row stays pending, delivery pauses, and the row
+            // goes again with the same id, which the server records once.
+            ErrorReporter::report(notAnAnswerText(row, response), QStringLiteral("SyncEngine.drain row=") + row.endpoint);
+            pauseConnection();
+            co_return Sent{Outcome::Stop, std::nullopt};
+        }
         // A pause another delivery set while this one was on its way stands: its failure is
         // newer news about the server than this success.
         if (epoch == m_pauseEpoch) {
@@ -584,6 +605,7 @@ SyncEngine::Outcome SyncEngine::classify(const HttpClientError &error, const Out
         }
         pauseConnection();
         return Outcome::Stop;
+    case HttpErrorKind::TooLarge: // no delivery answer is large: the server's fault, as a 5xx
     case HttpErrorKind::ConnectionTimeout:
     case HttpErrorKind::SendTimeout:
     case HttpErrorKind::ReceiveTimeout:

@@ -43,6 +43,7 @@ bool isNetworkFailure(const QString &message, std::exception_ptr error)
         case HttpErrorKind::Unknown: return true;
         case HttpErrorKind::BadCertificate:
         case HttpErrorKind::BadResponse:
+        case HttpErrorKind::TooLarge:
         case HttpErrorKind::Cancelled: return false;
         }
         return false;

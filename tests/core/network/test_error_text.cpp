@@ -52,6 +52,7 @@ private slots:
         QTest::newRow("never reached: unknown") << K::Unknown << 0 << none << noInternet;
         QTest::newRow("bad certificate") << K::BadCertificate << 0 << none << kFallback;
         QTest::newRow("cancelled") << K::Cancelled << 0 << none << kFallback;
+        QTest::newRow("answer too large") << K::TooLarge << 0 << none << "errors.answerTooLarge";
         QTest::newRow("maintenance, custom text trimmed")
             << K::BadResponse << 503
             << QJsonValue(QJsonObject{{"code", "MAINTENANCE_MODE"}, {"message", "  Back at five  "}, {"custom", true}})

@@ -89,19 +89,32 @@ private slots:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QJsonValue>("expected");
-        QTest::newRow("empty is null") << QByteArray() << QJsonValue(QJsonValue::Null);
+        QTest::addColumn<bool>("text");
+        const QByteArray page = "<!doctype html><html><body>" + QByteArray(100000, 'x') + "</body></html>";
+        QTest::newRow("empty is null") << QByteArray() << QJsonValue(QJsonValue::Null) << false;
+        QTest::newRow("blank is null") << QByteArray(" \r\n") << QJsonValue(QJsonValue::Null) << false;
         QTest::newRow("object") << QByteArray(R"({"id":"p1","n":2})")
-                                << QJsonValue(QJsonObject{{"id", "p1"}, {"n", 2}});
-        QTest::newRow("array") << QByteArray("[1,2]") << QJsonValue(QJsonArray{1, 2});
-        QTest::newRow("bare number") << QByteArray("42") << QJsonValue(42);
-        QTest::newRow("bare text") << QByteArray(R"("ok")") << QJsonValue("ok");
-        QTest::newRow("not JSON stays text") << QByteArray("<html>busy</html>") << QJsonValue("<html>busy</html>");
+                                << QJsonValue(QJsonObject{{"id", "p1"}, {"n", 2}}) << false;
+        QTest::newRow("array") << QByteArray("[1,2]") << QJsonValue(QJsonArray{1, 2}) << false;
+        QTest::newRow("bare number") << QByteArray("42") << QJsonValue(42) << false;
+        QTest::newRow("bare literal") << QByteArray(" true\n") << QJsonValue(true) << false;
+        QTest::newRow("bare text") << QByteArray(R"("ok")") << QJsonValue("ok") << false;
+        QTest::newRow("not JSON stays text") << QByteArray("<html>busy</html>") << QJsonValue("<html>busy</html>")
+                                             << true;
+        QTest::newRow("text that starts like a number") << QByteArray("404 page not found")
+                                                        << QJsonValue("404 page not found") << true;
+        QTest::newRow("object cut short") << QByteArray(R"({"id":"p1")") << QJsonValue(R"({"id":"p1")") << true;
+        QTest::newRow("a long page keeps only its start")
+            << page << QJsonValue(QString::fromLatin1(page.left(4096))) << true;
     }
 
+    // A body that is not JSON is told apart from a JSON text: an endpoint that answers JSON did
+    // not answer.
     void decodesAnswerBodies()
     {
         QFETCH(QByteArray, body);
         QFETCH(QJsonValue, expected);
+        QFETCH(bool, text);
         FakeBackend backend;
         QVERIFY(backend.start());
         backend.on(kGet, "/thing", raw(200, body));
@@ -109,6 +122,7 @@ private slots:
         const ApiResponse response = awaitTask(client.get("/thing"));
         QCOMPARE(response.statusCode, 200);
         QCOMPARE(response.data, expected);
+        QCOMPARE(response.bodyIsText, text);
     }
 
     void sendsEncodedSegmentsQueryDefaultsAndBody()
@@ -327,6 +341,136 @@ private slots:
                 QCOMPARE(error->statusCode(), 200);
             }
         }
+    }
+
+    // A write whose connection closes before its answer went out once: the network layer sends
+    // it again by itself only for GET and HEAD (for any method it did, on a new connection, and
+    // the server recorded a stock correction or a bulk payment twice). The caller gets a lost
+    // connection, and the client goes on working.
+    void writesAreNeverSentTwiceByTheNetworkLayer_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body"); // empty: none
+        QTest::newRow("stock correction")
+            << QByteArray("POST") << "/products/p-1/stock-adjustment" << QByteArray(R"({"quantity":2,"reason":"COUNT"})");
+        QTest::newRow("bulk payment") << QByteArray("POST") << "/stock-purchases/payments/bulk"
+                                      << QByteArray(R"({"paymentMethod":"CASH","purchaseIds":["sp-1","sp-2"]})");
+        QTest::newRow("post without a body") << QByteArray("POST") << "/invitations/i-1/resend" << QByteArray();
+        QTest::newRow("put") << QByteArray("PUT") << "/suppliers/s-1" << QByteArray(R"({"name":"Karim"})");
+        QTest::newRow("patch") << QByteArray("PATCH") << "/stores/st-1" << QByteArray(R"({"name":"Main"})");
+        QTest::newRow("delete") << QByteArray("DELETE") << "/expenses/e-1" << QByteArray();
+    }
+
+    void writesAreNeverSentTwiceByTheNetworkLayer()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(QString::fromLatin1(method), path, FakeResponse::dropped());
+        backend.on(kGet, "/ping", FakeResponse::json(QJsonObject{{"ok", true}}));
+        HttpClient client(QUrl(backend.baseUrl()));
+        RequestOptions options;
+        options.method = method;
+        options.path = path;
+        if (!body.isEmpty())
+            options.body = body;
+
+        const std::optional<HttpClientError> error = failureOf(client.request(options));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), HttpErrorKind::ConnectionError);
+        QVERIFY(!error->hasResponse());
+        QCOMPARE(backend.count(QString::fromLatin1(method), path), 1);
+        QCOMPARE(backend.requestsTo(QString::fromLatin1(method), path).first().body, body);
+        QCOMPARE(awaitTask(client.get("/ping")).data.toObject().value("ok"), QJsonValue(true));
+        QCOMPARE(backend.count(QString::fromLatin1(method), path), 1);
+    }
+
+    // An answer past the limit is refused with its own kind, and no more of it is read: at its
+    // head when it announces its length, else as soon as the count passes the limit (the
+    // back-end, which writes only as fast as the client reads, had then sent little more than
+    // the limit). A large page under the limit arrives whole.
+    void answersAreBounded_data()
+    {
+        constexpr qint64 MB = 1024 * 1024;
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("chunked");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<qint64>("mostSent"); // body bytes the back-end may have sent
+        QTest::newRow("24 MB page, announced") << 24 * MB << false << false << 24 * MB;
+        QTest::newRow("24 MB page, chunked") << 24 * MB << true << false << 24 * MB;
+        // What the socket buffers on both ends held when the client let go comes on top.
+        QTest::newRow("64 MB, announced") << 64 * MB << false << true << 16 * MB;
+        QTest::newRow("64 MB, chunked") << 64 * MB << true << true << HttpClient::kMaxBodyBytes + 16 * MB;
+    }
+
+    void answersAreBounded()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, chunked);
+        QFETCH(bool, refused);
+        QFETCH(qint64, mostSent);
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(kGet, "/products/sync", FakeResponse::generated(size, chunked));
+        backend.on(kGet, "/ping", FakeResponse::json(QJsonObject{{"ok", true}}));
+        HttpClient client(QUrl(backend.baseUrl()));
+
+        std::optional<ApiResponse> response;
+        std::optional<HttpClientError> error;
+        try {
+            response = awaitTask(client.get("/products/sync"), 60000);
+        } catch (const HttpClientError &e) {
+            error = e;
+        }
+        QCOMPARE(bool(error), refused);
+        if (refused) {
+            QCOMPARE(error->kind(), HttpErrorKind::TooLarge);
+            QCOMPARE(error->cause(), QStringLiteral("the answer is too large"));
+            QVERIFY(!error->hasResponse());
+        } else {
+            QCOMPARE(response->data, QJsonValue(QJsonArray{})); // "[", blanks, "]"
+            QVERIFY(!response->bodyIsText);
+        }
+        // Whatever the back-end could still write meanwhile is not asked for.
+        QCOMPARE(awaitTask(client.get("/ping")).data.toObject().value("ok"), QJsonValue(true));
+        QVERIFY2(backend.generatedBytesSent() <= mostSent, qPrintable(QString::number(backend.generatedBytesSent())));
+    }
+
+    // The receive time-out starts again with every read, so an answer that keeps trickling ends
+    // at the deadline of the whole answer. A streamed answer is free of that deadline once its
+    // head arrived.
+    void tricklingAnswerMeetsTheDeadline()
+    {
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        FakeResponse trickle = FakeResponse::eventStream({"["});
+        trickle.headers = {{"Content-Type", "application/json"}};
+        backend.on(kGet, "/products", trickle);
+        backend.on(kGet, "/products/events", FakeResponse::eventStream({"data: one\n\n"}));
+        QTimer drip;
+        connect(&drip, &QTimer::timeout, &backend, [&] { backend.pushToStreams("/products", " "); });
+        drip.start(20);
+        HttpClient client(QUrl(backend.baseUrl()));
+        client.setReceiveTimeout(5s);
+        client.setAnswerDeadline(300ms);
+
+        const std::optional<HttpClientError> error = failureOf(client.get("/products"));
+        QVERIFY(error);
+        QCOMPARE(error->kind(), HttpErrorKind::ReceiveTimeout);
+        QVERIFY(!error->hasResponse());
+        drip.stop();
+
+        RequestOptions events;
+        events.path = "/products/events";
+        const ApiResponse response = awaitTask(client.stream(events));
+        QTimer::singleShot(600, &backend, [&] {
+            backend.pushToStreams("/products/events", "data: two\n\n");
+            backend.closeStreams();
+        });
+        QCOMPARE(awaitTask(readAll(response.stream)), QByteArray("data: one\n\ndata: two\n\n"));
     }
 
     void sendTimeoutWhenTheBodyDoesNotGoOut()

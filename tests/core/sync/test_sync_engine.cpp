@@ -191,6 +191,9 @@ private slots:
         QTest::newRow("500 pauses") << "500" << none << false << false << false << 1 << 1 << false;
         QTest::newRow("503 pauses") << "503" << none << false << false << false << 1 << 1 << false;
         QTest::newRow("dropped connection pauses") << "drop" << none << false << false << false << 1 << 1 << false;
+        QTest::newRow("200 with an HTML page pauses") << "html" << none << false << false << false << 1 << 1 << false;
+        QTest::newRow("answer too large pauses")
+            << "400" << int(HttpErrorKind::TooLarge) << false << false << false << 1 << 1 << false;
         QTest::newRow("receive time-out pauses") << "slow" << none << false << false << false << 1 << 1 << false;
         QTest::newRow("bad certificate counts")
             << "400" << int(HttpErrorKind::BadCertificate) << false << true << false << 0 << -1 << true;
@@ -220,6 +223,9 @@ private slots:
         FakeResponse response;
         if (fault == QLatin1String("drop")) {
             response = FakeResponse::dropped();
+        } else if (fault == QLatin1String("html")) {
+            response.body = "<!doctype html><html><body>Shop</body></html>";
+            response.withHeader("Content-Type", "text/html");
         } else if (fault == QLatin1String("slow")) {
             response = FakeResponse::json(QJsonObject{}).after(2000);
         } else {
@@ -230,8 +236,7 @@ private slots:
         }
         if (overrideKind >= 0)
             rig.client->addInterceptor(std::make_shared<KindOverride>(HttpErrorKind(overrideKind), keepAnswer));
-        // The first row gets the fault every time it is sent (Qt itself sends a request again
-        // once when the connection closes before an answer); other rows are recorded.
+        // The first row gets the fault every time it is sent; other rows are recorded.
         const QString faultedId = QStringLiteral("00000000-0000-4000-8000-000000000001");
         rig.backend.on(QStringLiteral("POST"), kSync, [&rig, faultedId, response](const RecordedRequest &request) {
             if (request.json().toObject().value(QStringLiteral("offlineSyncId")).toString() == faultedId)
@@ -258,6 +263,72 @@ private slots:
         QCOMPARE(rig.row(younger).status, youngerDelivered ? QStringLiteral("synced") : QStringLiteral("pending"));
         QCOMPARE(rig.writes->deliveries(), youngerDelivered ? 1 : 0);
         QVERIFY(!rig.engine->isDraining());
+    }
+
+    // A delivery counts only on the endpoint's own answer. A 200 with a web page (a proxy or a
+    // page fallback in front of the API after a deployment slip) or an answer lost after the
+    // server recorded the sale leaves the row pending, with nothing counted against it; the next
+    // drain sends it again with the same id and the server records it once.
+    void aRowIsDeliveredOnlyByTheEndpointsAnswer_data()
+    {
+        QTest::addColumn<QString>("first"); // what the first delivery meets
+        QTest::addColumn<bool>("reported");
+        QTest::newRow("200 with an HTML page") << "html" << true;
+        QTest::newRow("200 with plain text") << "text" << true;
+        QTest::newRow("200 with JSON cut short") << "cut" << true;
+        QTest::newRow("recorded, then the connection closed unanswered") << "lost" << false;
+    }
+    void aRowIsDeliveredOnlyByTheEndpointsAnswer()
+    {
+        QFETCH(QString, first);
+        QFETCH(bool, reported);
+        SyncRig &rig = *m_rig;
+        int sent = 0;
+        rig.backend.on(QStringLiteral("POST"), kSync, [&](const RecordedRequest &request) {
+            if (sent++ > 0)
+                return rig.writes->handle(request, kSync);
+            FakeResponse page;
+            if (first == QLatin1String("lost")) {
+                rig.writes->handle(request, kSync); // recorded; its answer never leaves
+                return FakeResponse::dropped();
+            }
+            if (first == QLatin1String("html")) {
+                page.body = "<!doctype html><html><head><title>Shop</title></head><body><div id=app></div></body></html>";
+                page.withHeader("Content-Type", "text/html; charset=utf-8");
+            } else if (first == QLatin1String("text")) {
+                page.body = "OK";
+                page.withHeader("Content-Type", "text/plain");
+            } else {
+                page.body = "{\"receiptNumber\":\"S-1";
+                page.withHeader("Content-Type", "application/json");
+            }
+            return page;
+        });
+        const qint64 id = rig.addRow();
+
+        ReportedErrors errors;
+        rig.drain();
+        QCOMPARE(rig.posts(), 1); // the network layer sent nothing again by itself
+        OutboxData row = rig.row(id);
+        QCOMPARE(row.status, QStringLiteral("pending"));
+        QCOMPARE(row.retryCount, qint64(0));
+        QVERIFY(!row.receiptNumber);
+        QCOMPARE(rig.engine->connectionFailures(), 1);
+        QVERIFY(rig.engine->pausedUntil());
+        QCOMPARE(errors.anyContext(QStringLiteral("SyncEngine.drain row=/sync")), reported);
+        QCOMPARE(rig.engine->syncedCount(), 0);
+
+        rig.advance(1);
+        rig.drain();
+        QCOMPARE(rig.posts(), 2);
+        const QList<RecordedRequest> posts = rig.backend.requestsTo(QStringLiteral("POST"), kSync);
+        QCOMPARE(posts[1].body, posts[0].body); // the same id, byte for byte
+        row = rig.row(id);
+        QCOMPARE(row.status, QStringLiteral("synced"));
+        QCOMPARE(rig.writes->count(), 1);
+        QCOMPARE(row.receiptNumber, std::optional<QString>(rig.writes->writes().first().receiptNumber));
+        QCOMPARE(rig.engine->syncedCount(), 1);
+        QVERIFY(!rig.engine->pausedUntil());
     }
 
     // Deliveries are marked a few at a time: a drain that stops on a refusal (or runs out of

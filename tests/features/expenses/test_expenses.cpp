@@ -472,12 +472,13 @@ private slots:
         ExpensesProvider expenses(rig.db.get(), kZone, &submitter, *rig.client, prefs);
         QTRY_VERIFY(!expenses.loading());
 
-        // No active store: the service's create, no offlineSyncId, refreshed.
+        // No active store: the service's create, with a client id of its own last, refreshed.
         const int listsBefore = rig.backend.count("GET", "/expenses");
         ExpenseSaveResult result = awaitTask(expenses.createExpense("cat-rent", 500, "2025-03-12", "fallback"));
         QCOMPARE(result, ExpenseSaveResult{});
         QByteArray body = rig.backend.requestsTo("POST", "/expenses").last().body;
-        QCOMPARE(body, QByteArray(R"({"categoryId":"cat-rent","amount":500.0,"expenseDate":"2025-03-12"})"));
+        QVERIFY(body.startsWith("{\"categoryId\":\"cat-rent\",\"amount\":500.0,\"expenseDate\":\"2025-03-12\","
+                                "\"offlineSyncId\":\""));
         QVERIFY(rig.backend.count("GET", "/expenses") > listsBefore);
 
         // With a store: through the outbox, delivered at once, "offlineSyncId" last.
@@ -509,6 +510,44 @@ private slots:
         result = awaitTask(expenses.createExpense("cat-tea", 40, "2025-03-12", "Could not save"));
         QCOMPARE(result, (ExpenseSaveResult{QString("Could not save"), false}));
         QVERIFY(reported.anyContext("ExpensesProvider.createExpense"));
+    }
+
+    // Posted directly, an expense whose answer was lost (recorded, then the connection closed)
+    // and that is saved again, stamped a moment later, is recorded once; a recorded expense
+    // saved again is another one.
+    void directCreateRetriedAfterALostAnswerIsRecordedOnce()
+    {
+        m_clock.reset(); // the rig brings its own clock
+        SyncRig rig;
+        seedDemoShop(rig.backend);
+        int answered = 0;
+        rig.backend.on("POST", "/expenses", [&](const RecordedRequest &request) {
+            const FakeResponse recorded = rig.writes->handle(request, QStringLiteral("/expenses"));
+            return answered++ == 0 ? FakeResponse::dropped() : recorded;
+        });
+        Preferences prefs; // no active store: posted directly
+        ExpensesProvider expenses(rig.db.get(), kZone, nullptr, *rig.client, prefs);
+        QTRY_VERIFY(!expenses.loading());
+        const auto idOf = [&](int post) {
+            return rig.backend.requestsTo("POST", "/expenses").value(post).json().toObject().value("offlineSyncId");
+        };
+
+        ReportedErrors reported;
+        ExpenseSaveResult result =
+            awaitTask(expenses.createExpense("cat-tea", 60, "2025-03-12T10:00:00.000Z", "fallback", QString("Tea")));
+        QVERIFY(result.error);
+        QCOMPARE(rig.writes->count(), 1);
+        result = awaitTask(expenses.createExpense("cat-tea", 60, "2025-03-12T10:00:09.000Z", "fallback", QString("Tea")));
+        QCOMPARE(result, ExpenseSaveResult{});
+        QCOMPARE(rig.backend.count("POST", "/expenses"), 2);
+        QVERIFY(idOf(0).isString());
+        QCOMPARE(idOf(1), idOf(0));
+        QCOMPARE(rig.writes->count(), 1);
+
+        result = awaitTask(expenses.createExpense("cat-tea", 60, "2025-03-12T10:05:00.000Z", "fallback", QString("Tea")));
+        QCOMPARE(result, ExpenseSaveResult{});
+        QVERIFY(idOf(2) != idOf(1));
+        QCOMPARE(rig.writes->count(), 2);
     }
 
     void writesAndErrors()

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUuid>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -53,6 +54,12 @@ QJsonObject supplierJson(const QString &id, const QString &name)
 QCoro::Task<std::optional<QString>> saveOf(PurchaseNewProvider &form)
 {
     return form.save(kCreateError, kItemsRequired, kPartialInvalid, kQuantityRequired);
+}
+
+// The client id a direct post carried.
+QString syncIdOf(const RecordedRequest &request)
+{
+    return request.json().toObject().value(QStringLiteral("offlineSyncId")).toString();
 }
 
 QStringList lineIds(const PurchaseNewProvider &form)
@@ -497,7 +504,7 @@ private slots:
     }
 
     // Directly posted (no submitter): keys in order, optional keys left out, the money total
-    // rounded to cents (2 × 40.1 + 0.2 is 80.39999… in binary).
+    // rounded to cents (2 × 40.1 + 0.2 is 80.39999… in binary), the form's client id last.
     void payloadOnTheWire()
     {
         QFETCH(QString, status);
@@ -527,8 +534,10 @@ private slots:
         QCOMPARE(changed.count(), 2); // start and end
         QVERIFY(!f->saving());
         QVERIFY(!f->savedOffline());
-        const QByteArray sent = backend().requestsTo("POST", "/stock-purchases").value(0).body;
-        QCOMPARE(sent, body);
+        const RecordedRequest request = backend().requestsTo("POST", "/stock-purchases").value(0);
+        const QString syncId = syncIdOf(request);
+        QCOMPARE(QUuid(syncId).version(), QUuid::Random);
+        QCOMPARE(request.body, body.chopped(1) + ",\"offlineSyncId\":\"" + syncId.toUtf8() + "\"}");
         // The form is kept after a save.
         QCOMPARE(f->itemCount(), 2);
     }
@@ -543,9 +552,53 @@ private slots:
         QVERIFY(reported.anyContext("PurchaseNewProvider.save"));
         QVERIFY(!f->saving());
         QCOMPARE(f->itemAt(0)->quantityText(), QStringLiteral("2"));
-        // Saved on a second try.
+        // Saved on a second try, under the same client id; the next save is another purchase.
         backend().on("POST", "/stock-purchases", FakeResponse::json(201, QJsonObject{}));
         QCOMPARE(awaitTask(saveOf(*f)), std::nullopt);
+        QCOMPARE(awaitTask(saveOf(*f)), std::nullopt);
+        const QList<RecordedRequest> posts = backend().requestsTo("POST", "/stock-purchases");
+        QCOMPARE(posts.size(), 3);
+        QCOMPARE(syncIdOf(posts[1]), syncIdOf(posts[0]));
+        QVERIFY(syncIdOf(posts[2]) != syncIdOf(posts[1]));
+    }
+
+    // A direct post whose answer was lost (the server recorded the purchase, then the
+    // connection closed) goes out once, and the form's next try, after a detour through the
+    // draft too, carries the same id: the purchase is recorded once.
+    void directSaveRetriedAfterALostAnswerIsRecordedOnce()
+    {
+        m_clock.reset(); // the rig brings its own clock
+        SyncRig rig;
+        rig.clock.set(shopMorning());
+        int answered = 0;
+        rig.backend.on("POST", "/stock-purchases", [&](const RecordedRequest &request) {
+            const FakeResponse recorded = rig.writes->handle(request, QStringLiteral("/stock-purchases"));
+            return answered++ == 0 ? FakeResponse::dropped() : recorded;
+        });
+        Preferences prefs; // no active store: posted directly
+        Product demo = product("p-rice-5kg");
+        demo.name = "Rice 5 kg";
+        auto first = std::make_unique<PurchaseNewProvider>(rig.db.get(), kZone, nullptr, *rig.client, prefs, *m_timers);
+        first->applyPrefill(demo);
+
+        ReportedErrors reported;
+        QCOMPARE(awaitTask(saveOf(*first)), std::optional<QString>("errors.noInternet"));
+        QCOMPARE(rig.backend.count("POST", "/stock-purchases"), 1);
+        QCOMPARE(rig.writes->count(), 1);
+
+        first->stashDraft();
+        first.reset();
+        PurchaseNewProvider again(rig.db.get(), kZone, nullptr, *rig.client, prefs, *m_timers);
+        QCOMPARE(awaitTask(saveOf(again)), std::nullopt);
+        QList<RecordedRequest> posts = rig.backend.requestsTo("POST", "/stock-purchases");
+        QCOMPARE(posts.size(), 2);
+        QCOMPARE(syncIdOf(posts[1]), syncIdOf(posts[0]));
+        QCOMPARE(rig.writes->count(), 1);
+
+        QCOMPARE(awaitTask(saveOf(again)), std::nullopt);
+        posts = rig.backend.requestsTo("POST", "/stock-purchases");
+        QVERIFY(syncIdOf(posts[2]) != syncIdOf(posts[1]));
+        QCOMPARE(rig.writes->count(), 2);
     }
 
     // With a submitter and a store the purchase goes through the outbox, "offlineSyncId" last;
@@ -565,11 +618,11 @@ private slots:
         Product demo = product("p-rice-5kg");
         demo.name = "Rice 5 kg";
 
-        // No active store: posted directly, without a client id.
+        // No active store: posted directly, with the form's own client id.
         auto direct = make();
         direct->applyPrefill(demo);
         QCOMPARE(awaitTask(saveOf(*direct)), std::nullopt);
-        QVERIFY(!rig.backend.requestsTo("POST", "/stock-purchases").last().body.contains("offlineSyncId"));
+        QVERIFY(!syncIdOf(rig.backend.requestsTo("POST", "/stock-purchases").last()).isEmpty());
         QCOMPARE(awaitTask(rig.db->pendingCount()), 0);
 
         prefs.setString("active_store_id", kStore);

@@ -31,6 +31,8 @@ OrderedJson expenseBody(const ExpenseInput &expense)
     if (expense.notes && !expense.notes->isEmpty())
         body.insert(QStringLiteral("notes"), *expense.notes);
     body.insert(QStringLiteral("expenseDate"), expense.expenseDate);
+    if (expense.offlineSyncId)
+        body.insert(QStringLiteral("offlineSyncId"), *expense.offlineSyncId);
     return body;
 }
 

@@ -26,12 +26,14 @@ struct ExpenseListQuery {
 };
 
 // An expense as the expense form writes it. `expenseDate` goes out unchanged; `notes` only when
-// given and not empty. No payment method is ever sent.
+// given and not empty; `offlineSyncId` (a create only) last, when given. No payment method is
+// ever sent.
 struct ExpenseInput {
     QString categoryId;
     double amount = 0;
     QString expenseDate;
     std::optional<QString> notes;
+    std::optional<QString> offlineSyncId;
 };
 
 // The REST client of the expense endpoints. Stateless over the shared HTTP client; nothing is

@@ -393,10 +393,19 @@ QCoro::Task<ExpenseSaveResult> ExpensesProvider::createExpense(QString categoryI
                 storeId.reset();
         }
         if (!submitter || !storeId) {
-            // Online, without an outbox row: this request carries no "offlineSyncId".
-            ExpenseInput input{categoryId, amount, expenseDate, notes};
+            // Online, without an outbox row, under a client id of its own. The same expense is
+            // told by its category, amount, notes and day: a form stamps the time of each try.
+            const QString key = QStringList{categoryId, QString::number(amount, 'g', 17), notes.value_or(QString()),
+                                            expenseDate.left(10)}
+                                    .join(QChar(0x1f));
+            if (!m_directTry || m_directTry->key != key)
+                m_directTry = DirectTry{key, SaleSubmitter::newOfflineSyncId()};
+            const QString syncId = m_directTry->syncId;
+            ExpenseInput input{categoryId, amount, expenseDate, notes, syncId};
             QCoro::Task<void> call = m_api.createExpense(input);
             co_await std::move(call);
+            if (self && self->m_directTry && self->m_directTry->syncId == syncId)
+                self->m_directTry.reset();
             if (self) {
                 QCoro::Task<void> again = self->refresh();
                 co_await std::move(again);

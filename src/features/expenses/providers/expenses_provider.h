@@ -181,6 +181,15 @@ private:
     QPointer<AppDatabase> m_database;
     QString m_zone;
     QPointer<SaleSubmitter> m_submitter;
+    // The direct post (no outbox) last tried and not known to be recorded: what it was and its
+    // client id. The same expense tried again (a form's retry after a failure or a time-out)
+    // carries the same id, so the server records it once; a recorded or another expense takes a
+    // new id.
+    struct DirectTry {
+        QString key;
+        QString syncId;
+    };
+    std::optional<DirectTry> m_directTry;
     bool m_hasSubmitter = false;
     Preferences &m_preferences;
 

@@ -273,6 +273,8 @@ PurchaseNewProvider::PurchaseNewProvider(AppDatabase *database, QString shopTime
         m_purchaseDate = todayText();
         track(newLine({}));
     }
+    if (m_directSyncId.isEmpty())
+        m_directSyncId = SaleSubmitter::newOfflineSyncId();
     // Only now: a restored invoice number starts no duplicate check until it is edited.
     connect(m_vendorName, &TextController::textChanged, this, &PurchaseNewProvider::onSupplierFieldsChanged);
     connect(m_invoiceNumber, &TextController::textChanged, this, &PurchaseNewProvider::onSupplierFieldsChanged);
@@ -734,6 +736,9 @@ void PurchaseNewProvider::stashDraft()
         {QStringLiteral("paidAmount"), m_paidAmount->text()},
         {QStringLiteral("notes"), m_notes->text()},
         {QStringLiteral("items"), lines},
+        // A save that failed before the detour may have reached the server: the form's next
+        // try keeps its id.
+        {QStringLiteral("offlineSyncId"), m_directSyncId},
     };
 }
 
@@ -751,6 +756,7 @@ void PurchaseNewProvider::restore(const QVariantMap &draft)
         track(PurchaseFormItem::fromDraft(s_nextKey++, line.toMap(), this));
     if (items().isEmpty())
         track(newLine({}));
+    m_directSyncId = draftText(draft, QStringLiteral("offlineSyncId"));
 }
 
 // ---- save ----
@@ -833,8 +839,15 @@ QCoro::Task<std::optional<QString>> PurchaseNewProvider::save(QString createErro
             const WriteSubmitResult written = co_await std::move(submit);
             queued = written.queued;
         } else {
+            // Posted directly, with the form's own id last (where the outbox puts it): a save
+            // whose answer was lost, or that timed out, and is tried again is recorded once.
+            const QString syncId = m_directSyncId;
+            payload.insert(QStringLiteral("offlineSyncId"), syncId);
             QCoro::Task<void> call = m_api.createPurchase(payload);
             co_await std::move(call);
+            // Recorded: a further save of this form is another purchase.
+            if (self && self->m_directSyncId == syncId)
+                self->m_directSyncId = SaleSubmitter::newOfflineSyncId();
         }
     } catch (const HttpClientError &error) {
         ErrorReporter::report(error, QStringLiteral("PurchaseNewProvider.save"));

@@ -301,6 +301,9 @@ private:
     bool m_suppliersLoaded = false;
     bool m_saving = false;
     bool m_savedOffline = false;
+    // The client id of a direct post (no outbox): the same for every try of this form's
+    // purchase, so the server records it once; a new one after the server recorded it.
+    QString m_directSyncId;
 
     std::optional<DuplicateInvoice> m_duplicate;
     QString m_duplicateFor;
