@@ -152,19 +152,19 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("create with notes") << Call([](ExpensesApiService &api) {
-            awaitTask(api.createExpense({"cat-1", 120.5, "2025-03-12", QString("Van")}));
+            awaitTask(api.createExpense({"cat-1", 120.5, "2025-03-12", QString("Van"), std::nullopt}));
         }) << "POST"
                                            << "/expenses"
                                            << QByteArray(R"({"categoryId":"cat-1","amount":120.5,"notes":"Van",)"
                                                          R"("expenseDate":"2025-03-12"})");
         QTest::newRow("create, empty notes left out") << Call([](ExpensesApiService &api) {
-            awaitTask(api.createExpense({"cat-1", 80, "2025-03-12T11:00:00.000Z", QString()}));
+            awaitTask(api.createExpense({"cat-1", 80, "2025-03-12T11:00:00.000Z", QString(), std::nullopt}));
         }) << "POST"
                                                       << "/expenses"
                                                       << QByteArray(R"({"categoryId":"cat-1","amount":80.0,)"
                                                                     R"("expenseDate":"2025-03-12T11:00:00.000Z"})");
         QTest::newRow("update, empty notes left out") << Call([](ExpensesApiService &api) {
-            awaitTask(api.updateExpense("e1", {"cat-2", 10, "2025-03-01", QString()}));
+            awaitTask(api.updateExpense("e1", {"cat-2", 10, "2025-03-01", QString(), std::nullopt}));
         }) << "PUT"
                                                       << "/expenses/e1"
                                                       << QByteArray(R"({"categoryId":"cat-2","amount":10.0,)"
@@ -268,7 +268,7 @@ private slots:
         backend().clearRequests();
         QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(api.deleteExpense("..")));
         QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(api.archiveCategory("")));
-        QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(api.updateExpense(".", {"c", 1, "d", std::nullopt})));
+        QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(api.updateExpense(".", {"c", 1, "d", std::nullopt, std::nullopt})));
         QVERIFY(backend().requests().isEmpty());
     }
 

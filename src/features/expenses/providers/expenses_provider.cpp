@@ -467,7 +467,7 @@ QCoro::Task<bool> ExpensesProvider::runWrite(QCoro::Task<void> write, const char
 QCoro::Task<bool> ExpensesProvider::updateExpense(QString id, QString categoryId, QString expenseDate, QString notes,
                                                   double amount)
 {
-    QCoro::Task<void> call = m_api.updateExpense(id, ExpenseInput{categoryId, amount, expenseDate, notes});
+    QCoro::Task<void> call = m_api.updateExpense(id, ExpenseInput{categoryId, amount, expenseDate, notes, std::nullopt});
     QCoro::Task<bool> run = runWrite(std::move(call), "updateExpense");
     co_return co_await std::move(run);
 }
