@@ -52,7 +52,7 @@ QStringList mediaBoxes(const QByteArray &pdf)
 
 StickerContent content(const QString &code = QStringLiteral("4006381333931"))
 {
-    return StickerContent{code, QStringLiteral("Rice 5 kg"), QStringLiteral("৳420"), QStringLiteral(" Corner Mart "), {}};
+    return StickerContent{code, QStringLiteral("Rice 5 kg"), QStringLiteral("৳420"), QStringLiteral(" Corner Mart "), {}, {}};
 }
 
 QCoro::Task<bool> confirmAndRun(std::function<QCoro::Task<void>()> action, QStringList *asked, QString message)
