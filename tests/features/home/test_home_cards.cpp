@@ -383,8 +383,8 @@ private slots:
         QTest::newRow("Z, morning") << "2026-01-15T09:30:00.000Z" << "en" << "9:30 AM";
         QTest::newRow("no zone reads as UTC") << "2026-01-15T00:07:00" << "en" << "12:07 AM";
         QTest::newRow("an offset reads its UTC instant") << "2026-01-15T15:00:00+06:00" << "en" << "9:00 AM";
-        QTest::newRow("Bengali") << "2026-01-15T14:05:00Z" << "bn"
-                                 << QLocale(QStringLiteral("bn")).toString(QTime(14, 5), QStringLiteral("h:mm AP"));
+        // Bengali digits and the Bengali words for the time of day, not a Latin "PM".
+        QTest::newRow("Bengali") << "2026-01-15T14:05:00Z" << "bn" << QString::fromUtf8("২:০৫ অপরাহ্ণ");
     }
     void saleTimes()
     {
@@ -405,7 +405,7 @@ private slots:
 
         const SaleRowView wallet = saleRowView(sale("s2", "BKASH", 99.5, "2026-01-15T14:05:00Z", "VOIDED"), "en");
         QVERIFY(wallet.voided);
-        QCOMPARE(wallet.logo, QString("qrc:/assets/images/bkash_logo.png"));
+        QVERIFY(wallet.logo.isEmpty() && wallet.icon != 0); // no picture of it ships: its glyph
 
         // A method without a translation shows the looked-up key; an unknown tender a neutral tile.
         const SaleRowView odd = saleRowView(sale("s3", "VOUCHER", 10, "2026-01-15T14:05:00Z"), "en");
