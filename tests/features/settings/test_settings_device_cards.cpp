@@ -615,6 +615,8 @@ private slots:
         QTRY_COMPARE(hours->property("currentIndex").toInt(), 23);
         QTRY_VERIFY(host.find(QStringLiteral("closingTimeMinutes_31")));
         QQuickItem *next = host.find(QStringLiteral("closingTimeMinutes_31"));
+        // The wheel opened standing at 30: its next value waits in the lower slot, not on its way there.
+        QCOMPARE(next->mapToItem(minutes, QPointF(0, next->height() / 2)).y(), minutes->height() * 5 / 6);
         QTest::mouseClick(host.window(), Qt::LeftButton, Qt::NoModifier,
                           next->mapToScene(QPointF(next->width() / 2, next->height() / 2)).toPoint());
         QTRY_COMPARE(minutes->property("currentIndex").toInt(), 31);

@@ -16,9 +16,13 @@ AppPopup {
     anchors.centerIn: parent
     width: 300
     padding: 20
+    // The wheels open standing at the held time rather than spinning there from the last one: a
+    // value tapped while they spun would be missed.
     onAboutToShow: {
         hours.currentIndex = hour
+        hours.positionViewAtIndex(hour, Tumbler.Center)
         minutes.currentIndex = minute
+        minutes.positionViewAtIndex(minute, Tumbler.Center)
     }
 
     // One wheel of values: dragged, turned by the mouse wheel (a notch a value, wrapping round), or
