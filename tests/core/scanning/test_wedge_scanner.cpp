@@ -284,18 +284,34 @@ Window {
         field->forceActiveFocus();
         QTRY_VERIFY(field->hasActiveFocus());
 
+        // The keys come 10 ms apart by their stamps and by the wedge's clock, however late this
+        // thread gets to them: a loaded machine must not split the burst.
         ManualTimers timers;
+        qint64 micros = 5'000'000;
+        quint64 stampMs = 90'000;
+        const auto click = [&](int key, const QString &text) {
+            micros += 10'000;
+            stampMs += 10;
+            for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, key, Qt::NoModifier, text);
+                event.setTimestamp(stampMs);
+                QCoreApplication::sendEvent(window, &event);
+            }
+        };
+        const auto typeDigits = [&](const QString &digits) {
+            for (const QChar c : digits)
+                click(Qt::Key_0 + c.digitValue(), QString(c));
+            click(Qt::Key_Return, QStringLiteral("\r"));
+        };
         QStringList codes;
         bool claims = true;
         WedgeScannerMixin::Host host;
         host.onWedgeScan = [&](const QString &code) { codes.append(code); };
         host.shouldIgnoreWedgeKey = [] { return false; }; // the sale screen's search field
         host.wedgeClaimsEnter = [&] { return claims; };
-        WedgeScannerMixin wedge(host, &timers, {});
+        WedgeScannerMixin wedge(host, &timers, [&] { return micros; });
         wedge.startWedgeScanner();
-        for (const char c : {'1', '2', '3'})
-            QTest::keyClick(window, c);
-        QTest::keyClick(window, Qt::Key_Return);
+        typeDigits(QStringLiteral("123"));
         QCOMPARE(field->property("text").toString(), QStringLiteral("123"));
         QCOMPARE(root->property("acceptCount").toInt(), 0);
         timers.advance(100ms);
@@ -306,11 +322,9 @@ Window {
         WedgeScannerMixin::Host plain;
         plain.onWedgeScan = [&](const QString &code) { codes.append(code); };
         plain.wedgeClaimsEnter = [] { return true; };
-        WedgeScannerMixin byDefault(plain, &timers, {});
+        WedgeScannerMixin byDefault(plain, &timers, [&] { return micros; });
         byDefault.startWedgeScanner();
-        for (const char c : {'4', '5'})
-            QTest::keyClick(window, c);
-        QTest::keyClick(window, Qt::Key_Return);
+        typeDigits(QStringLiteral("45"));
         QCOMPARE(root->property("acceptCount").toInt(), 1);
         QVERIFY(byDefault.buffer().isEmpty());
         timers.advance(200ms);

@@ -129,7 +129,8 @@ class TestSupportPhotos : public QObject {
     {
         ListedPicker none;
         SupportImagePicker picker(none);
-        return awaitTask(picker.prepare(bytes));
+        // Re-encoding a large photo is CPU work on a worker: on a loaded machine it takes seconds.
+        return awaitTask(picker.prepare(bytes), 60000);
     }
 
 private slots:
