@@ -123,13 +123,22 @@ function(tillora_line_tables_only target)
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
 endfunction()
 
+# Test code (the tests and their tools, not the benchmarks, which must time optimised code) is
+# optimised lightly (-O1): a test's compile time is mostly instantiating and generating the code
+# of the Qt and project templates it uses, and -O2 took a third more of it than -O1. The app
+# library the tests run against keeps -O2. The sanitizers recommend -O1 for the code they watch.
+function(tillora_test_code target)
+    tillora_line_tables_only(${target})
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+endfunction()
+
 # tillora_add_test(<name> <sources...>): one QtTest executable, registered with CTest and run
 # under the offscreen platform.
 function(tillora_add_test name)
     qt_add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE tillora_app tillora_test_support Qt6::Test)
     tillora_same_in_every_clone(${name})
-    tillora_line_tables_only(${name})
+    tillora_test_code(${name})
     tillora_warnings(${name})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
