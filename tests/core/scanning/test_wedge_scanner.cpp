@@ -344,8 +344,10 @@ Window {
         QCOMPARE(AppKeyFilter::instance().handlerCount(), before + 1);
         auto *wedge = qobject_cast<WedgeScannerMixin *>(object.get());
         QSignalSpy scanned(wedge, &WedgeScannerMixin::scanned);
+        quint64 stampMs = 90'000;
         for (const QChar c : QStringLiteral("ABC-123")) {
             QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            event.setTimestamp(stampMs += 10); // a scanner's pace, however late the keys are handled
             AppKeyFilter::instance().dispatch(event);
         }
         QVERIFY(scanned.wait(1000));

@@ -244,8 +244,12 @@ private slots:
         QSignalSpy scanned(scanner, &WedgeScannerMixin::scanned);
         QQuickItem *notice = item("scanningOverlay");
         QVERIFY(notice && !notice->isVisible());
+        // Stamped 10 ms apart, as a scanner's keys come: the burst holds however late this thread
+        // gets to them.
+        quint64 stampMs = 90'000;
         for (const QChar c : QStringLiteral("4006381333931")) {
             QKeyEvent event(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            event.setTimestamp(stampMs += 10);
             AppKeyFilter::instance().dispatch(event);
         }
         QVERIFY(notice->isVisible());
