@@ -54,18 +54,21 @@ AppPopup {
         }
     }
 
+    // Enter presses the button the keyboard is on: Cancel when Tab has put the focus there,
+    // else Confirm. Each button takes it itself, so no handler between it and the content decides.
+    function enterKey(event, onCancel) {
+        if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
+            return
+        if ((event.modifiers & ~Qt.KeypadModifier) !== Qt.NoModifier)
+            return
+        event.accepted = dialog.state.enterPressed(onCancel, event.isAutoRepeat)
+    }
+
     contentItem: ColumnLayout {
         spacing: 0
-        // Holds the keys while the dialog is open: Enter presses the confirm button (or the
-        // cancel button, when Tab has put the focus there).
+        // Holds the keys while the dialog is open and no button has them.
         focus: true
-        Keys.onPressed: event => {
-            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)
-                return
-            if ((event.modifiers & ~Qt.KeypadModifier) !== Qt.NoModifier)
-                return
-            event.accepted = dialog.state.enterPressed(cancelButton.activeFocus, event.isAutoRepeat)
-        }
+        Keys.onPressed: event => dialog.enterKey(event, cancelButton.activeFocus)
 
         Rectangle {
             Layout.alignment: Qt.AlignHCenter
@@ -122,6 +125,7 @@ AppPopup {
                 text: dialog.state.cancelLabel
                 font.weight: Font.Bold
                 onClicked: dialog.state.cancel()
+                Keys.onPressed: event => dialog.enterKey(event, true)
                 background: Rectangle {
                     radius: 12
                     color: cancelButton.down ? "#E2E8F0" : "#F1F5F9"
@@ -146,6 +150,7 @@ AppPopup {
                 text: dialog.state.confirmLabel
                 font.weight: Font.Bold
                 onClicked: dialog.state.confirm()
+                Keys.onPressed: event => dialog.enterKey(event, false)
                 background: Rectangle {
                     radius: 12
                     color: dialog.state.accent

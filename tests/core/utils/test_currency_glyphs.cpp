@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <limits>
+
 using namespace tillora;
 
 class TestCurrencyGlyphs : public QObject {
@@ -166,6 +168,56 @@ private slots:
                                   .arg(ink.top()).arg(ink.bottom()).arg(line.height());
         // Half a pixel either way is the edge of an antialiased stroke.
         QVERIFY2(ink.top() >= line.y() - 0.5 && ink.bottom() <= line.y() + line.height() + 0.5, qPrintable(where));
+    }
+
+    // The words of an Urdu label stand apart, each in its own place, the first on the right: the face's joins
+    // are placed from their anchors' coordinates ("ذیلی کل" was drawn over itself when the toolkit placed them
+    // on outline points that did not match).
+    void urduWordsDoNotOverlap_data()
+    {
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("subtotal") << int(QFont::DemiBold) << 13 << QStringLiteral("ذیلی کل");
+        QTest::newRow("subtotal large") << int(QFont::Normal) << 40 << QStringLiteral("ذیلی کل");
+        QTest::newRow("subtotal bold") << int(QFont::Bold) << 16 << QStringLiteral("ذیلی کل");
+        QTest::newRow("loose goods") << int(QFont::Normal) << 14 << QStringLiteral("کھلا مال");
+        QTest::newRow("three words") << int(QFont::DemiBold) << 20 << QStringLiteral("کل رقم ادا کریں");
+    }
+
+    void urduWordsDoNotOverlap()
+    {
+        QFETCH(int, weight);
+        QFETCH(int, pixelSize);
+        QFETCH(QString, text);
+        useScriptFontsFor(QStringLiteral("ur"));
+        const auto english = qScopeGuard([] { useScriptFontsFor(QStringLiteral("en")); });
+        QFont font(QStringLiteral("Open Sans"));
+        font.setPixelSize(pixelSize);
+        font.setWeight(QFont::Weight(weight));
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(10000);
+        layout.endLayout();
+        qreal previousLeft = std::numeric_limits<qreal>::max();
+        qsizetype start = 0;
+        for (const QString &word : text.split(QLatin1Char(' '))) {
+            QRectF ink;
+            for (const QGlyphRun &run : layout.glyphRuns(int(start), int(word.size()))) {
+                const QList<quint32> glyphs = run.glyphIndexes();
+                const QList<QPointF> at = run.positions();
+                for (int i = 0; i < glyphs.size(); ++i)
+                    ink |= run.rawFont().pathForGlyph(glyphs.at(i)).boundingRect().translated(at.at(i));
+            }
+            QVERIFY2(!ink.isEmpty(), qPrintable(word));
+            // Half a pixel is the edge of an antialiased stroke.
+            QVERIFY2(ink.right() <= previousLeft + 0.5,
+                     qPrintable(QStringLiteral("%1 ends at %2, the word before starts at %3")
+                                    .arg(word).arg(ink.right()).arg(previousLeft)));
+            previousLeft = ink.left();
+            start += word.size() + 1;
+        }
     }
 
     // The language menu names each language in its own words and its own script's face, whatever the interface

@@ -36,6 +36,12 @@ QCoro::Task<void> actionGatedBy(Completer<bool> gate, int *runs)
         throw std::runtime_error("could not delete");
 }
 
+QCoro::Task<void> countedRun(int *runs)
+{
+    ++*runs;
+    co_return;
+}
+
 Options question()
 {
     Options options;
@@ -265,6 +271,59 @@ private slots:
         QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, true);
         QTRY_COMPARE(ModalTracker::instance().openCount(), openBefore);
+    }
+
+    // Enter presses the button the keyboard is on, as a user expects: Tab onto Cancel and Enter cancels; with
+    // no button focused (as the dialog opens) or with Confirm focused, Enter confirms.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QString>("focused"); // the button Tab has put the focus on, if any
+        QTest::addColumn<bool>("confirmed");
+        QTest::newRow("as opened") << 0 << QString() << true;
+        QTest::newRow("Tab to Cancel") << 1 << "confirmationCancel" << false;
+        QTest::newRow("Tab to Confirm") << 2 << "confirmationConfirm" << true;
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, tabs);
+        QFETCH(QString, focused);
+        QFETCH(bool, confirmed);
+        TempDataDir dir;
+        QFile file(dir.file(QStringLiteral("Page.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nItem { width: 600; height: 500 }\n");
+        file.close();
+        QQuickView view;
+        view.engine()->addImportPath(qmlImportDir());
+        view.setSource(QUrl::fromLocalFile(file.fileName()));
+        QQuickItem *root = view.rootObject();
+        QVERIFY(root);
+        view.resize(600, 500);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        std::optional<bool> answer;
+        int runs = 0;
+        Options options = question();
+        options.onConfirm = [&runs] { return countedRun(&runs); };
+        auto ask = [&](Options o) -> QCoro::Task<void> {
+            QCoro::Task<bool> shown = showConfirmationDialog(root, std::move(o));
+            answer = co_await shown;
+        };
+        QCoro::Task<void> asked = ask(std::move(options));
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("confirmationConfirm")));
+        QTRY_VERIFY(findInWindow(view, QStringLiteral("confirmationConfirm"))->isVisible());
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(&view, Qt::Key_Tab);
+        if (!focused.isEmpty())
+            QTRY_VERIFY(findInWindow(view, focused)->hasActiveFocus());
+        QTest::keyClick(&view, Qt::Key_Return);
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(*answer, confirmed);
+        QCOMPARE(runs, confirmed ? 1 : 0);
+        QTRY_VERIFY(!findInWindow(view, QStringLiteral("confirmationConfirm")));
     }
 };
 

@@ -94,45 +94,70 @@ void drawForPdf(QPainter &painter, const TextLine &line, QPointF origin)
         return;
     const QString text = layout.text();
     const qreal baseline = origin.y() + textLine.y() + textLine.ascent();
-    // Characters of one cluster share its place: each later one a hair further in the reading
-    // direction, so a reader that orders by place keeps them in logical order.
-    constexpr qreal kStep = 0.01;
-    qreal previous = 0;
+    // Each cluster's span is shared by its characters in reading order, and each invisible glyph is
+    // squeezed or stretched to its share: a reader orders the characters by place and splits words
+    // where glyphs overlap, and a character's own glyph (Nastaliq's isolated forms above all) is
+    // often much wider than the joined form drawn.
+    constexpr qreal kMinimumShare = 0.01;
     painter.save();
     painter.setPen(QColor(0, 0, 0, 0));
-    for (qsizetype i = 0; i < text.size();) {
-        char32_t c = text.at(i).unicode();
-        qsizetype units = 1;
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            units = 2;
-        }
-        const bool rightToLeft = QChar::direction(c) == QChar::DirR || QChar::direction(c) == QChar::DirAL;
-        const qreal leading = textLine.cursorToX(int(i), QTextLine::Leading);
-        const qreal trailing = textLine.cursorToX(int(i), QTextLine::Trailing);
-        qreal left = std::min(leading, trailing);
-        if (i > 0 && std::abs(left - previous) < kStep / 2)
-            left = previous + (rightToLeft ? -kStep : kStep);
-        previous = left;
-        std::optional<QRawFont> font;
-        for (const QGlyphRun &run : runs) {
-            if (run.rawFont().supportsCharacter(c)) {
-                font = run.rawFont();
-                break;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start + 1;
+        while (end < text.size() && !layout.isValidCursorPosition(int(end)))
+            ++end;
+        const qreal leading = textLine.cursorToX(int(start), QTextLine::Leading);
+        const qreal trailing = textLine.cursorToX(int(start), QTextLine::Trailing);
+        const qreal left = std::min(leading, trailing);
+        const qreal right = std::max(leading, trailing);
+        struct Character {
+            QString text;
+            char32_t code;
+        };
+        QList<Character> characters;
+        for (qsizetype i = start; i < end;) {
+            char32_t c = text.at(i).unicode();
+            qsizetype units = 1;
+            if (text.at(i).isHighSurrogate() && i + 1 < end && text.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                units = 2;
             }
+            characters.append({text.mid(i, units), c});
+            i += units;
         }
-        const QString character = text.mid(i, units);
-        i += units;
-        if (!font || QChar::isSpace(c))
-            continue;
-        const QList<quint32> glyphs = font->glyphIndexesForString(character);
-        if (glyphs.isEmpty() || glyphs.first() == 0)
-            continue;
-        QGlyphRun glyph;
-        glyph.setRawFont(*font);
-        glyph.setGlyphIndexes({glyphs.first()});
-        glyph.setPositions({QPointF(0, 0)});
-        painter.drawGlyphRun(QPointF(origin.x() + left, baseline), glyph);
+        start = end;
+        const QChar::Direction direction = QChar::direction(characters.first().code);
+        const bool rightToLeft =
+            leading > trailing || (leading == trailing && (direction == QChar::DirR || direction == QChar::DirAL));
+        const qreal share = std::max(kMinimumShare, (right - left) / qreal(characters.size()));
+        for (qsizetype k = 0; k < characters.size(); ++k) {
+            const char32_t c = characters.at(k).code;
+            if (QChar::isSpace(c))
+                continue;
+            std::optional<QRawFont> font;
+            for (const QGlyphRun &run : runs) {
+                if (run.rawFont().supportsCharacter(c)) {
+                    font = run.rawFont();
+                    break;
+                }
+            }
+            if (!font)
+                continue;
+            const QList<quint32> glyphs = font->glyphIndexesForString(characters.at(k).text);
+            if (glyphs.isEmpty() || glyphs.first() == 0)
+                continue;
+            const qreal advance = font->advancesForGlyphIndexes({glyphs.first()}).value(0).x();
+            const qreal x = rightToLeft ? right - (k + 1) * share : left + k * share;
+            QGlyphRun glyph;
+            glyph.setRawFont(*font);
+            glyph.setGlyphIndexes({glyphs.first()});
+            glyph.setPositions({QPointF(0, 0)});
+            painter.save();
+            painter.translate(origin.x() + x, baseline);
+            if (advance > 0)
+                painter.scale(share / advance, 1);
+            painter.drawGlyphRun(QPointF(0, 0), glyph);
+            painter.restore();
+        }
     }
     painter.restore();
 }

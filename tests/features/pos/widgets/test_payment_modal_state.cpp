@@ -21,6 +21,7 @@
 #include "core/sync/sync_engine.h"
 #include "core/theme/app_motion.h"
 #include "core/utils/messaging_links.h"
+#include "core/utils/money.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/payment_modal_state.h"
 #include "features/pos/widgets/payment_receipt_actions.h"
@@ -36,6 +37,7 @@
 #include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 #include <sqlite3.h>
 
@@ -123,7 +125,7 @@ class TestPaymentModalState : public QObject {
         };
         if (!m_realFocus)
             hooks.isTextInputFocused = [this] { return m_textFocus; };
-        hooks.languageCode = [] { return QStringLiteral("en"); };
+        hooks.languageCode = [this] { return m_language; };
         hooks.timers = m_timers.get();
         hooks.registerKeys = registerKeys;
         return std::make_unique<PaymentModalState>(*m_cart, m_auth.get(), m_submitter.get(), *m_client,
@@ -156,6 +158,7 @@ class TestPaymentModalState : public QObject {
     }
 
     JsonTranslator m_translator;
+    QString m_language = QStringLiteral("en"); // what the flow is told the interface speaks
 
 private slots:
     void initTestCase()
@@ -199,6 +202,7 @@ private slots:
         m_recordSoldFailure = nullptr;
         m_textFocus = false;
         m_realFocus = false;
+        m_language = QStringLiteral("en");
     }
 
     void cleanup()
@@ -1015,6 +1019,68 @@ private slots:
         auto detach = qScopeGuard([] { AppMotion::instance().attach(nullptr); });
         QTRY_VERIFY(!item("successBadge")->property("pulsing").toBool());
         QCOMPARE(item("successRing")->property("opacity").toDouble(), 0.2);
+    }
+
+    // The success step shows the sale's amounts and its number (no address, phone, time or line of the
+    // receipt): in a right-to-left interface each still reads as written, its sign and digits in order.
+    void theSuccessStepReadsAsWrittenRightToLeft_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("currency");
+        QTest::newRow("arabic, dollars") << "ar" << "USD";
+        QTest::newRow("urdu, rupees") << "ur" << "PKR";
+    }
+
+    void theSuccessStepReadsAsWrittenRightToLeft()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, currency);
+        setActiveCurrency(currency);
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+        const auto restore = qScopeGuard([] {
+            setActiveCurrency(QStringLiteral("BDT"));
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        });
+        m_language = language;
+        fillCart();
+        auto flow = openDialog(QStringLiteral("CASH"));
+        flow->setReceivedText("2000");
+        flow->complete();
+        waitSuccess(*flow);
+        QStringList errors;
+        auto view = loadModuleView("features/pos/widgets/PaymentModal.qml", &errors,
+                                   {{"flow", QVariant::fromValue(static_cast<QObject *>(flow.get()))}});
+        QVERIFY2(view, qPrintable(errors.join('\n')));
+        view->resize(448, 900);
+        view->show();
+        QTRY_VERIFY(!findInWindow(*view, "receiptNumber")->property("text").toString().isEmpty());
+        const QHash<QString, QString> wanted{{"successTotal", flow->formatAmount(1250)},
+                                             {"summaryReceived", flow->formatMoneyAmount(2000)},
+                                             {"summaryChange", flow->formatMoneyAmount(750)},
+                                             {"receiptNumber", flow->receiptNumber()}};
+        if (language == "ar")
+            QCOMPARE(wanted.value("successTotal"), QStringLiteral("$1,250 USD"));
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+            QQuickItem *label = findInWindow(*view, it.key());
+            QVERIFY2(label && label->isVisible(), qPrintable(it.key()));
+            const QString shown = label->property("text").toString();
+            QCOMPARE(shown, it.value());
+            // Laid out as the label lays it out: its own font, the direction its text gives.
+            QTextLayout layout(shown, label->property("font").value<QFont>());
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(10000);
+            layout.endLayout();
+            qreal last = -1e9;
+            for (qsizetype i = 0; i < shown.size(); ++i) {
+                if (shown.at(i).isSpace())
+                    continue;
+                const qreal x = std::min(line.cursorToX(int(i), QTextLine::Leading),
+                                         line.cursorToX(int(i), QTextLine::Trailing));
+                QVERIFY2(x > last, qPrintable(it.key() + QStringLiteral(": ") + shown));
+                last = x;
+            }
+        }
     }
 
     void theCustomerStepView()

@@ -233,6 +233,7 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::newRow("bn") << "bn" << "চিনি মসুর" << kPrintBengaliFamily;
         QTest::newRow("ar") << "ar" << "زيت زيتون" << kPrintArabicFamily;
+        QTest::newRow("ur") << "ur" << "باسمتی چاول" << kPrintUrduFamily;
         QTest::newRow("hi") << "hi" << "चीनी" << kPrintDevanagariFamily;
     }
     void thePdfTextLayerHoldsTheTexts()
