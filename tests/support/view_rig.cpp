@@ -65,14 +65,14 @@ void clickCentre(QQuickWindow &window, const QQuickItem &item)
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
-void saveShot(QQuickWindow &window, const QString &name)
+bool saveShot(QQuickWindow &window, const QString &name)
 {
     const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
     if (dir.isEmpty())
-        return;
+        return true;
     // Only for pictures looked at by eye: the last animations settle.
     QTest::qWait(300);
-    window.grabWindow().save(QDir(dir).filePath(name));
+    return window.grabWindow().save(QDir(dir).filePath(name));
 }
 
 QStringList toastMessages()

@@ -35,8 +35,8 @@ QString firstError(const QStringList &errors);
 void clickCentre(QQuickWindow &window, const QQuickItem &item);
 
 // A picture of the window, saved as $TILLORA_SHOTS/<name> when that variable is set (to look at
-// a page by eye); nothing otherwise.
-void saveShot(QQuickWindow &window, const QString &name);
+// a page by eye); nothing otherwise. Answers false only when a picture was asked for and not saved.
+bool saveShot(QQuickWindow &window, const QString &name);
 
 // The messages of the toasts on show, oldest first.
 QStringList toastMessages();

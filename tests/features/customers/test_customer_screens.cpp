@@ -74,7 +74,7 @@ class TestCustomerScreens : public QObject {
     int m_discardAsked = 0;
 
     QStringList toasts() const { return toastMessages(); }
-    void shoot(const QString &name) { saveShot(*m_view, name); }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     bool load(const QString &path, int width, int height, const QVariantMap &properties = {})
     {
         QStringList errors;

@@ -66,7 +66,7 @@ class TestReceivePaymentSheet : public QObject {
         return QRectF(s->property("x").toReal(), s->property("y").toReal(), s->property("width").toReal(),
                       s->property("height").toReal());
     }
-    void shoot(const QString &name) { saveShot(*m_view, name); }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     void showWindow(int width, int height) { QVERIFY(showAt(*m_view, QSize(width, height))); }
 
 private slots:

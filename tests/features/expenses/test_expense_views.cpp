@@ -104,7 +104,7 @@ class TestExpenseViews : public QObject {
         for (const QChar c : typed)
             QTest::keyClick(m_view.get(), c.toLatin1());
     }
-    void shoot(const QString &name) { saveShot(*m_view, name); }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     void showView(int width)
     {
         QStringList errors;
