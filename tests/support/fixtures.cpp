@@ -1,4 +1,5 @@
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "app/app_entry.h"
 #include "core/observability/error_reporter.h"
@@ -58,21 +59,7 @@ QString qmlImportDir()
 std::unique_ptr<QQuickView> loadModuleView(const QString &relativePath, QStringList *errors,
                                            const QVariantMap &initialProperties)
 {
-    auto view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(qmlImportDir());
-    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    if (!initialProperties.isEmpty())
-        view->setInitialProperties(initialProperties);
-    view->setSource(QUrl(moduleUrl(relativePath)));
-    if (view->status() != QQuickView::Ready || !view->rootObject()) {
-        if (errors) {
-            for (const QQmlError &e : view->errors())
-                errors->append(e.toString());
-        }
-        return nullptr;
-    }
-    return view;
+    return openView(QUrl(moduleUrl(relativePath)), errors, initialProperties);
 }
 
 QQuickItem *findItem(QQuickItem *root, const QString &name)

@@ -7,6 +7,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/keyboard/modal_tracker.h"
 #include "core/layout/back_chain.h"
@@ -72,33 +73,15 @@ class TestCustomerScreens : public QObject {
     QList<bool> m_discardAnswers;
     int m_discardAsked = 0;
 
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            out.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return out;
-    }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(400);
-        QVERIFY(m_view->grabWindow().save(QDir(dir).filePath(name)));
-    }
+    QStringList toasts() const { return toastMessages(); }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     bool load(const QString &path, int width, int height, const QVariantMap &properties = {})
     {
         QStringList errors;
-        m_view = loadModuleView(path, &errors, properties);
-        if (!m_view) {
+        m_view = showModuleView(path, QSize(width, height), &errors, properties);
+        if (!m_view)
             qWarning() << errors;
-            return false;
-        }
-        m_view->resize(width, height);
-        m_view->show();
-        return QTest::qWaitForWindowExposed(m_view.get());
+        return m_view != nullptr;
     }
     QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
     // A mouse click at a point of an item (its middle by default), in window coordinates.

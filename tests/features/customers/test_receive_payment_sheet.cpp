@@ -7,6 +7,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/keyboard/modal_tracker.h"
 #include "core/network/api_client.h"
@@ -65,20 +66,8 @@ class TestReceivePaymentSheet : public QObject {
         return QRectF(s->property("x").toReal(), s->property("y").toReal(), s->property("width").toReal(),
                       s->property("height").toReal());
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(400);
-        QVERIFY(m_view->grabWindow().save(QDir(dir).filePath(name)));
-    }
-    void showWindow(int width, int height)
-    {
-        m_view->resize(width, height);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-    }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
+    void showWindow(int width, int height) { QVERIFY(showAt(*m_view, QSize(width, height))); }
 
 private slots:
     void initTestCase()
@@ -104,12 +93,9 @@ private slots:
         ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
         ApiClient::initialize([] {});
         ApiFixture::signInAs("OWNER");
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(qmlImportDir());
-        m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->setSource(QUrl::fromLocalFile(m_page.fileName()));
-        QVERIFY(m_view->rootObject());
+        QStringList errors;
+        m_view = openView(QUrl::fromLocalFile(m_page.fileName()), &errors);
+        QVERIFY2(m_view, qPrintable(firstError(errors)));
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(this);
         m_audio.played.clear();

@@ -6,6 +6,7 @@
 #include "await_task.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/layout/back_chain.h"
 #include "core/network/http_client.h"
@@ -103,25 +104,12 @@ class TestExpenseViews : public QObject {
         for (const QChar c : typed)
             QTest::keyClick(m_view.get(), c.toLatin1());
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(400);
-        QVERIFY(m_view->grabWindow().save(QDir(dir).filePath(name)));
-    }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     void showView(int width)
     {
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(qmlImportDir());
-        m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->setSource(QUrl::fromLocalFile(m_page.fileName()));
-        QVERIFY(m_view->rootObject());
-        m_view->resize(width, 800);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QStringList errors;
+        m_view = tillora::testing::showView(QUrl::fromLocalFile(m_page.fileName()), QSize(width, 800), &errors);
+        QVERIFY2(m_view, qPrintable(firstError(errors)));
     }
 
 private slots:

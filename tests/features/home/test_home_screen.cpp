@@ -26,6 +26,7 @@
 #include "core/utils/shop_time.h"
 
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,15 +93,11 @@ class TestHomeScreen : public QObject {
     bool load(int width)
     {
         QStringList errors;
-        m_view = loadModuleView("features/home/screens/HomeScreen.qml", &errors);
+        m_view = showModuleView("features/home/screens/HomeScreen.qml", QSize(width, 800), &errors);
         if (!m_view) {
             qWarning() << errors;
             return false;
         }
-        m_view->resize(width, 800);
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
-            return false;
         return QTest::qWaitFor([this] { return provider() && provider()->loaded() && !provider()->refreshing(); }, 8000);
     }
     QQuickItem *body() const { return m_view->rootObject()->property("body").value<QQuickItem *>(); }
@@ -128,14 +125,7 @@ class TestHomeScreen : public QObject {
             out << column.toStringList().join(',');
         return out;
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(400);
-        m_view->grabWindow().save(QDir(dir).filePath(name));
-    }
+    void shoot(const QString &name) { saveShot(*m_view, name); }
     // Waits for every run started so far to end.
     void settle()
     {

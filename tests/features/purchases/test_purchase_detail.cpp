@@ -7,6 +7,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
@@ -169,26 +170,16 @@ class TestPurchaseDetail : public QObject {
             co_return true;
         });
     }
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            out.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return out;
-    }
+    QStringList toasts() const { return toastMessages(); }
     bool load(int width, const QString &id)
     {
         QStringList errors;
-        m_view = loadModuleView("features/purchases/screens/PurchaseDetailScreen.qml", &errors, {{"purchaseId", id}});
+        m_view = showModuleView("features/purchases/screens/PurchaseDetailScreen.qml", QSize(width, 800), &errors,
+                                {{"purchaseId", id}});
         if (!m_view) {
             qWarning() << errors;
             return false;
         }
-        m_view->resize(width, 800);
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
-            return false;
         viewState()->setNavigator(&m_navigator);
         return QTest::qWaitFor([this] { return !viewState()->loading(); }, 5000);
     }
@@ -201,14 +192,7 @@ class TestPurchaseDetail : public QObject {
         QQuickItem *found = findInWindow(*m_view, name);
         return found && found->isVisible();
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (!dir.isEmpty()) {
-            QTest::qWait(300);
-            m_view->grabWindow().save(QDir(dir).filePath(name));
-        }
-    }
+    void shoot(const QString &name) { saveShot(*m_view, name); }
 
 private slots:
     void initTestCase()

@@ -6,6 +6,7 @@
 #include "await_task.h"
 #include "demo_shop.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/network/api_client.h"
 #include "core/network/api_cache_manager.h"
@@ -89,16 +90,11 @@ class TestPurchaseNewScreen : public QObject {
     // The screen inside a dirty-form scope, as the shell holds it.
     void show(int width, const QVariantMap &route = {{"supplier", "Rahman Wholesale"}}, bool waitForSuppliers = true)
     {
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(qmlImportDir());
-        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->setInitialProperties({{"route", route}});
-        m_view->setSource(QUrl::fromLocalFile(QDir::temp().filePath(writeHost())));
-        QVERIFY2(m_view->rootObject(), qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors()[0].toString()));
+        QStringList errors;
+        m_view = openView(QUrl::fromLocalFile(QDir::temp().filePath(writeHost())), &errors, {{"route", route}});
+        QVERIFY2(m_view, qPrintable(firstError(errors)));
         qobject_cast<DirtyFormScope *>(m_view->rootObject())->setRegistry(&m_dirtyForms);
-        m_view->resize(width, 900);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(showAt(*m_view, QSize(width, 900)));
         if (waitForSuppliers)
             QTRY_VERIFY(provider()->suppliersLoaded());
     }
@@ -140,14 +136,7 @@ class TestPurchaseNewScreen : public QObject {
         return nullptr;
     }
 
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(300);
-        m_view->grabWindow().save(QDir(dir).filePath(name));
-    }
+    void shoot(const QString &name) { saveShot(*m_view, name); }
 
 private slots:
     void initTestCase()

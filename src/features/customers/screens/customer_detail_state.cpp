@@ -56,37 +56,26 @@ CustomerDetailState::CustomerDetailState(QObject *parent)
 }
 
 CustomerDetailState::CustomerDetailState(HttpClient &client, IdGenerator newId, QObject *parent)
-    : QObject(parent), m_api(client), m_newId(newId ? std::move(newId) : IdGenerator(&SaleSubmitter::newOfflineSyncId)),
+    : QObject(parent), m_api(client),
       m_editDialog([](QObject *context, Customer customer) { return showCustomerFormDialog(context, customer); }),
-      m_methods(tendersFor(std::nullopt, TenderContext::payment)), m_offlineSyncId(m_newId())
+      m_flow([this] { emit changed(); }), m_payment(std::move(newId), [this] { notify(); }),
+      m_methods(tendersFor(std::nullopt, TenderContext::payment))
 {
     // The phone line, the dues and the ledger's rows are written when read, in the interface language.
     followLanguage(this, &CustomerDetailState::changed);
 }
 
-CustomerDetailState::~CustomerDetailState()
-{
-    m_gone = true;
-}
+CustomerDetailState::~CustomerDetailState() = default;
 
 void CustomerDetailState::setCustomerId(const QString &id)
 {
-    if (id == m_id)
-        return;
-    const bool first = m_id.isEmpty();
-    m_id = id;
-    if (first)
+    if (m_flow.setId(id))
         load();
-    else
-        notify();
 }
 
 void CustomerDetailState::setView(QObject *view)
 {
-    if (view == m_view)
-        return;
-    m_view = view;
-    notify();
+    m_flow.setView(view);
 }
 
 void CustomerDetailState::setCountry(std::optional<QString> country)
@@ -139,7 +128,7 @@ void CustomerDetailState::setNotes(const QString &text)
 
 void CustomerDetailState::setMethod(const QString &code)
 {
-    if (code == m_method || m_submitting)
+    if (code == m_method || submitting())
         return;
     m_method = code;
     notify();
@@ -227,14 +216,14 @@ QString CustomerDetailState::firstGrapheme(const QString &name)
 
 void CustomerDetailState::load()
 {
-    if (m_gone || m_id.isEmpty())
+    if (m_flow.gone() || m_flow.id().isEmpty())
         return;
     runDetached(runLoad(), QStringLiteral("CustomerDetailState.load"));
 }
 
 QCoro::Task<void> CustomerDetailState::refresh()
 {
-    if (m_gone || m_id.isEmpty())
+    if (m_flow.gone() || m_flow.id().isEmpty())
         co_return;
     QCoro::Task<void> loaded = runLoad();
     co_await std::move(loaded);
@@ -245,59 +234,54 @@ void CustomerDetailState::reloadFromServer()
     runDetached(refreshFromServer(*this), QStringLiteral("CustomerDetailState.refresh"));
 }
 
-QCoro::Task<void> CustomerDetailState::runLoad()
+QCoro::Task<CustomerDetailState::Account> CustomerDetailState::fetchAccount(QString id)
 {
-    QPointer<CustomerDetailState> self(this);
-    const int generation = ++m_loadGeneration;
-    m_loading = true;
-    notify();
-    const QString id = m_id;
-    // The three requests go out together.
+    // The three requests go out together; the first failure, in this order, is the answer.
     QCoro::Task<Customer> customerCall = m_api.getCustomer(id);
     QCoro::Task<QList<customer::CustomerTransaction>> ledgerCall = m_api.getLedger(id);
     QCoro::Task<QList<Sale>> salesCall = m_api.getCustomerSales(id);
     std::exception_ptr failure;
-    std::optional<Customer> loaded;
-    std::optional<QList<customer::CustomerTransaction>> ledger;
-    std::optional<QList<Sale>> sales;
+    Account account;
     try {
-        loaded = co_await std::move(customerCall);
+        account.customer = co_await std::move(customerCall);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        ledger = co_await std::move(ledgerCall);
+        account.ledger = co_await std::move(ledgerCall);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
     }
     try {
-        sales = co_await std::move(salesCall);
+        account.sales = co_await std::move(salesCall);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
     }
     if (failure)
-        ErrorReporter::report(failure, QStringLiteral("CustomerDetailState.load"));
-    if (!self || self->m_gone || self->m_loadGeneration != generation)
-        co_return;
-    if (failure) {
+        std::rethrow_exception(failure);
+    co_return account;
+}
+
+QCoro::Task<void> CustomerDetailState::runLoad()
+{
+    const QString id = m_flow.id();
+    QCoro::Task<bool> loaded = m_flow.load<Account>(
+        {false, false}, [this, id] { return fetchAccount(id); },
+        [this](Account account) {
+            m_customer = std::move(account.customer);
+            m_ledger = std::move(account.ledger);
+            m_sales = std::move(account.sales);
+        },
         // The ledger and sales stay behind the error view.
-        m_customer.reset();
-        m_error = ShownText::failure(failure, QStringLiteral("common.error"));
-    } else {
-        m_customer = std::move(loaded);
-        m_ledger = std::move(*ledger);
-        m_sales = std::move(*sales);
-        m_error.clear();
-    }
-    m_loading = false;
-    notify();
+        [this] { m_customer.reset(); }, QStringLiteral("CustomerDetailState.load"));
+    co_await std::move(loaded);
 }
 
 void CustomerDetailState::submit()
 {
-    if (m_gone || m_submitting || overDue() || !m_customer)
+    if (m_flow.gone() || submitting() || overDue() || !m_customer)
         return;
     const std::optional<double> value = amount();
     if (!value) {
@@ -309,46 +293,29 @@ void CustomerDetailState::submit()
 
 QCoro::Task<void> CustomerDetailState::runPayment(double amount)
 {
-    QPointer<CustomerDetailState> self(this);
-    m_submitting = true;
-    notify();
-    const QString id = m_id;
-    const CustomerPaymentInput payment{amount, m_method, m_offlineSyncId, m_notes};
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> call = m_api.recordPayment(id, payment);
-        co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        ErrorReporter::report(failure, QStringLiteral("CustomerDetailState.recordPayment"));
-        if (!self || self->m_gone)
-            co_return;
-        // Everything stays, the id included: the next submit is the same payment.
-        m_submitting = false;
-        notify();
-        AppToast::instance().error(writeErrorMessage(failure, tr("expenses.error")));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    // Recorded: the next payment is a new one, even when the page is gone.
-    m_offlineSyncId = m_newId();
-    if (m_gone)
+    const QString id = m_flow.id();
+    const QString method = m_method;
+    const QString notes = m_notes;
+    // A failure keeps everything, the id included: the next submit is the same payment.
+    QCoro::Task<RecordedPayment::Outcome> submitted = m_payment.submit(
+        [this, id, amount, method, notes](QString offlineSyncId) {
+            return m_api.recordPayment(id, CustomerPaymentInput{amount, method, offlineSyncId, notes});
+        },
+        [this] { return !m_flow.gone(); }, QStringLiteral("CustomerDetailState.recordPayment"), tr("expenses.error"));
+    const RecordedPayment::Outcome outcome = co_await std::move(submitted);
+    if (outcome != RecordedPayment::Outcome::recorded)
         co_return;
     AppToast::instance().success(tr("customers.payment_success"));
     m_amountText.clear();
     m_notes.clear();
     m_method = QStringLiteral("CASH");
-    m_submitting = false;
-    notify();
+    m_payment.setBusy(false);
     load();
 }
 
 void CustomerDetailState::openEdit()
 {
-    if (m_gone || !m_customer)
+    if (m_flow.gone() || !m_customer)
         return;
     runDetached(runEdit(), QStringLiteral("CustomerDetailState.openEdit"));
 }
@@ -356,9 +323,9 @@ void CustomerDetailState::openEdit()
 QCoro::Task<void> CustomerDetailState::runEdit()
 {
     QPointer<CustomerDetailState> self(this);
-    QCoro::Task<std::optional<bool>> dialog = m_editDialog(m_view ? m_view.data() : this, *m_customer);
+    QCoro::Task<std::optional<bool>> dialog = m_editDialog(m_flow.dialogContext(this), *m_customer);
     const std::optional<bool> saved = co_await std::move(dialog);
-    if (!self || self->m_gone)
+    if (!self || self->m_flow.gone())
         co_return;
     if (saved.value_or(false))
         load();
@@ -374,18 +341,12 @@ QString CustomerDetailState::saleLocation(int index) const
 
 void CustomerDetailState::viewGone()
 {
-    m_gone = true;
+    m_flow.markGone();
 }
 
 void CustomerDetailState::notify()
 {
-    if (!m_gone)
-        emit changed();
-}
-
-QVariant CustomerDetailState::qmlError() const
-{
-    return m_error.isEmpty() ? QVariant() : QVariant(m_error.text());
+    m_flow.notify();
 }
 
 } // namespace tillora

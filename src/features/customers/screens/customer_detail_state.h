@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/shown_text.h"
+#include "core/widgets/record_detail_flow.h"
 #include "core/widgets/refresh.h"
 #include "domain/customer.h"
 #include "domain/sale.h"
@@ -68,17 +69,17 @@ public:
     CustomerDetailState(HttpClient &client, IdGenerator newId, QObject *parent = nullptr);
     ~CustomerDetailState() override;
 
-    QString customerId() const { return m_id; }
+    QString customerId() const { return m_flow.id(); }
     // The first id set starts the first load.
     void setCustomerId(const QString &id);
-    QObject *view() const { return m_view; }
+    QObject *view() const { return m_flow.view(); }
     void setView(QObject *view);
     void setEditDialog(EditDialog dialog) { m_editDialog = std::move(dialog); }
     // The organisation's market, for the payment methods (none: the default market).
     void setCountry(std::optional<QString> country);
 
-    bool loading() const { return m_loading; }
-    std::optional<QString> error() const { return m_error.optionalText(); }
+    bool loading() const { return m_flow.loading(); }
+    std::optional<QString> error() const { return m_flow.error().optionalText(); }
     bool hasCustomer() const { return m_customer.has_value(); }
     const std::optional<Customer> &customer() const { return m_customer; }
     QString name() const;
@@ -102,10 +103,10 @@ public:
     std::optional<double> amount() const;
     bool overDue() const;
     QString overDueText() const;
-    bool submitting() const { return m_submitting; }
+    bool submitting() const { return m_payment.busy(); }
     // Enabled unless submitting or over the due (also for an empty or zero amount).
-    bool canSubmit() const { return !m_submitting && !overDue(); }
-    QString offlineSyncId() const { return m_offlineSyncId; }
+    bool canSubmit() const { return !submitting() && !overDue(); }
+    QString offlineSyncId() const { return m_payment.offlineSyncId(); }
 
     QString tab() const { return m_tab; }
     void setTab(const QString &tab);
@@ -134,27 +135,28 @@ private:
     QCoro::Task<void> runPayment(double amount);
     QCoro::Task<void> runEdit();
     void notify();
-    QVariant qmlError() const;
+    QVariant qmlError() const { return m_flow.qmlError(); }
+
+    // The account as one answer: the customer, the ledger and the sales.
+    struct Account {
+        Customer customer;
+        QList<customer::CustomerTransaction> ledger;
+        QList<Sale> sales;
+    };
+    QCoro::Task<Account> fetchAccount(QString id);
 
     CustomersApiService m_api;
-    IdGenerator m_newId;
     EditDialog m_editDialog;
-    QString m_id;
-    QPointer<QObject> m_view;
+    RecordDetailFlow m_flow;
+    RecordedPayment m_payment;
     std::optional<Customer> m_customer;
     QList<customer::CustomerTransaction> m_ledger;
     QList<Sale> m_sales;
-    bool m_loading = true;
-    ShownText m_error;
     QString m_amountText;
     QString m_notes;
     QString m_method = QStringLiteral("CASH");
     QStringList m_methods;
-    QString m_offlineSyncId;
-    bool m_submitting = false;
     QString m_tab = QStringLiteral("ledger");
-    int m_loadGeneration = 0;
-    bool m_gone = false;
 };
 
 } // namespace tillora

@@ -42,10 +42,9 @@ qint64 cents(double value)
 
 ReceivePaymentState::ReceivePaymentState(std::optional<Customer> customer, std::optional<QString> country,
                                          HttpClient &client, TimerFactory &timers, IdGenerator newId, QObject *parent)
-    : QObject(parent), m_api(client), m_search(kSearchDelay, timers),
-      m_newId(newId ? std::move(newId) : IdGenerator(&SaleSubmitter::newOfflineSyncId)), m_locked(customer.has_value()),
-      m_customer(std::move(customer)), m_methods(tendersFor(country, TenderContext::quickPay)),
-      m_offlineSyncId(m_newId())
+    : QObject(parent), m_api(client), m_search(kSearchDelay, timers), m_payment(std::move(newId), [this] { notify(); }),
+      m_locked(customer.has_value()), m_customer(std::move(customer)),
+      m_methods(tendersFor(country, TenderContext::quickPay))
 {
 }
 
@@ -206,7 +205,7 @@ QString ReceivePaymentState::methodLabel(const QString &code) const
 
 void ReceivePaymentState::selectMethod(const QString &code)
 {
-    if (m_busy || code == m_method)
+    if (busy() || code == m_method)
         return;
     m_method = code;
     notify();
@@ -221,33 +220,18 @@ void ReceivePaymentState::confirm()
 
 QCoro::Task<void> ReceivePaymentState::runPayment()
 {
-    QPointer<ReceivePaymentState> self(this);
-    m_busy = true;
-    notify();
     const QString customerId = m_customer->id;
-    const CustomerPaymentInput payment{amount(), m_method, m_offlineSyncId, QString()};
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> call = m_api.recordPayment(customerId, payment);
-        co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        ErrorReporter::report(failure, QStringLiteral("ReceivePaymentState.recordPayment"));
-        if (!self || self->m_gone)
-            co_return;
-        // Everything stays, the id included: the next confirm is the same payment.
-        m_busy = false;
-        notify();
-        AppToast::instance().error(writeErrorMessage(failure, tr("expenses.error")));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    // Recorded: the next payment is a new one. The busy flag stays set, as the sheet closes.
-    m_offlineSyncId = m_newId();
-    if (m_gone)
+    const double paying = amount();
+    const QString method = m_method;
+    // A failure keeps everything, the id included: the next confirm is the same payment. Once
+    // recorded the busy flag stays set, as the sheet closes.
+    QCoro::Task<RecordedPayment::Outcome> submitted = m_payment.submit(
+        [this, customerId, paying, method](QString offlineSyncId) {
+            return m_api.recordPayment(customerId, CustomerPaymentInput{paying, method, offlineSyncId, QString()});
+        },
+        [this] { return !m_gone; }, QStringLiteral("ReceivePaymentState.recordPayment"), tr("expenses.error"));
+    const RecordedPayment::Outcome outcome = co_await std::move(submitted);
+    if (outcome != RecordedPayment::Outcome::recorded)
         co_return;
     runDetached(AppAudio::play(QStringLiteral("success")), QStringLiteral("ReceivePaymentState.sound"));
     AppToast::instance().success(tr("customers.payment_success"));
@@ -306,7 +290,7 @@ QCoro::Task<void> ReceivePaymentState::runSearch(QString query)
 
 void ReceivePaymentState::selectRow(int index)
 {
-    if (m_busy || index < 0 || index >= m_rows.size())
+    if (busy() || index < 0 || index >= m_rows.size())
         return;
     m_customer = m_rows.at(index);
     m_search.cancel();
@@ -315,7 +299,7 @@ void ReceivePaymentState::selectRow(int index)
 
 void ReceivePaymentState::clearSelection()
 {
-    if (m_locked || m_busy || !m_customer)
+    if (m_locked || busy() || !m_customer)
         return;
     m_customer.reset();
     m_amountText.clear();
@@ -326,7 +310,7 @@ void ReceivePaymentState::clearSelection()
 
 bool ReceivePaymentState::requestClose()
 {
-    if (m_busy && !isFinished())
+    if (busy() && !isFinished())
         return false;
     finish(std::nullopt);
     return true;

@@ -3,6 +3,7 @@
 #include "core/keyboard/app_key_filter.h"
 #include "core/network/completer.h"
 #include "core/utils/debouncer.h"
+#include "core/widgets/record_detail_flow.h"
 #include "domain/customer.h"
 #include "features/customers/data/customers_api_service.h"
 #include "platform/timers.h"
@@ -102,11 +103,11 @@ public:
     QStringList methods() const { return m_methods; }
     QString method() const { return m_method; }
     bool isValid() const;
-    bool busy() const { return m_busy; }
-    bool canConfirm() const { return isValid() && !m_busy; }
-    bool canClose() const { return !m_busy; }
+    bool busy() const { return m_payment.busy(); }
+    bool canConfirm() const { return isValid() && !busy(); }
+    bool canClose() const { return !busy(); }
     QString confirmLabel() const;
-    QString offlineSyncId() const { return m_offlineSyncId; }
+    QString offlineSyncId() const { return m_payment.offlineSyncId(); }
     QVariantList pickerRows() const;
     const QList<Customer> &rows() const { return m_rows; }
     bool pickerLoading() const { return m_pickerLoading; }
@@ -161,14 +162,12 @@ private:
 
     CustomersApiService m_api;
     Debouncer m_search;
-    IdGenerator m_newId;
+    RecordedPayment m_payment;
     bool m_locked = false;
     std::optional<Customer> m_customer;
     QString m_amountText;
     QString m_method = QStringLiteral("CASH");
     QStringList m_methods;
-    QString m_offlineSyncId;
-    bool m_busy = false;
     QList<Customer> m_rows;
     bool m_pickerLoading = true;
     QString m_searchText;

@@ -2,7 +2,6 @@
 
 #include "app/router/app_router.h"
 #include "core/network/api_client.h"
-#include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/return_to.h"
@@ -19,10 +18,8 @@
 #include "features/purchases/widgets/purchase_form_rules.h"
 
 #include <QCoreApplication>
-#include <QQuickItem>
 
 #include <algorithm>
-#include <exception>
 
 namespace tillora {
 
@@ -83,7 +80,8 @@ PurchaseDetailState::PurchaseDetailState(HttpClient &client, QObject *parent)
       }),
       m_editDialog([](QObject *context, StockPurchase purchase, QString zone, QStringList names) {
           return showEditPurchaseDialog(context, std::move(purchase), std::move(zone), std::move(names));
-      })
+      }),
+      m_flow([this] { emit changed(); })
 {
     // Its texts are written when read, in the interface language: a switch has the view read them again.
     followLanguage(this, &PurchaseDetailState::changed);
@@ -92,21 +90,12 @@ PurchaseDetailState::PurchaseDetailState(HttpClient &client, QObject *parent)
         connect(auth, &AuthProvider::changed, this, &PurchaseDetailState::notify);
 }
 
-PurchaseDetailState::~PurchaseDetailState()
-{
-    m_gone = true;
-}
+PurchaseDetailState::~PurchaseDetailState() = default;
 
 void PurchaseDetailState::setPurchaseId(const QString &id)
 {
-    if (id == m_id)
+    if (!m_flow.setId(id))
         return;
-    const bool first = m_id.isEmpty();
-    m_id = id;
-    if (!first) {
-        notify();
-        return;
-    }
     // Both at once: the names are only needed once the edit dialog opens.
     load();
     runDetached(runLoadVendors(), QStringLiteral("PurchaseDetailState.loadVendors"));
@@ -114,20 +103,7 @@ void PurchaseDetailState::setPurchaseId(const QString &id)
 
 void PurchaseDetailState::setView(QObject *view)
 {
-    if (view == m_view)
-        return;
-    m_view = view;
-    notify();
-}
-
-bool PurchaseDetailState::shown() const
-{
-    if (m_gone)
-        return false;
-    if (!m_view)
-        return true; // driven from C++ (tests): shown while it exists
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
+    m_flow.setView(view);
 }
 
 LocationNavigator *PurchaseDetailState::navigator() const
@@ -310,14 +286,14 @@ void PurchaseDetailState::load()
 
 void PurchaseDetailState::startLoad(bool quiet, bool fresh)
 {
-    if (m_gone || m_id.isEmpty())
+    if (m_flow.gone() || m_flow.id().isEmpty())
         return;
     runDetached(runLoad(quiet, fresh), QStringLiteral("PurchaseDetailState.load"));
 }
 
 QCoro::Task<void> PurchaseDetailState::refresh()
 {
-    if (m_gone || m_id.isEmpty())
+    if (m_flow.gone() || m_flow.id().isEmpty())
         co_return;
     QCoro::Task<void> again = runLoad(true, false);
     co_await std::move(again);
@@ -330,7 +306,7 @@ void PurchaseDetailState::reloadFromServer()
 
 void PurchaseDetailState::retry()
 {
-    if (m_gone || m_id.isEmpty())
+    if (m_flow.gone() || m_flow.id().isEmpty())
         return;
     QPointer<PurchaseDetailState> self(this);
     runDetached(refreshFromServer([self]() -> QCoro::Task<void> {
@@ -341,47 +317,25 @@ void PurchaseDetailState::retry()
 
 QCoro::Task<void> PurchaseDetailState::runLoad(bool quiet, bool fresh)
 {
-    if (m_gone)
-        co_return;
-    QPointer<PurchaseDetailState> self(this);
-    const int generation = ++m_loadGeneration;
-    if (!quiet) {
-        m_loading = true;
-        notify();
-    }
-    const QString id = m_id;
-    const auto newest = [&self, generation] {
-        return self && !self->m_gone && self->m_loadGeneration == generation;
-    };
-    try {
-        QCoro::Task<StockPurchaseDetail> call = fresh ? m_api.getPurchaseDetailFresh(id) : m_api.getPurchaseDetail(id);
-        StockPurchaseDetail answer = co_await std::move(call);
-        if (!newest())
-            co_return;
-        m_detail = std::move(answer);
-        m_error.clear();
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("PurchaseDetailState.load"));
-        if (!newest())
-            co_return;
-        // Also after a quiet reload: the page turns into its error state.
-        m_detail.reset();
-        m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.error"));
-    }
-    m_loading = false;
-    notify();
+    const QString id = m_flow.id();
+    QCoro::Task<bool> loaded = m_flow.load<StockPurchaseDetail>(
+        {quiet, false},
+        [this, id, fresh] { return fresh ? m_api.getPurchaseDetailFresh(id) : m_api.getPurchaseDetail(id); },
+        [this](StockPurchaseDetail answer) { m_detail = std::move(answer); }, [this] { m_detail.reset(); },
+        QStringLiteral("PurchaseDetailState.load"));
+    co_await std::move(loaded);
 }
 
 QCoro::Task<void> PurchaseDetailState::runLoadVendors()
 {
-    if (m_gone)
+    if (m_flow.gone())
         co_return;
     QPointer<PurchaseDetailState> self(this);
     const int generation = ++m_vendorGeneration;
     try {
         QCoro::Task<QStringList> call = m_api.getVendorNames();
         QStringList names = co_await std::move(call);
-        if (!self || self->m_gone || self->m_vendorGeneration != generation)
+        if (!self || self->m_flow.gone() || self->m_vendorGeneration != generation)
             co_return;
         m_vendorNames = std::move(names);
         notify();
@@ -393,7 +347,7 @@ QCoro::Task<void> PurchaseDetailState::runLoadVendors()
 
 void PurchaseDetailState::openSupplier()
 {
-    if (m_gone || !titleIsLink())
+    if (m_flow.gone() || !titleIsLink())
         return;
     if (LocationNavigator *to = navigator())
         ReturnToNavigation(*to).goWithReturn(QStringLiteral("/suppliers/") + encodeComponent(*m_detail->supplierId));
@@ -401,22 +355,22 @@ void PurchaseDetailState::openSupplier()
 
 void PurchaseDetailState::openEdit()
 {
-    if (m_gone || !m_detail || !canOperate() || m_editing)
+    if (m_flow.gone() || !m_detail || !canOperate() || m_editing)
         return;
     runDetached(runEdit(), QStringLiteral("PurchaseDetailState.openEdit"));
 }
 
 QCoro::Task<void> PurchaseDetailState::runEdit()
 {
-    if (m_gone || !m_detail || m_editing)
+    if (m_flow.gone() || !m_detail || m_editing)
         co_return;
     QPointer<PurchaseDetailState> self(this);
     m_editing = true;
     const StockPurchase purchase = *m_detail;
     QCoro::Task<std::optional<bool>> dialog =
-        m_editDialog(m_view ? m_view.data() : this, purchase, shopTimeZone(signedInUser()), m_vendorNames);
+        m_editDialog(m_flow.dialogContext(this), purchase, shopTimeZone(signedInUser()), m_vendorNames);
     const std::optional<bool> saved = co_await std::move(dialog);
-    if (!self || self->m_gone)
+    if (!self || self->m_flow.gone())
         co_return;
     m_editing = false;
     if (!saved.value_or(false))
@@ -428,14 +382,14 @@ QCoro::Task<void> PurchaseDetailState::runEdit()
 
 void PurchaseDetailState::confirmDelete()
 {
-    if (m_gone || !m_detail || !canManage())
+    if (m_flow.gone() || !m_detail || !canManage())
         return;
     runDetached(runConfirmDelete(), QStringLiteral("PurchaseDetailState.confirmDelete"));
 }
 
 QCoro::Task<void> PurchaseDetailState::runConfirmDelete()
 {
-    if (m_gone || !m_detail || !canManage())
+    if (m_flow.gone() || !m_detail || !canManage())
         co_return;
     QPointer<PurchaseDetailState> self(this);
     ConfirmationDialogState::Options options;
@@ -444,32 +398,21 @@ QCoro::Task<void> PurchaseDetailState::runConfirmDelete()
     options.confirmText = tr("common.delete");
     options.variant = ConfirmationDialogState::Variant::Destructive;
     options.onConfirm = [self]() -> QCoro::Task<void> { return self ? self->deleteNow() : nothing(); };
-    QCoro::Task<bool> ask = m_confirm(m_view ? m_view.data() : this, std::move(options));
+    QCoro::Task<bool> ask = m_confirm(m_flow.dialogContext(this), std::move(options));
     co_await std::move(ask);
 }
 
 QCoro::Task<void> PurchaseDetailState::deleteNow()
 {
-    if (m_gone || !m_detail)
+    if (m_flow.gone() || !m_detail)
         co_return;
-    QPointer<PurchaseDetailState> self(this);
     const QString id = m_detail->id;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> call = m_api.deletePurchase(id);
-        co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // Caught here: the dialog closes either way.
-    if (failure)
-        ErrorReporter::report(failure, QStringLiteral("PurchaseDetailState.delete"));
-    if (!self || !self->shown())
+    QCoro::Task<RecordDetailFlow::Written> written = m_flow.write(
+        [this, id] { return m_api.deletePurchase(id); }, QStringLiteral("PurchaseDetailState.delete"),
+        tr("purchases.deleteError"));
+    const RecordDetailFlow::Written outcome = co_await std::move(written);
+    if (outcome != RecordDetailFlow::Written::done)
         co_return;
-    if (failure) {
-        AppToast::instance().error(writeErrorMessage(failure, tr("purchases.deleteError")));
-        co_return;
-    }
     AppToast::instance().success(tr("purchases.deleteSuccess"));
     if (LocationNavigator *to = navigator())
         ReturnToNavigation(*to).goBackOr(QStringLiteral("/purchases"));
@@ -477,7 +420,7 @@ QCoro::Task<void> PurchaseDetailState::deleteNow()
 
 void PurchaseDetailState::openPayment()
 {
-    if (m_gone || !m_detail)
+    if (m_flow.gone() || !m_detail)
         return;
     if (LocationNavigator *to = navigator())
         ReturnToNavigation(*to).goWithReturn(QStringLiteral("/purchases/") + encodeComponent(m_detail->id) +
@@ -486,14 +429,14 @@ void PurchaseDetailState::openPayment()
 
 void PurchaseDetailState::confirmUndoPayment(const QString &paymentId)
 {
-    if (m_gone || !m_detail || !canManage())
+    if (m_flow.gone() || !m_detail || !canManage())
         return;
     runDetached(runConfirmUndo(paymentId), QStringLiteral("PurchaseDetailState.confirmUndo"));
 }
 
 QCoro::Task<void> PurchaseDetailState::runConfirmUndo(QString paymentId)
 {
-    if (m_gone || !m_detail || !canManage())
+    if (m_flow.gone() || !m_detail || !canManage())
         co_return;
     const auto found = std::find_if(m_detail->payments.cbegin(), m_detail->payments.cend(),
                                     [&](const StockPurchasePayment &p) { return p.id == paymentId; });
@@ -509,50 +452,34 @@ QCoro::Task<void> PurchaseDetailState::runConfirmUndo(QString paymentId)
     options.onConfirm = [self, paymentId]() -> QCoro::Task<void> {
         return self ? self->undoNow(paymentId) : nothing();
     };
-    QCoro::Task<bool> ask = m_confirm(m_view ? m_view.data() : this, std::move(options));
+    QCoro::Task<bool> ask = m_confirm(m_flow.dialogContext(this), std::move(options));
     co_await std::move(ask);
 }
 
 QCoro::Task<void> PurchaseDetailState::undoNow(QString paymentId)
 {
-    if (m_gone || !m_detail)
+    if (m_flow.gone() || !m_detail)
         co_return;
-    QPointer<PurchaseDetailState> self(this);
     const QString purchaseId = m_detail->id;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> call = m_api.deletePayment(purchaseId, paymentId);
-        co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        ErrorReporter::report(failure, QStringLiteral("PurchaseDetailState.undoPayment"));
-    if (!self || !self->shown())
+    // A failure leaves the payments as they are: nothing is reloaded.
+    QCoro::Task<RecordDetailFlow::Written> written = m_flow.write(
+        [this, purchaseId, paymentId] { return m_api.deletePayment(purchaseId, paymentId); },
+        QStringLiteral("PurchaseDetailState.undoPayment"), tr("purchases.undoError"));
+    const RecordDetailFlow::Written outcome = co_await std::move(written);
+    if (outcome != RecordDetailFlow::Written::done)
         co_return;
-    if (failure) {
-        // The payments stay as they are: nothing is reloaded.
-        AppToast::instance().error(writeErrorMessage(failure, tr("purchases.undoError")));
-        co_return;
-    }
     AppToast::instance().success(tr("purchases.undoSuccess"));
     startLoad(false, true);
 }
 
 void PurchaseDetailState::viewGone()
 {
-    m_gone = true;
+    m_flow.markGone();
 }
 
 void PurchaseDetailState::notify()
 {
-    if (!m_gone)
-        emit changed();
-}
-
-QVariant PurchaseDetailState::qmlError() const
-{
-    return m_error.isEmpty() ? QVariant() : QVariant(m_error.text());
+    m_flow.notify();
 }
 
 } // namespace tillora

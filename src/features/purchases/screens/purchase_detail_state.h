@@ -2,6 +2,7 @@
 
 #include "core/network/shown_text.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/record_detail_flow.h"
 #include "core/widgets/refresh.h"
 #include "domain/stock_purchase.h"
 #include "features/purchases/data/purchases_api_service.h"
@@ -86,17 +87,17 @@ public:
     explicit PurchaseDetailState(HttpClient &client, QObject *parent = nullptr);
     ~PurchaseDetailState() override;
 
-    QString purchaseId() const { return m_id; }
+    QString purchaseId() const { return m_flow.id(); }
     // The first id set starts the loads of the purchase and of the vendor names.
     void setPurchaseId(const QString &id);
-    QObject *view() const { return m_view; }
+    QObject *view() const { return m_flow.view(); }
     void setView(QObject *view);
     void setNavigator(LocationNavigator *navigator) { m_navigator = navigator; }
     void setConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
     void setEditDialog(EditDialog dialog) { m_editDialog = std::move(dialog); }
 
-    bool loading() const { return m_loading; }
-    std::optional<QString> error() const { return m_error.optionalText(); }
+    bool loading() const { return m_flow.loading(); }
+    std::optional<QString> error() const { return m_flow.error().optionalText(); }
     bool hasDetail() const { return m_detail.has_value(); }
     const std::optional<StockPurchaseDetail> &detail() const { return m_detail; }
     bool canOperate() const;
@@ -160,25 +161,19 @@ private:
     QCoro::Task<void> deleteNow();
     QCoro::Task<void> undoNow(QString paymentId);
     void startLoad(bool quiet, bool fresh);
-    bool shown() const;
     void notify();
-    QVariant qmlError() const;
+    QVariant qmlError() const { return m_flow.qmlError(); }
     LocationNavigator *navigator() const;
 
     PurchasesApiService m_api;
     Confirm m_confirm;
     EditDialog m_editDialog;
     LocationNavigator *m_navigator = nullptr;
-    QString m_id;
-    QPointer<QObject> m_view;
+    RecordDetailFlow m_flow;
     std::optional<StockPurchaseDetail> m_detail;
-    bool m_loading = true;
-    ShownText m_error;
     QStringList m_vendorNames;
-    int m_loadGeneration = 0;
     int m_vendorGeneration = 0;
     bool m_editing = false;
-    bool m_gone = false;
     int m_wideFrom = kWideFrom;
     int m_paddedFrom = kPaddedFrom;
     int m_maxContentWidth = kMaxContentWidth;

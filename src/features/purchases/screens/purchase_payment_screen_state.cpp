@@ -45,10 +45,11 @@ QStringList purchaseTenders()
 
 PurchasePaymentForm::PurchasePaymentForm(const StockPurchaseDetail &detail, QStringList methods, IdGenerator newId,
                                          HttpClient &client, PurchasePaymentScreenState *screen)
-    : QObject(screen), m_api(client), m_newId(std::move(newId)), m_screen(screen), m_purchaseId(detail.id),
+    : QObject(screen), m_api(client), m_screen(screen), m_purchaseId(detail.id),
       m_allocation(new PaymentAllocationController(detail.items, detail.outstanding(), this)),
       m_amount(new TextController(formatJsNumber(detail.outstanding()), this)), m_notes(new TextController(this)),
-      m_outstanding(detail.outstanding()), m_methods(std::move(methods)), m_offlineSyncId(m_newId())
+      m_outstanding(detail.outstanding()), m_methods(std::move(methods)),
+      m_payment(std::move(newId), [this] { notify(); })
 {
     // Its texts are written when read, in the interface language: a switch has the view read them again.
     followLanguage(this, &PurchasePaymentForm::changed);
@@ -100,7 +101,7 @@ void PurchasePaymentForm::setMethod(const QString &code)
 
 bool PurchasePaymentForm::canSubmit() const
 {
-    if (m_disposed || m_busy)
+    if (m_disposed || busy())
         return false;
     return !m_products || m_allocation->isValid();
 }
@@ -150,14 +151,14 @@ bool PurchasePaymentForm::shown() const
 
 void PurchasePaymentForm::submit()
 {
-    if (m_busy || m_disposed)
+    if (busy() || m_disposed)
         return;
     runDetached(runSubmit(), QStringLiteral("PurchasePaymentForm.submit"));
 }
 
 QCoro::Task<void> PurchasePaymentForm::runSubmit()
 {
-    if (m_busy || m_disposed)
+    if (busy() || m_disposed)
         co_return;
     double amount = 0;
     std::optional<QList<PurchasePaymentAllocationInput>> allocations;
@@ -188,34 +189,17 @@ QCoro::Task<void> PurchasePaymentForm::runSubmit()
         }
         amount = *typed;
     }
-    QPointer<PurchasePaymentForm> self(this);
-    m_busy = true;
-    notify();
     const QString id = m_purchaseId;
-    PurchasePaymentInput payment{amount, m_method, m_notes->text().trimmed(), std::move(allocations),
-                                 m_offlineSyncId};
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<void> call = m_api.recordPayment(id, std::move(payment));
-        co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        ErrorReporter::report(failure, QStringLiteral("PurchasePaymentForm.recordPayment"));
-        if (!self || !self->shown())
-            co_return;
-        // The id stays: the next attempt is the same payment.
-        m_busy = false;
-        notify();
-        AppToast::instance().error(writeErrorMessage(failure, tr("purchases.paymentError")));
-        co_return;
-    }
-    if (!self)
-        co_return;
-    // Recorded: a next payment would be a new one, even when the page is gone.
-    m_offlineSyncId = m_newId();
-    if (!shown())
+    const QString method = m_method;
+    const QString notes = m_notes->text().trimmed();
+    QCoro::Task<RecordedPayment::Outcome> submitted = m_payment.submit(
+        [this, id, amount, method, notes, allocations](QString offlineSyncId) {
+            return m_api.recordPayment(id, PurchasePaymentInput{amount, method, notes, allocations, offlineSyncId});
+        },
+        [this] { return shown(); }, QStringLiteral("PurchasePaymentForm.recordPayment"),
+        tr("purchases.paymentError"));
+    const RecordedPayment::Outcome outcome = co_await std::move(submitted);
+    if (outcome != RecordedPayment::Outcome::recorded)
         co_return;
     AppToast::instance().success(tr("purchases.paymentSuccess"));
     // Busy stays on while the page is left.
@@ -237,7 +221,8 @@ PurchasePaymentScreenState::PurchasePaymentScreenState(QObject *parent)
 
 PurchasePaymentScreenState::PurchasePaymentScreenState(HttpClient &client, IdGenerator newId, QObject *parent)
     : QObject(parent), m_client(client), m_api(client),
-      m_newId(newId ? std::move(newId) : IdGenerator(&SaleSubmitter::newOfflineSyncId))
+      m_newId(newId ? std::move(newId) : IdGenerator(&SaleSubmitter::newOfflineSyncId)),
+      m_flow([this] { emit changed(); })
 {
     // Its texts are written when read, in the interface language: a switch has the view read them again.
     followLanguage(this, &PurchasePaymentScreenState::changed);
@@ -250,39 +235,20 @@ PurchasePaymentScreenState::PurchasePaymentScreenState(HttpClient &client, IdGen
 
 PurchasePaymentScreenState::~PurchasePaymentScreenState()
 {
-    m_gone = true;
+    m_flow.markGone();
     if (m_form)
         m_form->dispose();
 }
 
 void PurchasePaymentScreenState::setPurchaseId(const QString &id)
 {
-    if (id == m_id)
-        return;
-    const bool first = m_id.isEmpty();
-    m_id = id;
-    if (first)
+    if (m_flow.setId(id))
         load();
-    else
-        notify();
 }
 
 void PurchasePaymentScreenState::setView(QObject *view)
 {
-    if (view == m_view)
-        return;
-    m_view = view;
-    notify();
-}
-
-bool PurchasePaymentScreenState::shown() const
-{
-    if (m_gone)
-        return false;
-    if (!m_view)
-        return true; // driven from C++ (tests): shown while it exists
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
+    m_flow.setView(view);
 }
 
 LocationNavigator *PurchasePaymentScreenState::navigator() const
@@ -301,7 +267,7 @@ QString PurchasePaymentScreenState::subtitle() const
 
 QString PurchasePaymentScreenState::backTo() const
 {
-    const QString fallback = QStringLiteral("/purchases/") + encodeComponent(m_id);
+    const QString fallback = QStringLiteral("/purchases/") + encodeComponent(m_flow.id());
     LocationNavigator *to = navigator();
     return to ? ReturnToNavigation(*to).backTargetOr(fallback) : fallback;
 }
@@ -314,14 +280,14 @@ void PurchasePaymentScreenState::leaveTo(const QString &location)
 
 void PurchasePaymentScreenState::load()
 {
-    if (m_gone || m_id.isEmpty())
+    if (m_flow.gone() || m_flow.id().isEmpty())
         return;
     runDetached(runLoad(false), QStringLiteral("PurchasePaymentScreenState.load"));
 }
 
 QCoro::Task<void> PurchasePaymentScreenState::refresh()
 {
-    if (m_gone || m_id.isEmpty())
+    if (m_flow.gone() || m_flow.id().isEmpty())
         co_return;
     QCoro::Task<void> again = runLoad(true);
     co_await std::move(again);
@@ -334,7 +300,7 @@ void PurchasePaymentScreenState::reloadFromServer()
 
 void PurchasePaymentScreenState::retry()
 {
-    if (m_gone || m_id.isEmpty())
+    if (m_flow.gone() || m_flow.id().isEmpty())
         return;
     QPointer<PurchasePaymentScreenState> self(this);
     runDetached(refreshFromServer([self]() -> QCoro::Task<void> {
@@ -347,46 +313,26 @@ void PurchasePaymentScreenState::retry()
 
 QCoro::Task<void> PurchasePaymentScreenState::runLoad(bool quiet)
 {
-    if (m_gone)
-        co_return;
-    QPointer<PurchasePaymentScreenState> self(this);
-    const int generation = ++m_generation;
-    if (!quiet) {
-        m_loading = true;
-        m_error.clear();
-        notify();
-    }
-    const QString id = m_id;
-    const auto newest = [&self, generation] { return self && !self->m_gone && self->m_generation == generation; };
-    try {
-        QCoro::Task<StockPurchaseDetail> call = m_api.getPurchaseDetail(id);
-        StockPurchaseDetail answer = co_await std::move(call);
-        if (!newest())
-            co_return;
-        m_detail = std::move(answer);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("PurchasePaymentScreenState.load"));
-        if (!newest())
-            co_return;
+    const QString id = m_flow.id();
+    QCoro::Task<bool> loaded = m_flow.load<StockPurchaseDetail>(
+        {quiet, true}, [this, id] { return m_api.getPurchaseDetail(id); },
+        [this](StockPurchaseDetail answer) {
+            m_detail = std::move(answer);
+            if (!m_form)
+                m_form = new PurchasePaymentForm(*m_detail, purchaseTenders(), m_newId, m_client, this);
+            else
+                m_form->setOutstanding(m_detail->outstanding());
+        },
         // An earlier purchase stays, and with it the form.
-        m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.error"));
-        m_loading = false;
-        notify();
-        co_return;
-    }
-    m_loading = false;
-    m_error.clear();
-    if (!m_form)
-        m_form = new PurchasePaymentForm(*m_detail, purchaseTenders(), m_newId, m_client, this);
-    else
-        m_form->setOutstanding(m_detail->outstanding());
-    notify();
-    guardAccess();
+        [] {}, QStringLiteral("PurchasePaymentScreenState.load"));
+    const bool stored = co_await std::move(loaded);
+    if (stored)
+        guardAccess();
 }
 
 void PurchasePaymentScreenState::guardAccess()
 {
-    if (!m_detail || m_gone)
+    if (!m_detail || m_flow.gone())
         return;
     const bool allowed = mayOperatePurchase(signedInUser()) && m_detail->outstanding() > 0.005;
     if (!allowed)
@@ -396,7 +342,7 @@ void PurchasePaymentScreenState::guardAccess()
 void PurchasePaymentScreenState::onStoreGeneration()
 {
     const AppStateProvider *app = AppStateProvider::shared();
-    if (m_gone || !app || app->storeGeneration() == m_storeGeneration)
+    if (m_flow.gone() || !app || app->storeGeneration() == m_storeGeneration)
         return;
     m_storeGeneration = app->storeGeneration();
     // The other store's answer goes through the access check and builds its own form.
@@ -418,18 +364,12 @@ void PurchasePaymentScreenState::dropForm()
 
 void PurchasePaymentScreenState::viewGone()
 {
-    m_gone = true;
+    m_flow.markGone();
 }
 
 void PurchasePaymentScreenState::notify()
 {
-    if (!m_gone)
-        emit changed();
-}
-
-QVariant PurchasePaymentScreenState::qmlError() const
-{
-    return m_error.isEmpty() ? QVariant() : QVariant(m_error.text());
+    m_flow.notify();
 }
 
 } // namespace tillora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/shown_text.h"
+#include "core/widgets/record_detail_flow.h"
 #include "core/widgets/refresh.h"
 #include "core/widgets/text_controller.h"
 #include "domain/stock_purchase.h"
@@ -68,10 +69,10 @@ public:
     QString method() const { return m_method; }
     void setMethod(const QString &code);
     QStringList methods() const { return m_methods; }
-    bool busy() const { return m_busy; }
+    bool busy() const { return m_payment.busy(); }
     // Not while busy, nor in the split while it does not hold.
     bool canSubmit() const;
-    QString offlineSyncId() const { return m_offlineSyncId; }
+    QString offlineSyncId() const { return m_payment.offlineSyncId(); }
 
     // The purchase's outstanding amount by the latest load.
     double maxAmount() const { return m_outstanding; }
@@ -102,7 +103,6 @@ private:
     void notify();
 
     PurchasesApiService m_api;
-    IdGenerator m_newId;
     QPointer<PurchasePaymentScreenState> m_screen;
     QString m_purchaseId;
     PaymentAllocationController *m_allocation;
@@ -112,8 +112,7 @@ private:
     bool m_products = false;
     QString m_method = QStringLiteral("CASH");
     QStringList m_methods;
-    bool m_busy = false;
-    QString m_offlineSyncId;
+    RecordedPayment m_payment;
     bool m_disposed = false;
 };
 
@@ -150,15 +149,15 @@ public:
     PurchasePaymentScreenState(HttpClient &client, IdGenerator newId, QObject *parent = nullptr);
     ~PurchasePaymentScreenState() override;
 
-    QString purchaseId() const { return m_id; }
+    QString purchaseId() const { return m_flow.id(); }
     // The first id set starts the first load.
     void setPurchaseId(const QString &id);
-    QObject *view() const { return m_view; }
+    QObject *view() const { return m_flow.view(); }
     void setView(QObject *view);
     void setNavigator(LocationNavigator *navigator) { m_navigator = navigator; }
 
-    bool loading() const { return m_loading; }
-    std::optional<QString> error() const { return m_error.optionalText(); }
+    bool loading() const { return m_flow.loading(); }
+    std::optional<QString> error() const { return m_flow.error().optionalText(); }
     bool hasDetail() const { return m_detail.has_value(); }
     const std::optional<StockPurchaseDetail> &detail() const { return m_detail; }
     PurchasePaymentForm *form() const { return m_form; }
@@ -177,7 +176,7 @@ public:
     QCoro::Task<void> runLoad(bool quiet);
 
     // Still on screen: not gone, and the view (when there is one) visible.
-    bool shown() const;
+    bool shown() const { return m_flow.shown(); }
     // Replaces the current location (nothing is pushed).
     void leaveTo(const QString &location);
 
@@ -189,22 +188,17 @@ private:
     void onStoreGeneration();
     void dropForm();
     void notify();
-    QVariant qmlError() const;
+    QVariant qmlError() const { return m_flow.qmlError(); }
     LocationNavigator *navigator() const;
 
     HttpClient &m_client;
     PurchasesApiService m_api;
     IdGenerator m_newId;
     LocationNavigator *m_navigator = nullptr;
-    QString m_id;
-    QPointer<QObject> m_view;
+    RecordDetailFlow m_flow;
     std::optional<StockPurchaseDetail> m_detail;
-    bool m_loading = true;
-    ShownText m_error;
     PurchasePaymentForm *m_form = nullptr;
-    int m_generation = 0;
     int m_storeGeneration = 0;
-    bool m_gone = false;
     int m_paddedFrom = kPaddedFrom;
     int m_maxContentWidth = kMaxContentWidth;
 };

@@ -101,55 +101,34 @@ SaleDetailState::SaleDetailState(HttpClient &client, ReceiptPrinting *printing, 
       m_printFlow(new ReceiptPrintFlow(printing, &snackBarNotice, this)),
       m_confirm([](QObject *context, ConfirmationDialogState::Options options) {
           return showConfirmationDialog(context, std::move(options));
-      })
+      }),
+      m_flow([this] { emit changed(); }, RecordDetailFlow::DropAnswers::whileHidden)
 {
     // The receipt's lines, amounts and dates are written when read, in the interface language.
     followLanguage(this, &SaleDetailState::changed);
-    m_printFlow->setStillShown([this] { return shown(); });
+    m_printFlow->setStillShown([this] { return m_flow.shown(); });
     if (AuthProvider *auth = AuthProvider::shared())
         connect(auth, &AuthProvider::changed, this, &SaleDetailState::notify);
 }
 
-SaleDetailState::~SaleDetailState()
-{
-    m_gone = true;
-}
+SaleDetailState::~SaleDetailState() = default;
 
 void SaleDetailState::setFailureNotice(ReceiptPrintFlow::FailureNotice notice)
 {
     delete m_printFlow;
     m_printFlow = new ReceiptPrintFlow(m_printing, notice ? std::move(notice) : &snackBarNotice, this);
-    m_printFlow->setStillShown([this] { return shown(); });
+    m_printFlow->setStillShown([this] { return m_flow.shown(); });
 }
 
 void SaleDetailState::setSaleId(const QString &id)
 {
-    if (id == m_id)
-        return;
-    const bool first = m_id.isEmpty();
-    m_id = id;
-    if (first)
+    if (m_flow.setId(id))
         load();
-    else
-        notify();
 }
 
 void SaleDetailState::setView(QObject *view)
 {
-    if (view == m_view)
-        return;
-    m_view = view;
-    notify();
-}
-
-bool SaleDetailState::shown() const
-{
-    if (m_gone)
-        return false;
-    if (!m_view)
-        return true; // driven from C++ (tests): shown while it exists
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
+    m_flow.setView(view);
 }
 
 bool SaleDetailState::canVoid() const
@@ -178,29 +157,13 @@ QCoro::Task<void> SaleDetailState::reload()
 
 QCoro::Task<void> SaleDetailState::reload(bool fresh)
 {
-    if (m_gone)
-        co_return;
-    QPointer<SaleDetailState> self(this);
-    const int generation = ++m_generation;
-    m_loading = true; // the sale and the error on screen stay until the answer
-    notify();
-    const auto newest = [&self, generation] { return self && self->shown() && self->m_generation == generation; };
-    try {
-        QCoro::Task<Sale> call = fresh ? m_api.getSaleFresh(m_id) : m_api.getSale(m_id);
-        Sale answer = co_await std::move(call);
-        if (!newest())
-            co_return;
-        m_sale = std::move(answer);
-        m_error.clear();
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("SaleDetailState.load"));
-        if (!newest())
-            co_return;
-        m_sale.reset();
-        m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.error"));
-    }
-    m_loading = false;
-    notify();
+    // The sale and the error on screen stay until the answer.
+    const QString id = m_flow.id();
+    QCoro::Task<bool> loaded = m_flow.load<Sale>(
+        {false, false}, [this, id, fresh] { return fresh ? m_api.getSaleFresh(id) : m_api.getSale(id); },
+        [this](Sale answer) { m_sale = std::move(answer); }, [this] { m_sale.reset(); },
+        QStringLiteral("SaleDetailState.load"));
+    co_await std::move(loaded);
 }
 
 QCoro::Task<void> SaleDetailState::refresh()
@@ -230,7 +193,7 @@ QCoro::Task<void> SaleDetailState::runConfirmVoid()
             return []() -> QCoro::Task<void> { co_return; }();
         return self->voidNow();
     };
-    QCoro::Task<bool> ask = m_confirm(m_view ? m_view.data() : this, std::move(options));
+    QCoro::Task<bool> ask = m_confirm(m_flow.dialogContext(this), std::move(options));
     co_await std::move(ask);
 }
 
@@ -238,25 +201,21 @@ QCoro::Task<void> SaleDetailState::voidNow()
 {
     // The button is not the only way here: the role and the status are checked again. The
     // server's 403 stays the last word.
-    if (m_gone || !canVoid() || m_voiding)
+    if (m_flow.gone() || !canVoid() || m_voiding)
         co_return;
     QPointer<SaleDetailState> self(this);
-    const QString id = m_id;
+    const QString id = m_flow.id();
     m_voiding = true;
     notify();
-    try {
-        QCoro::Task<void> call = m_api.voidSale(id);
-        co_await std::move(call);
-        if (self && self->shown()) {
-            QCoro::Task<void> again = self->reload(true);
-            co_await std::move(again);
-        }
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("SaleDetailState.void"));
-        if (self && self->shown())
-            AppToast::instance().error(writeErrorMessage(std::current_exception(), tr("common.error")));
+    QCoro::Task<RecordDetailFlow::Written> written =
+        m_flow.write([this, id] { return m_api.voidSale(id); }, QStringLiteral("SaleDetailState.void"),
+                     tr("common.error"));
+    const RecordDetailFlow::Written outcome = co_await std::move(written);
+    if (outcome == RecordDetailFlow::Written::done) {
+        QCoro::Task<void> again = reload(true);
+        co_await std::move(again);
     }
-    if (self && self->shown()) {
+    if (self && self->m_flow.shown()) {
         self->m_voiding = false;
         self->notify();
     }
@@ -269,7 +228,7 @@ void SaleDetailState::reprint()
 
 QCoro::Task<void> SaleDetailState::runReprint()
 {
-    if (!m_sale || m_gone)
+    if (!m_sale || m_flow.gone())
         co_return;
     ReceiptPrintRequest request{saleReceiptData(*m_sale, activeReceiptStore(), signedInUser()), interfaceLanguage(),
                                 false};
@@ -279,18 +238,12 @@ QCoro::Task<void> SaleDetailState::runReprint()
 
 void SaleDetailState::viewGone()
 {
-    m_gone = true;
+    m_flow.markGone();
 }
 
 void SaleDetailState::notify()
 {
-    if (!m_gone)
-        emit changed();
-}
-
-QVariant SaleDetailState::qmlError() const
-{
-    return m_error.isEmpty() ? QVariant() : QVariant(m_error.text());
+    m_flow.notify();
 }
 
 } // namespace tillora

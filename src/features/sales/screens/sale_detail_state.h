@@ -5,6 +5,7 @@
 #include "core/printing/receipt_print_flow.h"
 #include "core/utils/tax.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/record_detail_flow.h"
 #include "core/widgets/refresh.h"
 #include "domain/sale.h"
 #include "domain/user_info.h"
@@ -66,18 +67,18 @@ public:
     SaleDetailState(HttpClient &client, ReceiptPrinting *printing, QObject *parent = nullptr);
     ~SaleDetailState() override;
 
-    QString saleId() const { return m_id; }
+    QString saleId() const { return m_flow.id(); }
     // The first id starts the first load.
     void setSaleId(const QString &id);
-    QObject *view() const { return m_view; }
+    QObject *view() const { return m_flow.view(); }
     void setView(QObject *view);
     void setConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
     // The failed direct print's notice (default: the app's snack bar).
     void setFailureNotice(ReceiptPrintFlow::FailureNotice notice);
 
-    bool loading() const { return m_loading; }
+    bool loading() const { return m_flow.loading(); }
     bool voiding() const { return m_voiding; }
-    std::optional<QString> error() const { return m_error.optionalText(); }
+    std::optional<QString> error() const { return m_flow.error().optionalText(); }
     bool hasSale() const { return m_sale.has_value(); }
     const std::optional<Sale> &sale() const { return m_sale; }
     bool canVoid() const;
@@ -101,22 +102,17 @@ signals:
     void changed();
 
 private:
-    bool shown() const;
     void notify();
-    QVariant qmlError() const;
+    QVariant qmlError() const { return m_flow.qmlError(); }
 
     SalesApiService m_api;
     ReceiptPrinting *m_printing;
     ReceiptPrintFlow *m_printFlow;
     Confirm m_confirm;
-    QString m_id;
-    QPointer<QObject> m_view;
+    // Answers that come while the page is hidden are dropped too.
+    RecordDetailFlow m_flow;
     std::optional<Sale> m_sale;
-    bool m_loading = true;
     bool m_voiding = false;
-    ShownText m_error;
-    int m_generation = 0;
-    bool m_gone = false;
 };
 
 } // namespace tillora

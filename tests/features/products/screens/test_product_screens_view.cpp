@@ -5,6 +5,7 @@
 #include "api_fixture.h"
 #include "demo_shop.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
@@ -40,24 +41,13 @@ class TestProductScreensView : public QObject {
 
     void show(const QString &file, int width, int height)
     {
-        m_view = std::make_unique<QQuickView>();
-        m_view->engine()->addImportPath(qmlImportDir());
-        m_view->setResizeMode(QQuickView::SizeRootObjectToView);
-        m_view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tillora/features/products/screens/") + file));
-        QVERIFY2(m_view->rootObject(), qPrintable(m_view->errors().isEmpty() ? QString() : m_view->errors()[0].toString()));
-        m_view->resize(width, height);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QStringList errors;
+        m_view = showView(QUrl(QStringLiteral("qrc:/qt/qml/Tillora/features/products/screens/") + file),
+                          QSize(width, height), &errors);
+        QVERIFY2(m_view, qPrintable(firstError(errors)));
     }
 
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(300);
-        m_view->grabWindow().save(QDir(dir).filePath(name));
-    }
+    void shoot(const QString &name) { saveShot(*m_view, name); }
 
 private slots:
     void initTestCase()
