@@ -1,11 +1,8 @@
 #include "product_picture.h"
 
-#include "core/network/worker_thread.h"
-#include "core/utils/detached_task.h"
 #include "list_presentation.h"
 
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQmlEngine>
@@ -16,33 +13,18 @@ namespace tillora {
 
 namespace {
 
-// A product picture larger than this is not a thumbnail: it is refused instead of decoded.
-constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
-
-QCoro::Task<void> decodeLater(QPointer<ProductPicture> picture, quint64 generation, QByteArray bytes,
-                              std::function<void(quint64, QImage)> done)
+QImage decodeProductPicture(const QByteArray &bytes)
 {
-    std::function<QImage()> work = [bytes = std::move(bytes)] {
-        return QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    };
-    QCoro::Task<QImage> decoding = onWorkerThread<QImage>(std::move(work));
-    QImage image = co_await decoding;
-    if (picture)
-        done(generation, std::move(image));
+    return QImage::fromData(bytes);
 }
 
 } // namespace
 
 ProductPicture::ProductPicture(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickPaintedItem(parent), m_loader(kMaxPictureBytes, decodeProductPicture)
 {
     setAntialiasing(true);
-}
-
-ProductPicture::~ProductPicture()
-{
-    if (m_reply)
-        m_reply->abort();
+    connect(&m_loader, &RemotePictureLoader::loaded, this, &ProductPicture::loaded);
 }
 
 void ProductPicture::setSource(const QUrl &source)
@@ -83,12 +65,7 @@ void ProductPicture::setStatus(Status status)
 
 void ProductPicture::load()
 {
-    const quint64 generation = ++m_generation;
-    if (m_reply) {
-        QNetworkReply *old = m_reply;
-        m_reply = nullptr;
-        old->abort();
-    }
+    m_loader.cancel();
     m_image = QImage();
     rebuildShown();
     if (m_source.isEmpty()) {
@@ -96,44 +73,23 @@ void ProductPicture::load()
         return;
     }
     setStatus(Status::Loading);
+    // The view's own network access: its cache and its proxy.
     QQmlEngine *engine = qmlEngine(this);
     QNetworkAccessManager *network = engine ? engine->networkAccessManager() : nullptr;
     if (!network) {
         setStatus(Status::Error);
         return;
     }
-    QNetworkRequest request(m_source);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = network->get(request);
-    m_reply = reply;
-    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-        if (received > kMaxPictureBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
-        reply->deleteLater();
-        if (generation != m_generation)
-            return;
-        m_reply = nullptr;
-        if (reply->error() != QNetworkReply::NoError) {
-            setStatus(Status::Error);
-            return;
-        }
-        runDetached(decodeLater(QPointer<ProductPicture>(this), generation, reply->readAll(),
-                                [this](quint64 g, QImage image) { decoded(g, std::move(image)); }),
-                    QStringLiteral("product picture"));
-    });
+    m_loader.fetch(*network, m_source);
 }
 
-void ProductPicture::decoded(quint64 generation, QImage image)
+void ProductPicture::loaded(const QImage &image)
 {
-    if (generation != m_generation)
-        return;
     if (image.isNull()) {
         setStatus(Status::Error);
         return;
     }
-    m_image = std::move(image);
+    m_image = image;
     rebuildShown();
     setStatus(Status::Ready);
 }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/widgets/remote_picture.h"
+
 #include <QImage>
-#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
-
-class QNetworkReply;
 
 namespace tillora {
 
@@ -27,8 +26,10 @@ public:
     enum class Status { Null, Loading, Ready, Error };
     Q_ENUM(Status)
 
+    // A product picture larger than this is not a thumbnail: it is refused instead of decoded.
+    static constexpr qint64 kMaxPictureBytes = 16 * 1024 * 1024;
+
     explicit ProductPicture(QQuickItem *parent = nullptr);
-    ~ProductPicture() override;
 
     QUrl source() const { return m_source; }
     void setSource(const QUrl &source);
@@ -51,7 +52,7 @@ signals:
 
 private:
     void load();
-    void decoded(quint64 generation, QImage image);
+    void loaded(const QImage &image);
     void setStatus(Status status);
     void rebuildShown();
 
@@ -61,8 +62,7 @@ private:
     Status m_status = Status::Null;
     QImage m_image;
     QImage m_shown;
-    QPointer<QNetworkReply> m_reply;
-    quint64 m_generation = 0;
+    RemotePictureLoader m_loader;
 };
 
 } // namespace tillora

@@ -249,6 +249,26 @@ private slots:
         QCOMPARE(backend().count("GET", "/support/config"), 2);
     }
 
+    void theSwitchReachesOnlyAnOwnerStillThere()
+    {
+        backend().on("GET", "/support/config", FakeResponse::json(QJsonObject{{"attachments", QJsonObject{{"enabled", true}}}}));
+        QList<bool> answers;
+        QObject owner;
+        followSupportAttachmentsEnabled(&owner, m_server.client(), [&answers](bool enabled) { answers.append(enabled); },
+                                        QStringLiteral("test"));
+        QTRY_COMPARE(answers, QList<bool>{true});
+        // An owner gone before the answer hears nothing.
+        resetSupportAttachmentsEnabledForTests();
+        ApiCacheManager::instance().clear();
+        auto gone = std::make_unique<QObject>();
+        followSupportAttachmentsEnabled(gone.get(), m_server.client(), [&answers](bool enabled) { answers.append(enabled); },
+                                        QStringLiteral("test"));
+        gone.reset();
+        QTRY_COMPARE(backend().count("GET", "/support/config"), 2);
+        QTest::qWait(50);
+        QCOMPARE(answers, QList<bool>{true});
+    }
+
     void idsStayOneSegment()
     {
         backend().on("GET", "/support/:id", FakeResponse::json(detailJson("S")));

@@ -1,6 +1,5 @@
 #include "customer_form_dialog.h"
 
-#include "core/layout/back_chain.h"
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/observability/error_reporter.h"
@@ -13,18 +12,13 @@
 namespace tillora {
 
 CustomerFormState::CustomerFormState(std::optional<Customer> customer, HttpClient &client, QObject *parent)
-    : QObject(parent), m_api(client), m_customer(std::move(customer))
+    : GuardedFormState(QStringLiteral("CustomerFormState"), parent), m_api(client), m_customer(std::move(customer))
 {
     if (m_customer) {
         m_name = m_customer->name;
         m_phone = m_customer->phone.value_or(QString());
         m_address = m_customer->address.value_or(QString());
     }
-}
-
-CustomerFormState::~CustomerFormState()
-{
-    m_gone = true;
 }
 
 QString CustomerFormState::title() const
@@ -69,7 +63,7 @@ bool CustomerFormState::isDirty() const
 
 void CustomerFormState::submit()
 {
-    if (!canSave() || isFinished() || m_gone)
+    if (!canSave() || isFinished() || isGone())
         return;
     runDetached(runSave(), QStringLiteral("CustomerFormState.submit"));
 }
@@ -97,7 +91,7 @@ QCoro::Task<void> CustomerFormState::runSave()
     if (failure)
         ErrorReporter::report(failure, QStringLiteral("CustomerFormState.save"));
     // Closed meanwhile: its outcome is dropped.
-    if (!self || self->m_gone || self->isFinished())
+    if (!self || self->isGone() || self->isFinished())
         co_return;
     if (failure) {
         m_saving = false;
@@ -110,56 +104,9 @@ QCoro::Task<void> CustomerFormState::runSave()
     finish(true);
 }
 
-void CustomerFormState::requestClose()
+void CustomerFormState::answer(const QVariant &result)
 {
-    if (isFinished() || m_gone)
-        return;
-    if (!isDirty()) {
-        finish(std::nullopt);
-        return;
-    }
-    if (m_asking)
-        return;
-    runDetached(askThenClose(), QStringLiteral("CustomerFormState.requestClose"));
-}
-
-void CustomerFormState::dismiss()
-{
-    requestClose();
-}
-
-QCoro::Task<void> CustomerFormState::askThenClose()
-{
-    QPointer<CustomerFormState> self(this);
-    m_asking = true;
-    QCoro::Task<bool> question = showDiscardChangesDialog(m_view ? m_view : QPointer<QObject>(this));
-    const bool discard = co_await std::move(question);
-    if (!self || self->m_gone)
-        co_return;
-    m_asking = false;
-    if (discard)
-        finish(std::nullopt);
-}
-
-void CustomerFormState::viewGone()
-{
-    m_gone = true;
-    if (!isFinished())
-        m_result.complete(std::nullopt);
-}
-
-void CustomerFormState::finish(std::optional<bool> saved)
-{
-    if (isFinished())
-        return;
-    m_result.complete(saved);
-    emit finished();
-}
-
-void CustomerFormState::notify()
-{
-    if (!m_gone)
-        emit changed();
+    m_result.complete(result.isValid() ? std::optional<bool>(result.toBool()) : std::nullopt);
 }
 
 QCoro::Task<std::optional<bool>> showCustomerFormDialog(QObject *context, std::optional<Customer> customer)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/completer.h"
+#include "core/widgets/guarded_form_state.h"
 #include "domain/customer.h"
 #include "features/customers/data/customers_api_service.h"
 
@@ -22,7 +23,7 @@ class HttpClient;
 // started twice. Closing with unsaved input asks first (the discard question); the close button
 // stays usable while a save runs, and a save that ends after the dialog closed shows nothing.
 // The view (CustomerFormDialog.qml) only shows this state and hands presses back.
-class CustomerFormState : public QObject {
+class CustomerFormState : public GuardedFormState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by showCustomerFormDialog.")
@@ -37,7 +38,6 @@ class CustomerFormState : public QObject {
 
 public:
     CustomerFormState(std::optional<Customer> customer, HttpClient &client, QObject *parent = nullptr);
-    ~CustomerFormState() override;
 
     bool isEdit() const { return m_customer.has_value(); }
     QString title() const;
@@ -51,34 +51,20 @@ public:
     // A trimmed name and no save running; also when nothing changed.
     bool canSave() const { return !m_name.trimmed().isEmpty() && !m_saving; }
     // Create: any trimmed field not empty. Edit: a trimmed field differs from the customer's.
-    bool isDirty() const;
+    bool isDirty() const override;
 
     // Save, or the keyboard's save action: nothing for a blank name or while saving.
     Q_INVOKABLE void submit();
-    // The close button and Cancel: asks when dirty, closes without a result on "discard".
-    Q_INVOKABLE void requestClose();
-    // A tap outside, Escape, back: closes at once when clean, else asks as requestClose does.
-    Q_INVOKABLE void dismiss();
-    // The view is gone: late answers are dropped; the result, if none was given, is none.
-    Q_INVOKABLE void viewGone();
-
-    // Where the discard question is asked (the dialog view).
-    void setView(QObject *view) { m_view = view; }
 
     // true after a save; none when closed in any other way.
     Completer<std::optional<bool>> result() const { return m_result; }
-    bool isFinished() const { return m_result.isCompleted(); }
+    bool isFinished() const override { return m_result.isCompleted(); }
 
-signals:
-    void changed();
-    // The view closes itself on this.
-    void finished();
+protected:
+    void answer(const QVariant &result) override;
 
 private:
     QCoro::Task<void> runSave();
-    QCoro::Task<void> askThenClose();
-    void finish(std::optional<bool> saved);
-    void notify();
 
     CustomersApiService m_api;
     std::optional<Customer> m_customer;
@@ -86,9 +72,6 @@ private:
     QString m_phone;
     QString m_address;
     bool m_saving = false;
-    bool m_asking = false;
-    bool m_gone = false;
-    QPointer<QObject> m_view;
     Completer<std::optional<bool>> m_result;
 };
 

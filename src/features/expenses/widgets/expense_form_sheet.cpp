@@ -61,7 +61,7 @@ QString expenseAmountText(double amount)
 }
 
 ExpenseFormState::ExpenseFormState(ExpensesProvider *provider, std::optional<Expense> editing, QObject *parent)
-    : QObject(parent), m_provider(provider), m_editing(std::move(editing))
+    : GuardedFormState(QStringLiteral("ExpenseFormState"), parent), m_provider(provider), m_editing(std::move(editing))
 {
     QDate day = today();
     if (m_editing) {
@@ -79,11 +79,6 @@ ExpenseFormState::ExpenseFormState(ExpensesProvider *provider, std::optional<Exp
         }
     }
     m_expenseDate = ymd(day);
-}
-
-ExpenseFormState::~ExpenseFormState()
-{
-    m_gone = true;
 }
 
 QString ExpenseFormState::zone() const
@@ -174,7 +169,7 @@ bool ExpenseFormState::isDirty() const
 
 void ExpenseFormState::submit()
 {
-    if (m_busy || m_gone || isFinished())
+    if (m_busy || isGone() || isFinished())
         return;
     if (!(amount() > 0)) {
         AppToast::instance().error(tr("expenses.amountRequired"));
@@ -213,7 +208,7 @@ QCoro::Task<void> ExpenseFormState::runSave()
         if (!done)
             outcome.error = tr("expenses.error");
     }
-    if (!self || self->m_gone || self->isFinished())
+    if (!self || self->isGone() || self->isFinished())
         co_return;
     m_busy = false;
     notify();
@@ -227,39 +222,14 @@ QCoro::Task<void> ExpenseFormState::runSave()
     finish(true);
 }
 
-void ExpenseFormState::requestClose()
-{
-    if (isFinished() || m_gone)
-        return;
-    if (!isDirty()) {
-        finish(QVariant());
-        return;
-    }
-    if (!m_asking)
-        runDetached(askThenFinish(QVariant()), QStringLiteral("ExpenseFormState.requestClose"));
-}
-
-void ExpenseFormState::dismiss()
-{
-    requestClose();
-}
-
 void ExpenseFormState::manageCategories()
 {
-    if (isFinished() || m_gone)
-        return;
-    if (!isDirty()) {
-        finish(QStringLiteral("manage"));
-        return;
-    }
-    // What was typed is not given up without asking.
-    if (!m_asking)
-        runDetached(askThenFinish(QStringLiteral("manage")), QStringLiteral("ExpenseFormState.manageCategories"));
+    closeGuarded(QStringLiteral("manage"), QStringLiteral("ExpenseFormState.manageCategories"));
 }
 
 void ExpenseFormState::openCategoryPicker()
 {
-    if (m_gone || isFinished() || m_busy || !m_provider)
+    if (isGone() || isFinished() || m_busy || !m_provider)
         return;
     runDetached(runPicker(), QStringLiteral("ExpenseFormState.openCategoryPicker"));
 }
@@ -267,10 +237,10 @@ void ExpenseFormState::openCategoryPicker()
 QCoro::Task<void> ExpenseFormState::runPicker()
 {
     QPointer<ExpenseFormState> self(this);
-    QObject *context = m_view ? m_view.data() : this;
+    QObject *context = dialogContext();
     QCoro::Task<std::optional<QString>> picker = showCategoryPickerDialog(context, m_provider->categories(), m_categoryId);
     const std::optional<QString> answer = co_await std::move(picker);
-    if (!answer || !self || self->m_gone || self->isFinished())
+    if (!answer || !self || self->isGone() || self->isFinished())
         co_return;
     if (*answer == CategoryPickerState::kManage) {
         manageCategories();
@@ -282,7 +252,7 @@ QCoro::Task<void> ExpenseFormState::runPicker()
     }
     QCoro::Task<std::optional<ExpenseCategory>> edit = showCategoryEditDialog(context, m_provider.data(), std::nullopt);
     const std::optional<ExpenseCategory> created = co_await std::move(edit);
-    if (created && self && !self->m_gone && !self->isFinished())
+    if (created && self && !self->isGone() && !self->isFinished())
         setCategoryId(created->id);
 }
 
@@ -298,40 +268,6 @@ QVariantMap ExpenseFormState::chosenCategory() const
     }
     return {{QStringLiteral("chosen"), false}, {QStringLiteral("name"), tr("expenses.pickCategory")},
             {QStringLiteral("color"), QStringLiteral("slate")}};
-}
-
-QCoro::Task<void> ExpenseFormState::askThenFinish(QVariant answer)
-{
-    QPointer<ExpenseFormState> self(this);
-    m_asking = true;
-    QCoro::Task<bool> question = showDiscardChangesDialog(m_view ? m_view : QPointer<QObject>(this));
-    const bool discard = co_await std::move(question);
-    if (!self || self->m_gone)
-        co_return;
-    m_asking = false;
-    if (discard)
-        finish(answer);
-}
-
-void ExpenseFormState::viewGone()
-{
-    m_gone = true;
-    if (!isFinished())
-        m_result.complete(QVariant());
-}
-
-void ExpenseFormState::finish(QVariant answer)
-{
-    if (isFinished())
-        return;
-    m_result.complete(answer);
-    emit finished();
-}
-
-void ExpenseFormState::notify()
-{
-    if (!m_gone)
-        emit changed();
 }
 
 QCoro::Task<QVariant> showExpenseFormSheet(QObject *context, std::optional<Expense> editing, ExpensesProvider *provider)

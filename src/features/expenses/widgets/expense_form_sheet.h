@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/completer.h"
+#include "core/widgets/guarded_form_state.h"
 #include "domain/expense.h"
 
 #include <QDate>
@@ -34,7 +35,7 @@ QString expenseAmountText(double amount);
 // The add / edit form of one expense: amount, category, day and notes, saved through the
 // screen's ExpensesProvider (an add goes through the outbox when it can: a queued expense is a
 // success, and a retried delivery is recorded once). The view (ExpenseFormSheet.qml) only binds.
-class ExpenseFormState : public QObject {
+class ExpenseFormState : public GuardedFormState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by showExpenseFormSheet.")
@@ -55,7 +56,6 @@ class ExpenseFormState : public QObject {
 
 public:
     ExpenseFormState(ExpensesProvider *provider, std::optional<Expense> editing, QObject *parent = nullptr);
-    ~ExpenseFormState() override;
 
     ExpensesProvider *provider() const { return m_provider; }
     bool isEditing() const { return m_editing.has_value(); }
@@ -76,40 +76,32 @@ public:
     QDate today() const;
     bool busy() const { return m_busy; }
     bool canSave() const { return !m_busy && amount() > 0 && !m_categoryId.isEmpty(); }
-    bool isDirty() const;
+    bool isDirty() const override;
     // The date text sent: the stored text for an unchanged day, the shop's wall clock for
     // today, else "YYYY-MM-DD".
     QString resolveExpenseDate() const;
 
     // Save or the keyboard's save action; nothing while busy.
     Q_INVOKABLE void submit();
-    // The close button: asks when dirty.
-    Q_INVOKABLE void requestClose();
-    // Back, Escape, a tap outside: refused while dirty (the same question), else closes.
-    Q_INVOKABLE void dismiss();
+    // The close button, and back, Escape, a tap outside: the discard question while dirty
+    // (requestClose and dismiss, shared by every guarded form).
     // "Manage categories" from the picker: a dirty form asks before it is given up.
     Q_INVOKABLE void manageCategories();
     // The category field's tap: the picker, then a pick, a new category or the manage choice.
     Q_INVOKABLE void openCategoryPicker();
     // The chosen category's face for the field: { chosen, name, color }.
     Q_INVOKABLE QVariantMap chosenCategory() const;
-    Q_INVOKABLE void viewGone();
-    void setView(QObject *view) { m_view = view; }
 
     // true after a save, "manage", or none (a null QVariant).
     Completer<QVariant> result() const { return m_result; }
-    bool isFinished() const { return m_result.isCompleted(); }
+    bool isFinished() const override { return m_result.isCompleted(); }
 
-signals:
-    void changed();
-    void finished();
+protected:
+    void answer(const QVariant &result) override { m_result.complete(result); }
 
 private:
     QCoro::Task<void> runSave();
-    QCoro::Task<void> askThenFinish(QVariant answer);
     QCoro::Task<void> runPicker();
-    void finish(QVariant answer);
-    void notify();
     QString zone() const;
 
     QPointer<ExpensesProvider> m_provider;
@@ -119,9 +111,6 @@ private:
     QString m_categoryId;
     QString m_expenseDate;
     bool m_busy = false;
-    bool m_asking = false;
-    bool m_gone = false;
-    QPointer<QObject> m_view;
     Completer<QVariant> m_result;
 };
 

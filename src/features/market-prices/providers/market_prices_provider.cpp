@@ -1,13 +1,8 @@
 #include "market_prices_provider.h"
 
-#include "core/db/app_database.h"
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
-#include "core/services/follow_language.h"
 #include "core/utils/detached_task.h"
-
-#include <QCoreApplication>
-#include <QPointer>
+#include "platform/timers.h"
 
 // Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
 // co_await expression twice.
@@ -19,18 +14,6 @@ namespace {
 const QString kCostPrice = QStringLiteral("costPrice");
 const QString kSellingPrice = QStringLiteral("sellingPrice");
 
-// A catalogue refresh; when it merged something and the holder is still there and not
-// disposed, the list is read again. A plain function: its frame keeps what it needs.
-QCoro::Task<void> refreshThenFetch(QPointer<MarketPricesProvider> provider, CachedProducts cached)
-{
-    QCoro::Task<bool> refreshing = cached.refresh();
-    const bool changed = co_await std::move(refreshing);
-    if (!changed || !provider || provider->isDisposed())
-        co_return;
-    QCoro::Task<void> fetching = provider->fetch(false);
-    co_await std::move(fetching);
-}
-
 } // namespace
 
 MarketPricesProvider::MarketPricesProvider(CachedProducts cachedProducts, QObject *parent)
@@ -40,40 +23,9 @@ MarketPricesProvider::MarketPricesProvider(CachedProducts cachedProducts, QObjec
 
 MarketPricesProvider::MarketPricesProvider(CachedProducts cachedProducts, HttpClient &client, TimerFactory &timers,
                                            QObject *parent)
-    : QObject(parent), m_api(client), m_cached(std::move(cachedProducts))
+    : CatalogBoard(std::move(cachedProducts), QStringLiteral("MarketPricesProvider"), parent), m_api(client)
 {
-    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
-    followLanguage(this, [this] {
-        if (!m_error.isEmpty())
-            emit changed();
-    });
-    runDetached(fetch(false), QStringLiteral("MarketPricesProvider.fetch"));
-    runDetached(refreshThenFetch(QPointer<MarketPricesProvider>(this), m_cached),
-                QStringLiteral("MarketPricesProvider.refresh"));
-    m_watch = m_cached.watch(
-        [this] {
-            if (!m_disposed)
-                runDetached(fetch(true), QStringLiteral("MarketPricesProvider.fetch"));
-        },
-        timers);
-}
-
-MarketPricesProvider::~MarketPricesProvider()
-{
-    m_disposed = true;
-    m_watch.cancel();
-}
-
-void MarketPricesProvider::dispose()
-{
-    m_disposed = true;
-    m_watch.cancel();
-}
-
-void MarketPricesProvider::notify()
-{
-    if (!m_disposed)
-        emit changed();
+    start(timers);
 }
 
 // --- reads ---------------------------------------------------------------------------------------
@@ -128,59 +80,19 @@ bool MarketPricesProvider::hasChanges() const
     return false;
 }
 
+CachedProducts::FindOptions MarketPricesProvider::findOptions() const
+{
+    CachedProducts::FindOptions options;
+    options.search = search();
+    options.isLooseGood = true;
+    return options;
+}
+
 // --- writes --------------------------------------------------------------------------------------
 
-QCoro::Task<void> MarketPricesProvider::fetch()
+void MarketPricesProvider::searchChanged()
 {
-    return fetch(false);
-}
-
-QCoro::Task<void> MarketPricesProvider::fetch(bool silent)
-{
-    QPointer<MarketPricesProvider> self(this);
-    // Fetches overlap (search, catalogue change, refresh, save): only the latest one stores
-    // its answer.
-    const int generation = ++m_fetchGeneration;
-    if (!silent) {
-        m_loading = true;
-        notify();
-    }
-    try {
-        CachedProducts::FindOptions options;
-        options.search = m_search;
-        options.isLooseGood = true;
-        options.page = 1;
-        options.limit = kFetchLimit;
-        QCoro::Task<CatalogPage> finding = m_cached.find(std::move(options));
-        CatalogPage page = co_await std::move(finding);
-        if (!self || generation != m_fetchGeneration)
-            co_return;
-        m_products = std::move(page.products);
-        m_error.clear();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("MarketPricesProvider.fetch"));
-        if (!self || generation != m_fetchGeneration)
-            co_return;
-        // With products on show the failure is only reported: they stay.
-        if (m_products.isEmpty())
-            m_error = ShownText::failure(failure, QStringLiteral("common.error"));
-    }
-    m_loading = false;
-    notify();
-}
-
-void MarketPricesProvider::reload()
-{
-    runDetached(fetch(false), QStringLiteral("MarketPricesProvider.fetch"));
-}
-
-void MarketPricesProvider::setSearch(const QString &text)
-{
-    if (text == m_search)
-        return;
-    m_search = text;
-    runDetached(fetch(false), QStringLiteral("MarketPricesProvider.fetch"));
+    runDetached(fetch(false), logName() + QStringLiteral(".fetch"));
 }
 
 void MarketPricesProvider::setChange(const QString &productId, bool isCost, std::optional<double> value)
@@ -193,6 +105,11 @@ void MarketPricesProvider::setChange(const QString &productId, bool isCost, std:
     if (!change.costPrice && !change.sellingPrice)
         m_changes.remove(productId);
     notify();
+}
+
+QCoro::Task<void> MarketPricesProvider::sendBulk(QList<OrderedJson> entries)
+{
+    return m_api.bulkUpdatePrices(std::move(entries));
 }
 
 QCoro::Task<bool> MarketPricesProvider::saveChanges()
@@ -232,52 +149,16 @@ QCoro::Task<bool> MarketPricesProvider::saveChanges()
     if (payload.isEmpty())
         co_return false;
 
-    QPointer<MarketPricesProvider> self(this);
-    m_saving = true;
-    notify();
-    try {
-        QCoro::Task<void> sending = m_api.bulkUpdatePrices(std::move(payload));
-        co_await std::move(sending);
-        if (!self)
-            co_return true;
-        QCoro::Task<void> patching = m_cached.patchFields(std::move(patches));
-        co_await std::move(patching);
-        if (!self)
-            co_return true;
-        QCoro::Task<void> fetching = fetch(false);
-        co_await std::move(fetching);
-        if (!self)
-            co_return true;
-
-        QStringList cleared;
-        for (auto it = sent.constBegin(); it != sent.constEnd(); ++it) {
-            const auto now = m_changes.constFind(it.key());
-            if (now != m_changes.constEnd() && *now == it.value()) {
-                m_changes.remove(it.key());
-                cleared.append(it.key());
-            }
-        }
-        cleared.sort();
-        m_lastCleared = cleared;
-        runDetached(refreshThenFetch(self, m_cached), QStringLiteral("MarketPricesProvider.refresh"));
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("MarketPricesProvider.save"));
-        if (self) {
-            m_saving = false;
-            notify();
-        }
-        co_return false;
-    }
-    m_saving = false;
-    notify();
-    co_return true;
+    std::function<QStringList()> clearSent = [this, sent] { return dropSentDrafts(m_changes, sent); };
+    QCoro::Task<bool> saving = saveEntries(std::move(payload), std::move(patches), std::move(clearSent));
+    const bool saved = co_await std::move(saving);
+    co_return saved;
 }
 
 void MarketPricesProvider::resetForStoreSwitch()
 {
-    m_search.clear();
     m_changes.clear();
-    runDetached(fetch(false), QStringLiteral("MarketPricesProvider.fetch"));
+    resetAndFetch();
 }
 
 } // namespace tillora

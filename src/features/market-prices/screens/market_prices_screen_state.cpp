@@ -1,7 +1,5 @@
 #include "market_prices_screen_state.h"
 
-#include "core/db/app_database.h"
-#include "core/network/api_client.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/sync/offline_services.h"
@@ -9,10 +7,6 @@
 #include "core/utils/money.h"
 #include "core/widgets/app_toast.h"
 #include "features/market-prices/widgets/market_price_rules.h"
-#include "platform/timers.h"
-
-#include <QQuickItem>
-#include <QTimer>
 
 // Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
 // co_await expression twice.
@@ -29,16 +23,9 @@ MarketPricesScreenServices MarketPricesScreenServices::shared()
 MarketPricesScreenServices MarketPricesScreenServices::withDefaults() const
 {
     MarketPricesScreenServices s = *this;
-    if (!s.client)
-        s.client = &ApiClient::client();
-    if (!s.timers)
-        s.timers = &TimerFactory::system();
-    if (!s.language)
-        s.language = [] { return interfaceLanguage(); };
+    s.fillBoardDefaults();
     if (!s.errorToast)
         s.errorToast = [](const QString &message) { AppToast::instance().error(message, QString()); };
-    if (!s.successToast)
-        s.successToast = [](const QString &message) { AppToast::instance().success(message); };
     return s;
 }
 
@@ -48,16 +35,17 @@ MarketPricesScreenState::MarketPricesScreenState(QObject *parent)
 }
 
 MarketPricesScreenState::MarketPricesScreenState(MarketPricesScreenServices services, QObject *parent)
-    : QObject(parent), m_services(services.withDefaults())
+    : BoardScreenState(parent), m_services(services.withDefaults())
 {
     m_provider = std::make_unique<MarketPricesProvider>(m_services.catalogue, *m_services.client, *m_services.timers);
+    attachBoard(m_provider.get());
     connect(m_provider.get(), &MarketPricesProvider::changed, this, &MarketPricesScreenState::rebuild);
     // The provider may have answered inside its constructor, before the connection.
     rebuild();
     // The rows' stock and prices are written in the interface language: a switch writes them again (the typed prices
     // are the user's own and stay).
     followLanguage(this, [this] {
-        if (!m_disposed)
+        if (!isDisposed())
             rebuild();
     });
 }
@@ -65,37 +53,6 @@ MarketPricesScreenState::MarketPricesScreenState(MarketPricesScreenServices serv
 MarketPricesScreenState::~MarketPricesScreenState()
 {
     dispose();
-}
-
-void MarketPricesScreenState::dispose()
-{
-    if (m_disposed)
-        return;
-    m_disposed = true;
-    m_provider->disconnect(this);
-    m_texts.clear();
-    m_provider->dispose();
-}
-
-void MarketPricesScreenState::setView(QObject *view)
-{
-    if (view == m_view)
-        return;
-    m_view = view;
-    emit viewChanged();
-}
-
-bool MarketPricesScreenState::shown() const
-{
-    if (m_disposed || !m_view)
-        return false;
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
-}
-
-QString MarketPricesScreenState::currencySymbolText() const
-{
-    return currencySymbol();
 }
 
 QString MarketPricesScreenState::key(const QString &id, bool isCost)
@@ -151,82 +108,50 @@ void MarketPricesScreenState::rebuild()
         ids.append(p.id);
         byId.insert(p.id, rowView(p));
     }
-    m_rowById = byId;
-    ++m_rowRevision;
-    if (ids != m_rowIds) {
-        m_rowIds = ids;
-        emit rowIdsChanged();
-    }
-    emit rowsChanged();
+    publishRows(ids, byId);
 }
 
 // --- price texts ---------------------------------------------------------------------------------
 
 QString MarketPricesScreenState::priceText(const QString &id, bool isCost) const
 {
-    return m_texts.value(key(id, isCost));
+    return textOf(key(id, isCost));
 }
 
 void MarketPricesScreenState::editPrice(const QString &id, bool isCost, const QString &text)
 {
-    if (m_disposed)
+    if (isDisposed())
         return;
-    const QString k = key(id, isCost);
-    if (m_texts.value(k) != text || !m_texts.contains(k)) {
-        m_texts.insert(k, text);
-        ++m_textRevision;
-        emit textsChanged();
-    }
+    setText(key(id, isCost), text);
     m_provider->setChange(id, isCost, marketTypedPrice(text));
 }
 
 void MarketPricesScreenState::clearInputs()
 {
-    for (auto it = m_texts.begin(); it != m_texts.end(); ++it)
+    for (auto it = texts().begin(); it != texts().end(); ++it)
         it->clear();
-    ++m_textRevision;
-    emit textsChanged();
+    textsEdited();
 }
 
 void MarketPricesScreenState::clearInputsOf(const QStringList &ids)
 {
     for (const QString &id : ids) {
         for (const bool isCost : {true, false}) {
-            const auto it = m_texts.find(key(id, isCost));
-            if (it != m_texts.end())
+            const auto it = texts().find(key(id, isCost));
+            if (it != texts().end())
                 it->clear();
         }
     }
-    ++m_textRevision;
-    emit textsChanged();
+    textsEdited();
 }
 
 // --- actions -------------------------------------------------------------------------------------
 
-void MarketPricesScreenState::setSearch(const QString &text)
+void MarketPricesScreenState::storeSwitched()
 {
-    m_provider->setSearch(text);
-}
-
-QCoro::Task<void> MarketPricesScreenState::refresh()
-{
-    QCoro::Task<void> fetching = m_provider->fetch(false);
-    co_await std::move(fetching);
-}
-
-void MarketPricesScreenState::storeGenerationSeen(int generation)
-{
-    if (generation == m_storeGenerationSeen)
-        return;
-    m_storeGenerationSeen = generation;
-    // After the frame, and only while the screen is still shown.
-    QTimer::singleShot(0, this, [this] {
-        if (!shown())
-            return;
-        clearInputs();
-        m_provider->resetForStoreSwitch();
-        emit searchReset();
-    });
+    clearInputs();
+    m_provider->resetForStoreSwitch();
+    emit searchReset();
 }
 
 void MarketPricesScreenState::save()

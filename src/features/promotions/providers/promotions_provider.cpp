@@ -1,14 +1,9 @@
 #include "promotions_provider.h"
 
-#include "core/db/app_database.h"
-#include "core//network/api_client.h"
-#include "core/observability/error_reporter.h"
-#include "core/services/follow_language.h"
-#include "core/utils/detached_task.h"
+#include "core/network/api_client.h"
 #include "core/utils/promo_rules.h"
 
-#include <QCoreApplication>
-#include <QPointer>
+#include "platform/timers.h"
 
 #include <cmath>
 
@@ -18,18 +13,6 @@
 namespace tillora {
 
 namespace {
-
-// A catalogue refresh; when it merged something and the holder is still there and not
-// disposed, the list is read again. A plain function: its frame keeps what it needs.
-QCoro::Task<void> refreshThenFetch(QPointer<PromotionsProvider> provider, CachedProducts cached)
-{
-    QCoro::Task<bool> refreshing = cached.refresh();
-    const bool changed = co_await std::move(refreshing);
-    if (!changed || !provider || provider->isDisposed())
-        co_return;
-    QCoro::Task<void> fetching = provider->fetch(false);
-    co_await std::move(fetching);
-}
 
 bool contains(const Product &product, const QString &query)
 {
@@ -53,40 +36,9 @@ PromotionsProvider::PromotionsProvider(CachedProducts cachedProducts, QObject *p
 
 PromotionsProvider::PromotionsProvider(CachedProducts cachedProducts, HttpClient &client, TimerFactory &timers,
                                        QObject *parent)
-    : QObject(parent), m_api(client), m_cached(std::move(cachedProducts))
+    : CatalogBoard(std::move(cachedProducts), QStringLiteral("PromotionsProvider"), parent), m_api(client)
 {
-    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
-    followLanguage(this, [this] {
-        if (!m_error.isEmpty())
-            emit changed();
-    });
-    runDetached(fetch(false), QStringLiteral("PromotionsProvider.fetch"));
-    runDetached(refreshThenFetch(QPointer<PromotionsProvider>(this), m_cached),
-                QStringLiteral("PromotionsProvider.refresh"));
-    m_watch = m_cached.watch(
-        [this] {
-            if (!m_disposed)
-                runDetached(fetch(true), QStringLiteral("PromotionsProvider.fetch"));
-        },
-        timers);
-}
-
-PromotionsProvider::~PromotionsProvider()
-{
-    m_disposed = true;
-    m_watch.cancel();
-}
-
-void PromotionsProvider::dispose()
-{
-    m_disposed = true;
-    m_watch.cancel();
-}
-
-void PromotionsProvider::notify()
-{
-    if (!m_disposed)
-        emit changed();
+    start(timers);
 }
 
 // --- reads ---------------------------------------------------------------------------------------
@@ -108,7 +60,7 @@ QList<Product> PromotionsProvider::rows() const
 
 QList<Product> PromotionsProvider::visibleRows() const
 {
-    const QString query = m_search.trimmed().toLower();
+    const QString query = search().trimmed().toLower();
     QList<Product> all = rows();
     if (query.isEmpty())
         return all;
@@ -233,56 +185,16 @@ QList<OrderedJson> PromotionsProvider::pendingEntries() const
 
 // --- writes --------------------------------------------------------------------------------------
 
-QCoro::Task<void> PromotionsProvider::fetch()
+CachedProducts::FindOptions PromotionsProvider::findOptions() const
 {
-    return fetch(false);
+    CachedProducts::FindOptions options;
+    options.hasPromo = true;
+    return options;
 }
 
-QCoro::Task<void> PromotionsProvider::fetch(bool silent)
+QCoro::Task<void> PromotionsProvider::sendBulk(QList<OrderedJson> entries)
 {
-    QPointer<PromotionsProvider> self(this);
-    // Fetches overlap (search, catalogue change, store switch, save): only the latest one
-    // stores its answer.
-    const int generation = ++m_fetchGeneration;
-    if (!silent) {
-        m_loading = true;
-        notify();
-    }
-    try {
-        CachedProducts::FindOptions options;
-        options.hasPromo = true;
-        options.page = 1;
-        options.limit = kFetchLimit;
-        QCoro::Task<CatalogPage> finding = m_cached.find(std::move(options));
-        CatalogPage page = co_await std::move(finding);
-        if (!self || generation != m_fetchGeneration)
-            co_return;
-        m_fetched = std::move(page.products);
-        m_error.clear();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("PromotionsProvider.fetch"));
-        if (!self || generation != m_fetchGeneration)
-            co_return;
-        // With rows on show the failure is only reported: they stay, and so does the text.
-        if (rows().isEmpty())
-            m_error = ShownText::failure(failure, QStringLiteral("common.error"));
-    }
-    m_loading = false;
-    notify();
-}
-
-void PromotionsProvider::reload()
-{
-    runDetached(fetch(false), QStringLiteral("PromotionsProvider.fetch"));
-}
-
-void PromotionsProvider::setSearch(const QString &text)
-{
-    if (text == m_search)
-        return;
-    m_search = text;
-    notify();
+    return m_api.bulkUpdatePrices(std::move(entries));
 }
 
 PromoDraft &PromotionsProvider::draftFor(const QString &id)
@@ -367,74 +279,40 @@ QCoro::Task<PromoSaveResult> PromotionsProvider::save()
     const QHash<QString, PromoDraft> draftsAtStart = m_drafts;
     const QSet<QString> removedAtStart = m_removed;
 
-    QPointer<PromotionsProvider> self(this);
-    m_saving = true;
-    notify();
-    try {
-        QHash<QString, OrderedJson> patches;
-        for (const OrderedJson &entry : std::as_const(entries)) {
-            patches.insert(entry.value(QStringLiteral("id")).toJsonValue().toString(),
-                           OrderedJson::object({{QStringLiteral("promoPrice"), entry.value(QStringLiteral("promoPrice"))},
-                                                {QStringLiteral("promoStartsAt"),
-                                                 entry.value(QStringLiteral("promoStartsAt"))},
-                                                {QStringLiteral("promoEndsAt"),
-                                                 entry.value(QStringLiteral("promoEndsAt"))}}));
-        }
-        QCoro::Task<void> sending = m_api.bulkUpdatePrices(std::move(entries));
-        co_await std::move(sending);
-        if (!self)
-            co_return PromoSaveResult::Saved;
-        QCoro::Task<void> patching = m_cached.patchFields(std::move(patches));
-        co_await std::move(patching);
-        if (!self)
-            co_return PromoSaveResult::Saved;
-        QCoro::Task<void> fetching = fetch(false);
-        co_await std::move(fetching);
-        if (!self)
-            co_return PromoSaveResult::Saved;
-
-        QSet<QString> cleared;
-        for (auto it = draftsAtStart.constBegin(); it != draftsAtStart.constEnd(); ++it) {
-            const auto now = m_drafts.constFind(it.key());
-            if (now != m_drafts.constEnd() && *now == it.value()) {
-                m_drafts.remove(it.key());
-                cleared.insert(it.key());
-            }
-        }
+    QHash<QString, OrderedJson> patches;
+    for (const OrderedJson &entry : std::as_const(entries)) {
+        patches.insert(entry.value(QStringLiteral("id")).toJsonValue().toString(),
+                       OrderedJson::object({{QStringLiteral("promoPrice"), entry.value(QStringLiteral("promoPrice"))},
+                                            {QStringLiteral("promoStartsAt"), entry.value(QStringLiteral("promoStartsAt"))},
+                                            {QStringLiteral("promoEndsAt"), entry.value(QStringLiteral("promoEndsAt"))}}));
+    }
+    std::function<QStringList()> clearSent = [this, addedAtStart, draftsAtStart, removedAtStart] {
+        QStringList cleared = dropSentDrafts(m_drafts, draftsAtStart);
         // An added product goes with its draft: one typed during the save keeps both.
         m_added.removeIf([&](const Product &p) {
             if (!addedAtStart.contains(p.id) || m_drafts.contains(p.id))
                 return false;
-            cleared.insert(p.id);
+            if (!cleared.contains(p.id))
+                cleared.append(p.id);
             return true;
         });
         for (const QString &id : removedAtStart) {
-            if (m_removed.remove(id))
-                cleared.insert(id);
+            if (m_removed.remove(id) && !cleared.contains(id))
+                cleared.append(id);
         }
-        m_lastCleared = QStringList(cleared.begin(), cleared.end());
-        m_lastCleared.sort();
-        runDetached(refreshThenFetch(self, m_cached), QStringLiteral("PromotionsProvider.refresh"));
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("PromotionsProvider.save"));
-        if (self) {
-            m_saving = false;
-            notify();
-        }
-        co_return PromoSaveResult::Failed;
-    }
-    m_saving = false;
-    notify();
-    co_return PromoSaveResult::Saved;
+        return cleared;
+    };
+    QCoro::Task<bool> saving = saveEntries(std::move(entries), std::move(patches), std::move(clearSent));
+    const bool saved = co_await std::move(saving);
+    co_return saved ? PromoSaveResult::Saved : PromoSaveResult::Failed;
 }
 
 void PromotionsProvider::resetForStoreSwitch()
 {
-    m_search.clear();
     m_added.clear();
     m_drafts.clear();
     m_removed.clear();
-    runDetached(fetch(false), QStringLiteral("PromotionsProvider.fetch"));
+    resetAndFetch();
 }
 
 } // namespace tillora

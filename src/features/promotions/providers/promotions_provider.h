@@ -1,20 +1,15 @@
 #pragma once
 
-#include "core/network/shown_text.h"
-#include "core/offline/cached_products.h"
+#include "core/offline/catalog_board.h"
 #include "domain/date_time.h"
 #include "domain/json_writer.h"
 #include "domain/product.h"
 #include "features/products/data/products_api_service.h"
-#include "platform/timers.h"
 
 #include <QHash>
 #include <QList>
-#include <QObject>
 #include <QSet>
 #include <QString>
-#include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
 
@@ -23,6 +18,7 @@
 namespace tillora {
 
 class HttpClient;
+class TimerFactory;
 enum class PromoStatus;
 
 // The owner's unsaved edit of one product's promotion. The flags tell an edit from a value
@@ -48,30 +44,22 @@ enum class PromoSaveResult { Saved, Nothing, MissingPrice, InvalidPrice, Failed 
 //
 // Promotion windows are whole shop days held as UTC-flagged wall-clock values (a start at
 // 00:00:00.000, an end at 23:59:59.999) and are compared with DateTime ==, never converted.
-class PromotionsProvider : public QObject {
+class PromotionsProvider : public CatalogBoard {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The promotions screen creates its state.")
-    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
-    Q_PROPERTY(bool isSaving READ isSaving NOTIFY changed)
-    Q_PROPERTY(bool hasChanges READ hasChanges NOTIFY changed)
-    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
-    Q_PROPERTY(QString error READ errorText NOTIFY changed)
 
 public:
-    static constexpr int kFetchLimit = 100;
-
     // On the shared HTTP client and the system timers; starts loading at once.
     explicit PromotionsProvider(CachedProducts cachedProducts, QObject *parent = nullptr);
     // timers: where the catalogue watch's delay runs (tests fire it by hand).
     PromotionsProvider(CachedProducts cachedProducts, HttpClient &client, TimerFactory &timers,
                        QObject *parent = nullptr);
-    ~PromotionsProvider() override;
 
     // Reads, computed at every call.
     QList<Product> rows() const;
     QList<Product> visibleRows() const;
-    bool hasChanges() const;
+    bool hasChanges() const override;
     std::optional<double> priceValue(const Product &product) const;
     std::optional<DateTime> startsAtValue(const Product &product) const;
     std::optional<DateTime> endsAtValue(const Product &product) const;
@@ -84,21 +72,10 @@ public:
     std::optional<Product> rowById(const QString &id) const;
     bool isRow(const QString &id) const { return rowById(id).has_value(); }
 
-    bool isLoading() const { return m_loading; }
-    bool isSaving() const { return m_saving; }
-    const QString &search() const { return m_search; }
-    std::optional<QString> error() const { return m_error.optionalText(); }
-    bool isDisposed() const { return m_disposed; }
     std::optional<PromoDraft> draftOf(const QString &id) const;
     const QSet<QString> &removedIds() const { return m_removed; }
-    // The ids whose added product, draft or removal mark the last successful save cleared.
-    const QStringList &lastSaveCleared() const { return m_lastCleared; }
 
-    // Writes.
-    QCoro::Task<void> fetch();
-    QCoro::Task<void> fetch(bool silent);
-    Q_INVOKABLE void reload();
-    void setSearch(const QString &text);
+    // Writes. The search filters the rows on hand (no fetch).
     void setPrice(const QString &id, std::optional<double> price);
     void setSchedule(const QString &id, std::optional<DateTime> start, std::optional<DateTime> end);
     bool addProduct(const Product &product);
@@ -107,35 +84,24 @@ public:
     Q_INVOKABLE void restoreRow(const QString &id);
     QCoro::Task<PromoSaveResult> save();
     Q_INVOKABLE void resetForStoreSwitch();
-    // No more notifications, no catalogue watch; late work only writes fields.
-    Q_INVOKABLE void dispose();
 
     // The bulk entries a save would send now, in row order (tests and the save).
     QList<OrderedJson> pendingEntries() const;
 
-signals:
-    void changed();
+protected:
+    CachedProducts::FindOptions findOptions() const override;
+    void takeFetched(QList<Product> products) override { m_fetched = std::move(products); }
+    bool isEmpty() const override { return rows().isEmpty(); }
+    QCoro::Task<void> sendBulk(QList<OrderedJson> entries) override;
 
 private:
     PromoDraft &draftFor(const QString &id);
-    void notify();
-    void fetchAfterRefresh();
-    QString errorText() const { return m_error.text(); }
 
     ProductsApiService m_api;
-    CachedProducts m_cached;
     QList<Product> m_fetched;
     QList<Product> m_added;
     QHash<QString, PromoDraft> m_drafts;
     QSet<QString> m_removed;
-    bool m_loading = true;
-    bool m_saving = false;
-    QString m_search;
-    bool m_disposed = false;
-    ShownText m_error;
-    int m_fetchGeneration = 0;
-    QStringList m_lastCleared;
-    CatalogWatch m_watch;
 };
 
 } // namespace tillora

@@ -2,8 +2,6 @@
 
 #include "promo_row_rules.h"
 
-#include "core/db/app_database.h"
-#include "core//network/api_client.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/follow_language.h"
@@ -17,10 +15,6 @@
 #include "core/widgets/app_toast.h"
 #include "features/products/widgets/price_margin.h"
 #include "features/promotions/widgets/promo_picker.h"
-#include "platform/timers.h"
-
-#include <QQuickItem>
-#include <QTimer>
 
 // Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
 // co_await expression twice.
@@ -70,21 +64,14 @@ PromotionsScreenServices PromotionsScreenServices::shared()
 PromotionsScreenServices PromotionsScreenServices::withDefaults() const
 {
     PromotionsScreenServices s = *this;
-    if (!s.client)
-        s.client = &ApiClient::client();
-    if (!s.timers)
-        s.timers = &TimerFactory::system();
+    s.fillBoardDefaults();
     if (!s.shopZone)
         s.shopZone = [] {
             const AuthProvider *auth = AuthProvider::shared();
             return shopTimeZone(auth ? auth->user() : std::optional<UserInfo>());
         };
-    if (!s.language)
-        s.language = [] { return interfaceLanguage(); };
     if (!s.errorToast)
         s.errorToast = [](const QString &message, const QString &id) { AppToast::instance().error(message, id); };
-    if (!s.successToast)
-        s.successToast = [](const QString &message) { AppToast::instance().success(message); };
     if (!s.play)
         s.play = [](const QString &sound) { runDetached(AppAudio::play(sound), QStringLiteral("AppAudio.play")); };
     if (!s.pickProducts)
@@ -105,9 +92,10 @@ PromotionsScreenState::PromotionsScreenState(QObject *parent)
 }
 
 PromotionsScreenState::PromotionsScreenState(PromotionsScreenServices services, QObject *parent)
-    : QObject(parent), m_services(services.withDefaults())
+    : BoardScreenState(parent), m_services(services.withDefaults())
 {
     m_provider = std::make_unique<PromotionsProvider>(m_services.catalogue, *m_services.client, *m_services.timers);
+    attachBoard(m_provider.get());
     connect(m_provider.get(), &PromotionsProvider::changed, this, &PromotionsScreenState::followCatalog);
 
     WedgeScannerMixin::Host host;
@@ -122,7 +110,7 @@ PromotionsScreenState::PromotionsScreenState(PromotionsScreenServices services, 
     // The rows' stats, schedules and the scan list are written in the interface language: a switch writes them again
     // (the typed prices are the user's own and stay).
     followLanguage(this, [this] {
-        if (m_disposed)
+        if (isDisposed())
             return;
         rebuild();
         emit scanItemsChanged();
@@ -134,36 +122,9 @@ PromotionsScreenState::~PromotionsScreenState()
     dispose();
 }
 
-void PromotionsScreenState::dispose()
+void PromotionsScreenState::disposing()
 {
-    if (m_disposed)
-        return;
-    m_disposed = true;
     m_wedge->stopWedgeScanner();
-    m_provider->disconnect(this);
-    m_texts.clear();
-    m_provider->dispose();
-}
-
-void PromotionsScreenState::setView(QObject *view)
-{
-    if (view == m_view)
-        return;
-    m_view = view;
-    emit viewChanged();
-}
-
-bool PromotionsScreenState::shown() const
-{
-    if (m_disposed || !m_view)
-        return false;
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
-}
-
-QString PromotionsScreenState::currencySymbolText() const
-{
-    return currencySymbol();
 }
 
 DateTime PromotionsScreenState::shopNow() const
@@ -266,13 +227,7 @@ void PromotionsScreenState::rebuild()
         byId.insert(p.id, row);
     }
     m_rows = rows;
-    m_rowById = byId;
-    ++m_rowRevision;
-    if (ids != m_rowIds) {
-        m_rowIds = ids;
-        emit rowIdsChanged();
-    }
-    emit rowsChanged();
+    publishRows(ids, byId);
     emit scanItemsChanged();
 }
 
@@ -301,31 +256,20 @@ QVariantList PromotionsScreenState::scanItems() const
 
 // --- price texts ---------------------------------------------------------------------------------
 
-void PromotionsScreenState::setText(const QString &id, const QString &text)
-{
-    const auto it = m_texts.constFind(id);
-    if (it != m_texts.constEnd() && *it == text)
-        return;
-    m_texts.insert(id, text);
-    ++m_textRevision;
-    emit textsChanged();
-}
-
 QString PromotionsScreenState::priceText(const QString &id)
 {
-    const auto it = m_texts.constFind(id);
-    if (it != m_texts.constEnd())
-        return *it;
+    if (BoardScreenState::hasText(id))
+        return textOf(id);
     // Seeded from the saved price, not the draft.
     const std::optional<Product> p = m_provider->rowById(id);
     const QString seed = p ? promoSeedText(p->promoPrice) : QString();
-    m_texts.insert(id, seed);
+    seedText(id, seed);
     return seed;
 }
 
 void PromotionsScreenState::editPrice(const QString &id, const QString &text)
 {
-    if (m_disposed)
+    if (isDisposed())
         return;
     setText(id, text);
     m_provider->setPrice(id, promoTypedPrice(text));
@@ -334,7 +278,8 @@ void PromotionsScreenState::editPrice(const QString &id, const QString &text)
 void PromotionsScreenState::followCatalog()
 {
     // Fields nobody typed in follow the saved price; typed ones keep their text.
-    for (auto it = m_texts.begin(); it != m_texts.end(); ++it) {
+    bool edited = false;
+    for (auto it = texts().begin(); it != texts().end(); ++it) {
         const std::optional<Product> p = m_provider->rowById(it.key());
         if (!p || m_provider->isCleared(*p))
             continue;
@@ -344,26 +289,23 @@ void PromotionsScreenState::followCatalog()
         const QString seed = promoSeedText(p->promoPrice);
         if (*it != seed) {
             *it = seed;
-            ++m_textRevision;
+            edited = true;
         }
     }
-    emit textsChanged();
+    if (edited)
+        textsEdited();
+    else
+        emit textsChanged();
     rebuild();
 }
 
 void PromotionsScreenState::resetInputs()
 {
-    m_texts.clear();
-    ++m_textRevision;
-    emit textsChanged();
+    texts().clear();
+    textsEdited();
 }
 
 // --- actions -------------------------------------------------------------------------------------
-
-void PromotionsScreenState::setSearch(const QString &text)
-{
-    m_provider->setSearch(text);
-}
 
 void PromotionsScreenState::setScannerOpen(bool open)
 {
@@ -383,24 +325,10 @@ void PromotionsScreenState::restoreRow(const QString &id)
     m_provider->restoreRow(id);
 }
 
-QCoro::Task<void> PromotionsScreenState::refresh()
+void PromotionsScreenState::storeSwitched()
 {
-    QCoro::Task<void> fetching = m_provider->fetch(false);
-    co_await std::move(fetching);
-}
-
-void PromotionsScreenState::storeGenerationSeen(int generation)
-{
-    if (generation == m_storeGenerationSeen)
-        return;
-    m_storeGenerationSeen = generation;
-    // After the frame, and only while the screen is still shown.
-    QTimer::singleShot(0, this, [this] {
-        if (!shown())
-            return;
-        resetInputs();
-        m_provider->resetForStoreSwitch();
-    });
+    resetInputs();
+    m_provider->resetForStoreSwitch();
 }
 
 void PromotionsScreenState::onWedgeScan(const QString &code)
@@ -451,7 +379,7 @@ QCoro::Task<void> PromotionsScreenState::handleAdd()
     const QList<Product> all = m_provider->rows();
     for (const Product &p : all)
         ids.append(p.id);
-    QObject *context = m_view ? m_view.data() : this;
+    QObject *context = view() ? view() : this;
     QCoro::Task<std::optional<QList<Product>>> picking = m_services.pickProducts(context, std::move(ids));
     const std::optional<QList<Product>> chosen = co_await std::move(picking);
     if (!self || !chosen || !shown())
@@ -472,7 +400,7 @@ QCoro::Task<void> PromotionsScreenState::handleSchedule(QString id)
     const std::optional<Product> p = m_provider->rowById(id);
     if (!p)
         co_return;
-    QObject *context = m_view ? m_view.data() : this;
+    QObject *context = view() ? view() : this;
     QCoro::Task<std::optional<PromoSchedule>> asking =
         m_services.editSchedule(context, p->name, promoDayOf(m_provider->startsAtValue(*p)),
                                 promoDayOf(m_provider->endsAtValue(*p)), shopNow());
@@ -506,9 +434,8 @@ QCoro::Task<void> PromotionsScreenState::handleSave()
         // Only the fields the save cleared: one typed while it ran keeps its text.
         const QStringList cleared = m_provider->lastSaveCleared();
         for (const QString &id : cleared)
-            m_texts.remove(id);
-        ++m_textRevision;
-        emit textsChanged();
+            texts().remove(id);
+        textsEdited();
         break;
     }
     case PromoSaveResult::Nothing:

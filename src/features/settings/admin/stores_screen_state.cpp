@@ -179,10 +179,8 @@ QCoro::Task<void> SettingsStoresScreenState::runOpenForm(std::optional<StoreData
 
 StoreFormState::StoreFormState(HttpClient &client, AuthProvider *session, std::optional<StoreData> store,
                                QObject *parent)
-    : QObject(parent), m_client(client), m_session(session), m_store(std::move(store))
+    : DialogFormState(parent), m_client(client), m_session(session), m_store(std::move(store))
 {
-    // Its texts (a shown error among them) are written when read: a switch has the dialog read them again.
-    followLanguage(this, &StoreFormState::changed);
     if (m_store) {
         m_name = m_store->name;
         m_address = m_store->address.value_or(QString());
@@ -255,22 +253,20 @@ void StoreFormState::submit()
 
 QCoro::Task<void> StoreFormState::runSubmit()
 {
-    if (m_busy)
+    if (!beginSubmit())
         co_return;
-    m_error.clear();
     const QString name = m_name.trimmed();
     if (name.isEmpty()) {
-        m_error = ShownText::key(QStringLiteral("auth.storeNameRequired"));
-        emit changed();
+        refuse(QStringLiteral("auth.storeNameRequired"));
         co_return;
     }
-    m_busy = true;
-    emit changed();
+    markBusy();
 
     QPointer<StoreFormState> self(this);
     AdminApiService api(m_client);
     const std::optional<QString> address = givenOrNone(m_address);
     const std::optional<QString> phone = givenOrNone(m_phone);
+    std::exception_ptr failure;
     try {
         if (m_store) {
             const std::optional<bool> quickSale = signedInOwner() ? std::optional<bool>(m_quickSale) : std::nullopt;
@@ -281,12 +277,10 @@ QCoro::Task<void> StoreFormState::runSubmit()
             co_await std::move(saving);
         }
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("StoreFormDialog.submit"));
-        if (!self || !self->shown())
-            co_return;
-        self->m_busy = false;
-        self->m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.failed"));
-        emit self->changed();
+        failure = std::current_exception();
+    }
+    if (failure) {
+        submitFailed(self.data(), failure, QStringLiteral("StoreFormDialog.submit"));
         co_return;
     }
     if (!self || !self->shown())
@@ -295,12 +289,6 @@ QCoro::Task<void> StoreFormState::runSubmit()
     // answer "no save" first.
     self->m_closed.complete(true);
     emit self->finished();
-}
-
-void StoreFormState::viewGone()
-{
-    m_viewGone = true;
-    m_closed.complete(false);
 }
 
 QCoro::Task<bool> showStoreFormDialog(QObject *context, std::optional<StoreData> store)

@@ -2,6 +2,7 @@
 
 #include "core/network/shown_text.h"
 #include "core/network/completer.h"
+#include "core/widgets/dialog_form_state.h"
 #include "core/widgets/refresh.h"
 #include "domain/admin.h"
 
@@ -103,7 +104,7 @@ private:
 // The store form: a new store (none) or the one being edited. Status and quick sale are offered only when editing,
 // quick sale only to an owner. A tap outside, back or Escape closes it at any time, also during a save; an answer
 // that comes after that touches nothing.
-class StoreFormState : public QObject {
+class StoreFormState : public DialogFormState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by showStoreFormDialog.")
@@ -117,8 +118,6 @@ class StoreFormState : public QObject {
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY changed)
     Q_PROPERTY(bool isActive READ isActive WRITE setActive NOTIFY changed)
     Q_PROPERTY(bool quickSaleEnabled READ quickSaleEnabled WRITE setQuickSaleEnabled NOTIFY changed)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
 public:
     StoreFormState(HttpClient &client, AuthProvider *session, std::optional<StoreData> store,
@@ -140,23 +139,16 @@ public:
     Q_INVOKABLE void setActive(bool active);
     bool quickSaleEnabled() const { return m_quickSale; }
     Q_INVOKABLE void setQuickSaleEnabled(bool enabled);
-    QString error() const { return m_error.text(); }
-    bool busy() const { return m_busy; }
 
     Q_INVOKABLE void submit();
     QCoro::Task<void> runSubmit();
-    // The view has closed in any way: what is still under way touches nothing of it.
-    Q_INVOKABLE void viewGone();
     // True after a save closed the form; false when it closed without one.
     Completer<bool> closed() const { return m_closed; }
 
-signals:
-    void changed();
-    // The form saved and closes.
-    void finished();
+protected:
+    void closedWithoutResult() override { m_closed.complete(false); }
 
 private:
-    bool shown() const { return !m_viewGone; }
     bool signedInOwner() const;
 
     HttpClient &m_client;
@@ -167,9 +159,6 @@ private:
     QString m_phone;
     bool m_isActive = true;
     bool m_quickSale = true;
-    ShownText m_error;
-    bool m_busy = false;
-    bool m_viewGone = false;
     Completer<bool> m_closed;
 };
 

@@ -333,10 +333,8 @@ QCoro::Task<void> SettingsUsersScreenState::runDelete(UserData member)
 // --- InviteStaffDialogState ----------------------------------------------------------------------------------------
 
 InviteStaffDialogState::InviteStaffDialogState(HttpClient &client, QList<StoreData> stores, QObject *parent)
-    : QObject(parent), m_client(client), m_stores(std::move(stores))
+    : DialogFormState(parent), m_client(client), m_stores(std::move(stores))
 {
-    // Its texts (a shown error among them) are written when read: a switch has the dialog read them again.
-    followLanguage(this, &InviteStaffDialogState::changed);
 }
 
 void InviteStaffDialogState::setEmail(const QString &email)
@@ -412,40 +410,35 @@ void InviteStaffDialogState::submit()
 
 QCoro::Task<void> InviteStaffDialogState::runSubmit()
 {
-    if (m_busy)
+    if (!beginSubmit())
         co_return;
-    m_error.clear();
     QString store = m_storeId;
     if (store.isEmpty() && m_stores.size() == 1)
         store = m_stores.first().id;
     const QString email = m_email.trimmed();
     if (email.isEmpty() || store.isEmpty()) {
-        m_error = ShownText::key(QStringLiteral("staff.allFieldsRequired"));
-        emit changed();
+        refuse(QStringLiteral("staff.allFieldsRequired"));
         co_return;
     }
     if (m_roles.isEmpty()) {
-        m_error = ShownText::key(QStringLiteral("staff.selectRole"));
-        emit changed();
+        refuse(QStringLiteral("staff.selectRole"));
         co_return;
     }
-    m_busy = true;
-    emit changed();
+    markBusy();
 
     QPointer<InviteStaffDialogState> self(this);
     AdminApiService api(m_client);
     const QStringList roles = m_roles;
     std::optional<InvitationData> created;
+    std::exception_ptr failure;
     try {
         QCoro::Task<InvitationData> sending = api.createInvitation(email, roles, store);
         created = co_await std::move(sending);
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("InviteStaffDialog.submit"));
-        if (!self || !self->shown())
-            co_return;
-        self->m_busy = false;
-        self->m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.failed"));
-        emit self->changed();
+        failure = std::current_exception();
+    }
+    if (failure) {
+        submitFailed(self.data(), failure, QStringLiteral("InviteStaffDialog.submit"));
         co_return;
     }
     if (!self || !self->shown())
@@ -453,12 +446,6 @@ QCoro::Task<void> InviteStaffDialogState::runSubmit()
     // Busy stays: the dialog is on its way out, and answers before it closes.
     self->m_closed.complete(created);
     emit self->finished();
-}
-
-void InviteStaffDialogState::viewGone()
-{
-    m_viewGone = true;
-    m_closed.complete(std::nullopt);
 }
 
 QCoro::Task<std::optional<InvitationData>> showInviteStaffDialog(QObject *context, QList<StoreData> stores)

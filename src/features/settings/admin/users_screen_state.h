@@ -3,6 +3,7 @@
 #include "core/network/shown_text.h"
 #include "core/network/completer.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/dialog_form_state.h"
 #include "core/widgets/refresh.h"
 #include "domain/admin.h"
 #include "domain/invitation.h"
@@ -120,7 +121,7 @@ private:
 
 // The invitation dialog: an e-mail, one or more roles (cashier preset) and exactly one store. With a single store that
 // store is chosen until another choice is made. A tap outside, back or Escape closes it at any time.
-class InviteStaffDialogState : public QObject {
+class InviteStaffDialogState : public DialogFormState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by showInviteStaffDialog.")
@@ -134,8 +135,6 @@ class InviteStaffDialogState : public QObject {
     // The store the drop-down shows.
     Q_PROPERTY(QString shownStoreId READ shownStoreId NOTIFY changed)
     Q_PROPERTY(int shownStoreIndex READ shownStoreIndex NOTIFY changed)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
 public:
     static inline const QStringList kRoles{QStringLiteral("CASHIER"), QStringLiteral("STOCK_MANAGER"),
@@ -152,32 +151,23 @@ public:
     // The chosen store; else the only store when there is exactly one; else "".
     QString shownStoreId() const;
     int shownStoreIndex() const;
-    QString error() const { return m_error.text(); }
-    bool busy() const { return m_busy; }
 
     Q_INVOKABLE void toggleRole(const QString &role, bool selected);
     Q_INVOKABLE void setStore(const QString &storeId);
     Q_INVOKABLE void submit();
     QCoro::Task<void> runSubmit();
-    Q_INVOKABLE void viewGone();
     // The created invitation; none when the dialog closed without sending.
     Completer<std::optional<InvitationData>> closed() const { return m_closed; }
 
-signals:
-    void changed();
-    void finished();
+protected:
+    void closedWithoutResult() override { m_closed.complete(std::nullopt); }
 
 private:
-    bool shown() const { return !m_viewGone; }
-
     HttpClient &m_client;
     QList<StoreData> m_stores;
     QString m_email;
     QStringList m_roles{QStringLiteral("CASHIER")};
     QString m_storeId;
-    ShownText m_error;
-    bool m_busy = false;
-    bool m_viewGone = false;
     Completer<std::optional<InvitationData>> m_closed;
 };
 

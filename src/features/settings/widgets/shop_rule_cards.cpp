@@ -81,6 +81,31 @@ void ShopRuleCardState::setSaving(bool saving)
     emit changed();
 }
 
+QString ShopRuleCardState::reportFailure(std::exception_ptr failure, const QString &context, const char *failedKey)
+{
+    ErrorReporter::report(failure, context);
+    return writeErrorMessage(failure, translated(failedKey));
+}
+
+void ShopRuleCardState::loadEnded()
+{
+    setLoading(false);
+    emit changed();
+}
+
+void ShopRuleCardState::saveFailed(const QString &failure)
+{
+    setSaving(false);
+    AppToast::instance().error(failure);
+}
+
+void ShopRuleCardState::saveEnded(const char *savedKey)
+{
+    setSaving(false);
+    emit changed();
+    AppToast::instance().success(translated(savedKey));
+}
+
 // --- TaxCardState ---------------------------------------------------------------------------------------------------
 
 TaxCardState::TaxCardState(QObject *parent) : ShopRuleCardState(parent)
@@ -179,13 +204,10 @@ QCoro::Task<void> TaxCardState::runLoad()
 {
     QPointer<TaxCardState> self(this);
     UserSettingsApiService api = service();
-    std::optional<ShopTaxSettings> answer;
-    try {
-        QCoro::Task<ShopTaxSettings> reading = api.getTaxSettings();
-        answer = co_await std::move(reading);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("TaxCard.load"));
-    }
+    QCoro::Task<CardAnswer<ShopTaxSettings>> reading =
+        answerOf(api.getTaxSettings(), QStringLiteral("TaxCard.load"), "settings.tax.failed");
+    const CardAnswer<ShopTaxSettings> answered = co_await std::move(reading);
+    const std::optional<ShopTaxSettings> &answer = answered.value;
     if (!self || !self->shown())
         co_return;
     if (answer) {
@@ -197,8 +219,7 @@ QCoro::Task<void> TaxCardState::runLoad()
         if (session && session->user() && session->user()->organizationTax)
             self->fillFrom(*session->user()->organizationTax);
     }
-    self->setLoading(false);
-    emit self->changed();
+    self->loadEnded();
 }
 
 void TaxCardState::setTaxEnabled(bool enabled)
@@ -267,20 +288,16 @@ QCoro::Task<void> TaxCardState::runApply(TaxSettingsUpdate update)
             co_await std::move(applying);
         }
     } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("TaxCard.apply"));
-        failure = writeErrorMessage(std::current_exception(), translated("settings.tax.failed"));
+        failure = reportFailure(std::current_exception(), QStringLiteral("TaxCard.apply"), "settings.tax.failed");
     }
     if (!self || !self->shown())
         co_return;
     if (!answer) {
-        self->setSaving(false);
-        AppToast::instance().error(failure);
+        self->saveFailed(failure);
         co_return;
     }
     self->fillFrom(*answer);
-    self->setSaving(false);
-    emit self->changed();
-    AppToast::instance().success(translated("settings.tax.saved"));
+    self->saveEnded("settings.tax.saved");
 }
 
 // --- DiscountLimitCardState -----------------------------------------------------------------------------------------
@@ -338,21 +355,17 @@ QCoro::Task<void> DiscountLimitCardState::runLoad()
 {
     QPointer<DiscountLimitCardState> self(this);
     UserSettingsApiService api(client());
-    std::optional<DiscountLimit> answer;
-    try {
-        QCoro::Task<DiscountLimit> reading = api.getDiscountLimit();
-        answer = co_await std::move(reading);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("DiscountLimitCard.load"));
-    }
+    QCoro::Task<CardAnswer<DiscountLimit>> reading =
+        answerOf(api.getDiscountLimit(), QStringLiteral("DiscountLimitCard.load"), "settings.discountLimitFailed");
+    const CardAnswer<DiscountLimit> answered = co_await std::move(reading);
+    const std::optional<DiscountLimit> &answer = answered.value;
     if (!self || !self->shown())
         co_return;
     if (answer) {
         self->m_saved = answer->cashierDiscountPercent;
         self->m_text = QString::number(answer->cashierDiscountPercent);
     }
-    self->setLoading(false);
-    emit self->changed();
+    self->loadEnded();
 }
 
 void DiscountLimitCardState::save()
@@ -367,28 +380,19 @@ QCoro::Task<void> DiscountLimitCardState::runSave(int percent)
 {
     QPointer<DiscountLimitCardState> self(this);
     UserSettingsApiService api(client());
-    std::optional<DiscountLimit> answer;
-    QString failure;
-    try {
-        QCoro::Task<DiscountLimit> writing = api.setDiscountLimit(percent);
-        answer = co_await std::move(writing);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("DiscountLimitCard.save"));
-        failure = writeErrorMessage(std::current_exception(), translated("settings.discountLimitFailed"));
-    }
+    QCoro::Task<CardAnswer<DiscountLimit>> writing =
+        answerOf(api.setDiscountLimit(percent), QStringLiteral("DiscountLimitCard.save"), "settings.discountLimitFailed");
+    const CardAnswer<DiscountLimit> answer = co_await std::move(writing);
     if (!self || !self->shown())
         co_return;
-    if (!answer) {
-        self->setSaving(false);
-        AppToast::instance().error(failure);
+    if (!answer.value) {
+        self->saveFailed(answer.failure);
         co_return;
     }
     // The server's value, not the typed text.
-    self->m_saved = answer->cashierDiscountPercent;
-    self->m_text = QString::number(answer->cashierDiscountPercent);
-    self->setSaving(false);
-    emit self->changed();
-    AppToast::instance().success(translated("settings.discountLimitSaved"));
+    self->m_saved = answer.value->cashierDiscountPercent;
+    self->m_text = QString::number(answer.value->cashierDiscountPercent);
+    self->saveEnded("settings.discountLimitSaved");
 }
 
 // --- ShopClockCardState ---------------------------------------------------------------------------------------------
@@ -463,21 +467,17 @@ QCoro::Task<void> ShopClockCardState::runLoad()
 {
     QPointer<ShopClockCardState> self(this);
     UserSettingsApiService api(client());
-    std::optional<ShopTimezoneSetting> answer;
-    try {
-        QCoro::Task<ShopTimezoneSetting> reading = api.getShopTimezone();
-        answer = co_await std::move(reading);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("ShopClockCard.load"));
-    }
+    QCoro::Task<CardAnswer<ShopTimezoneSetting>> reading =
+        answerOf(api.getShopTimezone(), QStringLiteral("ShopClockCard.load"), "settings.shopClockFailed");
+    const CardAnswer<ShopTimezoneSetting> answered = co_await std::move(reading);
+    const std::optional<ShopTimezoneSetting> &answer = answered.value;
     if (!self || !self->shown())
         co_return;
     if (answer) {
         self->m_setting = answer;
         self->m_selected = answer->timezone.value_or(QString());
     }
-    self->setLoading(false);
-    emit self->changed();
+    self->loadEnded();
 }
 
 void ShopClockCardState::save()
@@ -494,20 +494,13 @@ QCoro::Task<void> ShopClockCardState::runSave(std::optional<QString> zone)
     QPointer<ShopClockCardState> self(this);
     UserSettingsApiService api(client());
     QPointer<AuthProvider> session = self->session();
-    std::optional<ShopTimezoneSetting> answer;
-    QString failure;
-    try {
-        QCoro::Task<ShopTimezoneSetting> writing = api.setShopTimezone(std::move(zone));
-        answer = co_await std::move(writing);
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("ShopClockCard.save"));
-        failure = writeErrorMessage(std::current_exception(), translated("settings.shopClockFailed"));
-    }
+    QCoro::Task<CardAnswer<ShopTimezoneSetting>> writing =
+        answerOf(api.setShopTimezone(std::move(zone)), QStringLiteral("ShopClockCard.save"), "settings.shopClockFailed");
+    const CardAnswer<ShopTimezoneSetting> answered = co_await std::move(writing);
+    const std::optional<ShopTimezoneSetting> &answer = answered.value;
     if (!answer) {
-        if (self && self->shown()) {
-            self->setSaving(false);
-            AppToast::instance().error(failure);
-        }
+        if (self && self->shown())
+            self->saveFailed(answered.failure);
         co_return;
     }
     if (self && self->shown()) {

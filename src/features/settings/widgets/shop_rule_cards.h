@@ -11,12 +11,19 @@
 
 #include <QCoroTask>
 
+#include <exception>
 #include <optional>
 
 namespace tillora {
 
 class AuthProvider;
 class HttpClient;
+
+// A card's request as it ended: the answer, or none and the failure's text.
+template <typename T> struct CardAnswer {
+    std::optional<T> value;
+    QString failure;
+};
 
 // What the three shop-rule cards share: the service around the shared client, the session they write into, and the
 // loading and saving flags. Each card loads when its view is complete (load()) and drops every answer for the view
@@ -48,6 +55,28 @@ protected:
     bool shown() const { return !m_viewGone; }
     void setLoading(bool loading);
     void setSaving(bool saving);
+
+    // Awaits a card's request: a failure is reported under context and ends in no value and the
+    // failure's text (failedKey's where the server gave none).
+    template <typename T>
+    static QCoro::Task<CardAnswer<T>> answerOf(QCoro::Task<T> request, QString context, const char *failedKey)
+    {
+        CardAnswer<T> answer;
+        try {
+            answer.value = co_await std::move(request);
+        } catch (...) {
+            answer.failure = reportFailure(std::current_exception(), context, failedKey);
+        }
+        co_return answer;
+    }
+    // Reports failure under context; its text, failedKey's where the server gave none.
+    static QString reportFailure(std::exception_ptr failure, const QString &context, const char *failedKey);
+    // A load has ended, with or without an answer.
+    void loadEnded();
+    // A save failed: saving ends and its text shows.
+    void saveFailed(const QString &failure);
+    // A save was answered and taken in: saving ends and savedKey's text shows.
+    void saveEnded(const char *savedKey);
 
 private:
     HttpClient *m_client = nullptr;

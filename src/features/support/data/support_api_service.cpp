@@ -4,11 +4,13 @@
 #include "core/network/http_client.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
+#include "core/utils/detached_task.h"
 #include "domain/json_writer.h"
 #include "domain/malformed_response.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <chrono>
 #include <optional>
@@ -169,6 +171,25 @@ QCoro::Task<bool> supportAttachmentsEnabled(HttpClient &client)
     } catch (...) {
         co_return false;
     }
+}
+
+namespace {
+
+// A plain function: its frame keeps what it needs; the owner may go while it waits.
+QCoro::Task<void> applyAttachmentsEnabled(QPointer<QObject> owner, HttpClient &client, std::function<void(bool)> apply)
+{
+    QCoro::Task<bool> asking = supportAttachmentsEnabled(client);
+    const bool enabled = co_await std::move(asking);
+    if (owner)
+        apply(enabled);
+}
+
+} // namespace
+
+void followSupportAttachmentsEnabled(QObject *owner, HttpClient &client, std::function<void(bool enabled)> apply,
+                                     const QString &context)
+{
+    runDetached(applyAttachmentsEnabled(QPointer<QObject>(owner), client, std::move(apply)), context);
 }
 
 void resetSupportAttachmentsEnabledForTests()

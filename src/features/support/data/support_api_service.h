@@ -10,6 +10,10 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
+class QObject;
+
 namespace tillora {
 
 class HttpClient;
@@ -61,6 +65,10 @@ QCoro::Task<void> discardSupportAttachments(HttpClient &client, QStringList ids)
 // call asks again. Never fails.
 QCoro::Task<bool> supportAttachmentsEnabled();
 QCoro::Task<bool> supportAttachmentsEnabled(HttpClient &client);
+// Asks supportAttachmentsEnabled(client) and hands the answer to apply, unless owner went first.
+// context: where a failure is reported.
+void followSupportAttachmentsEnabled(QObject *owner, HttpClient &client, std::function<void(bool enabled)> apply,
+                                     const QString &context);
 // Tests: forgets the kept answer.
 void resetSupportAttachmentsEnabledForTests();
 

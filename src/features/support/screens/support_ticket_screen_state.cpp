@@ -47,23 +47,15 @@ SupportTicketScreenState::SupportTicketScreenState(HttpClient &client, TimerFact
     // The title, the header line and the messages' dates are written when read, in the interface language.
     followLanguage(this, &SupportTicketScreenState::changed);
     connect(m_attachments, &SupportAttachmentList::changed, this, &SupportTicketScreenState::changed);
-    runDetached(askAttachmentsEnabled(), QStringLiteral("SupportTicketScreen.attachmentsEnabled"));
+    followSupportAttachmentsEnabled(this, m_client, [this](bool enabled) {
+        m_attachmentsEnabled = enabled;
+        emit changed();
+    }, QStringLiteral("SupportTicketScreen.attachmentsEnabled"));
 }
 
 SupportTicketScreenState::~SupportTicketScreenState()
 {
     dispose();
-}
-
-QCoro::Task<void> SupportTicketScreenState::askAttachmentsEnabled()
-{
-    QPointer<SupportTicketScreenState> self(this);
-    QCoro::Task<bool> asking = supportAttachmentsEnabled(m_client);
-    const bool enabled = co_await std::move(asking);
-    if (!self)
-        co_return;
-    self->m_attachmentsEnabled = enabled;
-    emit self->changed();
 }
 
 void SupportTicketScreenState::setTicketId(const QString &id)

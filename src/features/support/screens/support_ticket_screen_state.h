@@ -102,7 +102,6 @@ signals:
     void changed();
 
 private:
-    QCoro::Task<void> askAttachmentsEnabled();
     bool shown() const { return m_view && !m_disposed; }
 
     HttpClient &m_client;

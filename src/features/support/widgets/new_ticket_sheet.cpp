@@ -35,18 +35,10 @@ NewTicketSheetState::NewTicketSheetState(HttpClient &client, std::optional<NewTi
         m_attachments->set(initial->attachments);
     }
     connect(m_attachments, &SupportAttachmentList::changed, this, &NewTicketSheetState::changed);
-    runDetached(askAttachmentsEnabled(), QStringLiteral("NewTicketSheet.attachmentsEnabled"));
-}
-
-QCoro::Task<void> NewTicketSheetState::askAttachmentsEnabled()
-{
-    QPointer<NewTicketSheetState> self(this);
-    QCoro::Task<bool> asking = supportAttachmentsEnabled(m_client);
-    const bool enabled = co_await std::move(asking);
-    if (!self)
-        co_return;
-    self->m_attachmentsEnabled = enabled;
-    emit self->changed();
+    followSupportAttachmentsEnabled(this, m_client, [this](bool enabled) {
+        m_attachmentsEnabled = enabled;
+        emit changed();
+    }, QStringLiteral("NewTicketSheet.attachmentsEnabled"));
 }
 
 QString NewTicketSheetState::step() const

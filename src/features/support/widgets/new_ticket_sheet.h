@@ -92,7 +92,6 @@ signals:
     void finished();
 
 private:
-    QCoro::Task<void> askAttachmentsEnabled();
     void finish(std::optional<NewTicketDraft> answer);
 
     HttpClient &m_client;

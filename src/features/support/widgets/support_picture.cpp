@@ -1,27 +1,18 @@
 #include "support_picture.h"
 
-#include "core/network/worker_thread.h"
 #include "domain/support_ticket.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace tillora {
 
-SupportPicture::SupportPicture(QQuickItem *parent) : QQuickPaintedItem(parent)
+SupportPicture::SupportPicture(QQuickItem *parent)
+    : QQuickPaintedItem(parent), m_loader(kMaxDownloadBytes, &SupportPicture::decode)
 {
     setAntialiasing(true);
-}
-
-SupportPicture::~SupportPicture()
-{
-    if (m_reply)
-        m_reply->abort();
+    connect(&m_loader, &RemotePictureLoader::loaded, this, &SupportPicture::loaded);
 }
 
 bool SupportPicture::isFetchable(const QUrl &url)
@@ -33,13 +24,7 @@ bool SupportPicture::isFetchable(const QUrl &url)
 
 QImage SupportPicture::decode(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    return reader.read();
+    return RemotePictureLoader::decodeByContent(bytes);
 }
 
 QNetworkAccessManager &SupportPicture::network()
@@ -75,12 +60,7 @@ void SupportPicture::setStatus(Status status)
 
 void SupportPicture::load()
 {
-    ++m_generation;
-    if (m_reply) {
-        m_reply->disconnect(this);
-        m_reply->abort();
-        m_reply = nullptr;
-    }
+    m_loader.cancel();
     m_image = QImage();
     update();
     if (!m_attachment.canConvert<SupportAttachment>()) {
@@ -90,7 +70,7 @@ void SupportPicture::load()
     const SupportAttachment attachment = m_attachment.value<SupportAttachment>();
     setStatus(Status::Loading);
     if (attachment.bytes) {
-        decodeLater(*attachment.bytes);
+        m_loader.decode(*attachment.bytes);
         return;
     }
     const QUrl url(attachment.url);
@@ -98,50 +78,14 @@ void SupportPicture::load()
         setStatus(Status::Error);
         return;
     }
-    QNetworkRequest request(url);
-    // Qt's default policy: a redirect goes to http(s) only, never from https to http.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = network().get(request);
-    m_reply = reply;
-    const quint64 generation = m_generation;
-    connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
-        if (received > kMaxDownloadBytes || total > kMaxDownloadBytes)
-            reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation] {
-        reply->deleteLater();
-        if (generation != m_generation)
-            return;
-        m_reply = nullptr;
-        if (reply->error() != QNetworkReply::NoError) {
-            setStatus(Status::Error);
-            return;
-        }
-        QByteArray bytes = reply->readAll();
-        if (bytes.size() > kMaxDownloadBytes) {
-            setStatus(Status::Error);
-            return;
-        }
-        decodeLater(std::move(bytes));
-    });
+    m_loader.fetch(network(), url);
 }
 
-void SupportPicture::decodeLater(QByteArray bytes)
+void SupportPicture::loaded(const QImage &image)
 {
-    const quint64 generation = m_generation;
-    QPointer<SupportPicture> self(this);
-    auto run = [](QPointer<SupportPicture> self, quint64 generation, QByteArray bytes) -> QCoro::Task<void> {
-        std::function<QImage()> work = [bytes] { return decode(bytes); };
-        QCoro::Task<QImage> decoding = onWorkerThread<QImage>(std::move(work));
-        QImage image = co_await std::move(decoding);
-        if (!self || self->m_generation != generation)
-            co_return;
-        self->m_image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        self->setStatus(image.isNull() ? Status::Error : Status::Ready);
-        self->update();
-    };
-    QCoro::Task<void> task = run(std::move(self), generation, std::move(bytes));
-    Q_UNUSED(task)
+    m_image = image;
+    setStatus(image.isNull() ? Status::Error : Status::Ready);
+    update();
 }
 
 void SupportPicture::paint(QPainter *painter)

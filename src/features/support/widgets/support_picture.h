@@ -1,15 +1,15 @@
 #pragma once
 
+#include "core/widgets/remote_picture.h"
+
 #include <QByteArray>
 #include <QImage>
-#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace tillora {
 
@@ -37,7 +37,6 @@ public:
     static constexpr qint64 kMaxDownloadBytes = 20 * 1024 * 1024;
 
     explicit SupportPicture(QQuickItem *parent = nullptr);
-    ~SupportPicture() override;
 
     QVariant attachment() const { return m_attachment; }
     void setAttachment(const QVariant &attachment);
@@ -60,7 +59,7 @@ signals:
 
 private:
     void load();
-    void decodeLater(QByteArray bytes);
+    void loaded(const QImage &image);
     void setStatus(Status status);
     static QNetworkAccessManager &network();
 
@@ -68,8 +67,7 @@ private:
     Fit m_fit = Fit::Cover;
     Status m_status = Status::Null;
     QImage m_image;
-    QPointer<QNetworkReply> m_reply;
-    quint64 m_generation = 0;
+    RemotePictureLoader m_loader;
 };
 
 } // namespace tillora
