@@ -5,11 +5,13 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QTimeZone>
 #include <QImage>
 #include <QPainter>
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <memory>
 
 namespace tillora::testing {
@@ -136,7 +138,11 @@ void seedDemoSupport(FakeBackend &backend)
 
     // Yesterday's question, and two replies of the support team today, two minutes apart (one
     // group), the second with a photo.
-    const QDateTime replied = now.addSecs(-3600);
+    // An hour ago, or the shop's midnight when that was less than an hour ago: the replies are
+    // today's on the shop's clock (Asia/Dhaka) whatever the hour.
+    const QTimeZone shopZone(QByteArrayLiteral("Asia/Dhaka"));
+    const QDateTime shopMidnight = QDateTime(now.toTimeZone(shopZone).date(), QTime(0, 0), shopZone).toUTC();
+    const QDateTime replied = std::max(now.addSecs(-3600), shopMidnight);
     desk->tickets.append(
         {"tk-2", "bug.printer", "BUG", "The printer is not printing", "WAITING_ON_CUSTOMER", now.addDays(-1), true,
          {{"m-3", "USER", "The receipt printer stopped after the last sale.", now.addDays(-1), {}},

@@ -233,8 +233,10 @@ private slots:
         } else {
             auto *lite = item("todayHeroLite")->property("liteState").value<QObject *>();
             QCOMPARE(lite->property("face").toString(), QString("sell"));
+            // The demo's sales are dated back from now: just after the shop's midnight one is today's.
+            const int sold = *provider()->todaySaleCount();
             QCOMPARE(lite->property("figureText").toString(),
-                     QStringLiteral("%1 sales").arg(*provider()->todaySaleCount()));
+                     sold == 1 ? QStringLiteral("1 sale") : QStringLiteral("%1 sales").arg(sold));
         }
         // The header's refresh only from 1024; pull-to-refresh below.
         QQuickItem *header = item("pageHeader");
