@@ -576,18 +576,25 @@ QList<qsizetype> CatalogPool::matchesAsTyped(const QString &lowered) const
 
 std::optional<Product> CatalogPool::byBarcode(const QString &code) const
 {
+    if (const Product *found = atBarcode(code))
+        return *found;
+    return std::nullopt;
+}
+
+const Product *CatalogPool::atBarcode(const QString &code) const
+{
     const QString c = code.trimmed().toLower();
     if (c.isEmpty())
-        return std::nullopt;
+        return nullptr;
     auto found = m_firstByBarcode.constFind(c);
     if (found == m_firstByBarcode.constEnd()) {
         const std::optional<QString> stored = storedFormOfScan(c);
         if (stored)
             found = m_firstByBarcode.constFind(*stored);
         if (found == m_firstByBarcode.constEnd())
-            return std::nullopt;
+            return nullptr;
     }
-    return m_products.at(*found);
+    return &m_products.at(*found);
 }
 
 std::optional<Product> CatalogPool::byId(const QString &id) const
