@@ -512,6 +512,41 @@ QList<qsizetype> CatalogPool::matches(const QString &search) const
     return found;
 }
 
+namespace {
+
+// The first place at or after `from` where the text holds the query (at least two characters
+// long): a vectorised scan for its first character, each find checked in full. For the short
+// queries typed at the counter this is several times quicker than the general substring search,
+// which steps through the text a character or a few at a time.
+qsizetype searchTextFind(const QString &text, const QString &query, qsizetype from)
+{
+    const QStringView view(text);
+    const qsizetype size = text.size();
+    const qsizetype length = query.size();
+    const QChar *const data = text.constData();
+    const QChar first = query.front();
+    for (;;) {
+        const qsizetype at = view.indexOf(first, from);
+        if (at < 0 || at + length > size)
+            return -1;
+        if (std::equal(query.constData() + 1, query.constData() + length, data + at + 1))
+            return at;
+        from = at + 1;
+    }
+}
+
+// A query of ASCII characters none of them a letter: lower-casing a text never makes one of
+// these out of anything but itself, so where the lowered barcode holds it the barcode as stored
+// holds it too.
+bool withoutCasedLetters(const QString &query)
+{
+    return std::all_of(query.cbegin(), query.cend(), [](QChar c) {
+        return c.unicode() < 0x80 && !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'));
+    });
+}
+
+} // namespace
+
 QList<qsizetype> CatalogPool::matchesAsTyped(const QString &lowered) const
 {
     const QString &q = lowered;
@@ -536,10 +571,11 @@ QList<qsizetype> CatalogPool::matchesAsTyped(const QString &lowered) const
     const QChar *const text = m_searchText.constData();
     const qsizetype *const starts = m_starts.constData();
     const qsizetype ranks = m_starts.size() - 1;
+    const bool barcodeAsStored = withoutCasedLetters(q);
     qsizetype from = 0;
     qsizetype next = 0; // the rank whose part begins at `from`
     for (;;) {
-        const qsizetype at = m_searchText.indexOf(q, from);
+        const qsizetype at = q.size() > 1 ? searchTextFind(m_searchText, q, from) : m_searchText.indexOf(q, from);
         if (at < 0)
             break;
         // Hits come in rank order, most often in the next product's part or just after it.
@@ -558,7 +594,7 @@ QList<qsizetype> CatalogPool::matchesAsTyped(const QString &lowered) const
         for (qsizetype k = starts[rank]; k < at && separators < 2; ++k)
             separators += text[k].isNull() ? 1 : 0;
         const Product &p = m_products.at(index);
-        if (separators < 2 || (p.barcode && p.barcode->contains(q)) ||
+        if (separators < 2 || barcodeAsStored || (p.barcode && p.barcode->contains(q)) ||
             ((p.name.contains(QChar(0)) || p.sku.contains(QChar(0))) && matchesOne(p))) {
             hits[size_t(index / 64)] |= quint64(1) << (index % 64);
             ++hitCount;
@@ -576,18 +612,25 @@ QList<qsizetype> CatalogPool::matchesAsTyped(const QString &lowered) const
 
 std::optional<Product> CatalogPool::byBarcode(const QString &code) const
 {
+    if (const Product *found = atBarcode(code))
+        return *found;
+    return std::nullopt;
+}
+
+const Product *CatalogPool::atBarcode(const QString &code) const
+{
     const QString c = code.trimmed().toLower();
     if (c.isEmpty())
-        return std::nullopt;
+        return nullptr;
     auto found = m_firstByBarcode.constFind(c);
     if (found == m_firstByBarcode.constEnd()) {
         const std::optional<QString> stored = storedFormOfScan(c);
         if (stored)
             found = m_firstByBarcode.constFind(*stored);
         if (found == m_firstByBarcode.constEnd())
-            return std::nullopt;
+            return nullptr;
     }
-    return m_products.at(*found);
+    return &m_products.at(*found);
 }
 
 std::optional<Product> CatalogPool::byId(const QString &id) const

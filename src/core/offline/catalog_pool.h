@@ -54,6 +54,9 @@ public:
     QList<qsizetype> matchesAsTyped(const QString &lowered) const;
     // findByBarcode(products(), code).
     std::optional<Product> byBarcode(const QString &code) const;
+    // The same product where it stands in products(), or null: no copy, for a caller that reads
+    // it at once (the pointer holds until the pool next changes).
+    const Product *atBarcode(const QString &code) const;
     // The first product with the id.
     std::optional<Product> byId(const QString &id) const;
     // The place of the first product with the id in products(); -1 when none.

@@ -816,6 +816,7 @@ private slots:
         const CatalogPool pool(list);
         QStringList searches{"",   " ",  "é",  "É",   "ecl", "ÉCL", "ss",  "ß",     "i̇z", "iz",
                              "İz", "ça", "ÇA", "sku", "-1",  "ab1", "éb3", "omega", "zz", "ta"};
+        searches.append({"12", "3 ", "-"}); // no letters: a hit in the lowered barcode is one in the stored
         searches.append(QString(QChar(0)));                         // the index's own separator
         searches.append(QStringLiteral("sku-1") + QChar(0) + "ab"); // would span two fields
         for (const QString &search : searches) {

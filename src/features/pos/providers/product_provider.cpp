@@ -715,8 +715,8 @@ std::optional<Product> ProductProvider::findLoadedByBarcode(const QString &code)
 
 QCoro::Task<std::optional<Product>> ProductProvider::getProductByBarcode(QString code)
 {
-    if (std::optional<Product> loaded = findLoadedByBarcode(code))
-        co_return loaded;
+    if (const Product *loaded = loadedByBarcode(code))
+        co_return *loaded;
     QCoro::Task<std::optional<Product>> lookup = m_api.getProductByBarcode(code);
     co_return co_await std::move(lookup);
 }

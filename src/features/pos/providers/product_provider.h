@@ -102,6 +102,10 @@ public:
     // The first loaded product whose barcode matches the trimmed code in any case (the index
     // of the loaded catalogue; no request).
     std::optional<Product> findLoadedByBarcode(const QString &code) const;
+    // The same product where it stands in allProducts(), or null: the scanner's road, which
+    // reads it at once and needs neither a coroutine nor a copy. The pointer holds until the
+    // catalogue next changes (a sync, a stock delta), so it is not kept.
+    const Product *loadedByBarcode(const QString &code) const { return m_pool->atBarcode(code); }
 
     // The live change stream ("/products/events"): every change it announces runs a silent
     // sync.

@@ -116,8 +116,8 @@ QCoro::Task<std::optional<Product>> PosScreenController::findProductByBarcode(QS
     QPointer<PosScreenController> self(this);
     if (!m_products)
         co_return std::nullopt;
-    if (std::optional<Product> loaded = m_products->findLoadedByBarcode(code))
-        co_return loaded;
+    if (const Product *loaded = m_products->loadedByBarcode(code))
+        co_return *loaded;
     m_lookupBarcode = code;
     emit stateChanged();
     QCoro::Task<std::optional<Product>> lookup = m_products->getProductByBarcode(code);
@@ -149,6 +149,14 @@ QCoro::Task<void> PosScreenController::handleWedgeScan(QString code)
     if (m_linkSheetOpen) {
         QCoro::Task<void> rescan = handleLinkSheetRescan(trimmed);
         co_await std::move(rescan);
+        co_return;
+    }
+    // A loaded product goes into the cart from where it stands in the catalogue, at once: no
+    // look-up coroutine and no copy on the counter's busiest road. Nothing between here and the
+    // cart line changes the catalogue (the add only reads it).
+    if (const Product *loaded = m_products->loadedByBarcode(trimmed)) {
+        addWithPending(*loaded);
+        clearSearch();
         co_return;
     }
     QCoro::Task<std::optional<Product>> finding = findProductByBarcode(trimmed);

@@ -649,6 +649,10 @@ private slots:
 
         QCOMPARE(awaitTask(provider->getProductById("p2"))->id, QStringLiteral("p2"));
         QCOMPARE(awaitTask(provider->getProductByBarcode("abc-9"))->id, QStringLiteral("p1"));
+        // The scanner's road reads the loaded product where it stands, trimmed and in any case.
+        QCOMPARE(provider->loadedByBarcode(" ABC-9 "), &provider->allProducts().at(provider->pool()->indexOf("p1")));
+        QCOMPARE(provider->loadedByBarcode("P2"), nullptr);
+        QCOMPARE(provider->loadedByBarcode(""), nullptr);
         QCOMPARE(m_backend->requests().size(), 0);
 
         QCOMPARE(awaitTask(provider->getProductById("p9"))->id, QStringLiteral("remote"));
