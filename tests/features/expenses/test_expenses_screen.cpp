@@ -208,29 +208,6 @@ private slots:
 
     // ---- the filter texts
 
-    void rangeText_data()
-    {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("across a year") << "2024-12-30" << "2025-01-02" << "en" << "30 Dec 2024 – 2 Jan 2025";
-        QTest::newRow("one month") << "2025-03-01" << "2025-03-15" << "en" << "1 Mar 2025 – 15 Mar 2025";
-        QTest::newRow("no end") << "2025-03-01" << "" << "en" << "Date";
-        QTest::newRow("not a day") << "2025-02-30" << "2025-03-01" << "en" << "Date";
-        QTest::newRow("date-time, not a day") << "2025-03-01T00:00:00Z" << "2025-03-02" << "en" << "Date";
-        QTest::newRow("Bengali") << "2025-03-01" << "2025-03-15" << "bn"
-                                 << QString::fromUtf8("১ মার্চ ২০২৫ – ১৫ মার্চ ২০২৫");
-    }
-    void rangeText()
-    {
-        QFETCH(QString, from);
-        QFETCH(QString, to);
-        QFETCH(QString, language);
-        QFETCH(QString, shown);
-        QCOMPARE(expenseRangeText(from, to, language), shown);
-    }
-
     // Archived categories get no chip (so an archived filter selects none); a translated slug
     // wins over the name; an unknown colour key gives the slate dot.
     void categoryChips()

@@ -294,29 +294,6 @@ private slots:
         QVERIFY(purchaseStatusStyle("PARTIAL").accent != purchaseStatusStyle("UNPAID").accent);
     }
 
-    void rangeText_data()
-    {
-        QTest::addColumn<QString>("from");
-        QTest::addColumn<QString>("to");
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("1 to 15 March") << "2025-03-01" << "2025-03-15" << "en" << "1 Mar 2025 – 15 Mar 2025";
-        QTest::newRow("across a year") << "2024-12-30" << "2025-01-02" << "en" << "30 Dec 2024 – 2 Jan 2025";
-        QTest::newRow("no end") << "2025-03-01" << "" << "en" << "Date";
-        QTest::newRow("not a day") << "2025-02-30" << "2025-03-01" << "en" << "Date";
-        QTest::newRow("Bengali") << "2025-03-01" << "2025-03-15" << "bn"
-                                 << QString::fromUtf8("১ মার্চ ২০২৫ – ১৫ মার্চ ২০২৫");
-    }
-    void rangeText()
-    {
-        QFETCH(QString, from);
-        QFETCH(QString, to);
-        QFETCH(QString, language);
-        QFETCH(QString, shown);
-        QCOMPARE(purchaseRangeText(from, to, language), shown);
-        QCOMPARE(purchaseYmd(QDate(987, 3, 4)), QStringLiteral("0987-03-04"));
-    }
-
     // A waiting purchase's card reads its payload defensively.
     void pendingCardTexts_data()
     {

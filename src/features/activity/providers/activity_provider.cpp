@@ -306,40 +306,35 @@ void ActivityProvider::startFetch()
     runDetached(fetch(), QStringLiteral("ActivityProvider.fetch"));
 }
 
+void ActivityProvider::refilter(QString &field, const QString &value, std::initializer_list<int *> pages)
+{
+    if (value == field)
+        return;
+    field = value;
+    // Only the pages whose rows the change narrows start again at 1.
+    for (int *page : pages)
+        *page = 1;
+    startFetch();
+}
+
 void ActivityProvider::setActiveTab(const QString &tab)
 {
-    if (tab == m_activeTab)
-        return;
-    m_activeTab = tab;
-    m_salesPage = m_stockPage = m_customerPage = m_saleEventsPage = 1;
-    startFetch();
+    refilter(m_activeTab, tab, {&m_salesPage, &m_stockPage, &m_customerPage, &m_saleEventsPage});
 }
 
 void ActivityProvider::setDateFilter(const QString &value)
 {
-    if (value == m_dateFilter)
-        return;
-    m_dateFilter = value;
-    m_salesPage = m_stockPage = m_saleEventsPage = 1;
-    startFetch();
+    refilter(m_dateFilter, value, {&m_salesPage, &m_stockPage, &m_saleEventsPage});
 }
 
 void ActivityProvider::setTypeFilter(const QString &value)
 {
-    if (value == m_typeFilter)
-        return;
-    m_typeFilter = value;
-    m_timelinePage = m_salesPage = m_stockPage = m_customerPage = 1;
-    startFetch();
+    refilter(m_typeFilter, value, {&m_timelinePage, &m_salesPage, &m_stockPage, &m_customerPage});
 }
 
 void ActivityProvider::setSearch(const QString &text)
 {
-    if (text == m_search)
-        return;
-    m_search = text;
-    m_salesPage = m_stockPage = 1;
-    startFetch();
+    refilter(m_search, text, {&m_salesPage, &m_stockPage});
 }
 
 void ActivityProvider::clearSearch()

@@ -19,6 +19,7 @@
 
 #include <QCoroTask>
 
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -167,6 +168,8 @@ private:
     template <typename T>
     bool accept(Paginated<T> &answer, int &page, int &totalPages, QList<T> &rows);
     void startFetch();
+    // `field` takes `value`; when that changed, `pages` go back to 1 and the active tab loads.
+    void refilter(QString &field, const QString &value, std::initializer_list<int *> pages);
     void setPage(int &field, int page);
     void notify();
 

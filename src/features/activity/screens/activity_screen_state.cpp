@@ -12,8 +12,6 @@
 #include "features/activity/providers/activity_provider.h"
 
 #include <QCoreApplication>
-#include <QQuickItem>
-#include <QTimer>
 
 namespace tillora {
 
@@ -78,7 +76,7 @@ ActivityScreenState::ActivityScreenState(QObject *parent)
 
 ActivityScreenState::ActivityScreenState(QString timeZoneId, HttpClient &client, LocationNavigator *navigator,
                                          QObject *parent)
-    : QObject(parent), m_provider(new ActivityProvider(std::move(timeZoneId), client, this)), m_navigator(navigator)
+    : ListScreenState({}, parent), m_provider(new ActivityProvider(std::move(timeZoneId), client, this)), m_navigator(navigator)
 {
 }
 
@@ -87,42 +85,14 @@ ActivityScreenState::~ActivityScreenState()
     dispose();
 }
 
-void ActivityScreenState::dispose()
+void ActivityScreenState::disposing()
 {
-    if (m_disposed)
-        return;
-    m_disposed = true;
     m_provider->dispose();
 }
 
-void ActivityScreenState::setView(QObject *view)
+void ActivityScreenState::storeSwitched()
 {
-    if (view == m_view)
-        return;
-    m_view = view;
-    emit viewChanged();
-}
-
-bool ActivityScreenState::shown() const
-{
-    if (m_disposed || !m_view)
-        return false;
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
-}
-
-void ActivityScreenState::setStoreGeneration(int generation)
-{
-    if (generation == m_storeGeneration)
-        return;
-    m_storeGeneration = generation;
-    emit storeGenerationChanged();
-    // After the frame, never inside a binding; also for a switch made before the screen opened.
-    QPointer<ActivityScreenState> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && self->shown())
-            self->m_provider->resetForStoreSwitch();
-    });
+    m_provider->resetForStoreSwitch();
 }
 
 QString ActivityScreenState::feedView() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/refresh.h"
+#include "core/providers/list_screen_state.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,16 +32,10 @@ QString saleTarget(const QString &saleId);
 // date pill, today's figures and the ways out (a sale, the inventory, the customers). It resets
 // the provider after a store switch while the screen is shown. The view (ActivityScreen.qml)
 // only binds.
-class ActivityScreenState : public QObject, public Refreshable {
+class ActivityScreenState : public ListScreenState {
     Q_OBJECT
-    Q_INTERFACES(tillora::Refreshable)
     QML_ELEMENT
     Q_PROPERTY(tillora::ActivityProvider *provider READ provider CONSTANT)
-    // The screen's item: what "shown" means.
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
-    // Follows AppStateProvider's store generation; a change from the one remembered (0 at
-    // start) resets the provider after the frame.
-    Q_PROPERTY(int storeGeneration READ storeGeneration WRITE setStoreGeneration NOTIFY storeGenerationChanged)
 
 public:
     // On the shared client, in the signed-in user's shop zone, navigating with the app's router.
@@ -51,10 +45,6 @@ public:
     ~ActivityScreenState() override;
 
     ActivityProvider *provider() const { return m_provider; }
-    QObject *view() const { return m_view; }
-    void setView(QObject *view);
-    int storeGeneration() const { return m_storeGeneration; }
-    void setStoreGeneration(int generation);
     void setNavigator(LocationNavigator *navigator) { m_navigator = navigator; }
 
     // "loading", "error", "empty" or "content": the first that holds.
@@ -72,23 +62,18 @@ public:
     Q_INVOKABLE void openSale(const QString &saleId);
     Q_INVOKABLE void openProduct(const QString &productName);
     Q_INVOKABLE void openCustomers();
-    Q_INVOKABLE void dispose();
 
     QCoro::Task<void> refresh() override;
 
-signals:
-    void viewChanged();
-    void storeGenerationChanged();
+protected:
+    void storeSwitched() override;
+    void disposing() override;
 
 private:
-    bool shown() const;
     void go(const QString &target);
 
     ActivityProvider *m_provider;
     LocationNavigator *m_navigator = nullptr;
-    QPointer<QObject> m_view;
-    int m_storeGeneration = 0;
-    bool m_disposed = false;
 };
 
 } // namespace tillora

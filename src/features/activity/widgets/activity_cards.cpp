@@ -11,22 +11,9 @@
 
 namespace tillora {
 
+using namespace activity_palette;
+
 namespace {
-
-const QColor kEmerald(0x10B981);
-const QColor kEmeraldInk(0x059669);
-const QColor kRose(0xF43F5E);
-const QColor kRoseInk(0xE11D48);
-const QColor kBlue(0x2563EB);
-const QColor kAmber(0xF59E0B);
-const QColor kInk(0x0F172A);
-const QColor kSlate(0x64748B);
-
-QString text(const QString &key)
-{
-    const QByteArray utf8 = key.toUtf8();
-    return QCoreApplication::translate("tillora", utf8.constData());
-}
 
 QVariantMap chip(const QString &label, const QColor &color = QColor())
 {
@@ -59,7 +46,7 @@ QVariantMap saleCardFace(const Sale &sale, const QString &language)
     face.insert(QStringLiteral("badgeIcon"), int(icons::kShoppingBag));
     face.insert(QStringLiteral("badgeColor"), voided ? kRose : kBlue);
     face.insert(QStringLiteral("dotColor"), kEmerald);
-    face.insert(QStringLiteral("label"), text(QStringLiteral("activity.salesTab")));
+    face.insert(QStringLiteral("label"), activityText(QStringLiteral("activity.salesTab")));
     face.insert(QStringLiteral("value"), formatTotal(sale.total, language));
     face.insert(QStringLiteral("valueColor"), voided ? kRose : kInk);
     face.insert(QStringLiteral("valueOpacity"), voided ? 0.6 : 1.0);
@@ -70,9 +57,9 @@ QVariantMap saleCardFace(const Sale &sale, const QString &language)
     face.insert(QStringLiteral("user"), sale.userName.value_or(QString()));
     face.insert(QStringLiteral("chips"),
                 QVariantList{chip(paymentMethodLabel(sale.paymentMethod)),
-                             voided ? chip(text(QStringLiteral("sales.voided")), kRose)
-                                    : chip(text(QStringLiteral("sales.completed")), kEmerald)});
-    face.insert(QStringLiteral("link"), text(QStringLiteral("activity.viewSale")));
+                             voided ? chip(activityText(QStringLiteral("sales.voided")), kRose)
+                                    : chip(activityText(QStringLiteral("sales.completed")), kEmerald)});
+    face.insert(QStringLiteral("link"), activityText(QStringLiteral("activity.viewSale")));
     face.insert(QStringLiteral("linkColor"), kBlue);
     if (voided) {
         face.insert(QStringLiteral("background"), withAlpha(kRose, 0.05));
@@ -89,15 +76,15 @@ QVariantMap adjustmentCardFace(const StockAdjustment &adjustment, const QString 
     face.insert(QStringLiteral("badgeIcon"), int(adjTypeIcon(adjustment.type)));
     face.insert(QStringLiteral("badgeColor"), tone);
     face.insert(QStringLiteral("dotColor"), kAmber);
-    face.insert(QStringLiteral("label"), text(QStringLiteral("activity.stockTab")));
+    face.insert(QStringLiteral("label"), activityText(QStringLiteral("activity.stockTab")));
     face.insert(QStringLiteral("value"), adjQuantityText(adjustment.quantity));
     face.insert(QStringLiteral("valueColor"), tone);
     face.insert(QStringLiteral("title"), adjustment.productName);
     face.insert(QStringLiteral("time"), formatShopDate(adjustment.createdAt, language));
     face.insert(QStringLiteral("user"), adjustment.userName.value_or(QString()));
     face.insert(QStringLiteral("chips"),
-                QVariantList{chip(text(QStringLiteral("activity.type.") + adjustment.type), tone)});
-    face.insert(QStringLiteral("link"), text(QStringLiteral("activity.viewProduct")));
+                QVariantList{chip(activityText(QStringLiteral("activity.type.") + adjustment.type), tone)});
+    face.insert(QStringLiteral("link"), activityText(QStringLiteral("activity.viewProduct")));
     face.insert(QStringLiteral("linkColor"), kSlate);
     return face;
 }
@@ -110,7 +97,7 @@ QVariantMap customerCardFace(const activity::CustomerTransaction &transaction, c
     face.insert(QStringLiteral("badgeIcon"), int(icons::kUser));
     face.insert(QStringLiteral("badgeColor"), tone);
     face.insert(QStringLiteral("dotColor"), tone);
-    face.insert(QStringLiteral("label"), text(QStringLiteral("customers.title")));
+    face.insert(QStringLiteral("label"), activityText(QStringLiteral("customers.title")));
     face.insert(QStringLiteral("value"),
                 (payment ? QStringLiteral("+") : QStringLiteral("-")) + formatMoney(transaction.amount, language));
     face.insert(QStringLiteral("valueColor"), payment ? kEmeraldInk : kRoseInk);
@@ -118,8 +105,8 @@ QVariantMap customerCardFace(const activity::CustomerTransaction &transaction, c
     face.insert(QStringLiteral("time"), formatShopDate(transaction.createdAt, language));
     face.insert(QStringLiteral("user"), transaction.userName.value_or(QString()));
     face.insert(QStringLiteral("chips"),
-                QVariantList{chip(text(QStringLiteral("customers.type.") + transaction.type), tone)});
-    face.insert(QStringLiteral("link"), text(QStringLiteral("activity.viewCustomer")));
+                QVariantList{chip(activityText(QStringLiteral("customers.type.") + transaction.type), tone)});
+    face.insert(QStringLiteral("link"), activityText(QStringLiteral("activity.viewCustomer")));
     face.insert(QStringLiteral("linkColor"), kBlue);
     return face;
 }

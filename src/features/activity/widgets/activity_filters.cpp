@@ -13,23 +13,9 @@
 
 namespace tillora {
 
+using namespace activity_palette;
+
 namespace {
-
-const QColor kEmerald(0x10B981);
-const QColor kEmeraldInk(0x059669);
-const QColor kRose(0xF43F5E);
-const QColor kRoseInk(0xE11D48);
-const QColor kBlue(0x2563EB);
-const QColor kAmber(0xF59E0B);
-const QColor kAmberInk(0xD97706);
-const QColor kInk(0x0F172A);
-const QColor kCaptionInk(0x64748B);
-
-QString text(const QString &key)
-{
-    const QByteArray utf8 = key.toUtf8();
-    return QCoreApplication::translate("tillora", utf8.constData());
-}
 
 QVariantMap option(const QString &value, const QString &label)
 {
@@ -53,7 +39,7 @@ QVariantMap baseRow()
             {QStringLiteral("byUser"), QString()},
             {QStringLiteral("tint"), QColor(Qt::transparent)},
             {QStringLiteral("titleColor"), kInk},
-            {QStringLiteral("captionColor"), kCaptionInk},
+            {QStringLiteral("captionColor"), kSlate},
             {QStringLiteral("voided"), false}};
 }
 
@@ -71,15 +57,15 @@ QString tabLabel(const QString &tab)
 {
     for (const auto &entry : kTabKeys)
         if (tab == QLatin1String(entry[0]))
-            return text(QLatin1String(entry[1]));
-    return text(QStringLiteral("activity.allTab"));
+            return activityText(QLatin1String(entry[1]));
+    return activityText(QStringLiteral("activity.allTab"));
 }
 
 QVariantList tabOptions()
 {
     QVariantList out;
     for (const auto &entry : kTabKeys)
-        out.append(option(QLatin1String(entry[0]), text(QLatin1String(entry[1]))));
+        out.append(option(QLatin1String(entry[0]), activityText(QLatin1String(entry[1]))));
     return out;
 }
 
@@ -92,24 +78,24 @@ QVariantList dateOptions()
                                           {"thisMonth", QT_TR_NOOP("sales.thisMonth")}};
     QVariantList out;
     for (const auto &entry : keys)
-        out.append(option(QLatin1String(entry[0]), text(QLatin1String(entry[1]))));
+        out.append(option(QLatin1String(entry[0]), activityText(QLatin1String(entry[1]))));
     return out;
 }
 
 QVariantList statusOptions()
 {
-    return {option(QStringLiteral("all"), text(QStringLiteral("sales.all"))),
-            option(QStringLiteral("SALE"), text(QStringLiteral("sales.completed"))),
-            option(QStringLiteral("RETURN"), text(QStringLiteral("sales.voided")))};
+    return {option(QStringLiteral("all"), activityText(QStringLiteral("sales.all"))),
+            option(QStringLiteral("SALE"), activityText(QStringLiteral("sales.completed"))),
+            option(QStringLiteral("RETURN"), activityText(QStringLiteral("sales.voided")))};
 }
 
 QString typeChipLabel(const QString &value, const QString &tab)
 {
     if (value == QLatin1String("all"))
-        return text(QStringLiteral("sales.all"));
+        return activityText(QStringLiteral("sales.all"));
     // trKey("activity.type.COMPLETED") trKey("activity.type.VOIDED") trKey("customers.type.CREDIT")
     // trKey("customers.type.PAYMENT"): built from the value below.
-    return text((tab == QLatin1String("customers") ? QStringLiteral("customers.type.") : QStringLiteral("activity.type.")) +
+    return activityText((tab == QLatin1String("customers") ? QStringLiteral("customers.type.") : QStringLiteral("activity.type.")) +
                 value);
 }
 
@@ -160,10 +146,10 @@ QString chipLayout(const QString &tab, bool sheet)
 QString secondCaption(const QString &tab)
 {
     if (tab == QLatin1String("customers"))
-        return text(QStringLiteral("customers.title"));
+        return activityText(QStringLiteral("customers.title"));
     if (tab == QLatin1String("sales"))
-        return text(QStringLiteral("sales.status"));
-    return text(QStringLiteral("activity.stockTab"));
+        return activityText(QStringLiteral("sales.status"));
+    return activityText(QStringLiteral("activity.stockTab"));
 }
 
 QString selectLabel(const QVariantList &options, const QString &value)
@@ -209,7 +195,7 @@ QVariantList listColumns(const QString &tab)
     if (!columns)
         return out;
     for (const auto &column : *columns)
-        out.append(QVariantMap{{QStringLiteral("label"), text(QLatin1String(column.first)).toUpper()},
+        out.append(QVariantMap{{QStringLiteral("label"), activityText(QLatin1String(column.first)).toUpper()},
                                {QStringLiteral("flex"), column.second}});
     return out;
 }
@@ -224,7 +210,7 @@ QVariantMap saleRowFace(const Sale &sale, const QString &language)
     face.insert(QStringLiteral("icon"), int(icons::kShoppingBag));
     face.insert(QStringLiteral("color"), paint(voided ? kRose : kBlue));
     face.insert(QStringLiteral("titleColor"), paint(kInk));
-    face.insert(QStringLiteral("captionColor"), paint(kCaptionInk));
+    face.insert(QStringLiteral("captionColor"), paint(kSlate));
     face.insert(QStringLiteral("title"), QStringLiteral("#") + sale.receiptNumber);
     face.insert(QStringLiteral("monoTitle"), true);
     face.insert(QStringLiteral("caption"), formatShopInstant(sale.createdAt, language));
@@ -233,9 +219,9 @@ QVariantMap saleRowFace(const Sale &sale, const QString &language)
     face.insert(QStringLiteral("figureOpacity"), voided ? 0.6 : 1.0);
     face.insert(QStringLiteral("struck"), voided);
     face.insert(QStringLiteral("chip"), paymentMethodLabel(sale.paymentMethod).toUpper());
-    face.insert(QStringLiteral("badge"), text(voided ? QStringLiteral("sales.voided") : QStringLiteral("sales.completed")));
+    face.insert(QStringLiteral("badge"), activityText(voided ? QStringLiteral("sales.voided") : QStringLiteral("sales.completed")));
     face.insert(QStringLiteral("badgeColor"), paint(voided ? kRose : kEmerald));
-    face.insert(QStringLiteral("action"), text(QStringLiteral("activity.viewSale")).toUpper());
+    face.insert(QStringLiteral("action"), activityText(QStringLiteral("activity.viewSale")).toUpper());
     face.insert(QStringLiteral("tint"), voided ? paint(withAlpha(kRose, 0.03)) : QColor(Qt::transparent));
     face.insert(QStringLiteral("voided"), voided);
     return face;
@@ -251,10 +237,10 @@ QVariantMap adjustmentRowFace(const StockAdjustment &adjustment, const QString &
     face.insert(QStringLiteral("caption"), formatShopDate(adjustment.createdAt, language));
     face.insert(QStringLiteral("figure"), adjQuantityText(adjustment.quantity));
     face.insert(QStringLiteral("figureColor"), ink);
-    face.insert(QStringLiteral("badge"), text(QStringLiteral("activity.type.") + adjustment.type));
+    face.insert(QStringLiteral("badge"), activityText(QStringLiteral("activity.type.") + adjustment.type));
     face.insert(QStringLiteral("badgeColor"), ink);
     face.insert(QStringLiteral("note"), adjustment.reason.value_or(QString()));
-    face.insert(QStringLiteral("action"), text(QStringLiteral("activity.viewProduct")).toUpper());
+    face.insert(QStringLiteral("action"), activityText(QStringLiteral("activity.viewProduct")).toUpper());
     return face;
 }
 
@@ -270,10 +256,10 @@ QVariantMap customerRowFace(const CustomerTransaction &transaction, const QStrin
     face.insert(QStringLiteral("figure"),
                 (payment ? QStringLiteral("+") : QStringLiteral("-")) + formatMoney(transaction.amount, language));
     face.insert(QStringLiteral("figureColor"), payment ? kEmeraldInk : kRoseInk);
-    face.insert(QStringLiteral("badge"), text(QStringLiteral("customers.type.") + transaction.type));
+    face.insert(QStringLiteral("badge"), activityText(QStringLiteral("customers.type.") + transaction.type));
     face.insert(QStringLiteral("badgeColor"), color);
     face.insert(QStringLiteral("note"), transaction.notes.value_or(QString()));
-    face.insert(QStringLiteral("action"), text(QStringLiteral("activity.viewCustomer")).toUpper());
+    face.insert(QStringLiteral("action"), activityText(QStringLiteral("activity.viewCustomer")).toUpper());
     return face;
 }
 
@@ -291,11 +277,11 @@ QVariantMap discountRowFace(const SaleEvent &event, const QString &language)
     face.insert(QStringLiteral("figureColor"), isVoid ? kRoseInk : kAmberInk);
     face.insert(QStringLiteral("subFigure"),
                 event.discountPercent > 0 ? QString::number(event.discountPercent) + QLatin1Char('%') : QString());
-    face.insert(QStringLiteral("badge"), text(isVoid ? QStringLiteral("activity.eventVoid") : QStringLiteral("activity.eventDiscount")));
+    face.insert(QStringLiteral("badge"), activityText(isVoid ? QStringLiteral("activity.eventVoid") : QStringLiteral("activity.eventDiscount")));
     face.insert(QStringLiteral("badgeColor"), color);
     const QString user = event.userName.value_or(QString());
     face.insert(QStringLiteral("byUser"), user.isEmpty() ? QStringLiteral("—") : user);
-    face.insert(QStringLiteral("action"), text(QStringLiteral("activity.viewSale")).toUpper());
+    face.insert(QStringLiteral("action"), activityText(QStringLiteral("activity.viewSale")).toUpper());
     face.insert(QStringLiteral("tint"), withAlpha(color, 0.04));
     return face;
 }
@@ -310,7 +296,7 @@ QVariantMap insightTiles(double totalSalesToday, qint64 movementsToday, qint64 a
             {QStringLiteral("alertsTone"), alerts ? QStringLiteral("rose") : QStringLiteral("emerald")},
             {QStringLiteral("alertsIcon"), int(alerts ? icons::kTriangleAlert : icons::kShieldCheck)},
             {QStringLiteral("alertsHint"),
-             alerts ? text(QStringLiteral(QT_TR_NOOP("customers.badgeActionRequired"))) : text(QStringLiteral(QT_TR_NOOP("customers.badgeAllClear")))}};
+             alerts ? activityText(QStringLiteral(QT_TR_NOOP("customers.badgeActionRequired"))) : activityText(QStringLiteral(QT_TR_NOOP("customers.badgeAllClear")))}};
 }
 
 } // namespace activity

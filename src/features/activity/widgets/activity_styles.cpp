@@ -5,6 +5,7 @@
 #include "core/theme/app_icons.h"
 #include "core/utils/tenders.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -28,6 +29,12 @@ Movement movementOf(const QString &type)
 }
 
 } // namespace
+
+QString activityText(const QString &key)
+{
+    const QByteArray utf8 = key.toUtf8();
+    return QCoreApplication::translate("tillora", utf8.constData());
+}
 
 QString paymentMethodLabel(const QString &method)
 {

@@ -14,6 +14,22 @@ struct TonePair {
     bool operator==(const TonePair &) const = default;
 };
 
+// The feed's tones, shared by its cards and its filters.
+namespace activity_palette {
+inline const QColor kEmerald{0x10B981};
+inline const QColor kEmeraldInk{0x059669};
+inline const QColor kRose{0xF43F5E};
+inline const QColor kRoseInk{0xE11D48};
+inline const QColor kBlue{0x2563EB};
+inline const QColor kAmber{0xF59E0B};
+inline const QColor kAmberInk{0xD97706};
+inline const QColor kInk{0x0F172A};
+inline const QColor kSlate{0x64748B};
+} // namespace activity_palette
+
+// The translation of a key held as text (a label key chosen at run time).
+QString activityText(const QString &key);
+
 // The one display label of a payment-method code, for the activity feed and the customer pages:
 // the translation of its label key (paymentLabelKey), or the code itself, letter case kept, when
 // there is none.

@@ -5,12 +5,8 @@
 #include "core/network/error_text.h"
 #include "core/network/response_body.h"
 #include "core/observability/error_reporter.h"
-#include "core/services/follow_language.h"
 #include "core/sync/sale_submitter.h"
 #include "core/utils/active_store.h"
-#include "core/utils/date_ranges.h"
-#include "core/utils/detached_task.h"
-#include "core/utils/shop_time.h"
 #include "domain/gadget_values.h"
 #include "domain/json_reader.h"
 #include "domain/json_writer.h"
@@ -22,7 +18,7 @@ namespace tillora {
 
 namespace {
 
-std::optional<QString> noneIfEmpty(const QString &text)
+std::optional<QString> textOrNone(const QString &text)
 {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
@@ -53,135 +49,49 @@ ExpensesProvider::ExpensesProvider(AppDatabase *database, QString shopTimeZone, 
 
 ExpensesProvider::ExpensesProvider(AppDatabase *database, QString shopTimeZone, SaleSubmitter *submitter,
                                    HttpClient &client, Preferences &preferences, QObject *parent)
-    : QObject(parent), m_api(client), m_database(database), m_zone(std::move(shopTimeZone)), m_submitter(submitter),
-      m_hasSubmitter(submitter != nullptr), m_preferences(preferences)
+    : PagedListProvider(std::move(shopTimeZone), QStringLiteral("ExpensesProvider"), parent), m_api(client),
+      m_database(database), m_submitter(submitter), m_hasSubmitter(submitter != nullptr), m_preferences(preferences)
 {
-    // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
-    followLanguage(this, [this] {
-        if (!m_error.isEmpty())
-            emit changed();
-    });
-    startFetch();
-    runDetached(fetchStatic(), QStringLiteral("ExpensesProvider.fetchStatic"));
+    start();
 }
 
 ExpensesProvider::~ExpensesProvider()
 {
-    m_disposed = true;
+    // Before the members go: an answer failing as the client closes stores nothing.
+    dispose();
 }
 
-bool ExpensesProvider::hasActiveFilters() const
+QCoro::Task<void> ExpensesProvider::loadList(std::shared_ptr<Run> run, Range range)
 {
-    return m_preset != QLatin1String("month") || m_categoryFilter != kAllCategories || !m_search.trimmed().isEmpty();
-}
-
-ExpensesProvider::Range ExpensesProvider::rangeForPreset(const QString &preset) const
-{
-    if (preset == QLatin1String("custom"))
-        return {noneIfEmpty(m_customFrom), noneIfEmpty(m_customTo)};
-    const QDate today = localNow(m_zone).toUtc().date();
-    QDate start = today;
-    if (preset == QLatin1String("week"))
-        start = today.addDays(-6);
-    else if (preset == QLatin1String("month"))
-        start = firstOfMonth(today);
-    else if (preset == QLatin1String("year"))
-        start = firstOfYear(today);
-    return {shopBound(startOfShopDay(start)), shopBound(endOfShopDay(today))};
-}
-
-bool ExpensesProvider::listCurrent(const QPointer<ExpensesProvider> &self, int generation)
-{
-    return self && !self->m_disposed && self->m_fetchGen == generation;
-}
-
-bool ExpensesProvider::staticCurrent(const QPointer<ExpensesProvider> &self, int generation)
-{
-    return self && !self->m_disposed && self->m_staticGen == generation;
-}
-
-QCoro::Task<void> ExpensesProvider::loadList(QPointer<ExpensesProvider> self, std::shared_ptr<Run> run,
-                                             ExpenseListQuery query)
-{
-    try {
-        QCoro::Task<Paginated<Expense>> call = m_api.getExpenses(query);
-        Paginated<Expense> answer = co_await std::move(call);
-        if (listCurrent(self, run->generation)) {
-            self->m_expenses = std::move(answer.data);
-            self->m_total = answer.total;
-            self->m_totalPages = answer.totalPages;
-            self->m_filteredTotal = filteredTotalOf(answer.meta);
-        }
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("ExpensesProvider.getExpenses"));
-        if (!run->firstFailure)
-            run->firstFailure = std::current_exception();
-    }
-}
-
-QCoro::Task<void> ExpensesProvider::loadRangeSummary(QPointer<ExpensesProvider> self, std::shared_ptr<Run> run,
-                                                     Range range)
-{
-    try {
-        QCoro::Task<ExpenseSummary> call = m_api.getSummary(range.first, range.second);
-        ExpenseSummary answer = co_await std::move(call);
-        if (listCurrent(self, run->generation))
-            self->m_rangeSummary = answer;
-    } catch (...) {
-        ErrorReporter::report(std::current_exception(), QStringLiteral("ExpensesProvider.rangeSummary"));
-        if (!run->firstFailure)
-            run->firstFailure = std::current_exception();
-    }
-}
-
-QCoro::Task<void> ExpensesProvider::fetch()
-{
-    if (m_disposed)
-        co_return;
-    QPointer<ExpensesProvider> self(this);
-    auto run = std::make_shared<Run>();
-    run->generation = ++m_fetchGen;
-    m_loading = true;
-    notify();
-
-    const Range range = rangeForPreset(m_preset);
     ExpenseListQuery query;
-    query.page = m_page;
+    query.page = page();
     if (m_categoryFilter != kAllCategories)
         query.categoryId = m_categoryFilter;
     query.from = range.first;
     query.to = range.second;
-    query.search = m_search.trimmed();
-    QCoro::Task<void> list = loadList(self, run, query);
-    QCoro::Task<void> summary = loadRangeSummary(self, run, range);
+    query.search = search().trimmed();
+    QCoro::Task<void> list = storeAnswer(
+        m_api.getExpenses(query), run,
+        [this](Paginated<Expense> answer) {
+            m_expenses = std::move(answer.data);
+            keepCounts(answer);
+            m_filteredTotal = filteredTotalOf(answer.meta);
+        },
+        contextOf("getExpenses"), true);
+    QCoro::Task<void> summary =
+        storeAnswer(m_api.getSummary(range.first, range.second), run,
+                    [this](ExpenseSummary answer) { m_rangeSummary = std::move(answer); }, contextOf("rangeSummary"), true);
     co_await std::move(list);
     co_await std::move(summary);
-
-    if (!listCurrent(self, run->generation))
-        co_return;
-    m_loading = false;
-    m_loaded = true;
-    if (!run->firstFailure)
-        m_error.clear();
-    else if (m_expenses.isEmpty())
-        m_error = ShownText::failure(run->firstFailure, QStringLiteral("common.error"));
-    notify();
 }
 
-QCoro::Task<void> ExpensesProvider::loadHeader(QPointer<ExpensesProvider> self, int generation, Range range, int which)
+QCoro::Task<void> ExpensesProvider::loadHeader(std::shared_ptr<Run> run, Range range,
+                                               std::optional<ExpenseSummary> *slot)
 {
-    try {
-        QCoro::Task<ExpenseSummary> call = m_api.getSummary(range.first, range.second);
-        ExpenseSummary answer = co_await std::move(call);
-        if (!staticCurrent(self, generation))
-            co_return;
-        std::optional<ExpenseSummary> &slot =
-            which == 0 ? self->m_todaySummary : (which == 1 ? self->m_weekSummary : self->m_monthSummary);
-        slot = answer;
-    } catch (...) {
-        // A missing header figure reads 0 on screen.
-        ErrorReporter::report(std::current_exception(), QStringLiteral("ExpensesProvider.headerSummary"));
-    }
+    // A missing header figure reads 0 on screen.
+    return storeAnswer(
+        m_api.getSummary(range.first, range.second), std::move(run),
+        [slot](ExpenseSummary answer) { *slot = std::move(answer); }, contextOf("headerSummary"), false);
 }
 
 QCoro::Task<std::optional<QList<ExpenseCategory>>> ExpensesProvider::cachedCategories(QString storeId)
@@ -201,18 +111,18 @@ QCoro::Task<std::optional<QList<ExpenseCategory>>> ExpensesProvider::cachedCateg
     }
 }
 
-QCoro::Task<void> ExpensesProvider::loadCategories(QPointer<ExpensesProvider> self, int generation)
+QCoro::Task<void> ExpensesProvider::loadCategories(QPointer<ExpensesProvider> self, std::shared_ptr<Run> run)
 {
     try {
         // The cache is read under the store active when the task starts...
         QCoro::Task<std::optional<QString>> readStore = activeStoreId(m_preferences);
         const std::optional<QString> readStoreId = co_await std::move(readStore);
         const QString readFor = readStoreId.value_or(QString());
-        if (!staticCurrent(self, generation))
+        if (!self || !self->current(*run))
             co_return;
         QCoro::Task<std::optional<QList<ExpenseCategory>>> cachedCall = cachedCategories(readFor);
         std::optional<QList<ExpenseCategory>> cached = co_await std::move(cachedCall);
-        if (!staticCurrent(self, generation))
+        if (!self || !self->current(*run))
             co_return;
         if (cached && m_categories.isEmpty()) {
             m_categories = std::move(*cached);
@@ -223,11 +133,11 @@ QCoro::Task<void> ExpensesProvider::loadCategories(QPointer<ExpensesProvider> se
         QCoro::Task<std::optional<QString>> writeStore = activeStoreId(m_preferences);
         const std::optional<QString> writeStoreId = co_await std::move(writeStore);
         const QString requestedFor = writeStoreId.value_or(QString());
-        if (!staticCurrent(self, generation))
+        if (!self || !self->current(*run))
             co_return;
         QCoro::Task<QJsonArray> call = m_api.getCategoriesRaw();
         const QJsonArray raw = co_await std::move(call);
-        if (!staticCurrent(self, generation))
+        if (!self || !self->current(*run))
             co_return;
         m_categories = recordsOf<ExpenseCategory>(raw, "expense-categories");
         QPointer<AppDatabase> database = m_database;
@@ -246,71 +156,17 @@ QCoro::Task<void> ExpensesProvider::loadCategories(QPointer<ExpensesProvider> se
     }
 }
 
-QCoro::Task<void> ExpensesProvider::fetchStatic()
+QCoro::Task<void> ExpensesProvider::loadFigures(std::shared_ptr<Run> run)
 {
-    if (m_disposed)
-        co_return;
     QPointer<ExpensesProvider> self(this);
-    const int generation = ++m_staticGen;
-    const Range today = rangeForPreset(QStringLiteral("today"));
-    const Range week = rangeForPreset(QStringLiteral("week"));
-    const Range month = rangeForPreset(QStringLiteral("month"));
-    QCoro::Task<void> todayTask = loadHeader(self, generation, today, 0);
-    QCoro::Task<void> weekTask = loadHeader(self, generation, week, 1);
-    QCoro::Task<void> monthTask = loadHeader(self, generation, month, 2);
-    QCoro::Task<void> categoriesTask = loadCategories(self, generation);
-    co_await std::move(todayTask);
-    co_await std::move(weekTask);
-    co_await std::move(monthTask);
-    co_await std::move(categoriesTask);
-    if (staticCurrent(self, generation))
-        notify();
-}
-
-QCoro::Task<void> ExpensesProvider::refresh()
-{
-    if (m_disposed)
-        co_return;
-    QCoro::Task<void> list = fetch();
-    QCoro::Task<void> header = fetchStatic();
-    co_await std::move(list);
-    co_await std::move(header);
-}
-
-void ExpensesProvider::reload()
-{
-    runDetached(refresh(), QStringLiteral("ExpensesProvider.refresh"));
-}
-
-void ExpensesProvider::startFetch()
-{
-    runDetached(fetch(), QStringLiteral("ExpensesProvider.fetch"));
-}
-
-void ExpensesProvider::setPreset(const QString &preset)
-{
-    if (preset == m_preset)
-        return;
-    m_preset = preset;
-    m_page = 1;
-    startFetch();
-}
-
-void ExpensesProvider::applyCustomRange(const QString &from, const QString &to)
-{
-    m_preset = QStringLiteral("custom");
-    m_customFrom = from;
-    m_customTo = to;
-    m_page = 1;
-    startFetch();
-}
-
-void ExpensesProvider::setCustomRange(const QString &from, const QString &to)
-{
-    m_customFrom = from;
-    m_customTo = to;
-    m_page = 1;
-    startFetch();
+    QCoro::Task<void> today = loadHeader(run, rangeForPreset(QStringLiteral("today")), &m_todaySummary);
+    QCoro::Task<void> week = loadHeader(run, rangeForPreset(QStringLiteral("week")), &m_weekSummary);
+    QCoro::Task<void> month = loadHeader(run, rangeForPreset(QStringLiteral("month")), &m_monthSummary);
+    QCoro::Task<void> categories = loadCategories(self, run);
+    co_await std::move(today);
+    co_await std::move(week);
+    co_await std::move(month);
+    co_await std::move(categories);
 }
 
 void ExpensesProvider::setCategoryFilter(const QString &id)
@@ -318,39 +174,10 @@ void ExpensesProvider::setCategoryFilter(const QString &id)
     if (id == m_categoryFilter)
         return;
     m_categoryFilter = id;
-    m_page = 1;
-    startFetch();
+    restartAtFirstPage();
 }
 
-void ExpensesProvider::setSearch(const QString &text)
-{
-    if (text == m_search)
-        return;
-    m_search = text;
-    m_page = 1;
-    startFetch();
-}
-
-void ExpensesProvider::setPage(int page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    startFetch();
-}
-
-void ExpensesProvider::clearFilters()
-{
-    m_preset = QStringLiteral("month");
-    m_customFrom.clear();
-    m_customTo.clear();
-    m_categoryFilter = kAllCategories;
-    m_search.clear();
-    m_page = 1;
-    startFetch();
-}
-
-void ExpensesProvider::resetForStoreSwitch()
+void ExpensesProvider::clearForStoreSwitch()
 {
     m_expenses.clear();
     m_categories.clear();
@@ -358,14 +185,6 @@ void ExpensesProvider::resetForStoreSwitch()
     m_weekSummary.reset();
     m_monthSummary.reset();
     m_rangeSummary.reset();
-    m_loaded = false;
-    clearFilters();
-    runDetached(fetchStatic(), QStringLiteral("ExpensesProvider.fetchStatic"));
-}
-
-void ExpensesProvider::dispose()
-{
-    m_disposed = true;
 }
 
 QCoro::Task<QList<ExpenseCategory>> ExpensesProvider::fetchAllCategories()
@@ -438,7 +257,7 @@ void ExpensesProvider::fail(std::exception_ptr failure, const char *what)
     ErrorReporter::report(failure, QStringLiteral("ExpensesProvider.%1").arg(QLatin1String(what)));
     const QString text = writeErrorMessage(failure, QString());
     // A success never clears it: callers read it right after a failed answer.
-    m_lastError = noneIfEmpty(text);
+    m_lastError = textOrNone(text);
 }
 
 QCoro::Task<bool> ExpensesProvider::runWrite(QCoro::Task<void> write, const char *what)
@@ -525,12 +344,6 @@ QCoro::Task<bool> ExpensesProvider::restoreCategory(QString id)
     co_return co_await std::move(run);
 }
 
-void ExpensesProvider::notify()
-{
-    if (!m_disposed)
-        emit changed();
-}
-
 QVariantList ExpensesProvider::qmlExpenses() const
 {
     return gadgetList(m_expenses);
@@ -559,11 +372,6 @@ QVariant ExpensesProvider::qmlRangeSummary() const
 QVariantList ExpensesProvider::qmlCategories() const
 {
     return gadgetList(m_categories);
-}
-
-QVariant ExpensesProvider::qmlError() const
-{
-    return gadgetValue(error());
 }
 
 QVariant ExpensesProvider::qmlLastError() const

@@ -66,9 +66,8 @@ QCoro::Task<void> deleteWhenAllowed(QPointer<ExpensesProvider> provider, QString
 } // namespace
 
 ExpensesScreenState::ExpensesScreenState(QObject *parent)
-    : QObject(parent),
+    : PagedListScreenState(parent),
       m_provider(new ExpensesProvider(OfflineServices::database(), userZone(), SaleSubmitter::shared(), this)),
-      m_engine(OfflineServices::syncEngine()),
       m_formSheet([](QObject *context, std::optional<Expense> editing, ExpensesProvider *provider) {
           return showExpenseFormSheet(context, std::move(editing), provider);
       }),
@@ -79,10 +78,8 @@ ExpensesScreenState::ExpensesScreenState(QObject *parent)
           return showConfirmationDialog(context, std::move(options));
       })
 {
-    connect(m_provider, &ExpensesProvider::changed, this, &ExpensesScreenState::changed);
-    // Read once: the registry announces no change of engine.
-    if (m_engine)
-        connect(m_engine, &SyncEngine::syncedCountChanged, this, &ExpensesScreenState::onSynced);
+    setList(m_provider);
+    followSync();
     if (AuthProvider *auth = AuthProvider::shared())
         connect(auth, &AuthProvider::changed, this, &ExpensesScreenState::changed);
 }
@@ -92,76 +89,9 @@ ExpensesScreenState::~ExpensesScreenState()
     dispose();
 }
 
-void ExpensesScreenState::dispose()
-{
-    if (m_disposed)
-        return;
-    m_disposed = true;
-    if (m_engine)
-        disconnect(m_engine, nullptr, this, nullptr);
-    m_provider->dispose();
-}
-
-void ExpensesScreenState::setView(QObject *view)
-{
-    if (view == m_view)
-        return;
-    m_view = view;
-    emit viewChanged();
-}
-
-bool ExpensesScreenState::shown() const
-{
-    if (m_disposed || !m_view)
-        return false;
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
-}
-
 bool ExpensesScreenState::canManage() const
 {
     return canManageCategories();
-}
-
-void ExpensesScreenState::setFiltersOpen(bool open)
-{
-    if (open == m_filtersOpen)
-        return;
-    m_filtersOpen = open;
-    emit changed();
-}
-
-void ExpensesScreenState::setStoreGeneration(int generation)
-{
-    if (generation == m_storeGeneration)
-        return;
-    m_storeGeneration = generation;
-    // After the frame, never inside a binding; also for a switch made before the screen opened.
-    QPointer<ExpensesScreenState> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && self->shown())
-            self->m_provider->resetForStoreSwitch();
-    });
-}
-
-void ExpensesScreenState::onSynced()
-{
-    if (shown())
-        m_provider->reload();
-}
-
-QVariantList ExpensesScreenState::presets() const
-{
-    static const char *const keys[][2] = {{"today", QT_TR_NOOP("expenses.preset.today")},
-                                          {"week", QT_TR_NOOP("expenses.preset.week")},
-                                          {"month", QT_TR_NOOP("expenses.preset.month")},
-                                          {"year", QT_TR_NOOP("expenses.preset.year")},
-                                          {"custom", QT_TR_NOOP("expenses.preset.custom")}};
-    QVariantList out;
-    for (const auto &key : keys)
-        out.append(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key[0])},
-                               {QStringLiteral("label"), tr(key[1]).toUpper()}});
-    return out;
 }
 
 QVariantList ExpensesScreenState::figures() const
@@ -241,29 +171,6 @@ QVariantMap ExpensesScreenState::pendingCard(const QVariantMap &payload, double 
             {QStringLiteral("amount"), formatMoney(number ? amount.toDouble() : totalAmount, interfaceLanguage())}};
 }
 
-bool ExpensesScreenState::tapPreset(const QString &preset, bool wide)
-{
-    if (preset == QLatin1String("custom")) {
-        // The panel stays open when the picker is then cancelled.
-        if (wide)
-            setFiltersOpen(true);
-        return true;
-    }
-    m_provider->setPreset(preset);
-    return false;
-}
-
-void ExpensesScreenState::toggleFilters()
-{
-    setFiltersOpen(!m_filtersOpen);
-}
-
-void ExpensesScreenState::clearFilters()
-{
-    setFiltersOpen(false);
-    m_provider->clearFilters();
-}
-
 void ExpensesScreenState::openForm(int index)
 {
     std::optional<Expense> editing;
@@ -278,7 +185,7 @@ void ExpensesScreenState::openForm(int index)
 QCoro::Task<void> ExpensesScreenState::runForm(std::optional<Expense> editing)
 {
     QPointer<ExpensesScreenState> self(this);
-    QCoro::Task<QVariant> sheet = m_formSheet(m_view ? m_view.data() : this, std::move(editing), m_provider);
+    QCoro::Task<QVariant> sheet = m_formSheet(sheetContext(), std::move(editing), m_provider);
     const QVariant answer = co_await std::move(sheet);
     if (!self || !self->shown())
         co_return;
@@ -301,7 +208,7 @@ void ExpensesScreenState::manageCategories()
 
 QCoro::Task<void> ExpensesScreenState::runManage()
 {
-    QCoro::Task<void> dialog = m_manageDialog(m_view ? m_view.data() : this, m_provider);
+    QCoro::Task<void> dialog = m_manageDialog(sheetContext(), m_provider);
     co_await std::move(dialog);
 }
 
@@ -323,7 +230,7 @@ QCoro::Task<void> ExpensesScreenState::runDelete(Expense expense)
     options.confirmText = tr("common.delete");
     options.variant = ConfirmationDialogState::Variant::Destructive;
     options.onConfirm = [provider, id = expense.id, outcome] { return deleteWhenAllowed(provider, id, outcome); };
-    QCoro::Task<bool> ask = m_confirm(m_view ? m_view.data() : this, std::move(options));
+    QCoro::Task<bool> ask = m_confirm(sheetContext(), std::move(options));
     const bool confirmed = co_await std::move(ask);
     if (!confirmed || !self || !self->shown() || !outcome->has_value())
         co_return;
@@ -333,14 +240,6 @@ QCoro::Task<void> ExpensesScreenState::runDelete(Expense expense)
     }
     const std::optional<QString> lastError = self->m_provider->lastError();
     AppToast::instance().error(lastError.value_or(tr("expenses.error")));
-}
-
-QCoro::Task<void> ExpensesScreenState::refresh()
-{
-    if (m_disposed)
-        co_return;
-    QCoro::Task<void> again = m_provider->refresh();
-    co_await std::move(again);
 }
 
 } // namespace tillora

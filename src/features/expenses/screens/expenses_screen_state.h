@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/widgets/confirmation_dialog.h"
-#include "core/widgets/refresh.h"
+#include "core/providers/list_screen_state.h"
 #include "domain/expense.h"
 
 #include <QObject>
@@ -21,28 +21,18 @@
 namespace tillora {
 
 class ExpensesProvider;
-class SyncEngine;
 
 // "/expenses", the shop's expense book, beside its own ExpensesProvider: the figure cards, the
 // range row, the card texts of recorded and waiting expenses, the presets, the wide filter
 // panel, and the actions (add, edit, delete, manage categories). It refreshes the provider when
 // the sync engine delivers any outbox row and resets it after a store switch, in both cases only
 // while the screen is shown. The view (ExpensesScreen.qml) only binds.
-class ExpensesScreenState : public QObject, public Refreshable {
+class ExpensesScreenState : public PagedListScreenState {
     Q_OBJECT
-    Q_INTERFACES(tillora::Refreshable)
     QML_ELEMENT
     Q_PROPERTY(tillora::ExpensesProvider *provider READ provider CONSTANT)
-    // The screen's item: what "shown" means, and where the sheets open.
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
     // Owners and admins: the delete buttons.
     Q_PROPERTY(bool canManage READ canManage NOTIFY changed)
-    // The wide layout's filter panel.
-    Q_PROPERTY(bool filtersOpen READ filtersOpen WRITE setFiltersOpen NOTIFY changed)
-    // Follows AppStateProvider's store generation; a change from the one remembered (0 at
-    // start) resets the provider after the frame.
-    Q_PROPERTY(int storeGeneration READ storeGeneration WRITE setStoreGeneration NOTIFY changed)
-    Q_PROPERTY(QVariantList presets READ presets CONSTANT)
 
 public:
     using FormSheet = std::function<QCoro::Task<QVariant>(QObject *context, std::optional<Expense> editing,
@@ -56,15 +46,7 @@ public:
     ~ExpensesScreenState() override;
 
     ExpensesProvider *provider() const { return m_provider; }
-    QObject *view() const { return m_view; }
-    void setView(QObject *view);
     bool canManage() const;
-    bool filtersOpen() const { return m_filtersOpen; }
-    void setFiltersOpen(bool open);
-    int storeGeneration() const { return m_storeGeneration; }
-    void setStoreGeneration(int generation);
-    // { key, label (upper case) } of "today", "week", "month", "year", "custom".
-    QVariantList presets() const;
     // Tests replace the sheets.
     void setFormSheet(FormSheet sheet) { m_formSheet = std::move(sheet); }
     void setManageDialog(ManageDialog dialog) { m_manageDialog = std::move(dialog); }
@@ -83,12 +65,6 @@ public:
     // row's total: { title, notes, amount }.
     Q_INVOKABLE QVariantMap pendingCard(const QVariantMap &payload, double totalAmount) const;
 
-    // A preset pill: "custom" answers true, the caller then opens the range picker (from 768
-    // the panel opens first); any other sets the preset.
-    Q_INVOKABLE bool tapPreset(const QString &preset, bool wide);
-    Q_INVOKABLE void toggleFilters();
-    // The wide row's clear: every filter back to its start, and the panel closes.
-    Q_INVOKABLE void clearFilters();
     // -1: the add sheet; else the edit sheet of the expense at that index.
     Q_INVOKABLE void openForm(int index);
     // The route's "action" query (the command palette's new expense sends "add-expense"): opens
@@ -97,31 +73,17 @@ public:
     Q_INVOKABLE bool followRouteAction(const QVariant &action);
     Q_INVOKABLE void manageCategories();
     Q_INVOKABLE void confirmDelete(int index);
-    Q_INVOKABLE void dispose();
-
-    QCoro::Task<void> refresh() override;
-
-signals:
-    void changed();
-    void viewChanged();
 
 private:
     QCoro::Task<void> runForm(std::optional<Expense> editing);
     QCoro::Task<void> runManage();
     QCoro::Task<void> runDelete(Expense expense);
     std::optional<Expense> expenseAt(int index) const;
-    bool shown() const;
-    void onSynced();
 
     ExpensesProvider *m_provider;
-    QPointer<SyncEngine> m_engine;
-    QPointer<QObject> m_view;
     FormSheet m_formSheet;
     ManageDialog m_manageDialog;
     Confirm m_confirm;
-    bool m_filtersOpen = false;
-    int m_storeGeneration = 0;
-    bool m_disposed = false;
 };
 
 } // namespace tillora

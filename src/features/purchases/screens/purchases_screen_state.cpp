@@ -6,8 +6,6 @@
 #include "core/providers/auth_provider.h"
 #include "core/router/return_to.h"
 #include "core/services/translations.h"
-#include "core/sync/offline_services.h"
-#include "core/sync/sync_engine.h"
 #include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
@@ -17,8 +15,6 @@
 #include "features/purchases/widgets/bulk_pay_sheet.h"
 
 #include <QCoreApplication>
-#include <QQuickItem>
-#include <QTimer>
 #include <QUrl>
 
 namespace tillora {
@@ -65,17 +61,14 @@ QString trimmedText(const std::optional<QString> &text)
 } // namespace
 
 PurchasesScreenState::PurchasesScreenState(QObject *parent)
-    : QObject(parent), m_canSeeStats(mayWorkWithPurchases(signedInUser())), m_canCreate(m_canSeeStats),
+    : PagedListScreenState(parent), m_canSeeStats(mayWorkWithPurchases(signedInUser())), m_canCreate(m_canSeeStats),
       m_provider(new PurchasesProvider(shopTimeZone(signedInUser()), m_canSeeStats, this)),
-      m_engine(OfflineServices::syncEngine()),
       m_bulkPaySheet([](QObject *context, int count, std::optional<QString> country, QString language, double total) {
           return showBulkPaySheet(context, count, std::move(country), std::move(language), total);
       })
 {
-    connect(m_provider, &PurchasesProvider::changed, this, &PurchasesScreenState::changed);
-    // Read once: the registry announces no change of engine.
-    if (m_engine)
-        connect(m_engine, &SyncEngine::syncedCountChanged, this, &PurchasesScreenState::onSynced);
+    setList(m_provider);
+    followSync();
 }
 
 PurchasesScreenState::~PurchasesScreenState()
@@ -83,77 +76,9 @@ PurchasesScreenState::~PurchasesScreenState()
     dispose();
 }
 
-void PurchasesScreenState::dispose()
-{
-    if (m_disposed)
-        return;
-    m_disposed = true;
-    if (m_engine)
-        disconnect(m_engine, nullptr, this, nullptr);
-    disconnect(m_provider, nullptr, this, nullptr);
-    m_provider->dispose();
-}
-
-void PurchasesScreenState::setView(QObject *view)
-{
-    if (view == m_view)
-        return;
-    m_view = view;
-    emit viewChanged();
-}
-
-bool PurchasesScreenState::shown() const
-{
-    if (m_disposed || !m_view)
-        return false;
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
-}
-
 LocationNavigator *PurchasesScreenState::navigator() const
 {
     return m_navigator ? m_navigator : AppRouter::shared();
-}
-
-void PurchasesScreenState::setFiltersOpen(bool open)
-{
-    if (open == m_filtersOpen)
-        return;
-    m_filtersOpen = open;
-    emit changed();
-}
-
-void PurchasesScreenState::setStoreGeneration(int generation)
-{
-    if (generation == m_storeGeneration)
-        return;
-    m_storeGeneration = generation;
-    // After the frame, never inside a binding; also for a switch made before the screen opened.
-    QPointer<PurchasesScreenState> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && self->shown())
-            self->m_provider->resetForStoreSwitch();
-    });
-}
-
-void PurchasesScreenState::onSynced()
-{
-    if (shown())
-        m_provider->reload();
-}
-
-QVariantList PurchasesScreenState::presets() const
-{
-    static const char *const keys[][2] = {{"today", QT_TR_NOOP("expenses.preset.today")},
-                                          {"week", QT_TR_NOOP("expenses.preset.week")},
-                                          {"month", QT_TR_NOOP("expenses.preset.month")},
-                                          {"year", QT_TR_NOOP("expenses.preset.year")},
-                                          {"custom", QT_TR_NOOP("expenses.preset.custom")}};
-    QVariantList out;
-    for (const auto &key : keys)
-        out.append(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(key[0])},
-                               {QStringLiteral("label"), tr(key[1]).toUpper()}});
-    return out;
 }
 
 QVariantList PurchasesScreenState::figures() const
@@ -267,29 +192,6 @@ bool PurchasesScreenState::canPay() const
     return !m_provider->selectedIds().isEmpty() && !m_provider->paying();
 }
 
-bool PurchasesScreenState::tapPreset(const QString &preset, bool wide)
-{
-    if (preset == QLatin1String("custom")) {
-        // The panel stays open when the picker is then cancelled.
-        if (wide)
-            setFiltersOpen(true);
-        return true;
-    }
-    m_provider->setPreset(preset);
-    return false;
-}
-
-void PurchasesScreenState::toggleFilters()
-{
-    setFiltersOpen(!m_filtersOpen);
-}
-
-void PurchasesScreenState::clearFilters()
-{
-    setFiltersOpen(false);
-    m_provider->clearFilters();
-}
-
 void PurchasesScreenState::openPurchase(int index)
 {
     const std::optional<StockPurchase> p = purchaseAt(index);
@@ -337,7 +239,7 @@ void PurchasesScreenState::openSuppliers()
 
 void PurchasesScreenState::bulkPay()
 {
-    if (m_disposed || !m_canCreate || !canPay())
+    if (isDisposed() || !m_canCreate || !canPay())
         return;
     runDetached(runBulkPay(), QStringLiteral("PurchasesScreenState.bulkPay"));
 }
@@ -352,7 +254,7 @@ QCoro::Task<void> PurchasesScreenState::runBulkPay()
     const UserInfo *user = signedInUser();
     std::optional<QString> country = user ? user->organizationCountry : std::nullopt;
     QCoro::Task<std::optional<QString>> ask =
-        m_bulkPaySheet(m_view ? m_view.data() : this, count, std::move(country), language, total);
+        m_bulkPaySheet(sheetContext(), count, std::move(country), language, total);
     const std::optional<QString> method = co_await std::move(ask);
     if (!method || !self || !self->shown() || !provider)
         co_return;
@@ -369,14 +271,6 @@ QCoro::Task<void> PurchasesScreenState::runBulkPay()
         if (self && self->shown())
             AppToast::instance().error(writeErrorMessage(std::current_exception(), tr("purchases.bulkPayFailed")));
     }
-}
-
-QCoro::Task<void> PurchasesScreenState::refresh()
-{
-    if (m_disposed)
-        co_return;
-    QCoro::Task<void> again = m_provider->refresh();
-    co_await std::move(again);
 }
 
 } // namespace tillora

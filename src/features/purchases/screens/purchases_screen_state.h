@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/refresh.h"
+#include "core/providers/list_screen_state.h"
 #include "domain/stock_purchase.h"
 
 #include <QObject>
@@ -20,7 +20,6 @@ namespace tillora {
 
 class LocationNavigator;
 class PurchasesProvider;
-class SyncEngine;
 
 // "/purchases", the shop's stock purchases, beside its own PurchasesProvider: the figure
 // cards, the range row, the card texts of loaded and waiting purchases, the presets, the wide
@@ -28,22 +27,14 @@ class SyncEngine;
 // new-purchase form and the suppliers. It refreshes the provider when the sync engine delivers
 // any outbox row and resets it after a store switch, in both cases only while the screen is
 // shown. The view (PurchasesScreen.qml) only binds.
-class PurchasesScreenState : public QObject, public Refreshable {
+class PurchasesScreenState : public PagedListScreenState {
     Q_OBJECT
-    Q_INTERFACES(tillora::Refreshable)
     QML_ELEMENT
     Q_PROPERTY(tillora::PurchasesProvider *provider READ provider CONSTANT)
-    // The screen's item: what "shown" means, and where the sheet opens.
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
     // Owner, admin and stock manager, read once: the figures and the range total...
     Q_PROPERTY(bool canSeeStats READ canSeeStats CONSTANT)
     // ...and new purchases, the suppliers and bulk payment.
     Q_PROPERTY(bool canCreate READ canCreate CONSTANT)
-    Q_PROPERTY(bool filtersOpen READ filtersOpen WRITE setFiltersOpen NOTIFY changed)
-    // Follows AppStateProvider's store generation; a change from the one remembered (0 at
-    // start) resets the provider after the frame.
-    Q_PROPERTY(int storeGeneration READ storeGeneration WRITE setStoreGeneration NOTIFY changed)
-    Q_PROPERTY(QVariantList presets READ presets CONSTANT)
 
 public:
     using BulkPaySheet = std::function<QCoro::Task<std::optional<QString>>(
@@ -59,16 +50,8 @@ public:
     ~PurchasesScreenState() override;
 
     PurchasesProvider *provider() const { return m_provider; }
-    QObject *view() const { return m_view; }
-    void setView(QObject *view);
     bool canSeeStats() const { return m_canSeeStats; }
     bool canCreate() const { return m_canCreate; }
-    bool filtersOpen() const { return m_filtersOpen; }
-    void setFiltersOpen(bool open);
-    int storeGeneration() const { return m_storeGeneration; }
-    void setStoreGeneration(int generation);
-    // { key, label (upper case) } of "today", "week", "month", "year", "custom".
-    QVariantList presets() const;
     // Tests replace the sheet and the router.
     void setBulkPaySheet(BulkPaySheet sheet) { m_bulkPaySheet = std::move(sheet); }
     void setNavigator(LocationNavigator *navigator) { m_navigator = navigator; }
@@ -93,12 +76,6 @@ public:
     Q_INVOKABLE QString selectAllLabel() const;
     Q_INVOKABLE bool canPay() const;
 
-    // A preset pill: "custom" answers true, the caller then opens the range picker (from 768
-    // the panel opens first); any other sets the preset.
-    Q_INVOKABLE bool tapPreset(const QString &preset, bool wide);
-    Q_INVOKABLE void toggleFilters();
-    // The wide row's clear: every filter back to its start, and the panel closes.
-    Q_INVOKABLE void clearFilters();
     // A tap or the row cursor's open: while selecting, a payable purchase is ticked or unticked
     // (others do nothing); otherwise its detail opens.
     Q_INVOKABLE void openPurchase(int index);
@@ -109,31 +86,17 @@ public:
     Q_INVOKABLE void openNew();
     Q_INVOKABLE void openSuppliers();
     Q_INVOKABLE void bulkPay();
-    Q_INVOKABLE void dispose();
-
-    QCoro::Task<void> refresh() override;
-
-signals:
-    void changed();
-    void viewChanged();
 
 private:
     QCoro::Task<void> runBulkPay();
     std::optional<StockPurchase> purchaseAt(int index) const;
-    bool shown() const;
-    void onSynced();
     LocationNavigator *navigator() const;
 
     bool m_canSeeStats = false;
     bool m_canCreate = false;
     PurchasesProvider *m_provider;
-    QPointer<SyncEngine> m_engine;
-    QPointer<QObject> m_view;
     LocationNavigator *m_navigator = nullptr;
     BulkPaySheet m_bulkPaySheet;
-    bool m_filtersOpen = false;
-    int m_storeGeneration = 0;
-    bool m_disposed = false;
 };
 
 } // namespace tillora

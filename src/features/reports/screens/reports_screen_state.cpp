@@ -129,7 +129,7 @@ QString periodLabel(const QString &period, const QString &customFrom, const QStr
 } // namespace reports
 
 ReportsScreenState::ReportsScreenState(QObject *parent)
-    : QObject(parent), m_auth(AuthProvider::shared()), m_navigator(AppRouter::shared()),
+    : ListScreenState({.shownWithoutView = true}, parent), m_auth(AuthProvider::shared()), m_navigator(AppRouter::shared()),
       m_dayCloseSheet([](QObject *context) { return showDayCloseSheet(context); })
 {
     followTax();
@@ -142,7 +142,7 @@ ReportsScreenState::ReportsScreenState(QObject *parent)
 ReportsScreenState::ReportsScreenState(std::optional<QString> period, std::optional<QString> customFrom,
                                        std::optional<QString> customTo, AuthProvider *auth, HttpClient &client,
                                        QObject *parent)
-    : QObject(parent), m_auth(auth), m_navigator(AppRouter::shared()),
+    : ListScreenState({.shownWithoutView = true}, parent), m_auth(auth), m_navigator(AppRouter::shared()),
       m_dayCloseSheet([](QObject *context) { return showDayCloseSheet(context); })
 {
     m_route = {std::move(period), std::move(customFrom), std::move(customTo)};
@@ -164,7 +164,7 @@ void ReportsScreenState::componentComplete()
 
 void ReportsScreenState::start(HttpClient &client)
 {
-    if (m_provider || m_disposed)
+    if (m_provider || isDisposed())
         return;
     // Read once, without following the user: the provider's ranges keep this zone.
     m_zone = shopTimeZone(m_auth ? m_auth->user() : std::optional<UserInfo>());
@@ -177,33 +177,12 @@ void ReportsScreenState::start(HttpClient &client)
         openDayCloseLater();
 }
 
-void ReportsScreenState::dispose()
+void ReportsScreenState::disposing()
 {
-    if (m_disposed)
-        return;
-    m_disposed = true;
     if (m_auth)
         disconnect(m_auth, nullptr, this, nullptr);
     if (m_provider)
         m_provider->dispose();
-}
-
-void ReportsScreenState::setView(QObject *view)
-{
-    if (view == m_view)
-        return;
-    m_view = view;
-    emit viewChanged();
-}
-
-bool ReportsScreenState::shown() const
-{
-    if (m_disposed || !m_provider)
-        return false;
-    if (!m_view)
-        return true; // driven from C++: shown while it exists
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
 }
 
 QVariant ReportsScreenState::valueOf(const std::optional<QString> &value)
@@ -218,7 +197,7 @@ void ReportsScreenState::setRouteValue(int index, const QVariant &value)
         return;
     m_route[index] = next;
     emit routeChanged();
-    if (!m_provider || m_disposed || m_applyQueued)
+    if (!m_provider || isDisposed() || m_applyQueued)
         return;
     // The router hands the new query values over one by one: act once on all three.
     m_applyQueued = true;
@@ -232,7 +211,7 @@ void ReportsScreenState::setRouteValue(int index, const QVariant &value)
 void ReportsScreenState::applyRoute()
 {
     m_applyQueued = false;
-    if (!m_provider || m_disposed || m_route == m_applied)
+    if (!m_provider || isDisposed() || m_route == m_applied)
         return;
     m_applied = m_route;
     const std::optional<QString> &period = m_route[0];
@@ -264,19 +243,9 @@ void ReportsScreenState::openDayCloseLater()
     });
 }
 
-void ReportsScreenState::setStoreGeneration(int generation)
+void ReportsScreenState::storeSwitched()
 {
-    if (generation == m_storeGeneration)
-        return;
-    m_storeGeneration = generation;
-    emit storeGenerationChanged();
-    // After the frame, never inside a binding; the first value seen counts as well, so a
-    // visit after any earlier switch loads once more.
-    QPointer<ReportsScreenState> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && self->shown())
-            self->m_provider->resetForStoreSwitch();
-    });
+    m_provider->resetForStoreSwitch();
 }
 
 void ReportsScreenState::followTax()
@@ -387,7 +356,7 @@ QVariantList ReportsScreenState::stripCells() const
 
 void ReportsScreenState::stepPeriod(int step)
 {
-    if (!m_provider || m_disposed)
+    if (!m_provider || isDisposed())
         return;
     static const QStringList order{QStringLiteral("today"), QStringLiteral("week"), QStringLiteral("month")};
     const qsizetype at = order.contains(m_provider->period()) ? order.indexOf(m_provider->period()) : 3;
@@ -398,7 +367,7 @@ void ReportsScreenState::stepPeriod(int step)
 
 void ReportsScreenState::goToProductSales()
 {
-    if (!m_provider || m_disposed)
+    if (!m_provider || isDisposed())
         return;
     // Taken now: "today" ends at the end of the current shop day.
     const std::pair<QString, QString> range = m_provider->range();
@@ -418,15 +387,15 @@ void ReportsScreenState::tapCard(const QString &key)
 
 void ReportsScreenState::openDayClose()
 {
-    if (m_disposed || !m_dayCloseSheet)
+    if (isDisposed() || !m_dayCloseSheet)
         return;
-    QCoro::Task<void> sheet = m_dayCloseSheet(m_view ? m_view.data() : this);
+    QCoro::Task<void> sheet = m_dayCloseSheet(sheetContext());
     runDetached(std::move(sheet), QStringLiteral("ReportsScreen.dayClose"));
 }
 
 QCoro::Task<void> ReportsScreenState::refresh()
 {
-    if (m_disposed || !m_provider)
+    if (isDisposed() || !m_provider)
         co_return;
     QCoro::Task<void> again = m_provider->fetchAll();
     co_await std::move(again);

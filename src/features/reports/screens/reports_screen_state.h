@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/refresh.h"
+#include "core/providers/list_screen_state.h"
 
 #include <QObject>
 #include <QPointer>
@@ -51,22 +51,18 @@ QString monthDay(const QDate &day, const QString &language);
 // purchases, and the day-close sheet (also when the route asks for it with "dayClose=open").
 // A store switch resets the provider after the frame, only while the screen is shown. The view
 // (ReportsScreen.qml) only binds.
-class ReportsScreenState : public QObject, public QQmlParserStatus, public Refreshable {
+class ReportsScreenState : public ListScreenState, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus tillora::Refreshable)
+    Q_INTERFACES(QQmlParserStatus)
     // Null until the view is complete (the route's values are the provider's start).
     Q_PROPERTY(tillora::ReportsProvider *provider READ provider NOTIFY providerChanged)
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
     // The route's query values; null when absent.
     Q_PROPERTY(QVariant routePeriod READ routePeriod WRITE setRoutePeriod NOTIFY routeChanged)
     Q_PROPERTY(QVariant routeCustomFrom READ routeCustomFrom WRITE setRouteCustomFrom NOTIFY routeChanged)
     Q_PROPERTY(QVariant routeCustomTo READ routeCustomTo WRITE setRouteCustomTo NOTIFY routeChanged)
     // "open" opens the day-close sheet after the first frame and whenever it comes anew.
     Q_PROPERTY(QVariant routeDayClose READ routeDayClose WRITE setRouteDayClose NOTIFY routeChanged)
-    // Follows AppStateProvider's store generation; one different from the last seen (0 at
-    // start) resets the provider after the frame.
-    Q_PROPERTY(int storeGeneration READ storeGeneration WRITE setStoreGeneration NOTIFY storeGenerationChanged)
     // The signed-in user's organisation tax settings.
     Q_PROPERTY(bool taxEnabled READ taxEnabled NOTIFY changed)
     Q_PROPERTY(QString taxLabel READ taxLabel NOTIFY changed)
@@ -85,8 +81,6 @@ public:
     ~ReportsScreenState() override;
 
     ReportsProvider *provider() const { return m_provider; }
-    QObject *view() const { return m_view; }
-    void setView(QObject *view);
     QVariant routePeriod() const { return valueOf(m_route[0]); }
     void setRoutePeriod(const QVariant &value) { setRouteValue(0, value); }
     QVariant routeCustomFrom() const { return valueOf(m_route[1]); }
@@ -95,8 +89,6 @@ public:
     void setRouteCustomTo(const QVariant &value) { setRouteValue(2, value); }
     QVariant routeDayClose() const { return valueOf(m_dayClose); }
     void setRouteDayClose(const QVariant &value);
-    int storeGeneration() const { return m_storeGeneration; }
-    void setStoreGeneration(int generation);
     bool taxEnabled() const { return m_taxEnabled; }
     QString taxLabel() const { return m_taxLabel; }
     int revision() const { return m_revision; }
@@ -126,18 +118,20 @@ public:
     // "totalPurchases" → "/purchases"; anything else nothing.
     Q_INVOKABLE void tapCard(const QString &key);
     Q_INVOKABLE void openDayClose();
-    Q_INVOKABLE void dispose();
 
     QCoro::Task<void> refresh() override;
 
     void classBegin() override {}
     void componentComplete() override;
 
+protected:
+    bool started() const override { return m_provider != nullptr; }
+    void storeSwitched() override;
+    void disposing() override;
+
 signals:
     void providerChanged();
-    void viewChanged();
     void routeChanged();
-    void storeGenerationChanged();
     void changed();
 
 private:
@@ -149,11 +143,9 @@ private:
     void bump();
     void go(const QString &location);
     void openDayCloseLater();
-    bool shown() const;
 
     ReportsProvider *m_provider = nullptr;
     QPointer<AuthProvider> m_auth;
-    QPointer<QObject> m_view;
     LocationNavigator *m_navigator = nullptr;
     DayCloseSheet m_dayCloseSheet;
     std::array<std::optional<QString>, 3> m_route;
@@ -163,9 +155,7 @@ private:
     QString m_zone;
     bool m_taxEnabled = false;
     QString m_taxLabel;
-    int m_storeGeneration = 0;
     int m_revision = 0;
-    bool m_disposed = false;
 };
 
 } // namespace tillora

@@ -5,14 +5,10 @@
 #include "core/network/api_client.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
-#include "core/sync/offline_services.h"
-#include "core/sync/sync_engine.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "features/sales/providers/sales_provider.h"
 
-#include <QQuickItem>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -36,7 +32,7 @@ std::optional<QString> dateOf(const QVariant &value)
 } // namespace
 
 SalesScreenState::SalesScreenState(QObject *parent)
-    : QObject(parent), m_navigate([](const QString &location) {
+    : ListScreenState({.shownWithoutView = true, .keepFirstGeneration = true}, parent), m_navigate([](const QString &location) {
           if (AppRouter *router = AppRouter::shared())
               router->goWithReturn(location);
       }),
@@ -66,40 +62,14 @@ void SalesScreenState::start(HttpClient &client)
     if (m_provider)
         return;
     m_provider = new SalesProvider(m_routeDate, m_zone, client, this);
-    // Read once: the registry announces no change of engine.
-    m_engine = OfflineServices::syncEngine();
-    if (m_engine)
-        connect(m_engine, &SyncEngine::syncedCountChanged, this, &SalesScreenState::onSynced);
+    followSync();
     emit providerChanged();
 }
 
-void SalesScreenState::dispose()
+void SalesScreenState::disposing()
 {
-    if (m_disposed)
-        return;
-    m_disposed = true;
-    if (m_engine)
-        disconnect(m_engine, nullptr, this, nullptr);
     if (m_provider)
         m_provider->dispose();
-}
-
-void SalesScreenState::setView(QObject *view)
-{
-    if (view == m_view)
-        return;
-    m_view = view;
-    emit viewChanged();
-}
-
-bool SalesScreenState::shown() const
-{
-    if (m_disposed || !m_provider)
-        return false;
-    if (!m_view)
-        return true; // driven from C++: shown while it exists
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
 }
 
 QVariant SalesScreenState::routeDate() const
@@ -116,34 +86,18 @@ void SalesScreenState::setRouteDate(const QVariant &date)
     emit routeDateChanged();
     // Before the provider starts this is its initial filter; afterwards a new, present value
     // is handed on as it is (the provider ignores an unchanged filter).
-    if (m_provider && next && !m_disposed)
+    if (m_provider && next && !isDisposed())
         m_provider->setDateFilter(*next);
 }
 
-void SalesScreenState::setStoreGeneration(int generation)
+void SalesScreenState::storeSwitched()
 {
-    if (!m_generationSeen) {
-        m_generationSeen = true;
-        m_storeGeneration = generation;
-        emit storeGenerationChanged();
-        return;
-    }
-    if (generation == m_storeGeneration)
-        return;
-    m_storeGeneration = generation;
-    emit storeGenerationChanged();
-    // After the frame, never inside a binding.
-    QPointer<SalesScreenState> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self && self->shown())
-            self->m_provider->resetForStoreSwitch();
-    });
+    m_provider->resetForStoreSwitch();
 }
 
-void SalesScreenState::onSynced()
+void SalesScreenState::synced()
 {
-    if (shown())
-        m_provider->refresh();
+    m_provider->refresh();
 }
 
 int SalesScreenState::gridColumns(double width)
@@ -158,7 +112,7 @@ int SalesScreenState::gridSpacing(double width)
 
 void SalesScreenState::stepDate(int step)
 {
-    if (!m_provider || m_disposed)
+    if (!m_provider || isDisposed())
         return;
     const QStringList &order = SalesProvider::kDateFilters;
     // A filter outside the list (a hand-made route) counts as index -1.
@@ -189,7 +143,7 @@ QVariantMap SalesScreenState::pendingCard(const QVariant &row) const
 
 QCoro::Task<void> SalesScreenState::refresh()
 {
-    if (m_disposed || !m_provider)
+    if (isDisposed() || !m_provider)
         co_return;
     QCoro::Task<void> again = m_provider->fetch();
     co_await std::move(again);

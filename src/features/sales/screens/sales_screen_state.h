@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/refresh.h"
+#include "core/providers/list_screen_state.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,25 +19,20 @@ namespace tillora {
 
 class HttpClient;
 class SalesProvider;
-class SyncEngine;
 
 // "/sales", the store's sales history, beside its own SalesProvider: the route's date filter
 // (first as the provider's initial filter, later through setDateFilter), stepping through the
 // date filters, opening a sale with a return path, the waiting sales' card texts, and keeping the
 // list current: a delivered outbox row refetches, a store switch resets, both only while the
 // screen is shown. The view (SalesScreen.qml) only binds.
-class SalesScreenState : public QObject, public QQmlParserStatus, public Refreshable {
+class SalesScreenState : public ListScreenState, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus tillora::Refreshable)
+    Q_INTERFACES(QQmlParserStatus)
     // Null until the view is complete (the route's date is the provider's initial filter).
     Q_PROPERTY(tillora::SalesProvider *provider READ provider NOTIFY providerChanged)
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
     // The route's "date" (null when absent).
     Q_PROPERTY(QVariant routeDate READ routeDate WRITE setRouteDate NOTIFY routeDateChanged)
-    // Follows AppStateProvider's store generation: the first value is remembered, a later
-    // different one resets the provider after the frame.
-    Q_PROPERTY(int storeGeneration READ storeGeneration WRITE setStoreGeneration NOTIFY storeGenerationChanged)
 
 public:
     using Navigate = std::function<void(const QString &location)>;
@@ -54,12 +49,8 @@ public:
     ~SalesScreenState() override;
 
     SalesProvider *provider() const { return m_provider; }
-    QObject *view() const { return m_view; }
-    void setView(QObject *view);
     QVariant routeDate() const;
     void setRouteDate(const QVariant &date);
-    int storeGeneration() const { return m_storeGeneration; }
-    void setStoreGeneration(int generation);
     // Tests replace the router.
     void setNavigate(Navigate navigate) { m_navigate = std::move(navigate); }
 
@@ -73,33 +64,29 @@ public:
     Q_INVOKABLE void openRow(int index);
     // A waiting sale's card: { receipt, time, total } from its outbox row (OutboxData).
     Q_INVOKABLE QVariantMap pendingCard(const QVariant &row) const;
-    Q_INVOKABLE void dispose();
 
     QCoro::Task<void> refresh() override;
 
     void classBegin() override {}
     void componentComplete() override;
 
+protected:
+    bool started() const override { return m_provider != nullptr; }
+    void storeSwitched() override;
+    void synced() override;
+    void disposing() override;
+
 signals:
     void providerChanged();
-    void viewChanged();
     void routeDateChanged();
-    void storeGenerationChanged();
 
 private:
     void start(HttpClient &client);
-    bool shown() const;
-    void onSynced();
 
     SalesProvider *m_provider = nullptr;
-    QPointer<SyncEngine> m_engine;
-    QPointer<QObject> m_view;
     Navigate m_navigate;
     QString m_zone;
     std::optional<QString> m_routeDate;
-    int m_storeGeneration = 0;
-    bool m_generationSeen = false;
-    bool m_disposed = false;
 };
 
 } // namespace tillora
