@@ -55,8 +55,11 @@ Item {
         Label {
             objectName: "storeChipLabel"
             anchors.verticalCenter: parent.verticalCenter
+            // On a narrow window the name takes the room the top bar leaves it (at least 80 px),
+            // so a short store name is read whole rather than cut at a fixed width.
             width: switcher.inDrawer ? Math.max(0, switcher.width - chipIcon.width - 8)
-                                     : Math.min(implicitWidth, switcher.wide ? 150 : 80)
+                                     : Math.min(implicitWidth, switcher.wide
+                                                ? 150 : Math.max(80, switcher.maxWidth - chipIcon.width - 8))
             elide: Text.ElideRight
             textFormat: Text.PlainText
             font.weight: Font.DemiBold

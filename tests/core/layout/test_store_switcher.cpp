@@ -10,10 +10,13 @@
 #include "fixtures.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "view_rig.h"
 
 #include <QCoroSignal>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -158,6 +161,40 @@ private slots:
         QCOMPARE(s.appState.storeGeneration(), generation + (switches ? 1 : 0));
         QCOMPARE(state.storeName(), choice == QLatin1String("s-b") ? QStringLiteral("Harbour")
                                                                    : QStringLiteral("Main Street"));
+    }
+
+    // On a narrow window the one store's name takes the room the top bar gives it: whole where it
+    // fits, cut only where it does not.
+    void narrowChipReadsTheNameWhereItFits_data()
+    {
+        QTest::addColumn<double>("room");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("400 wide bar, short name") << 174.0 << "Corner Shop" << false;
+        QTest::newRow("400 wide bar, long name") << 174.0 << "The Corner Shop of Market Road" << true;
+        QTest::newRow("little room: 80 px at least") << 60.0 << "Corner Shop" << true;
+    }
+
+    void narrowChipReadsTheNameWhereItFits()
+    {
+        QFETCH(double, room);
+        QFETCH(QString, name);
+        QFETCH(bool, cut);
+        Session s;
+        QStringList errors;
+        auto view = showModuleView(QStringLiteral("core/layout/StoreSwitcher.qml"), QSize(400, 60), &errors,
+                                   {{QStringLiteral("maxWidth"), room}});
+        QVERIFY2(view, qPrintable(firstError(errors)));
+        auto *state = view->rootObject()->property("switcherState").value<StoreSwitcherState *>();
+        QVERIFY(state);
+        state->setSession(s.auth.get());
+        s.signIn({store("s-a", name)});
+        QCOMPARE(state->mode(), QStringLiteral("chip"));
+        auto *label = view->rootObject()->findChild<QQuickItem *>(QStringLiteral("storeChipLabel"));
+        QVERIFY(label);
+        QTRY_COMPARE(label->property("text").toString(), name);
+        QCOMPARE(label->property("truncated").toBool(), cut);
+        QVERIFY(label->width() >= 80);
     }
 
     // The switcher going away while the session switches still moves the store generation,
