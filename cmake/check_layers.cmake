@@ -30,6 +30,10 @@ set(allowed_feature_links
 
 # Upward includes known when the check was written; the list shrinks to nothing.
 set(known_exceptions
+    "src/core/keyboard/global_shortcuts.cpp:app_router.h"
+    "src/core/layout/back_chain.cpp:app_router.h"
+    "src/core/layout/signed_in_user.cpp:app_router.h"
+    "src/core/layout/store_switcher_state.cpp:app_router.h"
     "src/core/network/api_client.cpp:app/run_options.h"
     "src/core/network/http_client.cpp:app/build_info.h"
     "src/core/widgets/command_palette.cpp:app/router/app_router.h"
@@ -147,7 +151,14 @@ foreach(source IN LISTS sources)
             get_filename_component(target "src/${included}" ABSOLUTE BASE_DIR "${root}")
             file(RELATIVE_PATH target "${root}" "${target}")
         else()
-            continue() # generated at build time (moc output, configured files)
+            # Every source folder of the library is on its private include path as well, so a
+            # bare name can reach a header of any folder.
+            file(GLOB_RECURSE elsewhere RELATIVE "${root}" "${root}/src/*/${included}")
+            if(NOT elsewhere)
+                continue() # generated at build time (moc output, configured files)
+            endif()
+            list(SORT elsewhere)
+            list(GET elsewhere 0 target)
         endif()
         layer_of("${target}" to_layer to_feature)
         list(FIND layers "${to_layer}" to_rank)
