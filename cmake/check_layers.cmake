@@ -28,57 +28,6 @@ set(allowed_feature_links
     "market-prices>products" # market prices are set on products
 )
 
-# Upward includes known when the check was written; the list shrinks to nothing.
-set(known_exceptions
-    "src/core/keyboard/global_shortcuts.cpp:app_router.h"
-    "src/core/layout/back_chain.cpp:app_router.h"
-    "src/core/layout/signed_in_user.cpp:app_router.h"
-    "src/core/layout/store_switcher_state.cpp:app_router.h"
-    "src/core/network/api_client.cpp:app/run_options.h"
-    "src/core/network/http_client.cpp:app/build_info.h"
-    "src/core/widgets/command_palette.cpp:app/router/app_router.h"
-    "src/core/widgets/security_pin_modal.cpp:features/settings/data/user_settings_api_service.h"
-    "src/domain/invitation.cpp:platform/clock.h"
-    "src/features/activity/screens/activity_screen_state.cpp:app/router/app_router.h"
-    "src/features/auth/screens/auth_forms.cpp:app/build_info.h"
-    "src/features/auth/screens/auth_forms.cpp:app/router/app_router.h"
-    "src/features/customers/screens/customer_detail_state.cpp:features/activity/widgets/activity_styles.h"
-    "src/features/home/widgets/demo_shop_card.cpp:app/build_info.h"
-    "src/features/home/widgets/home_navigation.cpp:app/router/app_router.h"
-    "src/features/home/widgets/quick_actions.cpp:app/router/app_router.h"
-    "src/features/home/widgets/today_hero.cpp:app/router/app_router.h"
-    "src/features/inventory/screens/inventory_screen_state.cpp:app/router/app_router.h"
-    "src/features/pos/screens/pos_screen_controller.cpp:app/router/app_router.h"
-    "src/features/pos/screens/pos_screen_keys.cpp:app/router/app_router.h"
-    "src/features/pos/screens/pos_screen_scanning.cpp:app/router/app_router.h"
-    "src/features/pos/widgets/day_summary_sheet_state.cpp:app/router/app_router.h"
-    "src/features/pos/widgets/payment_receipt_actions.cpp:app/router/app_router.h"
-    "src/features/products/screens/product_screen_services.cpp:app/router/app_router.h"
-    "src/features/products/widgets/sticker_dialog_state.cpp:app/router/app_router.h"
-    "src/features/purchases/screens/purchase_detail_state.cpp:app/router/app_router.h"
-    "src/features/purchases/screens/purchase_new_screen_state.cpp:app/router/app_router.h"
-    "src/features/purchases/screens/purchase_payment_screen_state.cpp:app/router/app_router.h"
-    "src/features/purchases/screens/purchases_screen_state.cpp:app/router/app_router.h"
-    "src/features/purchases/screens/supplier_detail_state.cpp:app/router/app_router.h"
-    "src/features/purchases/screens/suppliers_screen_state.cpp:app/router/app_router.h"
-    "src/features/purchases/widgets/supplier_field_state.cpp:app/router/app_router.h"
-    "src/features/reports/screens/product_sales_state.cpp:app/router/app_router.h"
-    "src/features/reports/screens/reports_screen_state.cpp:app/router/app_router.h"
-    "src/features/reports/screens/reports_screen_state.cpp:features/pos/widgets/day_close_sheet_state.h"
-    "src/features/sales/screens/sale_detail_state.cpp:features/activity/widgets/activity_styles.h"
-    "src/features/sales/screens/sales_screen_state.cpp:app/router/app_router.h"
-    "src/features/sales/widgets/sales_views.cpp:features/activity/widgets/activity_styles.h"
-    "src/features/support/screens/support_screen_state.cpp:app/build_info.h"
-    "src/features/support/screens/support_screen_state.cpp:app/router/app_router.h"
-    "src/features/support/screens/support_ticket_screen_state.cpp:app/router/app_router.h"
-    "src/platform/file_dialog_image_picker.cpp:core/widgets/dialog_host.h"
-    "src/platform/file_dialog_image_picker.h:core/network/completer.h"
-    "src/platform/preferences.cpp:core/observability/error_reporter.h"
-    "src/platform/qt_camera_scanner.cpp:core/network/worker_thread.h"
-    "src/platform/qt_camera_scanner.cpp:core/utils/detached_task.h"
-    "src/platform/secure_store.cpp:core/observability/error_reporter.h"
-)
-
 if(NOT TILLORA_SOURCE_DIR)
     message(FATAL_ERROR "check_layers: pass -DTILLORA_SOURCE_DIR=<repository root>")
 endif()
@@ -175,9 +124,6 @@ foreach(source IN LISTS sources)
         if(NOT problem)
             continue()
         endif()
-        if("${source}:${included}" IN_LIST known_exceptions)
-            continue()
-        endif()
         # The line number, counted only for the lines that fail.
         if(content STREQUAL "")
             file(READ "${root}/${source}" content)
@@ -191,19 +137,11 @@ foreach(source IN LISTS sources)
     endforeach()
 endforeach()
 
-foreach(known IN LISTS known_exceptions)
-    string(REPLACE ":" ";" parts "${known}")
-    list(GET parts 0 known_file)
-    if(NOT EXISTS "${root}/${known_file}")
-        list(APPEND failures "known exception of a file that is gone: ${known}")
-    endif()
-endforeach()
-
 list(LENGTH failures failure_count)
 list(LENGTH sources source_count)
 if(failure_count GREATER 0)
     list(JOIN failures "\n" text)
     message("${text}")
-    message(FATAL_ERROR "${failure_count} include(s) break the layer rule (CONTRIBUTING.md, \"Layers\")")
+    message(FATAL_ERROR "${failure_count} break(s) of the layer rule (CONTRIBUTING.md, \"Layers\")")
 endif()
 message(STATUS "layers: ${checked} includes in ${source_count} files follow the rule")

@@ -1,7 +1,7 @@
 #include "fixtures.h"
 
 #include "app/app_entry.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

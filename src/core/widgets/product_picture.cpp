@@ -1,8 +1,8 @@
 #include "product_picture.h"
 
-#include "core/network/worker_thread.h"
-#include "core/utils/detached_task.h"
 #include "list_presentation.h"
+#include "platform/detached_task.h"
+#include "platform/worker_thread.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

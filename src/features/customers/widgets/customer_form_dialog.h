@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "domain/customer.h"
 #include "features/customers/data/customers_api_service.h"
+#include "platform/completer.h"
 
 #include <QObject>
 #include <QPointer>

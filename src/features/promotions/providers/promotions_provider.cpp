@@ -2,9 +2,9 @@
 
 #include "core/db/app_database.h"
 #include "core//network/api_client.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/services/follow_language.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/utils/promo_rules.h"
 
 #include <QCoreApplication>

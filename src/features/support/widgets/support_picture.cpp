@@ -1,7 +1,7 @@
 #include "support_picture.h"
 
-#include "core/network/worker_thread.h"
 #include "domain/support_ticket.h"
+#include "platform/worker_thread.h"
 
 #include <QBuffer>
 #include <QImageReader>
