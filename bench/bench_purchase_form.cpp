@@ -14,7 +14,7 @@
 #include "features/purchases/screens/purchase_new_screen_state.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
-#include "platform/clock.h"
+#include "domain/clock.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

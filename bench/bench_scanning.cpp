@@ -2,9 +2,9 @@
 // most), and a camera frame must be read on a worker thread fast enough for a live picture
 // (about 30 ms for a 1280x720 frame with an EAN-13).
 #include "core/keyboard/app_key_filter.h"
-#include "core/network/worker_thread.h"
 #include "core/scanning/wedge_scanner_mixin.h"
 #include "platform/camera_scanner.h"
+#include "platform/worker_thread.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

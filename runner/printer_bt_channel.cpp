@@ -1,6 +1,6 @@
 #include "printer_bt_channel.h"
 
-#include "core/network/completer.h"
+#include "platform/completer.h"
 
 #include <QMetaType>
 

@@ -1,6 +1,6 @@
 #include "qt_system_print_service.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QPointer>
 #include <QPrintDialog>

@@ -1,6 +1,6 @@
 #include "runner_window.h"
 
-#include "app/build_info.h"
+#include "core/services/build_info.h"
 #include "updater.h"
 
 namespace tillora {

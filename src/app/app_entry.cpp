@@ -7,7 +7,7 @@
 #include "core/network/api_cache_manager.h"
 #include "core/offline/catalog_live.h"
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/providers/maintenance_provider.h"
@@ -30,9 +30,11 @@
 #include "core/utils/locale_rebuild.h"
 #include "core/utils/market_rebuild.h"
 #include "core/widgets/app_snack_bar.h"
+#include "core/widgets/day_close_opener.h"
 #include "features/expenses/providers/quick_expense_backend.h"
+#include "features/pos/widgets/day_close_sheet_state.h"
 #include "platform/app_exit.h"
-#include "platform/clock.h"
+#include "domain/clock.h"
 #include "platform/app_lifecycle.h"
 #include "platform/connectivity_monitor.h"
 #include "platform/platform_host.h"
@@ -113,6 +115,7 @@ AppRuntime::~AppRuntime()
         OfflineServices::clear();
     UrlLauncher::setShared(nullptr);
     unregisterQuickExpenseBackend();
+    setDayCloseOpener({});
 }
 
 QString moduleUrl(const QString &relativePath)
@@ -181,6 +184,8 @@ std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view)
         SaleSubmitter::setShared(runtime->m_saleSubmitter.get());
         // The sale screen's quick expense records through the expenses state and its outbox.
         registerQuickExpenseBackend();
+        // The reports screen opens the sale screen's day-close sheet through core.
+        setDayCloseOpener([](QObject *context) { return showDayCloseSheet(context); });
         // The offline bar and the pending notices find them here; the bar shares the engine's monitor.
         OfflineServices::setDatabase(runtime->m_database.get());
         OfflineServices::setSyncEngine(runtime->m_syncEngine.get());

@@ -8,7 +8,7 @@
 #include "core/sync/outbox_owner.h"
 #include "core/sync/sync_engine.h"
 #include "core/layout/back_chain.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/security_pin_modal.h"
 #include "features/pos/widgets/discount_draft.h"
@@ -96,6 +96,15 @@ void startDeliveryWithSession(AuthProvider &auth, SyncEngine &syncEngine)
 
 namespace {
 
+// The PIN dialog's set-up request, through the settings feature's client. A plain coroutine: its arguments are
+// copied into its frame, so nothing of the caller has to outlive the request.
+QCoro::Task<void> setUpSecurityPin(HttpClient *client, QString pin, QString currentPassword)
+{
+    UserSettingsApiService service(*client);
+    QCoro::Task<void> posting = service.setSecurityPin(pin, currentPassword);
+    co_await std::move(posting);
+}
+
 // Asks for the PIN over the root view; without one (not built yet, or gone) nothing is opened and there is no PIN.
 // A plain coroutine of its own, not the hook's lambda: the hook may be replaced while the dialog is open.
 QCoro::Task<std::optional<QString>> askOverRootView(std::function<QObject *()> rootView, SecurityPinReason reason,
@@ -104,7 +113,11 @@ QCoro::Task<std::optional<QString>> askOverRootView(std::function<QObject *()> r
     QObject *context = rootView ? rootView() : nullptr;
     if (!context)
         co_return std::nullopt;
-    QCoro::Task<std::optional<QString>> asking = showSecurityPinModal(context, reason, *client, session.data());
+    SecurityPinSetup setup = [client](QString pin, QString currentPassword) {
+        return setUpSecurityPin(client, std::move(pin), std::move(currentPassword));
+    };
+    QCoro::Task<std::optional<QString>> asking =
+        showSecurityPinModal(context, reason, std::move(setup), session.data());
     std::optional<QString> pin = co_await std::move(asking);
     co_return pin;
 }

@@ -1,7 +1,7 @@
 #include "app_menu_bar.h"
 
-#include "core/observability/error_reporter.h"
 #include "platform/app_menu.h"
+#include "platform/error_reporter.h"
 
 #include <QJSEngine>
 

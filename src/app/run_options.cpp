@@ -1,6 +1,6 @@
 #include "run_options.h"
 
-#include "app/build_info.h"
+#include "core/services/build_info.h"
 
 #include <QUrl>
 
@@ -10,12 +10,6 @@ namespace {
 
 const QString kApiRule = QStringLiteral("the whole base must end in /api and use https (http only on 127.0.0.1, ::1 "
                                         "or localhost)");
-
-std::optional<QString> &chosenBase()
-{
-    static std::optional<QString> base;
-    return base;
-}
 
 // The refused value as the user typed it, without a password it may carry, and on one line:
 // a control character (a pasted line break, a terminal escape) shows as "?".
@@ -31,16 +25,6 @@ QString shown(const QString &value)
 }
 
 } // namespace
-
-QString apiBase()
-{
-    return chosenBase().value_or(configuredApiBase());
-}
-
-void setApiBase(const QString &base)
-{
-    chosenBase() = base;
-}
 
 ApiBaseChoice chooseApiBase(const std::optional<QString> &flag, const std::optional<QString> &environment)
 {

@@ -1,17 +1,13 @@
 #pragma once
 
+#include "core/network/api_base.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 namespace tillora {
-
-// The back-end's API base for this run: the one the runner chose at start (setApiBase), else
-// the build's (configuredApiBase()). The shared client reads it once, when it is created.
-QString apiBase();
-// Once, at start, before anything talks to the back-end; a value chooseApiBase accepted.
-void setApiBase(const QString &base);
 
 // The base of this run: the "--api" flag wins over the TILLORA_API_BASE environment variable,
 // which wins over the build's value (an empty variable counts as unset). A value from the flag

@@ -1,7 +1,7 @@
 #include "invitation.h"
 
+#include "clock.h"
 #include "json_reader.h"
-#include "platform/clock.h"
 
 namespace tillora {
 

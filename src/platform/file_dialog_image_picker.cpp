@@ -1,6 +1,6 @@
 #include "file_dialog_image_picker.h"
 
-#include "core/widgets/dialog_host.h"
+#include "platform/dialog_host.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

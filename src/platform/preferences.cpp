@@ -1,6 +1,6 @@
 #include "preferences.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "qt_camera_scanner.h"
 
-#include "core/network/worker_thread.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
+#include "platform/worker_thread.h"
 
 #include <QCamera>
 #include <QMediaCaptureSession>

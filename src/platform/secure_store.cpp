@@ -1,6 +1,6 @@
 #include "secure_store.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QDir>
 #include <QFile>

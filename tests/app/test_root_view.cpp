@@ -1,5 +1,5 @@
 #include "app/app_entry.h"
-#include "app/build_info.h"
+#include "core/services/build_info.h"
 #include "app/router/app_router.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"

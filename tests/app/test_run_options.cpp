@@ -1,7 +1,7 @@
 // Where a run takes its back-end from: "--api", then TILLORA_API_BASE, then the build's
 // value, each checked by the one rule; and the runner refusing a bad value before any window.
-#include "app/build_info.h"
 #include "app/run_options.h"
+#include "core/services/build_info.h"
 
 #include <QProcess>
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "view_rig.h"
 
 #include "app/app_entry.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "domain/clock.h"
 #include "platform/audio_player.h"
 #include "platform/clipboard.h"
-#include "platform/clock.h"
 #include "platform/url_launcher.h"
 
 #include <QDateTime>

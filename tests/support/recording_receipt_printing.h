@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "core/printing/receipt_printing.h"
+#include "platform/completer.h"
 
 #include <QList>
 

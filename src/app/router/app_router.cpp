@@ -2,7 +2,6 @@
 
 #include "app/app_entry.h"
 #include "core/layout/breadcrumbs.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/route_access.h"
@@ -25,6 +24,7 @@
 #include "features/sales/sales_routes.h"
 #include "features/settings/settings_routes.h"
 #include "features/support/support_routes.h"
+#include "platform/error_reporter.h"
 
 #include <QJSEngine>
 
@@ -119,7 +119,7 @@ std::optional<QString> redirectFor(const QString &path, const SessionSnapshot &s
 }
 
 AppRouter::AppRouter(AuthProvider *session, AppStateProvider *appState, QObject *parent)
-    : QObject(parent), m_session(session)
+    : Navigator(parent), m_session(session)
 {
     if (session)
         connect(session, &AuthProvider::changed, this, &AppRouter::refresh);
@@ -132,7 +132,7 @@ AppRouter::AppRouter(AuthProvider *session, AppStateProvider *appState, QObject 
 AppRouter::~AppRouter()
 {
     if (sharedRouter == this)
-        sharedRouter = nullptr;
+        sharedRouter = nullptr; // the shared Navigator clears itself
 }
 
 AppRouter *AppRouter::shared()
@@ -143,6 +143,7 @@ AppRouter *AppRouter::shared()
 void AppRouter::setShared(AppRouter *router)
 {
     sharedRouter = router;
+    Navigator::setShared(router);
 }
 
 AppRouter *AppRouter::create(QQmlEngine *, QJSEngine *)

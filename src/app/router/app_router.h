@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 
@@ -63,11 +64,10 @@ enum class RouteError {
 // shows `shellPage`. A page is a map of its view ("source", "properties"), its "key" (pages
 // of the same path share it: only their properties change), and the motions of its arrival
 // ("enter") and of the page it replaces ("exit").
-class AppRouter : public QObject, public LocationNavigator {
+class AppRouter : public Navigator {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString location READ currentLocation NOTIFY locationChanged)
     Q_PROPERTY(QString matchedLocation READ matchedLocation NOTIFY locationChanged)
     Q_PROPERTY(QVariantMap rootPage READ rootPage NOTIFY rootPageChanged)
     Q_PROPERTY(QVariantMap shellPage READ shellPage NOTIFY shellPageChanged)
@@ -80,7 +80,8 @@ public:
     explicit AppRouter(AuthProvider *session, AppStateProvider *appState = nullptr, QObject *parent = nullptr);
     ~AppRouter() override;
 
-    // The router the start-up made, which QML reaches as the singleton "AppRouter".
+    // The router the start-up made, which QML reaches as the singleton "AppRouter"; setShared
+    // hands it to core and the features as the shared Navigator too.
     static AppRouter *shared();
     static void setShared(AppRouter *router);
     static AppRouter *create(QQmlEngine *, QJSEngine *);
@@ -99,9 +100,9 @@ public:
     // Re-runs the redirect for the current location.
     Q_INVOKABLE void refresh();
 
-    Q_INVOKABLE void goWithReturn(const QString &target);
-    Q_INVOKABLE QString backTargetOr(const QString &fallback) const;
-    Q_INVOKABLE void goBackOr(const QString &fallback);
+    Q_INVOKABLE void goWithReturn(const QString &target) override;
+    Q_INVOKABLE QString backTargetOr(const QString &fallback) const override;
+    Q_INVOKABLE void goBackOr(const QString &fallback) override;
 
     // Whether the signed-in user's roles may open the path.
     Q_INVOKABLE bool canAccess(const QString &path) const;
@@ -109,12 +110,12 @@ public:
     Q_INVOKABLE void signOut();
 
     SessionSnapshot session() const;
+    QStringList sessionRoles() const override { return session().roles; }
     // The session the router follows (null in tests without one); the shell's views read the
     // user and the stores through it.
-    AuthProvider *sessionProvider() const;
+    AuthProvider *sessionProvider() const override;
 
 signals:
-    void locationChanged();
     void rootPageChanged();
     void shellPageChanged();
 

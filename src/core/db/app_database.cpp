@@ -1,9 +1,9 @@
 #include "app_database.h"
 
 #include "app_database_p.h"
-#include "core/observability/error_reporter.h"
 #include "db_worker.h"
-#include "platform/clock.h"
+#include "domain/clock.h"
+#include "platform/error_reporter.h"
 #include "platform/platform_host.h"
 #include "stored_json.h"
 

@@ -1,6 +1,6 @@
 #include "app_key_filter.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "global_shortcuts.h"
 
-#include "app_router.h"
 #include "core/layout/nav_items.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/utils/focus_utils.h"
 #include "core/utils/shortcuts.h"
@@ -73,14 +73,14 @@ QStringList GlobalShortcuts::roles() const
 {
     if (m_roles)
         return m_roles();
-    if (AppRouter *router = AppRouter::shared())
-        return router->session().roles;
+    if (Navigator *router = Navigator::shared())
+        return router->sessionRoles();
     return {QStringLiteral("CASHIER")};
 }
 
 LocationNavigator *GlobalShortcuts::navigator() const
 {
-    return m_navigator ? m_navigator : AppRouter::shared();
+    return m_navigator ? m_navigator : Navigator::shared();
 }
 
 void GlobalShortcuts::showHelp()

@@ -1,7 +1,7 @@
 #include "page_actions.h"
 
 #include "core/keyboard/modal_tracker.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QJSValueIterator>
 #include <QQmlInfo>

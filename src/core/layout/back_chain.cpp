@@ -1,12 +1,12 @@
 #include "back_chain.h"
 
-#include "app_router.h"
-#include "core/observability/error_reporter.h"
 #include "core/router/back_targets.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/router/route_access.h"
-#include "core/utils/detached_task.h"
 #include "platform/app_exit.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 
 namespace tillora {
@@ -250,15 +250,15 @@ void ShellBackChain::setLocation(const QString &location, const QString &fullLoc
 
 LocationNavigator *ShellBackChain::navigator() const
 {
-    return m_navigator ? m_navigator : AppRouter::shared();
+    return m_navigator ? m_navigator : Navigator::shared();
 }
 
 QStringList ShellBackChain::roles() const
 {
     if (m_roles)
         return m_roles();
-    if (AppRouter *router = AppRouter::shared())
-        return router->session().roles;
+    if (Navigator *router = Navigator::shared())
+        return router->sessionRoles();
     return {QStringLiteral("CASHIER")};
 }
 

@@ -1,11 +1,11 @@
 #include "signed_in_user.h"
 
-#include "app_router.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/route_access.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "platform/app_lifecycle.h"
+#include "platform/detached_task.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -14,7 +14,7 @@ namespace tillora {
 
 SignedInUser::SignedInUser(QObject *parent) : QObject(parent)
 {
-    if (AppRouter *router = AppRouter::shared())
+    if (Navigator *router = Navigator::shared())
         setSession(router->sessionProvider());
     if (Translations *translations = Translations::shared())
         connect(translations, &Translations::localeChanged, this, &SignedInUser::changed);
@@ -69,7 +69,7 @@ QCoro::Task<void> SignedInUser::signOut()
 
 SessionRefresh::SessionRefresh(QObject *parent) : QObject(parent)
 {
-    if (AppRouter *router = AppRouter::shared())
+    if (Navigator *router = Navigator::shared())
         m_session = router->sessionProvider();
     setLifecycle(AppLifecycle::shared());
 }

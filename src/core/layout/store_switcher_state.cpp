@@ -1,10 +1,10 @@
 #include "store_switcher_state.h"
 
-#include "app_router.h"
 #include "core/network/api_cache_manager.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
-#include "core/utils/detached_task.h"
+#include "core/router/navigator.h"
+#include "platform/detached_task.h"
 
 #include <QVariantMap>
 
@@ -12,7 +12,7 @@ namespace tillora {
 
 StoreSwitcherState::StoreSwitcherState(QObject *parent) : QObject(parent)
 {
-    if (AppRouter *router = AppRouter::shared())
+    if (Navigator *router = Navigator::shared())
         setSession(router->sessionProvider());
 }
 

@@ -1,6 +1,6 @@
 #include "api_cache_manager.h"
 
-#include "platform/clock.h"
+#include "domain/clock.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

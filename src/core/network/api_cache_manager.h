@@ -1,7 +1,7 @@
 #pragma once
 
-#include "completer.h"
 #include "http_types.h"
+#include "platform/completer.h"
 
 #include <QDateTime>
 #include <QHash>

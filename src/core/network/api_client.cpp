@@ -3,8 +3,8 @@
 #include "api_cache_interceptor.h"
 #include "api_cache_manager.h"
 
-#include "app/run_options.h"
-#include "core/observability/error_reporter.h"
+#include "core/network/api_base.h"
+#include "platform/error_reporter.h"
 #include "platform/preferences.h"
 
 namespace tillora {

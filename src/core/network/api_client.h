@@ -1,7 +1,7 @@
 #pragma once
 
-#include "completer.h"
 #include "http_client.h"
+#include "platform/completer.h"
 
 #include <QString>
 

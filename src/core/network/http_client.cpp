@@ -1,6 +1,6 @@
 #include "http_client.h"
 
-#include "app/build_info.h"
+#include "core/services/build_info.h"
 
 #include <QIODevice>
 #include <QJsonArray>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "completer.h"
 #include "domain/json_writer.h"
 #include "http_types.h"
+#include "platform/completer.h"
 
 #include <QByteArray>
 #include <QList>

@@ -2,15 +2,15 @@
 
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
-#include "core/network/completer.h"
 #include "core/network/http_client.h"
 #include "core/network/url_encoding.h"
-#include "core/network/worker_thread.h"
-#include "core/observability/error_reporter.h"
 #include "core/utils/active_store.h"
 #include "core/utils/barcode_rules.h"
 #include "core/utils/debouncer.h"
 #include "domain/malformed_response.h"
+#include "platform/completer.h"
+#include "platform/error_reporter.h"
+#include "platform/worker_thread.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "core/offline/catalog_pool.h"
 #include "core/offline/catalog_query.h"
 #include "domain/json_writer.h"
 #include "domain/product.h"
+#include "platform/completer.h"
 #include "platform/timers.h"
 
 #include <QHash>

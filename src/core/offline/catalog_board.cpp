@@ -1,8 +1,8 @@
 #include "catalog_board.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/services/follow_language.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "platform/timers.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "catalog_pool.h"
 
 #include "core/db/stored_json.h"
-#include "core/observability/error_reporter.h"
 #include "core/offline/stored_product_reader.h"
 #include "core/utils/barcode_rules.h"
 #include "domain/malformed_response.h"
+#include "platform/error_reporter.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "network_printer_transport.h"
 
-#include "core/network/completer.h"
+#include "platform/completer.h"
 #include "platform/timers.h"
 #include "print_failure.h"
 

@@ -1,11 +1,11 @@
 #include "print_service.h"
 
-#include "core/observability/error_reporter.h"
+#include "domain/clock.h"
 #include "escpos_encoder.h"
 #include "label_renderer.h"
 #include "mono_bitmap.h"
 #include "network_printer_transport.h"
-#include "platform/clock.h"
+#include "platform/error_reporter.h"
 #include "platform/system_print_service.h"
 #include "printer_channels.h"
 #include "printer_prefs.h"

@@ -1,8 +1,8 @@
 #include "receipt_print_flow.h"
 
-#include "core/observability/error_reporter.h"
-#include "core/utils/detached_task.h"
 #include "core/widgets/app_toast.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 

@@ -5,10 +5,10 @@
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
-#include "core/observability/error_reporter.h"
 #include "core/utils/markets.h"
 #include "core/utils/money.h"
-#include "platform/clock.h"
+#include "domain/clock.h"
+#include "platform/error_reporter.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "domain/shop_tax.h"
 #include "domain/store_info.h"
 #include "domain/user_info.h"
+#include "platform/completer.h"
 
 #include <QList>
 #include <QObject>

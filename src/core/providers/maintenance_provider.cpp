@@ -2,7 +2,7 @@
 
 #include "core/network/error_text.h"
 #include "core/network/http_client.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QJSEngine>
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 
 #include "core/services/follow_language.h"
 #include "core/utils/date_ranges.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/utils/shop_time.h"
 #include "domain/gadget_values.h"
 

@@ -1,6 +1,6 @@
 #include "update_provider.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QJSEngine>
 #include <QPointer>

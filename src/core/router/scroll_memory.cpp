@@ -1,6 +1,6 @@
 #include "scroll_memory.h"
 
-#include "platform/clock.h"
+#include "domain/clock.h"
 #include "route.h"
 
 #include <QList>

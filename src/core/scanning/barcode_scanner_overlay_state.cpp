@@ -1,7 +1,7 @@
 #include "barcode_scanner_overlay_state.h"
 
 #include "core/scanning/wedge_scanner_mixin.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #include "prefs_recovery.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "platform/preferences.h"
 
 namespace tillora {

@@ -1,7 +1,7 @@
 #include "translations.h"
 
-#include "core/observability/error_reporter.h"
 #include "core/utils/rtl_language.h"
+#include "platform/error_reporter.h"
 #include "platform/preferences.h"
 
 #include <QCoreApplication>

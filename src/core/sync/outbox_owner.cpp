@@ -2,9 +2,9 @@
 
 #include "core/db/app_database.h"
 #include "core/db/stored_json.h"
-#include "core/observability/error_reporter.h"
+#include "domain/clock.h"
 #include "domain/json_writer.h"
-#include "platform/clock.h"
+#include "platform/error_reporter.h"
 #include "platform/preferences.h"
 
 #include <QDir>

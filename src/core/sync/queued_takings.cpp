@@ -1,6 +1,6 @@
 #include "queued_takings.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QHashFunctions>
 #include <QJsonObject>

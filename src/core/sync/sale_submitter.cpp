@@ -1,8 +1,8 @@
 #include "sale_submitter.h"
 
-#include "core/observability/error_reporter.h"
 #include "core/sync/stock_delta.h"
 #include "core/sync/sync_engine.h"
+#include "platform/error_reporter.h"
 
 #include <QUuid>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/db/app_database.h"
-#include "core/network/completer.h"
+#include "domain/clock.h"
 #include "domain/json_writer.h"
-#include "platform/clock.h"
+#include "platform/completer.h"
 
 #include <QObject>
 #include <QPointer>

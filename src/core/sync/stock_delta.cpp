@@ -1,6 +1,6 @@
 #include "stock_delta.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QJsonArray>
 

@@ -3,10 +3,10 @@
 #include "core/db/app_database.h"
 #include "core/network/api_cache_manager.h"
 #include "core/network/http_client.h"
-#include "core/observability/error_reporter.h"
-#include "core/utils/detached_task.h"
 #include "domain/json_reader.h"
 #include "platform/app_lifecycle.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

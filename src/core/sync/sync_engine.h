@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/db/outbox_data.h"
-#include "core/network/completer.h"
 #include "core/sync/stock_delta.h"
-#include "platform/clock.h"
+#include "domain/clock.h"
+#include "platform/completer.h"
 #include "platform/connectivity_monitor.h"
 #include "platform/timers.h"
 

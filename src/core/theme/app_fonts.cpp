@@ -1,6 +1,6 @@
 #include "core/theme/app_fonts.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QDirIterator>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "pdf_fonts.h"
 
-#include "core/network/worker_thread.h"
+#include "platform/worker_thread.h"
 
 #include <QFile>
 #include <QRawFont>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "core/utils/rtl_language.h"
+#include "platform/completer.h"
 
 #include <QByteArray>
 #include <QHash>

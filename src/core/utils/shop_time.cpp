@@ -4,7 +4,7 @@
 #include "markets.h"
 #include "time_zones.h"
 
-#include "platform/clock.h"
+#include "domain/clock.h"
 
 #include <QLocale>
 #include <QTimeZone>

@@ -1,7 +1,7 @@
 #include "tender_ui.h"
 
-#include "core/observability/error_reporter.h"
 #include "core/theme/app_icons.h"
+#include "platform/error_reporter.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "core/widgets/app_snack_bar.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QJSEngine>
 #include <QTimer>

@@ -1,18 +1,18 @@
 #include "command_palette.h"
 
-#include "app/router/app_router.h"
 #include "core/layout/nav_items.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/router/route_access.h"
 #include "core/services/translations.h"
 #include "core/sync/offline_services.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/utils/money.h"
 #include "core/network/url_encoding.h"
 #include "core/db/app_database.h"
@@ -86,14 +86,14 @@ QStringList CommandPaletteState::roles() const
 {
     if (m_roles)
         return m_roles();
-    if (AppRouter *router = AppRouter::shared())
-        return router->session().roles;
+    if (Navigator *router = Navigator::shared())
+        return router->sessionRoles();
     return {QStringLiteral("CASHIER")};
 }
 
 LocationNavigator *CommandPaletteState::navigator() const
 {
-    return m_navigator ? m_navigator : AppRouter::shared();
+    return m_navigator ? m_navigator : Navigator::shared();
 }
 
 void CommandPaletteState::setQuery(const QString &text)

@@ -1,9 +1,9 @@
 #include "core/widgets/confirmation_dialog.h"
 
-#include "core/observability/error_reporter.h"
 #include "core/theme/app_icons.h"
-#include "core/utils/detached_task.h"
-#include "core/widgets/dialog_host.h"
+#include "platform/detached_task.h"
+#include "platform/dialog_host.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "date_range_calendar.h"
 
-#include "platform/clock.h"
+#include "domain/clock.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "dialog_form_state.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/services/follow_language.h"
 
 namespace tillora {

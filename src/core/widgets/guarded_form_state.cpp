@@ -1,7 +1,7 @@
 #include "guarded_form_state.h"
 
 #include "core/layout/back_chain.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 
 // Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
 // co_await expression twice.

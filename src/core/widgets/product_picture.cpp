@@ -1,6 +1,8 @@
 #include "product_picture.h"
 
 #include "list_presentation.h"
+#include "platform/detached_task.h"
+#include "platform/worker_thread.h"
 
 #include <QNetworkAccessManager>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/shown_text.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "refresh.h"
 
 #include "core/network/api_cache_manager.h"
-#include "core/observability/error_reporter.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 namespace tillora {
 

@@ -1,7 +1,7 @@
 #include "remote_picture.h"
 
-#include "core/network/worker_thread.h"
-#include "core/utils/detached_task.h"
+#include "platform/worker_thread.h"
+#include "platform/detached_task.h"
 
 #include <QBuffer>
 #include <QImageReader>

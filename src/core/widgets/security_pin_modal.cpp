@@ -2,14 +2,15 @@
 
 #include "core/network/error_text.h"
 #include "core/network/http_client.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
-#include "core/utils/detached_task.h"
 #include "core/widgets/app_toast.h"
-#include "core/widgets/dialog_host.h"
-#include "features/settings/data/user_settings_api_service.h"
+#include "platform/detached_task.h"
+#include "platform/dialog_host.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
+
+#include <stdexcept>
 
 namespace tillora {
 
@@ -22,9 +23,9 @@ QString translated(const char *key)
 
 } // namespace
 
-SecurityPinDialogState::SecurityPinDialogState(SecurityPinReason reason, HttpClient &client, AuthProvider *session,
-                                               QObject *parent)
-    : QObject(parent), m_reason(reason), m_client(client), m_session(session)
+SecurityPinDialogState::SecurityPinDialogState(SecurityPinReason reason, SecurityPinSetup setup,
+                                               AuthProvider *session, QObject *parent)
+    : QObject(parent), m_reason(reason), m_setup(std::move(setup)), m_session(session)
 {
 }
 
@@ -79,13 +80,15 @@ void SecurityPinDialogState::submit()
 QCoro::Task<void> SecurityPinDialogState::runSetup(QString pin, QString password)
 {
     QPointer<SecurityPinDialogState> self(this);
-    HttpClient &client = m_client;
+    // A copy: the state may be gone before the request answers.
+    const SecurityPinSetup setup = m_setup;
     QString failureText;
     bool failed = false;
     try {
         // The password is sent as typed: a trimmed one would not be the user's password.
-        UserSettingsApiService service(client);
-        QCoro::Task<void> posting = service.setSecurityPin(pin, password);
+        if (!setup)
+            throw std::logic_error("no security PIN set-up was handed in");
+        QCoro::Task<void> posting = setup(pin, password);
         co_await std::move(posting);
         if (self && self->stillShown()) {
             AuthProvider *session = self->m_session;
@@ -153,9 +156,9 @@ void SecurityPinDialogState::setBusy(bool busy)
 }
 
 QCoro::Task<std::optional<QString>> showSecurityPinModal(QObject *context, SecurityPinReason reason,
-                                                         HttpClient &client, AuthProvider *session)
+                                                         SecurityPinSetup setup, AuthProvider *session)
 {
-    auto *state = new SecurityPinDialogState(reason, client, session);
+    auto *state = new SecurityPinDialogState(reason, std::move(setup), session);
     const Completer<std::optional<QString>> answer = state->result();
     QObject *dialog = openDialogView(context, QStringLiteral("core/widgets/SecurityPinDialog.qml"), state,
                                      QStringLiteral("showSecurityPinModal"));
@@ -163,14 +166,6 @@ QCoro::Task<std::optional<QString>> showSecurityPinModal(QObject *context, Secur
         co_return std::nullopt;
     QObject::connect(dialog, &QObject::destroyed, state, [state] { state->viewGone(); });
     std::optional<QString> pin = co_await answer;
-    co_return pin;
-}
-
-QCoro::Task<std::optional<QString>> showSecurityPinModal(QObject *context, SecurityPinReason reason)
-{
-    QCoro::Task<std::optional<QString>> shown =
-        showSecurityPinModal(context, reason, ApiClient::client(), AuthProvider::shared());
-    std::optional<QString> pin = co_await std::move(shown);
     co_return pin;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/api_client.h"
-#include "core/network/completer.h"
+#include "platform/completer.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,12 +10,16 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace tillora {
 
 class AuthProvider;
-class HttpClient;
+
+// Sets the signed-in user's security PIN on the back-end, confirmed with the current password; fails with the HTTP
+// client's error. The settings feature owns the request; the start-up hands it in with the PIN hook.
+using SecurityPinSetup = std::function<QCoro::Task<void>(QString pin, QString currentPassword)>;
 
 // The security-PIN dialog the HTTP client's PIN hook opens when the back-end refuses a request for want of the PIN.
 // It asks for the PIN ("required", "invalid": the one just sent was wrong) or, for a user who has none yet, sets one
@@ -38,9 +42,9 @@ public:
     static constexpr int kMinDigits = 4;
     static constexpr int kMaxDigits = 6;
 
-    // Set-up goes through `client`; a signed-in user of `session` (may be null) is then marked as having a PIN.
-    // Both must outlive the state.
-    SecurityPinDialogState(SecurityPinReason reason, HttpClient &client, AuthProvider *session,
+    // Set-up goes through `setup`; a signed-in user of `session` (may be null) is then marked as having a PIN.
+    // The session must outlive the state.
+    SecurityPinDialogState(SecurityPinReason reason, SecurityPinSetup setup, AuthProvider *session,
                            QObject *parent = nullptr);
 
     bool setupMode() const { return m_reason == SecurityPinReason::NotSetup; }
@@ -82,7 +86,7 @@ private:
     void setBusy(bool busy);
 
     SecurityPinReason m_reason;
-    HttpClient &m_client;
+    SecurityPinSetup m_setup;
     QPointer<AuthProvider> m_session;
     QString m_pin;
     QString m_password;
@@ -93,10 +97,8 @@ private:
 
 // Opens the security-PIN dialog over the window that holds `context` (any item of it) and answers the PIN: as entered
 // when asked for it, after a successful set-up for a user without one; nothing when the user cancels or dismisses it,
-// or when there is no window to show it in. Set-up goes through `client` and updates `session` (may be null).
+// or when there is no window to show it in. Set-up goes through `setup` and updates `session` (may be null).
 QCoro::Task<std::optional<QString>> showSecurityPinModal(QObject *context, SecurityPinReason reason,
-                                                         HttpClient &client, AuthProvider *session);
-// The same through the shared client and the session start-up made.
-QCoro::Task<std::optional<QString>> showSecurityPinModal(QObject *context, SecurityPinReason reason);
+                                                         SecurityPinSetup setup, AuthProvider *session);
 
 } // namespace tillora

@@ -1,9 +1,9 @@
 #include "core/widgets/update_required_state.h"
 
-#include "core/observability/error_reporter.h"
 #include "core/providers/update_provider.h"
 #include "core/services/update_service.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QPointer>
 

@@ -4,8 +4,8 @@
 #include "fixtures.h"
 #include "network_test_util.h"
 
-#include "app/build_info.h"
 #include "core/network/api_client.h"
+#include "core/services/build_info.h"
 #include "platform/preferences.h"
 
 #include <QJsonObject>

@@ -4,7 +4,7 @@
 // search text), and a draft is a new selling price. Its sends can be held or failed.
 #include "../../features/promotions/promo_test_util.h"
 
-#include "core/network/completer.h"
+#include "platform/completer.h"
 #include "core/offline/catalog_board.h"
 
 #include <stdexcept>

@@ -1,5 +1,5 @@
 #include "await_task.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/printing/label_renderer.h"
 #include "core/printing/mono_bitmap.h"
 #include "core/printing/print_service.h"

@@ -12,10 +12,10 @@
 
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
-#include "core/network/completer.h"
 #include "core/network/http_client.h"
 #include "core/sync/sync_engine.h"
 #include "domain/json_writer.h"
+#include "platform/completer.h"
 
 #include <QTest>
 

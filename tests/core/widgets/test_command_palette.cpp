@@ -7,7 +7,7 @@
 #include "core/router/return_to.h"
 #include "core/services/translations.h"
 #include "core/utils/tenders.h"
-#include "core/network/completer.h"
+#include "platform/completer.h"
 #include "core/widgets/command_palette.h"
 #include "core/theme/app_icons.h"
 #include "core/widgets/shortcut_help.h"

@@ -4,7 +4,7 @@
 // view that goes first answering "no result".
 #include "fixtures.h"
 
-#include "core/network/completer.h"
+#include "platform/completer.h"
 #include "core/widgets/dialog_form_state.h"
 
 #include <QSignalSpy>

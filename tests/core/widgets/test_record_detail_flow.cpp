@@ -1,8 +1,8 @@
 // The flow every record page shares: only the newest load stores its answer, nothing lands once
 // the page is gone (or hidden, where it says so), a confirmed write toasts its failure only on a
 // page still shown, and a payment keeps one offlineSyncId until the server recorded it.
-#include "core/network/completer.h"
-#include "core/utils/detached_task.h"
+#include "platform/completer.h"
+#include "platform/detached_task.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/record_detail_flow.h"
 #include "fixtures.h"

@@ -1,9 +1,9 @@
 // A refresh the user asks for: past the response cache, one at a time, failures reported.
 #include "await_task.h"
 #include "core/network/api_cache_manager.h"
-#include "core/network/completer.h"
 #include "core/widgets/refresh.h"
 #include "fixtures.h"
+#include "platform/completer.h"
 
 #include <QQuickItem>
 #include <QQuickView>

@@ -9,6 +9,7 @@
 #include "core/widgets/app_toast.h"
 #include "core/widgets/security_pin_modal.h"
 #include "demo_shop.h"
+#include "features/settings/data/user_settings_api_service.h"
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "platform/motion_settings.h"
@@ -38,6 +39,21 @@ void typeInto(QQuickView &view, const QString &text)
 }
 
 using Reason = SecurityPinReason;
+
+// The set-up the start-up hands in: the settings feature's request through `client`.
+QCoro::Task<void> postSecurityPin(HttpClient *client, QString pin, QString currentPassword)
+{
+    UserSettingsApiService service(*client);
+    QCoro::Task<void> posting = service.setSecurityPin(pin, currentPassword);
+    co_await std::move(posting);
+}
+
+SecurityPinSetup setupThrough(HttpClient &client)
+{
+    return [target = &client](QString pin, QString currentPassword) {
+        return postSecurityPin(target, std::move(pin), std::move(currentPassword));
+    };
+}
 
 QString validToken()
 {
@@ -154,7 +170,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, password);
         HttpClient client(QUrl(QStringLiteral("https://shop.example/api")));
-        SecurityPinDialogState state(reason, client, nullptr);
+        SecurityPinDialogState state(reason, setupThrough(client), nullptr);
         state.setPin(typed);
         state.setPassword(password);
         QTEST(state.pin(), "kept");
@@ -187,7 +203,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, answer);
         Rig rig;
-        SecurityPinDialogState state(reason, *rig.client, rig.auth.get());
+        SecurityPinDialogState state(reason, setupThrough(*rig.client), rig.auth.get());
         state.setPin(QStringLiteral("4821"));
         if (action == "submit")
             state.submit();
@@ -228,7 +244,7 @@ private slots:
                                            : FakeResponse::error(400, "INVALID_PASSWORD", "trimmed"))
                                .after(150);
                        });
-        SecurityPinDialogState state(Reason::NotSetup, *rig.client, rig.auth.get());
+        SecurityPinDialogState state(Reason::NotSetup, setupThrough(*rig.client), rig.auth.get());
         state.setPin(QStringLiteral("482190"));
         state.setPassword(QStringLiteral(" pass word "));
         state.submit();
@@ -281,7 +297,7 @@ private slots:
         if (broken)
             rig.client->addInterceptor(std::make_shared<BrokenStep>());
         ReportedErrors reported;
-        SecurityPinDialogState state(Reason::NotSetup, *rig.client, rig.auth.get());
+        SecurityPinDialogState state(Reason::NotSetup, setupThrough(*rig.client), rig.auth.get());
         state.setPin(QStringLiteral("4821"));
         state.setPassword(password);
         state.submit();
@@ -311,7 +327,7 @@ private slots:
         rig.signIn();
         rig.backend.on(QStringLiteral("POST"), QStringLiteral("/users/me/security-pin"),
                        FakeResponse::json(QJsonObject{{"message", "ok"}}).after(100));
-        auto *state = new SecurityPinDialogState(Reason::NotSetup, *rig.client, rig.auth.get());
+        auto *state = new SecurityPinDialogState(Reason::NotSetup, setupThrough(*rig.client), rig.auth.get());
         const Completer<std::optional<QString>> answer = state->result();
         state->setPin(QStringLiteral("4821"));
         state->setPassword(DemoShop::password());
@@ -346,7 +362,8 @@ private slots:
 
         std::optional<std::optional<QString>> answer;
         auto ask = [&](Reason reason) -> QCoro::Task<void> {
-            QCoro::Task<std::optional<QString>> shown = showSecurityPinModal(root, reason, client, nullptr);
+            QCoro::Task<std::optional<QString>> shown =
+                showSecurityPinModal(root, reason, setupThrough(client), nullptr);
             answer = co_await std::move(shown);
         };
         const int openBefore = ModalTracker::instance().openCount();
@@ -388,7 +405,8 @@ private slots:
         HttpClient client(QUrl(QStringLiteral("https://shop.example/api")));
         QObject loose;
         ReportedErrors reported;
-        QCOMPARE(awaitTask(showSecurityPinModal(&loose, Reason::Required, client, nullptr)), std::optional<QString>());
+        QCOMPARE(awaitTask(showSecurityPinModal(&loose, Reason::Required, setupThrough(client), nullptr)),
+                 std::optional<QString>());
     }
 };
 

@@ -1,5 +1,4 @@
 // What the server's states look like: the maintenance bar and its notice, and the update-required screen's buttons.
-#include "core/network/completer.h"
 #include "core/network/http_client.h"
 #include "core/providers/maintenance_provider.h"
 #include "core/providers/update_provider.h"
@@ -8,6 +7,7 @@
 #include "core/theme/app_motion.h"
 #include "core/widgets/update_required_state.h"
 #include "fixtures.h"
+#include "platform/completer.h"
 #include "platform/motion_settings.h"
 #include "platform_fakes.h"
 

@@ -13,10 +13,10 @@
 #include "core/router/return_to.h"
 #include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
+#include "core/utils/activity_styles.h"
 #include "features/activity/providers/activity_provider.h"
 #include "features/activity/screens/activity_screen_state.h"
 #include "features/activity/widgets/activity_filters.h"
-#include "features/activity/widgets/activity_styles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -12,8 +12,8 @@
 #include "core/network/http_client.h"
 #include "core/services/translations.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/activity_styles.h"
 #include "core/widgets/app_toast.h"
-#include "features/activity/widgets/activity_styles.h"
 #include "features/customers/providers/customers_provider.h"
 #include "features/customers/widgets/customer_form_dialog.h"
 

@@ -13,11 +13,11 @@
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
-#include "core/utils/detached_task.h"
 #include "core/widgets/app_toast.h"
 #include "features/expenses/providers/expenses_provider.h"
 #include "features/expenses/widgets/expense_form_sheet.h"
 #include "features/expenses/widgets/manage_categories.h"
+#include "platform/detached_task.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 

@@ -3,8 +3,8 @@
 // and whose generation counts the runs of fetchAll.
 #pragma once
 
-#include "core/network/completer.h"
 #include "features/home/providers/home_provider.h"
+#include "platform/completer.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,6 @@
 // real HomeProvider fed by scripted sources (lists, errors and a held first load set by the
 // test), at the 767/768 breakpoint and in the Bengali interface, with the taps recorded.
 #include "core/network/api_client.h"
-#include "core/network/completer.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
@@ -11,6 +10,7 @@
 #include "features/home/widgets/home_greeting.h"
 #include "features/home/widgets/home_lists.h"
 #include "features/home/widgets/today_hero_lite.h"
+#include "platform/completer.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 

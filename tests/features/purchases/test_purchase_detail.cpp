@@ -19,7 +19,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/widgets/app_toast.h"
 #include "features/purchases/screens/purchase_detail_state.h"
 #include "features/purchases/widgets/purchase_detail_dialogs.h"

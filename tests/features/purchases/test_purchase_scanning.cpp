@@ -13,7 +13,6 @@
 #include "core/keyboard/app_key_filter.h"
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
-#include "core/network/completer.h"
 #include "core/network/http_client.h"
 #include "core/offline/cached_products.h"
 #include "core/router/return_to.h"
@@ -21,6 +20,7 @@
 #include "core/services/translations.h"
 #include "core/utils/app_audio.h"
 #include "features/purchases/screens/purchase_new_screen_state.h"
+#include "platform/completer.h"
 #include "platform/preferences.h"
 
 #include <QJsonArray>

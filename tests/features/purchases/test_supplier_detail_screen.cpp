@@ -11,7 +11,6 @@
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
-#include "core/network/completer.h"
 #include "core/providers/app_state_provider.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
@@ -20,6 +19,7 @@
 #include "core/utils/money.h"
 #include "core/widgets/app_toast.h"
 #include "features/purchases/screens/supplier_detail_state.h"
+#include "platform/completer.h"
 
 #include <QCoreApplication>
 #include <QDir>

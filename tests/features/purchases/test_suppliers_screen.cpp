@@ -15,13 +15,13 @@
 #include "core/router/return_to.h"
 #include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/markets.h"
 #include "core/utils/money.h"
 #include "core/widgets/app_toast.h"
 #include "features/purchases/screens/suppliers_screen_state.h"
 #include "features/purchases/widgets/supplier_contact.h"
 #include "features/purchases/widgets/supplier_form_dialog.h"
+#include "platform/detached_task.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "fixtures.h"
 
 #include "core/services/translations.h"
+#include "core/utils/activity_styles.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "domain/sale.h"
-#include "features/activity/widgets/activity_styles.h"
 #include "features/sales/screens/sale_detail_state.h"
 #include "features/sales/screens/sales_screen_state.h"
 #include "features/sales/widgets/sales_views.h"

@@ -11,7 +11,7 @@
 #include "core/network/http_client.h"
 #include "core/providers/auth_provider.h"
 #include "core/widgets/app_toast.h"
-#include "platform/clock.h"
+#include "domain/clock.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 

@@ -4,10 +4,10 @@
 #include "settings_rig.h"
 
 #include "core/network/api_client.h"
-#include "core/utils/detached_task.h"
 #include "core/widgets/security_pin_modal.h"
 #include "features/settings/widgets/account_dialogs.h"
 #include "features/settings/widgets/devices_card.h"
+#include "platform/detached_task.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

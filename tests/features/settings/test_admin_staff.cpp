@@ -6,8 +6,8 @@
 #include "core/network/api_cache_manager.h"
 #include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
-#include "core/utils/detached_task.h"
 #include "features/settings/admin/users_screen_state.h"
+#include "platform/detached_task.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -6,9 +6,9 @@
 #include "core/network/api_cache_manager.h"
 #include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
-#include "core/utils/detached_task.h"
 #include "features/settings/admin/admin_kit.h"
 #include "features/settings/admin/stores_screen_state.h"
+#include "platform/detached_task.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -5,13 +5,13 @@
 #include "fake_printer.h"
 #include "fixtures.h"
 
-#include "core/observability/error_reporter.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
 #include "core/services/translations.h"
 #include "core/widgets/app_toast.h"
 #include "features/settings/printers/printer_wizard_state.h"
 #include "features/settings/printers/printers_card_state.h"
+#include "platform/error_reporter.h"
 #include "platform/message_channel.h"
 #include "platform/preferences.h"
 

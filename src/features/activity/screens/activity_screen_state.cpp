@@ -1,8 +1,8 @@
 #include "activity_screen_state.h"
 
-#include "app/router/app_router.h"
 #include "core/network/api_client.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/services/translations.h"
@@ -70,7 +70,7 @@ QString saleTarget(const QString &saleId)
 } // namespace activity
 
 ActivityScreenState::ActivityScreenState(QObject *parent)
-    : ActivityScreenState(userZone(), ApiClient::client(), AppRouter::shared(), parent)
+    : ActivityScreenState(userZone(), ApiClient::client(), Navigator::shared(), parent)
 {
 }
 

@@ -1,9 +1,8 @@
 #include "activity_cards.h"
 
-#include "activity_styles.h"
-
 #include "core/services/translations.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/activity_styles.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 

@@ -1,10 +1,9 @@
 #include "activity_filters.h"
 
-#include "activity_styles.h"
-
 #include "core/services/translations.h"
 #include "core/theme/app_icons.h"
 #include "core/theme/app_theme.h"
+#include "core/utils/activity_styles.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 

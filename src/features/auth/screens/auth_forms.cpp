@@ -1,14 +1,14 @@
 #include "auth_forms.h"
 
-#include "app/build_info.h"
-#include "app/router/app_router.h"
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/network/http_client.h"
 #include "core/network/http_types.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/route_access.h"
-#include "core/utils/detached_task.h"
+#include "core/services/build_info.h"
+#include "platform/detached_task.h"
 #include "platform/url_launcher.h"
 
 #include <QCoreApplication>
@@ -21,7 +21,7 @@ namespace tillora {
 
 AuthScreenServices AuthScreenServices::shared()
 {
-    return {&ApiClient::client(), AuthProvider::shared(), AppRouter::shared()};
+    return {&ApiClient::client(), AuthProvider::shared(), Navigator::shared()};
 }
 
 bool matchesEmailPattern(const QString &text)

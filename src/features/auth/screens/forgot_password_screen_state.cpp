@@ -2,10 +2,10 @@
 
 #include "core/router/return_to.h"
 #include "core/services/follow_language.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/widgets/app_toast.h"
 #include "domain/json_writer.h"
+#include "platform/detached_task.h"
 
 #include <QCoreApplication>
 

@@ -2,8 +2,8 @@
 
 #include "core/providers/auth_provider.h"
 #include "core/services/follow_language.h"
-#include "core/utils/detached_task.h"
 #include "domain/json_writer.h"
+#include "platform/detached_task.h"
 
 #include <QCoreApplication>
 

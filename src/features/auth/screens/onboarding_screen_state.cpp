@@ -1,7 +1,7 @@
 #include "onboarding_screen_state.h"
 
 #include "core/layout/back_chain.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 
 namespace tillora {
 

@@ -2,9 +2,9 @@
 
 #include "core/router/return_to.h"
 #include "core/services/follow_language.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "domain/json_writer.h"
+#include "platform/detached_task.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>

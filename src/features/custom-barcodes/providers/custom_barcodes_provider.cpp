@@ -1,9 +1,9 @@
 #include "custom_barcodes_provider.h"
 
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
 #include "core/services/follow_language.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QPointer>
 #include <QVariantMap>

@@ -2,20 +2,20 @@
 
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/sync/sale_submitter.h"
-#include "core/utils/detached_task.h"
+#include "core/utils/activity_styles.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
 #include "core/utils/shop_time.h"
 #include "core/utils/tenders.h"
 #include "core/widgets/app_toast.h"
-#include "features/activity/widgets/activity_styles.h"
 #include "features/customers/widgets/customer_form_dialog.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QTextBoundaryFinder>
 #include <QUrl>

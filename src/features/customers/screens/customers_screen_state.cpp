@@ -2,7 +2,6 @@
 
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/messaging_links.h"
 #include "core/utils/money.h"
@@ -10,6 +9,7 @@
 #include "features/customers/screens/customer_detail_state.h"
 #include "features/customers/widgets/customer_form_dialog.h"
 #include "features/customers/widgets/receive_payment_state.h"
+#include "platform/detached_task.h"
 
 #include <QUrl>
 #include <QHash>

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "core/widgets/guarded_form_state.h"
+#include "platform/completer.h"
 #include "domain/customer.h"
 #include "features/customers/data/customers_api_service.h"
+#include "platform/completer.h"
 
 #include <QObject>
 #include <QPointer>

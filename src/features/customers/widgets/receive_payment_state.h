@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/keyboard/app_key_filter.h"
-#include "core/network/completer.h"
 #include "core/utils/debouncer.h"
 #include "core/widgets/record_detail_flow.h"
 #include "domain/customer.h"
 #include "features/customers/data/customers_api_service.h"
+#include "platform/completer.h"
 #include "platform/timers.h"
 
 #include <QObject>

@@ -4,12 +4,17 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/network/response_body.h"
-#include "core/observability/error_reporter.h"
+#include "core/services/follow_language.h"
 #include "core/sync/sale_submitter.h"
 #include "core/utils/active_store.h"
+#include "core/utils/date_ranges.h"
+#include "core/utils/shop_time.h"
+#include "platform/error_reporter.h"
 #include "domain/gadget_values.h"
 #include "domain/json_reader.h"
 #include "domain/json_writer.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 #include "platform/preferences.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,6 @@
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
 #include "core/theme/category_styles.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
@@ -15,6 +14,7 @@
 #include "features/expenses/providers/expenses_provider.h"
 #include "features/expenses/widgets/expense_form_sheet.h"
 #include "features/expenses/widgets/manage_categories.h"
+#include "platform/detached_task.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>

@@ -1,7 +1,7 @@
 #include "category_picker.h"
 
 #include "core/theme/category_styles.h"
-#include "core/widgets/dialog_host.h"
+#include "platform/dialog_host.h"
 
 #include <QVariantMap>
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "core/widgets/guarded_form_state.h"
+#include "platform/completer.h"
 #include "domain/expense.h"
+#include "platform/completer.h"
 
 #include <QDate>
 #include <QList>

@@ -1,15 +1,15 @@
 #include "manage_categories.h"
 
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
 #include "core/theme/category_styles.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/widgets/app_toast.h"
-#include "core/widgets/dialog_host.h"
 #include "features/expenses/providers/expenses_provider.h"
+#include "platform/detached_task.h"
+#include "platform/dialog_host.h"
+#include "platform/error_reporter.h"
 
 #include <QVariantMap>
 

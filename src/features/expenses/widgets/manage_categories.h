@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "domain/expense.h"
+#include "platform/completer.h"
 
 #include <QList>
 #include <QObject>

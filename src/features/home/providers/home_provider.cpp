@@ -2,16 +2,16 @@
 
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
 #include "core/services/day_summary_prefs.h"
 #include "core/utils/day_summary.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/query_error_state.h"
 #include "domain/gadget_values.h"
 #include "features/customers/data/customers_api_service.h"
 #include "features/purchases/data/purchases_api_service.h"
 #include "features/sales/data/sales_api_service.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QPointer>
 

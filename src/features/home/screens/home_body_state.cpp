@@ -5,11 +5,11 @@
 #include "core/router/route_access.h"
 #include "core/sync/offline_services.h"
 #include "core/sync/sync_engine.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/shop_time.h"
 #include "features/home/providers/home_provider.h"
 #include "features/pos/widgets/day_close_sheet_state.h"
 #include "platform/app_lifecycle.h"
+#include "platform/detached_task.h"
 
 #include <QQuickItem>
 #include <QTimer>

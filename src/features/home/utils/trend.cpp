@@ -4,7 +4,7 @@
 #include "core/utils/day_summary.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
-#include "platform/clock.h"
+#include "domain/clock.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "demo_shop_card.h"
 
-#include "app/build_info.h"
-#include "core/observability/error_reporter.h"
-#include "core/utils/detached_task.h"
+#include "core/services/build_info.h"
 #include "core/widgets/app_toast.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 #include "platform/preferences.h"
 #include "platform/url_launcher.h"
 

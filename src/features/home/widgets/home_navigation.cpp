@@ -1,17 +1,17 @@
 #include "home_navigation.h"
 
-#include "app/router/app_router.h"
+#include "core/router/navigator.h"
 
 namespace tillora {
 
 HomeNavigation HomeNavigation::app()
 {
     return {[](const QString &location) {
-                if (AppRouter *router = AppRouter::shared())
+                if (Navigator *router = Navigator::shared())
                     router->go(location);
             },
             [](const QString &target) {
-                if (AppRouter *router = AppRouter::shared())
+                if (Navigator *router = Navigator::shared())
                     router->goWithReturn(target);
             }};
 }

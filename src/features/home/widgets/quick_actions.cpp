@@ -1,11 +1,11 @@
 #include "quick_actions.h"
 
-#include "app/router/app_router.h"
+#include "core/router/navigator.h"
 #include "core/services/follow_language.h"
-#include "core/utils/detached_task.h"
 #include "features/customers/widgets/receive_payment_state.h"
 #include "features/home/providers/home_provider.h"
 #include "features/pos/screens/pos_screen_presenter.h"
+#include "platform/detached_task.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>
@@ -94,11 +94,11 @@ QuickActionsState::QuickActionsState(QObject *parent)
     : QObject(parent),
       m_sheets(HomeSheets::app()),
       m_go([](const QString &path) {
-          if (AppRouter *router = AppRouter::shared())
+          if (Navigator *router = Navigator::shared())
               router->go(path);
       }),
       m_goWithReturn([](const QString &path) {
-          if (AppRouter *router = AppRouter::shared())
+          if (Navigator *router = Navigator::shared())
               router->goWithReturn(path);
       })
 {

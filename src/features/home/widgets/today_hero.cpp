@@ -1,6 +1,6 @@
 #include "today_hero.h"
 
-#include "app/router/app_router.h"
+#include "core/router/navigator.h"
 #include "core/services/follow_language.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
@@ -231,13 +231,13 @@ QVariantMap TodayHeroState::trendYesterday(bool compactForm) const
 
 void TodayHeroState::openReports()
 {
-    if (AppRouter *router = AppRouter::shared())
+    if (Navigator *router = Navigator::shared())
         router->goWithReturn(QStringLiteral("/reports?period=today"));
 }
 
 void TodayHeroState::sellNow()
 {
-    if (AppRouter *router = AppRouter::shared())
+    if (Navigator *router = Navigator::shared())
         router->go(QStringLiteral("/pos"));
 }
 

@@ -1,8 +1,8 @@
 #include "inventory_provider.h"
 
-#include "core/observability/error_reporter.h"
 #include "core/services/follow_language.h"
 #include "features/inventory/utils/inventory_utils.h"
+#include "platform/error_reporter.h"
 
 #include <QPointer>
 

@@ -1,12 +1,12 @@
 #include "inventory_screen_state.h"
 
-#include "app/router/app_router.h"
 #include "core/providers/app_state_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/sync/offline_services.h"
 #include "core/utils/i18n_params.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "features/inventory/widgets/adjust_inventory_modal.h"
 
 #include <QTimer>
@@ -21,7 +21,7 @@ InventoryScreenServices InventoryScreenServices::shared()
     InventoryScreenServices s;
     s.catalogue = CachedProducts(OfflineServices::database());
     s.appState = AppStateProvider::shared();
-    s.navigator = AppRouter::shared();
+    s.navigator = Navigator::shared();
     return s;
 }
 

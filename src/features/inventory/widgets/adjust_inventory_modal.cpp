@@ -2,13 +2,13 @@
 
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
 #include "core/sync/offline_services.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
 #include "core/widgets/app_toast.h"
-#include "core/widgets/dialog_host.h"
 #include "features/products/data/products_api_service.h"
+#include "platform/dialog_host.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QPointer>

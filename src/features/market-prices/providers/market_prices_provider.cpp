@@ -1,8 +1,13 @@
 #include "market_prices_provider.h"
 
 #include "core/network/api_client.h"
-#include "core/utils/detached_task.h"
+#include "core/services/follow_language.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 #include "platform/timers.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 
 // Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
 // co_await expression twice.

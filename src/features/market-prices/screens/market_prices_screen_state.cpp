@@ -3,10 +3,14 @@
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/sync/offline_services.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/money.h"
 #include "core/widgets/app_toast.h"
 #include "features/market-prices/widgets/market_price_rules.h"
+#include "platform/detached_task.h"
+#include "platform/timers.h"
+
+#include <QQuickItem>
+#include <QTimer>
 
 // Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
 // co_await expression twice.

@@ -3,11 +3,11 @@
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
 #include "core/network/url_encoding.h"
-#include "core/observability/error_reporter.h"
 #include "core/utils/barcode_rules.h"
+#include "domain/clock.h"
 #include "domain/json_reader.h"
 #include "domain/malformed_response.h"
-#include "platform/clock.h"
+#include "platform/error_reporter.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 #include "product_scores.h"
 
-#include "core/observability/error_reporter.h"
+#include "domain/clock.h"
 #include "domain/json_writer.h"
-#include "platform/clock.h"
+#include "platform/error_reporter.h"
 #include "platform/preferences.h"
 
 #include <QJsonDocument>

@@ -1,10 +1,10 @@
 #include "cart_provider.h"
 
-#include "core/observability/error_reporter.h"
 #include "core/utils/money.h"
+#include "domain/clock.h"
 #include "domain/date_time.h"
 #include "domain/json_reader.h"
-#include "platform/clock.h"
+#include "platform/error_reporter.h"
 #include "platform/preferences.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
-#include "core/network/worker_thread.h"
-#include "core/observability/error_reporter.h"
+#include "platform/worker_thread.h"
+#include "platform/error_reporter.h"
 #include "core/offline/catalog_events.h"
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_pool.h"
@@ -12,7 +12,7 @@
 #include "core/utils/active_store.h"
 #include "domain/malformed_response.h"
 #include "features/pos/data/product_scores.h"
-#include "platform/clock.h"
+#include "domain/clock.h"
 #include "platform/preferences.h"
 
 #include <QThread>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "core/network/shown_text.h"
 #include "core/offline/cached_products.h"
 #include "core/sync/stock_delta.h"
 #include "core/utils/debouncer.h"
 #include "features/pos/data/pos_api_service.h"
+#include "platform/completer.h"
 
 #include <QHash>
 #include <QList>

@@ -1,11 +1,11 @@
 #include "pos_screen_controller.h"
 
-#include "app/router/app_router.h"
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/offline/catalog_live.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/services/pos_layout_prefs.h"
@@ -16,7 +16,7 @@
 #include "core/utils/app_audio.h"
 #include "core/utils/app_haptics.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/utils/money.h"
 #include "core/utils/promo_rules.h"
 #include "core/utils/shop_time.h"
@@ -55,7 +55,7 @@ PosScreenServices PosScreenServices::shared()
     s.appState = AppStateProvider::shared();
     s.submitter = SaleSubmitter::shared();
     s.layoutPrefs = PosLayoutPrefs::shared();
-    s.navigator = AppRouter::shared();
+    s.navigator = Navigator::shared();
     return s;
 }
 

@@ -2,11 +2,11 @@
 // They run in the one handler the wedge scanner registers (pos_screen_scanning.cpp).
 #include "pos_screen_controller.h"
 
-#include "app/router/app_router.h"
 #include "core/keyboard/key_matcher.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/route_access.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"

@@ -1,7 +1,6 @@
 #include "pos_screen_presenter.h"
 
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
 #include "core/printing/print_service.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
@@ -14,6 +13,7 @@
 #include "features/pos/widgets/payment_receipt_actions.h"
 #include "features/pos/widgets/quick_expense_state.h"
 #include "features/pos/widgets/quick_sale_state.h"
+#include "platform/error_reporter.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

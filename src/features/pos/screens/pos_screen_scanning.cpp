@@ -2,13 +2,13 @@
 // camera, "addBarcode") and the link offer for codes nobody knows.
 #include "pos_screen_controller.h"
 
-#include "app/router/app_router.h"
 #include "core/keyboard/key_matcher.h"
 #include "core/keyboard/modal_tracker.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
+#include "core/router/navigator.h"
 #include "core/router/route.h"
 #include "core/utils/barcode_rules.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/utils/focus_utils.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"

@@ -4,7 +4,7 @@
 #include "core/services/translations.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "features/pos/providers/cart_provider.h"
 

@@ -1,7 +1,7 @@
 #include "day_close_sheet_state.h"
 
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/utils/day_summary.h"
 #include "core/utils/focus_utils.h"
@@ -11,7 +11,7 @@
 #include "core/utils/shop_time.h"
 #include "core/services/translations.h"
 #include "core/widgets/app_toast.h"
-#include "core/widgets/dialog_host.h"
+#include "platform/dialog_host.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

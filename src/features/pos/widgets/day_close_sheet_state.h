@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/keyboard/app_key_filter.h"
-#include "core/network/completer.h"
 #include "core/utils/day_close.h"
 #include "features/pos/data/day_close_api_service.h"
+#include "platform/completer.h"
 
 #include <QObject>
 #include <QString>

@@ -1,15 +1,15 @@
 #include "day_summary_sheet_state.h"
 
-#include "app/router/app_router.h"
+#include "core/router/navigator.h"
 #include "core/services/translations.h"
 #include "core/utils/day_summary.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/messaging_links.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
-#include "core/widgets/dialog_host.h"
 #include "features/pos/widgets/day_close_sheet_state.h"
+#include "platform/detached_task.h"
+#include "platform/dialog_host.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -36,7 +36,7 @@ DaySummarySheetState::DaySummarySheetState(DaySummaryData data, QString language
         };
     if (!m_hooks.goWithReturn)
         m_hooks.goWithReturn = [](const QString &target) {
-            if (AppRouter *router = AppRouter::shared())
+            if (Navigator *router = Navigator::shared())
                 router->goWithReturn(target);
         };
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "features/pos/widgets/day_summary_watch.h"
+#include "platform/completer.h"
 
 #include <QObject>
 #include <QString>

@@ -1,16 +1,16 @@
 #include "day_summary_watch.h"
 
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/day_summary_prefs.h"
 #include "core/utils/day_summary.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/shop_time.h"
 #include "features/customers/data/customers_api_service.h"
 #include "features/pos/widgets/day_summary_sheet_state.h"
 #include "features/reports/data/reports_api_service.h"
 #include "platform/app_lifecycle.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QQuickWindow>
 #include <QTimer>

@@ -1,9 +1,9 @@
 #include "discount_draft.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/utils/discount_policy.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/digits.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/keyboard/app_key_filter.h"
-#include "core/network/completer.h"
+#include "platform/completer.h"
 
 #include <QObject>
 #include <QString>

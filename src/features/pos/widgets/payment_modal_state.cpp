@@ -4,7 +4,6 @@
 
 #include "core/network/error_text.h"
 #include "core/network/http_types.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/follow_language.h"
 #include "core/services/review_service.h"
@@ -20,6 +19,7 @@
 #include "core/utils/tenders.h"
 #include "features/pos/data/product_scores.h"
 #include "features/pos/providers/cart_provider.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

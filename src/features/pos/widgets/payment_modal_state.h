@@ -2,7 +2,6 @@
 
 #include "core/db/app_database.h"
 #include "core/keyboard/app_key_filter.h"
-#include "core/network/completer.h"
 #include "core/network/shown_text.h"
 #include "core/utils/debouncer.h"
 #include "core/utils/tax.h"
@@ -10,6 +9,7 @@
 #include "domain/customer.h"
 #include "domain/shop_tax.h"
 #include "features/pos/data/pos_api_service.h"
+#include "platform/completer.h"
 
 #include <QList>
 #include <QObject>

@@ -1,13 +1,13 @@
 #include "payment_receipt_actions.h"
 
-#include "app/router/app_router.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/messaging_links.h"
 #include "core/widgets/app_snack_bar.h"
 #include "payment_receipt_printing.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -111,7 +111,7 @@ void installPaymentReceiptActions(PaymentModalState &state, AuthProvider *auth, 
     }
     if (!deps.goWithReturn) {
         deps.goWithReturn = [](const QString &target) {
-            if (AppRouter *router = AppRouter::shared())
+            if (Navigator *router = Navigator::shared())
                 router->goWithReturn(target);
         };
     }

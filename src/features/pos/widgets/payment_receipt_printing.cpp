@@ -1,7 +1,7 @@
 #include "payment_receipt_printing.h"
 
-#include "core/observability/error_reporter.h"
 #include "payment_modal_state.h"
+#include "platform/error_reporter.h"
 
 namespace tillora {
 

@@ -2,11 +2,11 @@
 
 #include "core/theme/category_styles.h"
 #include "core/utils/app_audio.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
 #include "features/pos/widgets/numpad_state.h"
+#include "platform/detached_task.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/keyboard/app_key_filter.h"
-#include "core/network/completer.h"
 #include "domain/expense.h"
+#include "platform/completer.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/keyboard/app_key_filter.h"
-#include "core/network/completer.h"
 #include "features/pos/screens/pos_screen_presenter.h"
+#include "platform/completer.h"
 
 #include <QObject>
 #include <QString>

@@ -3,16 +3,16 @@
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_pool.h"
 #include "core/offline/catalog_query.h"
 #include "core/sync/offline_services.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/widgets/app_toast.h"
 #include "features/pos/data/pos_api_service.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QPointer>

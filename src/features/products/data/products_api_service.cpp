@@ -3,9 +3,9 @@
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
 #include "core/network/url_encoding.h"
-#include "core/observability/error_reporter.h"
 #include "domain/json_type_error.h"
 #include "domain/malformed_response.h"
+#include "platform/error_reporter.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

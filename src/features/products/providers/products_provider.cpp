@@ -3,9 +3,9 @@
 #include "core/db/app_database.h"
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
 #include "core/offline/catalog_pool.h"
 #include "core/services/follow_language.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QPointer>

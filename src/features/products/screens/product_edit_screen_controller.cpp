@@ -1,11 +1,11 @@
 #include "product_edit_screen_controller.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
 #include "core/router/return_to.h"
 #include "core/services/follow_language.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "features/products/data/products_api_service.h"
 #include "features/products/widgets/product_form_state.h"
 

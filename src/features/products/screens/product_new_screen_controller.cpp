@@ -5,9 +5,9 @@
 #include "core/router/back_targets.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
-#include "core/utils/detached_task.h"
 #include "features/products/data/products_api_service.h"
 #include "features/products/widgets/product_form_state.h"
+#include "platform/detached_task.h"
 
 #include <QCoreApplication>
 

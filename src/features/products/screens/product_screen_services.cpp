@@ -1,9 +1,9 @@
 #include "product_screen_services.h"
 
-#include "app/router/app_router.h"
 #include "core/layout/back_chain.h"
 #include "core/network/api_client.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/sync/offline_services.h"
 #include "core/widgets/app_toast.h"
 
@@ -23,7 +23,7 @@ ProductScreenServices ProductScreenServices::withDefaults() const
     if (!s.client)
         s.client = &ApiClient::client();
     if (!s.navigator)
-        s.navigator = AppRouter::shared();
+        s.navigator = Navigator::shared();
     if (!s.confirmLeave)
         s.confirmLeave = [](QPointer<QQuickItem> view) { return confirmLeaveDirtyForm(std::move(view)); };
     if (!s.errorToast)

@@ -1,14 +1,14 @@
 #include "products_screen_controller.h"
 
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
 #include "core/providers/app_state_provider.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/sync/offline_services.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "features/products/providers/products_provider.h"
 
 #include <QCoreApplication>

@@ -2,12 +2,12 @@
 
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "features/products/data/products_api_service.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>

@@ -3,14 +3,14 @@
 #include "core/services/follow_language.h"
 #include "unit_picker_rules.h"
 
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
 #include "core/utils/units.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QVariantMap>

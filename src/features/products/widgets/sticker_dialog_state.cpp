@@ -1,14 +1,14 @@
 #include "sticker_dialog_state.h"
 
-#include "app/router/app_router.h"
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/printing/print_failure.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/digits.h"
 #include "core/utils/money.h"
@@ -81,7 +81,7 @@ StickerDialogState::StickerDialogState(StickerDialogServices services, QObject *
     if (!m_services.system && m_services.printService)
         m_services.system = m_services.printService->systemPrintService();
     if (!m_services.navigator)
-        m_services.navigator = AppRouter::shared();
+        m_services.navigator = Navigator::shared();
     if (!m_services.notice)
         m_services.notice = [](const QString &text) { AppToast::instance().success(text); };
     if (!m_services.failureNotice)

@@ -1,6 +1,10 @@
 #include "promotions_provider.h"
 
+#include "core/db/app_database.h"
 #include "core/network/api_client.h"
+#include "core/services/follow_language.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 #include "core/utils/promo_rules.h"
 
 #include "platform/timers.h"

@@ -8,7 +8,7 @@
 #include "core/services/translations.h"
 #include "core/sync/offline_services.h"
 #include "core/utils/app_audio.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/utils/money.h"
 #include "core/utils/promo_rules.h"
 #include "core/utils/shop_time.h"

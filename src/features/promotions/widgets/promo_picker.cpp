@@ -3,9 +3,9 @@
 #include "core/db/app_database.h"
 #include "core//services/translations.h"
 #include "core/sync/offline_services.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/utils/money.h"
-#include "core/widgets/dialog_host.h"
+#include "platform/dialog_host.h"
 #include "platform/timers.h"
 
 #include <QPointer>

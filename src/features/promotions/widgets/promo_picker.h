@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "core/offline/cached_products.h"
 #include "domain/product.h"
+#include "platform/completer.h"
 
 #include <QList>
 #include <QObject>

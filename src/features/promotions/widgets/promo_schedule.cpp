@@ -3,7 +3,7 @@
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/shop_time.h"
-#include "core/widgets/dialog_host.h"
+#include "platform/dialog_host.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "domain/date_time.h"
+#include "platform/completer.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -1,7 +1,12 @@
 #include "purchases_provider.h"
 
 #include "core/network/api_client.h"
+#include "core/services/follow_language.h"
+#include "core/utils/date_ranges.h"
+#include "core/utils/shop_time.h"
 #include "domain/gadget_values.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
 #include "purchase_detail_state.h"
 
-#include "app/router/app_router.h"
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
+#include "core/network/error_text.h"
+#include "platform/error_reporter.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/purchase_undo.h"
@@ -16,6 +16,8 @@
 #include "core/widgets/app_toast.h"
 #include "features/purchases/widgets/purchase_detail_dialogs.h"
 #include "features/purchases/widgets/purchase_form_rules.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 
@@ -108,7 +110,7 @@ void PurchaseDetailState::setView(QObject *view)
 
 LocationNavigator *PurchaseDetailState::navigator() const
 {
-    return m_navigator ? m_navigator : AppRouter::shared();
+    return m_navigator ? m_navigator : Navigator::shared();
 }
 
 bool PurchaseDetailState::canOperate() const

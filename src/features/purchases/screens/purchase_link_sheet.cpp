@@ -1,9 +1,9 @@
 #include "purchase_link_sheet.h"
 
-#include "core/network/completer.h"
-#include "core/observability/error_reporter.h"
-#include "core/widgets/dialog_host.h"
 #include "features/pos/widgets/smart_link_sheet_state.h"
+#include "platform/completer.h"
+#include "platform/dialog_host.h"
+#include "platform/error_reporter.h"
 
 #include <QPointer>
 #include <QQmlComponent>

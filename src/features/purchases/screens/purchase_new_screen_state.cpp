@@ -1,10 +1,10 @@
 #include "purchase_new_screen_state.h"
 
-#include "app/router/app_router.h"
 #include "core/layout/back_chain.h"
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
@@ -12,7 +12,6 @@
 #include "core/sync/sale_submitter.h"
 #include "core/utils/app_audio.h"
 #include "core/utils/barcode_rules.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/focus_utils.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/markets.h"
@@ -21,6 +20,7 @@
 #include "core/utils/shop_time.h"
 #include "core/utils/tenders.h"
 #include "core/widgets/app_toast.h"
+#include "platform/detached_task.h"
 #include "platform/preferences.h"
 #include "platform/timers.h"
 
@@ -54,7 +54,7 @@ PurchaseNewScreenServices PurchaseNewScreenServices::shared()
     PurchaseNewScreenServices s;
     s.database = OfflineServices::database();
     s.submitter = SaleSubmitter::shared();
-    s.navigator = AppRouter::shared();
+    s.navigator = Navigator::shared();
     if (const AuthProvider *auth = AuthProvider::shared())
         s.user = auth->user();
     return s.withDefaults();

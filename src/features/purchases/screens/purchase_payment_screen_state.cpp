@@ -1,22 +1,22 @@
 #include "purchase_payment_screen_state.h"
 
-#include "app/router/app_router.h"
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/sync/sale_submitter.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
 #include "core/utils/tenders.h"
 #include "core/widgets/app_toast.h"
 #include "features/purchases/screens/purchase_detail_state.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -253,7 +253,7 @@ void PurchasePaymentScreenState::setView(QObject *view)
 
 LocationNavigator *PurchasePaymentScreenState::navigator() const
 {
-    return m_navigator ? m_navigator : AppRouter::shared();
+    return m_navigator ? m_navigator : Navigator::shared();
 }
 
 QString PurchasePaymentScreenState::subtitle() const

@@ -1,18 +1,21 @@
 #include "purchases_screen_state.h"
 
-#include "app/router/app_router.h"
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
+#include "core/sync/offline_services.h"
+#include "core/sync/sync_engine.h"
+#include "platform/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
 #include "features/purchases/providers/purchases_provider.h"
 #include "features/purchases/widgets/bulk_pay_sheet.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -78,7 +81,7 @@ PurchasesScreenState::~PurchasesScreenState()
 
 LocationNavigator *PurchasesScreenState::navigator() const
 {
-    return m_navigator ? m_navigator : AppRouter::shared();
+    return m_navigator ? m_navigator : Navigator::shared();
 }
 
 QVariantList PurchasesScreenState::figures() const

@@ -1,17 +1,15 @@
 #include "supplier_detail_state.h"
 
-#include "app/router/app_router.h"
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/network/url_encoding.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/messaging_links.h"
 #include "core/utils/money.h"
@@ -22,6 +20,8 @@
 #include "features/purchases/widgets/supplier_field_state.h"
 #include "features/purchases/widgets/supplier_form_dialog.h"
 #include "platform/clipboard.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 #include "platform/url_launcher.h"
 
 #include <QCoreApplication>
@@ -116,7 +116,7 @@ void SupplierDetailState::setView(QObject *view)
 
 LocationNavigator *SupplierDetailState::navigator() const
 {
-    return m_navigator ? m_navigator : AppRouter::shared();
+    return m_navigator ? m_navigator : Navigator::shared();
 }
 
 UrlLauncher *SupplierDetailState::launcher() const

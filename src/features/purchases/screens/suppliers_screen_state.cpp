@@ -1,21 +1,21 @@
 #include "suppliers_screen_state.h"
 
-#include "app/router/app_router.h"
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "features/purchases/widgets/supplier_contact.h"
 #include "features/purchases/widgets/supplier_field_state.h"
 #include "features/purchases/widgets/supplier_form_dialog.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 #include "platform/url_launcher.h"
 
 #include <QCoreApplication>
@@ -168,7 +168,7 @@ void SuppliersScreenState::setView(QObject *view)
 
 LocationNavigator *SuppliersScreenState::navigator() const
 {
-    return m_navigator ? m_navigator : AppRouter::shared();
+    return m_navigator ? m_navigator : Navigator::shared();
 }
 
 void SuppliersScreenState::start()

@@ -3,7 +3,7 @@
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/tenders.h"
-#include "core/widgets/dialog_host.h"
+#include "platform/dialog_host.h"
 
 namespace tillora {
 

@@ -1,12 +1,12 @@
 #include "product_picker_state.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/sync/offline_services.h"
-#include "core/widgets/dialog_host.h"
+#include "platform/dialog_host.h"
 #include "platform/timers.h"
 
 #include <QPointer>

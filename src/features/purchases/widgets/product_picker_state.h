@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/network/completer.h"
+#include "platform/completer.h"
 #include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
 #include "domain/product.h"

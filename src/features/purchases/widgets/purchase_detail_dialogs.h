@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "core/widgets/text_controller.h"
 #include "domain/date_time.h"
 #include "domain/json_writer.h"
 #include "domain/stock_purchase.h"
 #include "features/purchases/data/purchases_api_service.h"
+#include "platform/completer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,16 +1,16 @@
 #include "supplier_field_state.h"
 
-#include "app/router/app_router.h"
 #include "core/layout/back_chain.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/supplier_name.h"
-#include "core/widgets/dialog_host.h"
 #include "core/widgets/text_controller.h"
+#include "platform/detached_task.h"
+#include "platform/dialog_host.h"
 
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -383,7 +383,7 @@ QCoro::Task<void> SupplierFieldModel::runOpenSupplier(QPointer<QQuickItem> conte
     // The form's input is lost on leaving: only on the user's yes, and only while still shown.
     if (!leave || !self || !context || !context->isVisible())
         co_return;
-    LocationNavigator *navigator = self->m_navigator ? self->m_navigator : AppRouter::shared();
+    LocationNavigator *navigator = self->m_navigator ? self->m_navigator : Navigator::shared();
     if (navigator)
         ReturnToNavigation(*navigator).goWithReturn(QStringLiteral("/suppliers/") + supplierId);
 }

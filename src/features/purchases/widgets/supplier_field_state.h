@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/keyboard/app_key_filter.h"
-#include "core/network/completer.h"
 #include "core/widgets/text_controller.h"
 #include "domain/supplier.h"
+#include "platform/completer.h"
 
 #include <QList>
 #include <QObject>

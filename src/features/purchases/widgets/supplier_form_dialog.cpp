@@ -3,11 +3,11 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/network/http_types.h"
-#include "core/observability/error_reporter.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/markets.h"
 #include "core/widgets/app_toast.h"
-#include "core/widgets/dialog_host.h"
+#include "platform/detached_task.h"
+#include "platform/dialog_host.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>

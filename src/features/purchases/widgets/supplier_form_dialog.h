@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "domain/supplier.h"
 #include "features/purchases/data/purchases_api_service.h"
+#include "platform/completer.h"
 
 #include <QObject>
 #include <QPointer>

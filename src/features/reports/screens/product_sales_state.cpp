@@ -1,14 +1,14 @@
 #include "product_sales_state.h"
 
-#include "app/router/app_router.h"
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/money.h"
 #include "features/reports/screens/reports_screen_state.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <algorithm>
 
@@ -25,7 +25,7 @@ std::optional<QString> textOf(const QVariant &value)
 
 } // namespace
 
-ProductSalesState::ProductSalesState(QObject *parent) : QObject(parent), m_navigator(AppRouter::shared())
+ProductSalesState::ProductSalesState(QObject *parent) : QObject(parent), m_navigator(Navigator::shared())
 {
     // Its texts are written when read, in the interface language: a switch has the view read them again.
     followLanguage(this, &ProductSalesState::changed);
@@ -33,7 +33,7 @@ ProductSalesState::ProductSalesState(QObject *parent) : QObject(parent), m_navig
 
 ProductSalesState::ProductSalesState(std::optional<QString> from, std::optional<QString> to, QString period,
                                      QString customFrom, QString customTo, HttpClient &client, QObject *parent)
-    : QObject(parent), m_navigator(AppRouter::shared()), m_from(std::move(from)), m_to(std::move(to)),
+    : QObject(parent), m_navigator(Navigator::shared()), m_from(std::move(from)), m_to(std::move(to)),
       m_period(std::move(period)), m_customFrom(std::move(customFrom)), m_customTo(std::move(customTo))
 {
     // Its texts are written when read, in the interface language: a switch has the view read them again.

@@ -1,18 +1,18 @@
 #include "reports_screen_state.h"
 
-#include "app/router/app_router.h"
 #include "core/network/api_client.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
-#include "features/pos/widgets/day_close_sheet_state.h"
+#include "core/widgets/day_close_opener.h"
 #include "features/reports/providers/reports_provider.h"
 #include "features/reports/widgets/report_rules.h"
+#include "platform/detached_task.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -129,8 +129,8 @@ QString periodLabel(const QString &period, const QString &customFrom, const QStr
 } // namespace reports
 
 ReportsScreenState::ReportsScreenState(QObject *parent)
-    : ListScreenState({.shownWithoutView = true}, parent), m_auth(AuthProvider::shared()), m_navigator(AppRouter::shared()),
-      m_dayCloseSheet([](QObject *context) { return showDayCloseSheet(context); })
+    : ListScreenState({.shownWithoutView = true}, parent), m_auth(AuthProvider::shared()), m_navigator(Navigator::shared()),
+      m_dayCloseSheet([](QObject *context) { return openDayCloseSheet(context); })
 {
     followTax();
     if (m_auth)
@@ -142,8 +142,8 @@ ReportsScreenState::ReportsScreenState(QObject *parent)
 ReportsScreenState::ReportsScreenState(std::optional<QString> period, std::optional<QString> customFrom,
                                        std::optional<QString> customTo, AuthProvider *auth, HttpClient &client,
                                        QObject *parent)
-    : ListScreenState({.shownWithoutView = true}, parent), m_auth(auth), m_navigator(AppRouter::shared()),
-      m_dayCloseSheet([](QObject *context) { return showDayCloseSheet(context); })
+    : ListScreenState({.shownWithoutView = true}, parent), m_auth(auth), m_navigator(Navigator::shared()),
+      m_dayCloseSheet([](QObject *context) { return openDayCloseSheet(context); })
 {
     m_route = {std::move(period), std::move(customFrom), std::move(customTo)};
     followTax();

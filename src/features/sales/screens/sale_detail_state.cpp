@@ -2,18 +2,18 @@
 
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
 #include "core/printing/print_service.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
+#include "core/utils/activity_styles.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_snack_bar.h"
 #include "core/widgets/app_toast.h"
 #include "domain/shop_tax.h"
-#include "features/activity/widgets/activity_styles.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QMap>

@@ -1,9 +1,9 @@
 #include "sales_screen_state.h"
 
-#include "app/router/app_router.h"
 #include "core/db/outbox_data.h"
 #include "core/network/api_client.h"
 #include "core/providers/auth_provider.h"
+#include "core/router/navigator.h"
 #include "core/services/translations.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
@@ -33,7 +33,7 @@ std::optional<QString> dateOf(const QVariant &value)
 
 SalesScreenState::SalesScreenState(QObject *parent)
     : ListScreenState({.shownWithoutView = true, .keepFirstGeneration = true}, parent), m_navigate([](const QString &location) {
-          if (AppRouter *router = AppRouter::shared())
+          if (Navigator *router = Navigator::shared())
               router->goWithReturn(location);
       }),
       m_zone(userZone())

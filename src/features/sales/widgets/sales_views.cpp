@@ -3,10 +3,10 @@
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/activity_styles.h"
 #include "core/utils/money.h"
 #include "core/utils/rtl_language.h"
 #include "core/utils/shop_time.h"
-#include "features/activity/widgets/activity_styles.h"
 #include "features/pos/widgets/payment_receipt_actions.h"
 #include "features/sales/providers/sales_provider.h"
 

@@ -3,14 +3,14 @@
 #include "admin_api_service.h"
 
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
-#include "core/widgets/dialog_host.h"
 #include "domain/date_time.h"
+#include "platform/detached_task.h"
+#include "platform/dialog_host.h"
+#include "platform/error_reporter.h"
 
 #include <QLocale>
 #include <QTextBoundaryFinder>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/network/shown_text.h"
-#include "core/network/completer.h"
 #include "core/widgets/dialog_form_state.h"
+#include "platform/completer.h"
 #include "core/widgets/refresh.h"
 #include "domain/admin.h"
 

@@ -4,12 +4,12 @@
 
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
 #include "core/services/follow_language.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/widgets/app_toast.h"
-#include "core/widgets/dialog_host.h"
+#include "platform/detached_task.h"
+#include "platform/dialog_host.h"
+#include "platform/error_reporter.h"
 
 namespace tillora {
 

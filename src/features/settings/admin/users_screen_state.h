@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/network/shown_text.h"
-#include "core/network/completer.h"
+#include "platform/completer.h"
 #include "core/widgets/confirmation_dialog.h"
 #include "core/widgets/dialog_form_state.h"
 #include "core/widgets/refresh.h"

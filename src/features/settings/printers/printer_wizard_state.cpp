@@ -1,12 +1,12 @@
 #include "printer_wizard_state.h"
 
-#include "core/observability/error_reporter.h"
 #include "core/printing/network_printer_transport.h"
 #include "core/printing/print_failure.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
-#include "core/utils/detached_task.h"
-#include "core/widgets/dialog_host.h"
+#include "platform/detached_task.h"
+#include "platform/dialog_host.h"
+#include "platform/error_reporter.h"
 #include "platform/timers.h"
 #include "platform/url_launcher.h"
 

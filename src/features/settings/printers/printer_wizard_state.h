@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "core/printing/printer_channels.h"
 #include "core/printing/printer_profile.h"
 #include "core/printing/raw_printer_transport.h"
+#include "platform/completer.h"
 #include "platform/system_print_service.h"
 
 #include <QObject>

@@ -2,16 +2,16 @@
 
 #include "printer_wizard_state.h"
 
-#include "core/observability/error_reporter.h"
 #include "core/printing/barcode_drawing.h"
 #include "core/printing/print_failure.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "features/settings/data/user_settings_api_service.h"
+#include "platform/completer.h"
 
 #include <QObject>
 #include <QPointer>

@@ -2,11 +2,11 @@
 
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
-#include "core/utils/detached_task.h"
 #include "core/widgets/app_toast.h"
 #include "features/settings/data/user_settings_api_service.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 #include "core/layout/language_picker_state.h"
 #include "core/services/translations.h"
 #include "core/utils/i18n_params.h"
-#include "platform/clock.h"
+#include "domain/clock.h"
 
 #include <QVariantMap>
 

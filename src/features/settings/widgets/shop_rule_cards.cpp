@@ -3,17 +3,17 @@
 #include "core/layout/language_picker_state.h"
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
 #include "core/utils/place_names.h"
 #include "core/utils/time_zones.h"
 #include "core/widgets/app_toast.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 
 #include <QCoreApplication>
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "core/network/http_client.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
-#include "core/utils/detached_task.h"
+#include "platform/detached_task.h"
 #include "domain/json_writer.h"
 #include "domain/malformed_response.h"
 

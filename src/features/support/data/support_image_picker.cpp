@@ -1,8 +1,8 @@
 #include "support_image_picker.h"
 
-#include "core/network/worker_thread.h"
 #include "core/utils/support_attachments.h"
 #include "platform/image_picker.h"
+#include "platform/worker_thread.h"
 
 #include <QBuffer>
 #include <QFile>

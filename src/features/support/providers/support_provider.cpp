@@ -3,8 +3,8 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/network/http_types.h"
-#include "core/observability/error_reporter.h"
 #include "core/services/follow_language.h"
+#include "platform/error_reporter.h"
 
 #include <QPointer>
 

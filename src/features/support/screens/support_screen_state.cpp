@@ -1,13 +1,13 @@
 #include "support_screen_state.h"
 
-#include "app/build_info.h"
-#include "app/router/app_router.h"
 #include "core/network/api_client.h"
-#include "core/observability/error_reporter.h"
-#include "core/utils/detached_task.h"
+#include "core/router/navigator.h"
+#include "core/services/build_info.h"
 #include "core/widgets/app_snack_bar.h"
 #include "features/support/providers/support_provider.h"
 #include "platform/app_lifecycle.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 #include "platform/timers.h"
 
 #include <QCoreApplication>
@@ -53,7 +53,7 @@ DiagnosticsSource deviceDiagnosticsSource()
 }
 
 SupportScreenState::SupportScreenState(QObject *parent)
-    : SupportScreenState(ApiClient::client(), TimerFactory::system(), AppLifecycle::shared(), AppRouter::shared(),
+    : SupportScreenState(ApiClient::client(), TimerFactory::system(), AppLifecycle::shared(), Navigator::shared(),
                          parent)
 {
 }

@@ -1,16 +1,16 @@
 #include "support_ticket_screen_state.h"
 
-#include "app/router/app_router.h"
 #include "core/network/api_client.h"
+#include "core/router/navigator.h"
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/widgets/app_snack_bar.h"
+#include "domain/clock.h"
 #include "features/support/data/support_api_service.h"
 #include "features/support/providers/support_provider.h"
 #include "platform/app_lifecycle.h"
-#include "platform/clock.h"
+#include "platform/detached_task.h"
 #include "platform/timers.h"
 #include "support_thread.h"
 
@@ -35,7 +35,7 @@ QVariantList attachmentList(const QList<SupportAttachment> &attachments)
 
 SupportTicketScreenState::SupportTicketScreenState(QObject *parent)
     : SupportTicketScreenState(ApiClient::client(), TimerFactory::system(), AppLifecycle::shared(),
-                               AppRouter::shared(), parent)
+                               Navigator::shared(), parent)
 {
 }
 

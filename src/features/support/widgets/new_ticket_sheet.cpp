@@ -1,9 +1,9 @@
 #include "new_ticket_sheet.h"
 
 #include "core/network/api_client.h"
-#include "core/utils/detached_task.h"
-#include "core/widgets/dialog_host.h"
 #include "features/support/data/support_api_service.h"
+#include "platform/detached_task.h"
+#include "platform/dialog_host.h"
 
 #include <QCoreApplication>
 

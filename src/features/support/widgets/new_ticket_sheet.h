@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/network/completer.h"
 #include "core/utils/support_topics.h"
 #include "domain/support_ticket.h"
+#include "platform/completer.h"
 #include "support_attachment_picker.h"
 
 #include <QObject>

@@ -2,11 +2,11 @@
 
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
-#include "core/observability/error_reporter.h"
-#include "core/utils/detached_task.h"
 #include "core/utils/i18n_params.h"
 #include "core/widgets/app_snack_bar.h"
 #include "features/support/data/support_api_service.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 #include "platform/file_dialog_image_picker.h"
 
 #include <QCoreApplication>

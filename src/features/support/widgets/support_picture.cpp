@@ -1,6 +1,7 @@
 #include "support_picture.h"
 
 #include "domain/support_ticket.h"
+#include "platform/worker_thread.h"
 
 #include <QNetworkAccessManager>
 #include <QPainter>

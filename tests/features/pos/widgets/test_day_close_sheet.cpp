@@ -23,7 +23,7 @@
 #include "features/pos/widgets/day_close_sheet_state.h"
 #include "features/pos/widgets/day_summary_sheet_state.h"
 #include "features/pos/widgets/day_summary_watch.h"
-#include "core/widgets/dialog_host.h"
+#include "platform/dialog_host.h"
 #include "platform/app_lifecycle.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"

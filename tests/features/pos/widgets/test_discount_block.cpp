@@ -4,11 +4,11 @@
 // panel's summary.
 #include "fixtures.h"
 
-#include "core/network/completer.h"
 #include "core/services/translations.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/discount_draft.h"
 #include "features/pos/widgets/pos_keyboard.h"
+#include "platform/completer.h"
 #include "platform/preferences.h"
 
 #include <QQuickItem>

@@ -5,13 +5,13 @@
 #include "fake_backend.h"
 #include "recording_receipt_printing.h"
 
-#include "core/network/completer.h"
 #include "core/network/http_client.h"
 #include "core/printing/receipt_print_flow.h"
 #include "core/services/translations.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/widgets/payment_modal_state.h"
 #include "features/pos/widgets/payment_receipt_printing.h"
+#include "platform/completer.h"
 #include "platform/preferences.h"
 
 #include <QJsonArray>

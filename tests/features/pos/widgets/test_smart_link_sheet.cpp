@@ -7,9 +7,9 @@
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
-#include "core/observability/error_reporter.h"
 #include "core/services/translations.h"
 #include "core/widgets/app_toast.h"
+#include "platform/error_reporter.h"
 #include "platform/preferences.h"
 
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "core/network/completer.h"
+#include "platform/completer.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

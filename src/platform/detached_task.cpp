@@ -1,6 +1,6 @@
 #include "detached_task.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 namespace tillora {
 

@@ -1,6 +1,6 @@
-#include "core/widgets/dialog_host.h"
+#include "platform/dialog_host.h"
 
-#include "core/observability/error_reporter.h"
+#include "platform/error_reporter.h"
 
 #include <QPointer>
 #include <QQmlComponent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/network/completer.h"
+#include "platform/completer.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

@@ -1,0 +1,25 @@
+#include "navigator.h"
+
+namespace tillora {
+
+namespace {
+Navigator *sharedNavigator = nullptr;
+}
+
+Navigator::~Navigator()
+{
+    if (sharedNavigator == this)
+        sharedNavigator = nullptr;
+}
+
+Navigator *Navigator::shared()
+{
+    return sharedNavigator;
+}
+
+void Navigator::setShared(Navigator *navigator)
+{
+    sharedNavigator = navigator;
+}
+
+} // namespace tillora
