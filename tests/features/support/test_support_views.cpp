@@ -31,6 +31,8 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTemporaryDir>
+
+#include <ctime>
 #include <QTest>
 
 using namespace tillora;
@@ -110,6 +112,11 @@ class TestSupportViews : public QObject {
 private slots:
     void initTestCase()
     {
+        // A till's clock runs in its shop's zone, and the thread's day labels read the device's
+        // day: the demo shop is in Dhaka, so the test's device is too (on a UTC machine the labels
+        // were a day off for the six hours after the shop's midnight).
+        qputenv("TZ", "Asia/Dhaka");
+        tzset();
         loadShippedFonts();
         m_translator = std::make_unique<JsonTranslator>();
         m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
