@@ -52,7 +52,14 @@ public:
     {
         start();
     }
-    ~FakeList() override { dispose(); }
+    ~FakeList() override
+    {
+        dispose();
+        // The requests a test left unanswered fail now, so that no request waits past its list.
+        for (const auto &steps : {lists, figureSteps})
+            for (const std::shared_ptr<Step> &step : steps)
+                answer(step, {}, true);
+    }
 
     QList<std::shared_ptr<Step>> lists;
     QList<std::shared_ptr<Step>> figureSteps;
