@@ -3,6 +3,7 @@
 #include "core/providers/paged_list_provider.h"
 #include "core/sync/offline_services.h"
 #include "core/sync/sync_engine.h"
+#include "core/widgets/view_visible.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
@@ -51,8 +52,7 @@ bool ListScreenState::shown() const
         return false;
     if (!m_view)
         return m_options.shownWithoutView;
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
+    return viewVisible(m_view.data());
 }
 
 void ListScreenState::setStoreGeneration(int generation)

@@ -5,6 +5,7 @@
 #include "core/services/translations.h"
 #include "core/utils/money.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/view_visible.h"
 #include "platform/timers.h"
 
 #include <QQuickItem>
@@ -54,8 +55,7 @@ bool BoardScreenState::shown() const
 {
     if (m_disposed || !m_view)
         return false;
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
+    return viewVisible(m_view.data());
 }
 
 bool BoardScreenState::hasChanges() const

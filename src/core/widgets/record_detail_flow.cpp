@@ -3,6 +3,7 @@
 #include "core/network/error_text.h"
 #include "core/sync/sale_submitter.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/view_visible.h"
 
 #include <QQuickItem>
 
@@ -43,8 +44,7 @@ bool RecordDetailFlow::shown() const
         return false;
     if (!m_view)
         return true;
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
+    return viewVisible(m_view.data());
 }
 
 QVariant RecordDetailFlow::qmlError() const

@@ -1,6 +1,7 @@
 #include "custom_barcodes_screen_state.h"
 
 #include "core/network/api_client.h"
+#include "core/widgets/view_visible.h"
 
 #include <QQuickItem>
 #include <QTimer>
@@ -43,8 +44,7 @@ bool CustomBarcodesScreenState::shown() const
 {
     if (m_disposed || !m_view)
         return false;
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
+    return viewVisible(m_view.data());
 }
 
 QString CustomBarcodesScreenState::body() const

@@ -6,6 +6,7 @@
 #include "core/sync/offline_services.h"
 #include "core/sync/sync_engine.h"
 #include "core/utils/shop_time.h"
+#include "core/widgets/view_visible.h"
 #include "features/home/providers/home_provider.h"
 #include "features/pos/widgets/day_close_sheet_state.h"
 #include "platform/app_lifecycle.h"
@@ -106,8 +107,7 @@ bool HomeBodyState::shown() const
         return false;
     if (!m_view)
         return true; // a body tested without its view
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
+    return viewVisible(m_view.data());
 }
 
 void HomeBodyState::reloadWhenShown()

@@ -20,6 +20,7 @@
 #include "core/utils/shop_time.h"
 #include "core/utils/tenders.h"
 #include "core/widgets/app_toast.h"
+#include "core/widgets/view_visible.h"
 #include "platform/detached_task.h"
 #include "platform/preferences.h"
 #include "platform/timers.h"
@@ -183,8 +184,7 @@ bool PurchaseNewScreenState::shown() const
 {
     if (m_disposed || !m_view)
         return false;
-    const auto *item = qobject_cast<const QQuickItem *>(m_view.data());
-    return !item || item->isVisible();
+    return viewVisible(m_view.data());
 }
 
 void PurchaseNewScreenState::afterFrame(std::function<void()> step)
