@@ -35,7 +35,13 @@ if [ "$sanitize" = 1 ]; then
     "-DCMAKE_SHARED_LINKER_FLAGS=$flags"
     "-DCMAKE_MODULE_LINKER_FLAGS=$flags"
   )
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  # intercept_tls_get_addr=0: this compiler's leak checker guesses where a library's thread-local
+  # block starts from a header the C library no longer writes, and when a block happens to sit 16
+  # bytes past a page boundary it reads the allocator's own bytes there as a range to scan and
+  # crashes at exit ("LeakSanitizer has encountered a fatal error"; a few runs in a hundred of a
+  # test that loads the picture plugins). Without the interception those blocks are still found,
+  # as heap blocks the thread's own data points to, so no leak goes unseen.
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0
   export UBSAN_OPTIONS=print_stacktrace=1
   # One-time allocations of system libraries the app cannot free (each entry says why).
   export LSAN_OPTIONS="suppressions=$root/tests/sanitizer-suppressions.txt:print_suppressions=0"
