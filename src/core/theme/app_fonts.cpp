@@ -3,11 +3,13 @@
 #include "platform/error_reporter.h"
 
 #include <QDirIterator>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGlyphRun>
 #include <QPainterPath>
 #include <QRawFont>
+#include <QResource>
 #include <QTextLayout>
 
 #include <cmath>
@@ -35,6 +37,18 @@ const QStringList kDocumentOnlyFonts = {QStringLiteral(":/assets/fonts/noto_nast
 // A tiny shipped font: registering it again and removing it makes the toolkit forget its cached engines.
 const QString kCacheFlushFont = QStringLiteral(":/assets/fonts/saudi_riyal/SaudiRiyal-Regular.ttf");
 
+// The font files lie uncompressed in the library's resources. Handed over where they lie, they cost no copy: read
+// from their paths, each file was copied at start and copied again for every face drawn from it, several
+// megabytes held for the whole run.
+QByteArray shippedFontBytes(const QString &file)
+{
+    const QResource resource(file);
+    if (resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression)
+        return QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()));
+    QFile compressed(file);
+    return compressed.open(QIODevice::ReadOnly) ? compressed.readAll() : QByteArray();
+}
+
 } // namespace
 
 QStringList loadShippedFonts()
@@ -49,7 +63,7 @@ QStringList loadShippedFonts()
     for (const QString &file : files) {
         if (kDocumentOnlyFonts.contains(file))
             continue;
-        const int id = QFontDatabase::addApplicationFont(file);
+        const int id = QFontDatabase::addApplicationFontFromData(shippedFontBytes(file));
         if (id < 0) {
             ErrorReporter::report(QStringLiteral("Font file could not be loaded: %1").arg(file),
                                   QStringLiteral("fonts"));
