@@ -53,17 +53,33 @@ double percentile(QList<double> values, double share)
 
 double median(const QList<double> &values) { return percentile(values, 0.5); }
 
-// Scrolls the grid page by page, each page drawn before the next: the time per page.
+// Draws the grid scrolled to the given page: polish, sync and render the frame.
+void showPage(QQuickView &view, QQuickItem *grid, int page)
+{
+    grid->setProperty("contentY", grid->height() * page);
+    QCoreApplication::processEvents();
+    // The cells scrolled out are deleted later, by the event loop, which this loop is not: left
+    // undeleted, every garbage collection marked each cell built so far, which the app never does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    view.grabWindow();
+}
+
+// Scrolls the grid page by page, each page drawn before the next: the time per page. A few pages
+// from the top first, untimed: the first cards of a run pay once for what every later page reuses
+// (the glyphs of the card texts at their sizes, the renderer's first buffers). The timed pages lie
+// far down the catalogue, so each builds cells for products no page has shown.
 QList<double> scrollPages(QQuickView &view, QQuickItem *grid)
 {
+    constexpr int kWarmUpPages = 5;
+    constexpr int kFirstTimedPage = 2000;
+    for (int i = 1; i <= kWarmUpPages; ++i)
+        showPage(view, grid, i);
+    showPage(view, grid, kFirstTimedPage - 1);
     QList<double> ms;
-    const double page = grid->height();
-    for (int i = 1; i <= kPages; ++i) {
+    for (int i = kFirstTimedPage; i < kFirstTimedPage + kPages; ++i) {
         QElapsedTimer timer;
         timer.start();
-        grid->setProperty("contentY", page * i);
-        QCoreApplication::processEvents();
-        view.grabWindow(); // polish, sync and render this frame
+        showPage(view, grid, i);
         ms.append(timer.nsecsElapsed() / 1e6);
     }
     return ms;
@@ -124,7 +140,7 @@ private slots:
         const double real50 = median(realMs);
         const double bare50 = median(bareMs);
         qInfo("%d products: listing %.1f ms; one page of cards median %.2f ms (p90 %.2f, max %.2f), bare grid "
-              "%.2f ms (p90 %.2f), ratio %.1f; %d cells built over %d pages; target %.1f ms",
+              "%.2f ms (p90 %.2f), ratio %.1f; %d cells built over %d pages; targets: median within a frame (%.1f ms), p90 <= 14 ms",
               kProducts, listingMs, real50, percentile(realMs, 0.9), *std::max_element(realMs.begin(), realMs.end()),
               bare50, percentile(bareMs, 0.9), bare50 > 0 ? real50 / bare50 : 0, built, kPages, kFrameMs);
         QVERIFY2(built < 40 * (kPages + 2), "cells are not built lazily");
