@@ -140,7 +140,8 @@ private slots:
         const double real50 = median(realMs);
         const double bare50 = median(bareMs);
         qInfo("%d products: listing %.1f ms; one page of cards median %.2f ms (p90 %.2f, max %.2f), bare grid "
-              "%.2f ms (p90 %.2f), ratio %.1f; %d cells built over %d pages; targets: median within a frame (%.1f ms), p90 <= 14 ms",
+              "%.2f ms (p90 %.2f), ratio %.1f; %d cells built over %d pages; targets: median within a frame "
+              "(%.1f ms), p90 <= 14 ms",
               kProducts, listingMs, real50, percentile(realMs, 0.9), *std::max_element(realMs.begin(), realMs.end()),
               bare50, percentile(bareMs, 0.9), bare50 > 0 ? real50 / bare50 : 0, built, kPages, kFrameMs);
         QVERIFY2(built < 40 * (kPages + 2), "cells are not built lazily");
