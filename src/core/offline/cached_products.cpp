@@ -21,6 +21,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <stdexcept>
 #include <utility>
 
 // Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
@@ -508,6 +509,10 @@ QCoro::Task<CatalogPage> CachedProducts::find()
 
 QCoro::Task<CatalogPage> CachedProducts::find(FindOptions options)
 {
+    // A client handed in (not the shared one, which lives until exit) may be gone by the time the
+    // pool is read on the worker thread: the search then fails as if offline, and never reaches it.
+    HttpClient *const handedIn = m_client;
+    const QPointer<HttpClient> handedInAlive(m_client);
     const PoolPtr local = co_await pool();
     const CatalogFilter filter{options.stockStatus, options.isLooseGood, options.hasPromo, options.page};
     const CatalogPage localPage = local->query(options.limit, options.search, filter);
@@ -529,7 +534,10 @@ QCoro::Task<CatalogPage> CachedProducts::find(FindOptions options)
             query.append({QStringLiteral("hasPromo"), *options.hasPromo ? "true" : "false"});
         query.append({QStringLiteral("page"), QString::number(options.page)});
         query.append({QStringLiteral("limit"), QString::number(options.limit)});
-        QCoro::Task<ApiResponse> request = client().get(kProductsPath, query, RequestOptions());
+        if (handedIn && !handedInAlive)
+            throw std::runtime_error("the catalogue's connection was closed");
+        HttpClient &http = handedIn ? *handedIn : ApiClient::client();
+        QCoro::Task<ApiResponse> request = http.get(kProductsPath, query, RequestOptions());
         const ApiResponse response = co_await std::move(request);
         CatalogPage page = parsePage(response.data);
         if (hasSearch && !local->isEmpty() && page.total > 0)
@@ -732,6 +740,8 @@ QCoro::Task<void> CachedProducts::refreshUntilCurrent(QPointer<AppDatabase> data
 
 QCoro::Task<CachedProducts::RunResult> CachedProducts::refreshOnce(QPointer<AppDatabase> database, HttpClient &client)
 {
+    // As in find(): a client handed in may go while the database is read; the run then changes nothing.
+    const QPointer<HttpClient> clientAlive(&client);
     try {
         QCoro::Task<std::optional<QString>> storeRead = currentStore();
         const std::optional<QString> store = co_await std::move(storeRead);
@@ -753,6 +763,8 @@ QCoro::Task<CachedProducts::RunResult> CachedProducts::refreshOnce(QPointer<AppD
             options.extra.noCache = true;
             // Every page is the run's store, even when the user switches store meanwhile.
             options.headers.set(kStoreHeader, store->toUtf8());
+            if (!clientAlive)
+                co_return RunResult::Unchanged;
             QCoro::Task<ApiResponse> request = client.get(kSyncPath, query, std::move(options));
             const ApiResponse response = co_await std::move(request);
             const QJsonObject body = response.data.toObject(); // not an object: an empty one

@@ -409,6 +409,19 @@ private slots:
         QCOMPARE(m_backend->count(kGet, kSync), 0);
     }
 
+    // A search still reading the catalogue when its connection goes fails as if offline: it never
+    // reaches the client that was freed meanwhile (a test's own client, dropped as the test ended,
+    // crashed the next test).
+    void aFindOutlivingItsClientFails()
+    {
+        CachedProducts catalogue = products();
+        QCoro::Task<CatalogPage> finding = catalogue.find();
+        m_client.reset();
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(std::move(finding)));
+        QCOMPARE(m_backend->count(kGet, kProducts), 0);
+        QCOMPARE(m_reported->count(), 1);
+    }
+
     void findWhenTheServerFails()
     {
         m_backend->on(kGet, kProducts, FakeResponse::error(500, QStringLiteral("BOOM"), QStringLiteral("down")));

@@ -342,9 +342,12 @@ private slots:
         QCOMPARE(m_server.lastQuery("GET", "/expenses"),
                  QStringLiteral("page=1&limit=20&from=2025-03-01&to=2025-03-10"));
         QCOMPARE(m_server.lastQuery("GET", "/expenses/summary"), QStringLiteral("from=2025-03-01&to=2025-03-10"));
+        // One change at a time: requests sent together may reach the server in any order.
         expenses->setCustomRange("", "2025-03-10");
         QCOMPARE(expenses->preset(), QStringLiteral("custom"));
+        settle(*expenses);
         expenses->setCategoryFilter("cat-1");
+        settle(*expenses);
         expenses->setSearch("  van ");
         settle(*expenses);
         QCOMPARE(m_server.lastQuery("GET", "/expenses"),

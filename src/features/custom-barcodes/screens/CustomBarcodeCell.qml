@@ -94,7 +94,7 @@ Item {
     Component {
         id: actionCell
         Button {
-            id: print
+            id: printButton
             objectName: "customBarcodeRowPrint"
             implicitHeight: 36
             leftPadding: 12
@@ -103,7 +103,7 @@ Item {
             onClicked: cell.printRequested()
             background: Rectangle {
                 radius: 10
-                color: print.down ? "#DBEAFE" : (print.hovered ? "#EFF6FF" : "#FFFFFF")
+                color: printButton.down ? "#DBEAFE" : (printButton.hovered ? "#EFF6FF" : "#FFFFFF")
                 border.color: "#BFDBFE"
             }
             contentItem: Row {

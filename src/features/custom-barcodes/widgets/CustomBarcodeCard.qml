@@ -102,13 +102,13 @@ Rectangle {
         }
 
         Button {
-            id: print
+            id: printButton
             objectName: "customBarcodePrint"
             Layout.fillWidth: true
             implicitHeight: 48
             focusPolicy: Qt.NoFocus
             onClicked: card.printRequested(card.row.barcode, card.row.productName, card.row.sellingPrice)
-            background: Rectangle { radius: 12; color: print.down ? "#1D4ED8" : "#2563EB" }
+            background: Rectangle { radius: 12; color: printButton.down ? "#1D4ED8" : "#2563EB" }
             contentItem: Item {
                 Row {
                     anchors.centerIn: parent
