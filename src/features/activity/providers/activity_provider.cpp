@@ -219,8 +219,8 @@ QCoro::Task<void> ActivityProvider::fetch()
                            &m_feedItems);
         } else if (tab == QLatin1String("sales")) {
             const std::optional<QString> status = activity::salesStatusFor(m_typeFilter);
-            load = loadTab(m_salesApi.getSales(kPageSize, m_salesPage, m_search, status.value_or(QString()), range.first,
-                                               range.second),
+            load = loadTab(m_salesApi.getSales(kPageSize, m_salesPage, m_search, status.value_or(QString()),
+                                               range.first, range.second),
                            generation, &m_salesPage, &m_salesTotalPages, &m_sales);
         } else if (tab == QLatin1String("stock")) {
             ActivityQuery query = tabQuery(m_stockPage, range, true);
