@@ -28,9 +28,14 @@ void ListScreenState::dispose()
 
 void ListScreenState::followSync()
 {
+    followSync(OfflineServices::syncEngine());
+}
+
+void ListScreenState::followSync(SyncEngine *engine)
+{
     if (m_engine)
         return;
-    m_engine = OfflineServices::syncEngine();
+    m_engine = engine;
     if (m_engine)
         connect(m_engine, &SyncEngine::syncedCountChanged, this, [this] {
             if (shown())

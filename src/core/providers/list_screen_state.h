@@ -13,11 +13,12 @@ class PagedListProvider;
 class SyncEngine;
 
 // What the state of a per-store list screen shares (purchases, expenses, sales, reports,
-// activity): the screen's item (what "shown" means, and where its sheets open), the store
-// generation it follows (a change resets the list after the frame, never inside a binding, and
-// only while the screen is shown), and the sync engine's deliveries (a delivered outbox row
-// loads the list again, also only while shown). After dispose() (or destruction) it does
-// neither. A feature's screen state derives from it and says what a reset and a reload are.
+// activity, the home dashboard): the screen's item (what "shown" means, and where its sheets
+// open), the store generation it follows (a change resets the list after the frame, never
+// inside a binding, and only while the screen is shown), and the sync engine's deliveries (a
+// delivered outbox row loads the list again, also only while shown). After dispose() (or
+// destruction) it does neither. A feature's screen state derives from it and says what a reset
+// and a reload are.
 class ListScreenState : public QObject, public Refreshable {
     Q_OBJECT
     Q_INTERFACES(tillora::Refreshable)
@@ -59,6 +60,8 @@ protected:
     // Reloads on the sync engine's deliveries from now on (read once: the registry announces no
     // change of engine).
     void followSync();
+    // The same on this engine (none: no deliveries are followed).
+    void followSync(SyncEngine *engine);
 
     // Whether the list exists yet (a screen may start it once its view is complete).
     virtual bool started() const { return true; }

@@ -18,7 +18,13 @@ std::optional<QString> customEnd(const QString &text)
 } // namespace
 
 PagedListProvider::PagedListProvider(QString shopTimeZone, QString context, QObject *parent)
-    : QObject(parent), m_zone(std::move(shopTimeZone)), m_context(std::move(context))
+    : PagedListProvider(std::move(shopTimeZone), std::move(context), Shape{}, parent)
+{
+}
+
+PagedListProvider::PagedListProvider(QString shopTimeZone, QString context, Shape shape, QObject *parent)
+    : QObject(parent), m_zone(std::move(shopTimeZone)), m_context(std::move(context)), m_shape(std::move(shape)),
+      m_preset(m_shape.startPreset)
 {
     // A failure's text is written when read: a shown one is read again, in the new language, after a switch.
     followLanguage(this, [this] {
@@ -45,7 +51,8 @@ QString PagedListProvider::contextOf(const char *what) const
 
 bool PagedListProvider::hasActiveFilters() const
 {
-    return m_preset != kDefaultPreset || ownFilterActive() || !m_search.trimmed().isEmpty();
+    return m_preset != m_shape.startPreset || ownFilterActive()
+           || (m_shape.searchFilters && !m_search.trimmed().isEmpty());
 }
 
 PagedListProvider::Range PagedListProvider::rangeForPreset(const QString &preset) const
@@ -86,7 +93,8 @@ QCoro::Task<void> PagedListProvider::fetch()
     if (!self || !self->current(*run))
         co_return;
     self->m_loading = false;
-    self->m_loaded = true;
+    if (!run->failure || self->m_shape.loadedOnFailure)
+        self->m_loaded = true;
     if (!run->failure)
         self->m_error.clear();
     else if (self->rowsEmpty())
@@ -178,7 +186,7 @@ void PagedListProvider::setPage(int page)
 
 void PagedListProvider::clearFilters()
 {
-    m_preset = kDefaultPreset;
+    m_preset = m_shape.startPreset;
     m_customFrom.clear();
     m_customTo.clear();
     clearOwnFilter();

@@ -22,7 +22,7 @@
 namespace tillora {
 
 // What every paged, filtered list of the active store shares (the purchases and the expenses
-// books): the date preset or custom range read on the shop's clock, the search, the page, the
+// books, the sales history): the date preset or custom range read on the shop's clock, the search, the page, the
 // loaded page's counts, the loading state and the list's error, and the two generations that
 // keep old answers out. A list run (the page and whatever the feature asks beside it) and a
 // figures run (the fixed cards) each bump their own generation: only the newest run of each
@@ -65,13 +65,15 @@ public:
     bool loading() const { return m_loading; }
     bool loaded() const { return m_loaded; }
     std::optional<QString> error() const { return m_error.optionalText(); }
-    // False only for the month from the 1st, the feature's own filter at "all" and a blank search.
+    // False only for the start preset, the feature's own filter at "all" and (where a search
+    // narrows the list) a blank search.
     bool hasActiveFilters() const;
 
     // "custom": the custom texts, an empty one giving none. Otherwise the shop's day ends at
     // 23:59:59.999 and starts at 00:00 of today, six days before ("week"), the 1st ("month"),
-    // 1 January ("year"); any other text is today.
-    Range rangeForPreset(const QString &preset) const;
+    // 1 January ("year"); any other text is today. A feature with presets of its own says
+    // what they mean.
+    virtual Range rangeForPreset(const QString &preset) const;
 
     // Never throw.
     QCoro::Task<void> fetch();
@@ -104,11 +106,25 @@ protected:
         std::exception_ptr failure;
     };
 
+    // How a feature's list differs from the books'.
+    struct Shape {
+        // Where the preset starts, and where clearing the filters takes it back.
+        QString startPreset = kDefaultPreset;
+        // A search that is not blank counts as an active filter.
+        bool searchFilters = true;
+        // A run that failed still marks the list loaded (else only an answered page does).
+        bool loadedOnFailure = true;
+    };
+
     // context: the name failures and detached runs are reported under ("PurchasesProvider").
     PagedListProvider(QString shopTimeZone, QString context, QObject *parent);
+    PagedListProvider(QString shopTimeZone, QString context, Shape shape, QObject *parent);
 
     // The first list and figures runs; the derived constructor calls it last.
     void start();
+    // The preset of the first run, when it is not the start preset; the derived constructor
+    // calls it before start().
+    void startAtPreset(const QString &preset) { m_preset = preset; }
     void startFetch();
     void notify();
     bool disposed() const { return m_disposed; }
@@ -167,7 +183,8 @@ private:
 
     QString m_zone;
     QString m_context;
-    QString m_preset = kDefaultPreset;
+    Shape m_shape;
+    QString m_preset;
     QString m_customFrom;
     QString m_customTo;
     QString m_search;

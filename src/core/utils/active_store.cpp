@@ -18,4 +18,15 @@ QCoro::Task<std::optional<QString>> activeStoreId(const Preferences &preferences
     }
 }
 
+QCoro::Task<std::optional<QString>> outboxStoreId(const SaleSubmitter *submitter, const Preferences &preferences)
+{
+    if (!submitter)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<QString>> read = activeStoreId(preferences);
+    std::optional<QString> storeId = co_await std::move(read);
+    if (storeId && storeId->isEmpty())
+        storeId.reset();
+    co_return storeId;
+}
+
 } // namespace tillora

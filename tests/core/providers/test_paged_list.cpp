@@ -52,6 +52,14 @@ public:
     {
         start();
     }
+    using PagedListProvider::Shape;
+    // A list of another shape, whose first run asks for `firstPreset`.
+    FakeList(Shape shape, const QString &firstPreset)
+        : PagedListProvider(QStringLiteral("Asia/Dhaka"), QStringLiteral("FakeList"), std::move(shape), nullptr)
+    {
+        startAtPreset(firstPreset);
+        start();
+    }
     ~FakeList() override
     {
         dispose();
@@ -242,6 +250,31 @@ private slots:
         QTRY_VERIFY(!list.loading());
         QVERIFY(!list.error());
         QCOMPARE(list.rows, QStringList{"a"});
+    }
+
+    // Another shape: the list starts from the preset asked for, clears back to its own start
+    // preset, a search alone is no active filter, and a failed run leaves it unloaded until a
+    // page answers.
+    void aListOfAnotherShape()
+    {
+        FakeList list(FakeList::Shape{QStringLiteral("all"), false, false}, QStringLiteral("today"));
+        QCOMPARE(list.lists.at(0)->preset, QStringLiteral("today"));
+        QVERIFY(list.hasActiveFilters());
+        list.setPreset("all");
+        QVERIFY(!list.hasActiveFilters());
+        list.setSearch("soap");
+        QVERIFY(!list.hasActiveFilters());
+        FakeList::answer(list.lists.last(), {}, true);
+        QTRY_VERIFY(!list.loading());
+        QVERIFY(list.error());
+        QVERIFY(!list.loaded());
+        list.setPreset("week");
+        list.clearFilters();
+        QCOMPARE(list.preset(), QStringLiteral("all"));
+        QCOMPARE(list.lists.last()->preset, QStringLiteral("all"));
+        FakeList::answer(list.lists.last(), {"a"});
+        QTRY_VERIFY(list.loaded());
+        QVERIFY(!list.error());
     }
 
     // A store switch drops the old rows and figures, starts the filters again and loads both.

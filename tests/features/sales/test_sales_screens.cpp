@@ -308,6 +308,22 @@ private slots:
         QCOMPARE(provider()->page(), 2);
     }
 
+    // A failed first load shows the error page; its retry asks again and the grid follows.
+    void historyRetry()
+    {
+        backend().enqueue("GET", "/sales", FakeResponse::error(500, "BOOM", "Sales are resting"));
+        QVERIFY(load("features/sales/screens/SalesScreen.qml", 1280, {{"date", QVariant()}}));
+        QTRY_VERIFY(shown("salesError"));
+        QCOMPARE(provider()->error().value_or(QString()), QStringLiteral("Sales are resting"));
+        QVERIFY(!shown("salesGrid"));
+        const qsizetype asked = salesQueries().size();
+        click("queryErrorRetryButton");
+        QTRY_VERIFY(shown("salesGrid"));
+        QVERIFY(salesQueries().size() > asked);
+        QVERIFY(!provider()->error());
+        QVERIFY(!shown("salesError"));
+    }
+
     // At 400 the filters are a button opening the sheet: picking "voided" keeps it open,
     // shows the new value, reloads page 1 and puts the dot on the button.
     void narrowFilterSheet()

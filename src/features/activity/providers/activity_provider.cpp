@@ -169,6 +169,30 @@ bool ActivityProvider::accept(Paginated<T> &answer, int &page, int &totalPages, 
     return true;
 }
 
+ActivityQuery ActivityProvider::tabQuery(int page, const Range &range, bool searched) const
+{
+    ActivityQuery query;
+    query.page = page;
+    query.from = range.first;
+    query.to = range.second;
+    if (searched)
+        query.search = m_search;
+    return query;
+}
+
+template <typename T>
+QCoro::Task<bool> ActivityProvider::loadTab(QCoro::Task<Paginated<T>> call, int generation, int *page, int *totalPages,
+                                            QList<T> *rows)
+{
+    QPointer<ActivityProvider> self(this);
+    Paginated<T> answer = co_await std::move(call);
+    // A newer fetch owns the rows; the caller stops at its own check.
+    if (!self || self->m_disposed || self->m_generation != generation)
+        co_return true;
+    const bool stored = self->accept(answer, *page, *totalPages, *rows);
+    co_return stored;
+}
+
 QCoro::Task<void> ActivityProvider::fetch()
 {
     if (m_disposed)
@@ -184,66 +208,38 @@ QCoro::Task<void> ActivityProvider::fetch()
     std::exception_ptr failure;
     bool stored = true;
     try {
+        QCoro::Task<bool> load;
         if (tab == QLatin1String("all")) {
-            ActivityQuery query;
-            query.page = m_timelinePage;
-            query.from = range.first;
-            query.to = range.second;
-            query.search = m_search;
+            ActivityQuery query = tabQuery(m_timelinePage, range, true);
             query.sources = activity::feedSourcesFor(m_typeFilter);
             query.salesStatus = activity::salesStatusFor(m_typeFilter);
             query.adjustmentType = activity::feedAdjustmentTypeFor(m_typeFilter);
             query.customerTxType = activity::customerTypeFor(m_typeFilter);
-            QCoro::Task<Paginated<ActivityFeedItem>> call = m_activityApi.getFeed(std::move(query));
-            Paginated<ActivityFeedItem> answer = co_await std::move(call);
-            if (!current())
-                co_return;
-            stored = accept(answer, m_timelinePage, m_timelineTotalPages, m_feedItems);
+            load = loadTab(m_activityApi.getFeed(std::move(query)), generation, &m_timelinePage, &m_timelineTotalPages,
+                           &m_feedItems);
         } else if (tab == QLatin1String("sales")) {
             const std::optional<QString> status = activity::salesStatusFor(m_typeFilter);
-            QCoro::Task<Paginated<Sale>> call = m_salesApi.getSales(kPageSize, m_salesPage, m_search,
-                                                                    status.value_or(QString()), range.first, range.second);
-            Paginated<Sale> answer = co_await std::move(call);
-            if (!current())
-                co_return;
-            stored = accept(answer, m_salesPage, m_salesTotalPages, m_sales);
+            load = loadTab(m_salesApi.getSales(kPageSize, m_salesPage, m_search, status.value_or(QString()),
+                                               range.first, range.second),
+                           generation, &m_salesPage, &m_salesTotalPages, &m_sales);
         } else if (tab == QLatin1String("stock")) {
-            ActivityQuery query;
-            query.page = m_stockPage;
-            query.from = range.first;
-            query.to = range.second;
-            query.search = m_search;
+            ActivityQuery query = tabQuery(m_stockPage, range, true);
             query.type = activity::stockTypeFor(m_typeFilter);
-            QCoro::Task<Paginated<StockAdjustment>> call = m_activityApi.getStockAdjustments(std::move(query));
-            Paginated<StockAdjustment> answer = co_await std::move(call);
-            if (!current())
-                co_return;
-            stored = accept(answer, m_stockPage, m_stockTotalPages, m_adjustments);
+            load = loadTab(m_activityApi.getStockAdjustments(std::move(query)), generation, &m_stockPage,
+                           &m_stockTotalPages, &m_adjustments);
         } else if (tab == QLatin1String("customers")) {
-            ActivityQuery query;
-            query.page = m_customerPage;
-            query.from = range.first;
-            query.to = range.second;
-            query.search = m_search;
+            ActivityQuery query = tabQuery(m_customerPage, range, true);
             query.type = activity::customerTypeFor(m_typeFilter);
-            QCoro::Task<Paginated<activity::CustomerTransaction>> call =
-                m_activityApi.getCustomerTransactions(std::move(query));
-            Paginated<activity::CustomerTransaction> answer = co_await std::move(call);
-            if (!current())
-                co_return;
-            stored = accept(answer, m_customerPage, m_customerTotalPages, m_customerTransactions);
+            load = loadTab(m_activityApi.getCustomerTransactions(std::move(query)), generation, &m_customerPage,
+                           &m_customerTotalPages, &m_customerTransactions);
         } else if (tab == QLatin1String("discounts")) {
             // The events of sales are filtered by date alone: neither the search nor the type.
-            ActivityQuery query;
-            query.page = m_saleEventsPage;
-            query.from = range.first;
-            query.to = range.second;
-            QCoro::Task<Paginated<SaleEvent>> call = m_activityApi.getSaleEvents(std::move(query));
-            Paginated<SaleEvent> answer = co_await std::move(call);
-            if (!current())
-                co_return;
-            stored = accept(answer, m_saleEventsPage, m_saleEventsTotalPages, m_saleEvents);
+            load = loadTab(m_activityApi.getSaleEvents(tabQuery(m_saleEventsPage, range, false)), generation,
+                           &m_saleEventsPage, &m_saleEventsTotalPages, &m_saleEvents);
         }
+        // A tab of no known kind asks nothing.
+        if (kTabs.contains(tab))
+            stored = co_await std::move(load);
     } catch (...) {
         failure = std::current_exception();
         ErrorReporter::report(failure, QStringLiteral("ActivityProvider.fetch"));

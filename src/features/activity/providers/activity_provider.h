@@ -167,6 +167,14 @@ signals:
 private:
     template <typename T>
     bool accept(Paginated<T> &answer, int &page, int &totalPages, QList<T> &rows);
+    using Range = std::pair<std::optional<QString>, std::optional<QString>>;
+    // The query of a per-kind list: its page, the range and (searched) the search.
+    ActivityQuery tabQuery(int page, const Range &range, bool searched) const;
+    // Awaits the page of a tab and stores it while `generation` is the newest fetch; false when
+    // the page asked for is past the answer's end (accept()). Failures reach the caller.
+    template <typename T>
+    QCoro::Task<bool> loadTab(QCoro::Task<Paginated<T>> call, int generation, int *page, int *totalPages,
+                              QList<T> *rows);
     void startFetch();
     // `field` takes `value`; when that changed, `pages` go back to 1 and the active tab loads.
     void refilter(QString &field, const QString &value, std::initializer_list<int *> pages);

@@ -209,13 +209,8 @@ QCoro::Task<ExpenseSaveResult> ExpensesProvider::createExpense(QString categoryI
     QPointer<ExpensesProvider> self(this);
     try {
         QPointer<SaleSubmitter> submitter = m_submitter;
-        std::optional<QString> storeId;
-        if (submitter) {
-            QCoro::Task<std::optional<QString>> readStore = activeStoreId(m_preferences);
-            storeId = co_await std::move(readStore);
-            if (storeId && storeId->isEmpty())
-                storeId.reset();
-        }
+        QCoro::Task<std::optional<QString>> readStore = outboxStoreId(submitter, m_preferences);
+        const std::optional<QString> storeId = co_await std::move(readStore);
         if (!submitter || !storeId) {
             // Online, without an outbox row, under a client id of its own. The same expense is
             // told by its category, amount, notes and day: a form stamps the time of each try.

@@ -6,14 +6,11 @@
 #include "core/sync/offline_services.h"
 #include "core/sync/sync_engine.h"
 #include "core/utils/shop_time.h"
-#include "core/widgets/view_visible.h"
 #include "features/home/providers/home_provider.h"
 #include "features/pos/widgets/day_close_sheet_state.h"
 #include "platform/app_lifecycle.h"
 #include "platform/detached_task.h"
 
-#include <QQuickItem>
-#include <QTimer>
 
 namespace tillora {
 
@@ -30,7 +27,7 @@ HomeBodyState::Services HomeBodyState::Services::shared()
 HomeBodyState::HomeBodyState(QObject *parent) : HomeBodyState(Services::shared(), parent) {}
 
 HomeBodyState::HomeBodyState(Services services, QObject *parent)
-    : QObject(parent),
+    : ListScreenState({.shownWithoutView = true, .keepFirstGeneration = true}, parent),
       m_services(std::move(services)),
       m_catalog(m_services.database),
       m_dayCloseSheet([](QObject *context) { return showDayCloseSheet(context); })
@@ -70,7 +67,7 @@ HomeBodyState::HomeBodyState(Services services, QObject *parent)
         m_connectivityConnection = connect(m_services.connectivity, &ConnectivityMonitor::changed, this,
                                            &HomeBodyState::onConnectivity);
 
-    followSyncEngine();
+    followSync(m_services.syncEngine);
     watchOutbox();
 }
 
@@ -79,12 +76,8 @@ HomeBodyState::~HomeBodyState()
     dispose();
 }
 
-void HomeBodyState::dispose()
+void HomeBodyState::disposing()
 {
-    if (m_disposed)
-        return;
-    m_disposed = true;
-    disconnect(m_syncedConnection);
     m_pendingCountWatch.cancel();
     m_queuedWatch.cancel();
     m_catalogWatch.cancel();
@@ -93,61 +86,21 @@ void HomeBodyState::dispose()
     m_provider->dispose();
 }
 
-void HomeBodyState::setView(QObject *view)
-{
-    if (view == m_view)
-        return;
-    m_view = view;
-    emit viewChanged();
-}
-
-bool HomeBodyState::shown() const
-{
-    if (m_disposed)
-        return false;
-    if (!m_view)
-        return true; // a body tested without its view
-    return viewVisible(m_view.data());
-}
-
 void HomeBodyState::reloadWhenShown()
 {
     if (shown())
         m_provider->reload();
 }
 
-void HomeBodyState::setStoreGeneration(int generation)
+// A store switch and a delivered outbox row (both only while shown) load everything again.
+void HomeBodyState::storeSwitched()
 {
-    followSyncEngine();
-    if (!m_generationSeen) {
-        m_generationSeen = true;
-        m_storeGeneration = generation;
-        emit storeGenerationChanged();
-        return;
-    }
-    if (generation == m_storeGeneration)
-        return;
-    m_storeGeneration = generation;
-    emit storeGenerationChanged();
-    // After the frame, never inside a binding.
-    QPointer<HomeBodyState> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->reloadWhenShown();
-    });
+    m_provider->reload();
 }
 
-void HomeBodyState::followSyncEngine()
+void HomeBodyState::synced()
 {
-    if (m_disposed)
-        return;
-    SyncEngine *engine = m_services.syncEngine;
-    if (engine == m_syncEngine.data() && (engine == nullptr || m_syncedConnection))
-        return;
-    disconnect(m_syncedConnection);
-    m_syncEngine = engine;
-    if (engine)
-        m_syncedConnection = connect(engine, &SyncEngine::syncedCountChanged, this, &HomeBodyState::reloadWhenShown);
+    m_provider->reload();
 }
 
 void HomeBodyState::watchOutbox()
@@ -189,7 +142,7 @@ void HomeBodyState::countDrawer()
 QCoro::Task<void> HomeBodyState::runCountDrawer()
 {
     QPointer<HomeBodyState> self(this);
-    QCoro::Task<void> sheet = m_dayCloseSheet(m_view ? m_view.data() : this);
+    QCoro::Task<void> sheet = m_dayCloseSheet(sheetContext());
     co_await std::move(sheet);
     if (!self || !self->shown())
         co_return;
@@ -199,7 +152,7 @@ QCoro::Task<void> HomeBodyState::runCountDrawer()
 
 QCoro::Task<void> HomeBodyState::refresh()
 {
-    if (m_disposed)
+    if (isDisposed())
         co_return;
     QCoro::Task<void> again = m_provider->fetchAll();
     co_await std::move(again);

@@ -2,7 +2,7 @@
 
 #include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
-#include "core/widgets/refresh.h"
+#include "core/providers/list_screen_state.h"
 #include "platform/connectivity_monitor.h"
 
 #include <QMetaObject>
@@ -29,17 +29,13 @@ class SyncEngine;
 // refreshes the low-stock list after catalogue changes, and reloads everything on resume, on
 // a reconnect while a section is in error, on every delivered outbox row, after a store switch
 // and after the day-close sheet. HomeScreen keys it by the active store id, so a store switch
-// makes a new body. The view (HomeBody.qml) lays the sections out as sections() says.
-class HomeBodyState : public QObject, public Refreshable {
+// makes a new body. The view (HomeBody.qml) lays the sections out as sections() says. Of the
+// store generation the first value is remembered, a later different one reloads after the
+// frame; without a view the body counts as shown.
+class HomeBodyState : public ListScreenState {
     Q_OBJECT
-    Q_INTERFACES(tillora::Refreshable)
     QML_ELEMENT
     Q_PROPERTY(tillora::HomeProvider *provider READ provider CONSTANT)
-    // The body's item: what "shown" means, and where the sheets open.
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
-    // Follows AppStateProvider's store generation: the first value is remembered, a later
-    // different one reloads after the frame.
-    Q_PROPERTY(int storeGeneration READ storeGeneration WRITE setStoreGeneration NOTIFY storeGenerationChanged)
     Q_PROPERTY(bool canPos READ canPos CONSTANT)
     Q_PROPERTY(bool canProducts READ canProducts CONSTANT)
     Q_PROPERTY(bool ownerOrAdmin READ ownerOrAdmin CONSTANT)
@@ -71,10 +67,6 @@ public:
     ~HomeBodyState() override;
 
     HomeProvider *provider() const { return m_provider; }
-    QObject *view() const { return m_view; }
-    void setView(QObject *view);
-    int storeGeneration() const { return m_storeGeneration; }
-    void setStoreGeneration(int generation);
     bool canPos() const { return m_canPos; }
     bool canProducts() const { return m_canProducts; }
     bool ownerOrAdmin() const { return m_ownerOrAdmin; }
@@ -93,18 +85,19 @@ public:
     Q_INVOKABLE bool isWide(qreal windowWidth) const { return windowWidth >= kWideWidth; }
     // The count-the-drawer action: the day-close sheet, then a reload while shown.
     Q_INVOKABLE void countDrawer();
-    Q_INVOKABLE void dispose();
-    bool shown() const;
+    using ListScreenState::shown;
 
     QCoro::Task<void> refresh() override;
 
 signals:
-    void viewChanged();
-    void storeGenerationChanged();
     void changed();
 
+protected:
+    void storeSwitched() override;
+    void synced() override;
+    void disposing() override;
+
 private:
-    void followSyncEngine();
     void watchOutbox();
     void onConnectivity(const ConnectivityResults &results);
     void reloadWhenShown();
@@ -118,11 +111,6 @@ private:
     QString m_shopTz;
     CachedProducts m_catalog;
     HomeProvider *m_provider = nullptr;
-    QPointer<QObject> m_view;
-    int m_storeGeneration = 0;
-    bool m_generationSeen = false;
-    QPointer<SyncEngine> m_syncEngine;
-    QMetaObject::Connection m_syncedConnection;
     bool m_outboxWatched = false;
     DbWatch m_pendingCountWatch;
     DbWatch m_queuedWatch;
@@ -131,7 +119,6 @@ private:
     std::optional<ConnectivityResults> m_lastConnectivity;
     QMetaObject::Connection m_lifecycleConnection;
     DayCloseSheet m_dayCloseSheet;
-    bool m_disposed = false;
     int m_revision = 0;
 };
 

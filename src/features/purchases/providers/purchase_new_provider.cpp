@@ -824,13 +824,8 @@ QCoro::Task<std::optional<QString>> PurchaseNewProvider::save(QString createErro
     bool queued = false;
     try {
         QPointer<SaleSubmitter> submitter = m_submitter;
-        std::optional<QString> storeId;
-        if (submitter) {
-            QCoro::Task<std::optional<QString>> readStore = activeStoreId(m_preferences);
-            storeId = co_await std::move(readStore);
-            if (storeId && storeId->isEmpty())
-                storeId.reset();
-        }
+        QCoro::Task<std::optional<QString>> readStore = outboxStoreId(submitter, m_preferences);
+        const std::optional<QString> storeId = co_await std::move(readStore);
         if (!self)
             co_return createErrorText; // the form went away before anything was sent
         if (submitter && storeId) {

@@ -6,6 +6,7 @@
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/services/translations.h"
+#include "core/theme/app_icons.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
@@ -49,17 +50,6 @@ const ReportSummary *summaryOf(const ReportsProvider *provider)
 {
     return provider && provider->summary() ? &*provider->summary() : nullptr;
 }
-
-// Icons of the figures (the shipped icon font).
-constexpr int kIconChart = 0xE2A3;
-constexpr int kIconBag = 0xE15B;
-constexpr int kIconBanknote = 0xE052;
-constexpr int kIconTrendingUp = 0xE191;
-constexpr int kIconWallet = 0xE204;
-constexpr int kIconReceipt = 0xE3D3;
-constexpr int kIconCart = 0xE15C;
-constexpr int kIconZap = 0xE1B4;
-constexpr int kIconPercent = 0xE132;
 
 } // namespace
 
@@ -290,15 +280,15 @@ QVariantMap ReportsScreenState::hero() const
     const double revenue = summary ? summary->totalRevenue : 0;
     const qint64 sales = summary ? summary->saleCount : 0;
     const double cashOut = m_provider ? m_provider->cashOut() : 0;
-    return {{QStringLiteral("icon"), kIconChart},
+    return {{QStringLiteral("icon"), int(icons::kChart)},
             {QStringLiteral("label"), tr("reports.totalRevenue")},
             {QStringLiteral("value"), formatTotal(revenue, language)},
             {QStringLiteral("pill"), periodLabel()},
             {QStringLiteral("chips"),
-             QVariantList{QVariantMap{{QStringLiteral("icon"), kIconBag},
+             QVariantList{QVariantMap{{QStringLiteral("icon"), int(icons::kShoppingBag)},
                                       {QStringLiteral("label"), tr("reports.totalSales")},
                                       {QStringLiteral("value"), formatNumber(double(sales), language)}},
-                          QVariantMap{{QStringLiteral("icon"), kIconBanknote},
+                          QVariantMap{{QStringLiteral("icon"), int(icons::kBanknote)},
                                       {QStringLiteral("label"), tr("reports.cashOut")},
                                       {QStringLiteral("value"), formatTotal(cashOut, language)}}}}};
 }
@@ -327,25 +317,26 @@ QVariantList ReportsScreenState::statCards() const
                            {QStringLiteral("caption"), cardCaption},
                            {QStringLiteral("tappable"), tappable}};
     };
-    return {card("grossProfit", kIconTrendingUp, "reports.grossProfit", gross, gross < 0 ? "rose" : "blue",
-                 gross < 0, caption, true),
-            card("netProfit", kIconWallet, "reports.netProfit", net, net < 0 ? "rose" : "emerald", true, {}, false),
-            card("totalExpenses", kIconReceipt, "reports.totalExpenses", expenses, "rose", false, {}, true),
-            card("totalPurchases", kIconCart, "reports.totalPurchases", purchases, "orange", false, {}, true)};
+    return {
+        card("grossProfit", icons::kTrendingUp, "reports.grossProfit", gross, gross < 0 ? "rose" : "blue", gross < 0,
+             caption, true),
+        card("netProfit", icons::kWallet, "reports.netProfit", net, net < 0 ? "rose" : "emerald", true, {}, false),
+        card("totalExpenses", icons::kReceipt, "reports.totalExpenses", expenses, "rose", false, {}, true),
+        card("totalPurchases", icons::kShoppingCart, "reports.totalPurchases", purchases, "orange", false, {}, true)};
 }
 
 QVariantList ReportsScreenState::stripCells() const
 {
     const QString language = interfaceLanguage();
     const ReportSummary *summary = summaryOf(m_provider);
-    QVariantList cells{QVariantMap{{QStringLiteral("icon"), kIconZap},
+    QVariantList cells{QVariantMap{{QStringLiteral("icon"), int(icons::kZap)},
                                    {QStringLiteral("tone"), QStringLiteral("amber")},
                                    {QStringLiteral("label"), tr("reports.quickSales")},
                                    {QStringLiteral("value"), formatTotal(summary ? summary->untrackedRevenue : 0,
                                                                           language)}}};
     if (m_taxEnabled) {
         cells.append(QVariantMap{
-            {QStringLiteral("icon"), kIconPercent},
+            {QStringLiteral("icon"), int(icons::kPercent)},
             {QStringLiteral("tone"), QStringLiteral("sky")},
             {QStringLiteral("label"),
              trParams(QStringLiteral("reports.taxCollected"), {{QStringLiteral("label"), m_taxLabel}})},

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/network/shown_text.h"
+#include "core/providers/paged_list_provider.h"
 #include "features/sales/data/sales_api_service.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -12,32 +11,24 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
-#include <utility>
 
 namespace tillora {
 
 class HttpClient;
 
-// The sales history's state: one page of sales for a date filter, a status filter and a search
-// text. Every setter starts a fetch; overlapping fetches are ordered by a generation, so only
-// the newest stores its page and clears `loading`. A failure shows as `error` only while no
-// sales are held; with a page on screen it stays there and nothing else changes. After
-// dispose() (or destruction) nothing notifies and answers still on their way are dropped.
-class SalesProvider : public QObject {
+// The sales history's state on the shared paged-list holder: one page of sales for a date
+// filter (the holder's preset, starting at "all"), its own status filter and a search text.
+// The search alone is no active filter, and only an answered page marks the list loaded. A
+// failure shows as `error` only while no sales are held.
+class SalesProvider : public PagedListProvider {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The sales screen creates its state.")
     Q_PROPERTY(QVariantList sales READ qmlSales NOTIFY changed)
-    Q_PROPERTY(int page READ page NOTIFY changed)
-    Q_PROPERTY(int totalPages READ totalPages NOTIFY changed)
-    Q_PROPERTY(QString search READ search NOTIFY changed)
     Q_PROPERTY(QString statusFilter READ statusFilter NOTIFY changed)
     Q_PROPERTY(QString dateFilter READ dateFilter NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool loaded READ loaded NOTIFY changed)
-    Q_PROPERTY(QVariant error READ qmlError NOTIFY changed)
-    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY changed)
 
 public:
     static constexpr int kPageSize = 20;
@@ -52,53 +43,32 @@ public:
     ~SalesProvider() override;
 
     const QList<Sale> &sales() const { return m_sales; }
-    int page() const { return m_page; }
-    int totalPages() const { return m_totalPages; }
-    QString search() const { return m_search; }
     QString statusFilter() const { return m_statusFilter; }
-    QString dateFilter() const { return m_dateFilter; }
-    bool loading() const { return m_loading; }
-    bool loaded() const { return m_loaded; }
-    std::optional<QString> error() const { return m_error.optionalText(); }
-    // The status or the date narrows the list (the search does not count).
-    bool hasActiveFilters() const;
+    QString dateFilter() const { return preset(); }
 
-    // (from, to) of a date filter, from the shop clock now; none where a bound is open.
-    std::pair<std::optional<QString>, std::optional<QString>> dateRange(const QString &filter) const;
+    // (from, to) of a date filter, from the shop clock now; none where a bound is open:
+    // "yesterday" ends at today's start, "thisWeek" starts on Sunday, "all" is the whole
+    // history, and any other text is today.
+    Range rangeForPreset(const QString &filter) const override;
 
-    // Never throws.
-    QCoro::Task<void> fetch();
-    Q_INVOKABLE void refresh();
-    Q_INVOKABLE void setDateFilter(const QString &value);
+    Q_INVOKABLE void setDateFilter(const QString &value) { setPreset(value); }
     Q_INVOKABLE void setStatusFilter(const QString &value);
-    Q_INVOKABLE void setSearch(const QString &text);
-    Q_INVOKABLE void setPage(int page);
-    // Always fetches, even when nothing changed.
-    Q_INVOKABLE void clearFilters();
-    Q_INVOKABLE void resetForStoreSwitch();
-    Q_INVOKABLE void dispose();
 
-signals:
-    void changed();
+protected:
+    QCoro::Task<void> loadList(std::shared_ptr<Run> run, Range range) override;
+    QCoro::Task<void> loadFigures(std::shared_ptr<Run> run) override;
+    bool wantsFigures() const override { return false; }
+    bool rowsEmpty() const override { return m_sales.isEmpty(); }
+    bool ownFilterActive() const override { return m_statusFilter != QLatin1String("all"); }
+    void clearOwnFilter() override { m_statusFilter = QStringLiteral("all"); }
+    void clearForStoreSwitch() override { m_sales.clear(); }
 
 private:
-    void notify();
     QVariantList qmlSales() const;
-    QVariant qmlError() const;
 
     SalesApiService m_api;
-    QString m_zone;
     QList<Sale> m_sales;
-    int m_page = 1;
-    int m_totalPages = 1;
-    QString m_search;
     QString m_statusFilter = QStringLiteral("all");
-    QString m_dateFilter = QStringLiteral("all");
-    bool m_loading = false;
-    bool m_loaded = false;
-    ShownText m_error;
-    int m_generation = 0;
-    bool m_disposed = false;
 };
 
 } // namespace tillora

@@ -199,7 +199,7 @@ Rectangle {
                             Layout.topMargin: 24
                             variant: "page"
                             message: body.provider.error ? body.provider.error : ""
-                            onRetry: body.provider.refresh()
+                            onRetry: body.provider.reload()
                         }
 
                         Item {

@@ -97,7 +97,7 @@ void SalesScreenState::storeSwitched()
 
 void SalesScreenState::synced()
 {
-    m_provider->refresh();
+    m_provider->reload();
 }
 
 int SalesScreenState::gridColumns(double width)
