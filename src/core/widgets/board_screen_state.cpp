@@ -5,11 +5,8 @@
 #include "core/services/translations.h"
 #include "core/utils/money.h"
 #include "core/widgets/app_toast.h"
-#include "core/widgets/view_visible.h"
 #include "platform/timers.h"
 
-#include <QQuickItem>
-#include <QTimer>
 
 // Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
 // co_await expression twice.
@@ -28,34 +25,16 @@ void BoardScreenServices::fillBoardDefaults()
         successToast = [](const QString &message) { AppToast::instance().success(message); };
 }
 
-BoardScreenState::BoardScreenState(QObject *parent) : QObject(parent) {}
+BoardScreenState::BoardScreenState(QObject *parent) : StoreScreenState(parent) {}
 
 BoardScreenState::~BoardScreenState() = default;
 
-void BoardScreenState::dispose()
+void BoardScreenState::release()
 {
-    if (m_disposed)
-        return;
-    m_disposed = true;
     disposing();
     m_board->disconnect(this);
     m_texts.clear();
     m_board->dispose();
-}
-
-void BoardScreenState::setView(QObject *view)
-{
-    if (view == m_view)
-        return;
-    m_view = view;
-    emit viewChanged();
-}
-
-bool BoardScreenState::shown() const
-{
-    if (m_disposed || !m_view)
-        return false;
-    return viewVisible(m_view.data());
 }
 
 bool BoardScreenState::hasChanges() const
@@ -108,19 +87,6 @@ QCoro::Task<void> BoardScreenState::refresh()
 {
     QCoro::Task<void> fetching = m_board->fetch(false);
     co_await std::move(fetching);
-}
-
-void BoardScreenState::storeGenerationSeen(int generation)
-{
-    if (generation == m_storeGenerationSeen)
-        return;
-    m_storeGenerationSeen = generation;
-    // After the frame, and only while the screen is still shown.
-    QTimer::singleShot(0, this, [this] {
-        if (!shown())
-            return;
-        storeSwitched();
-    });
 }
 
 } // namespace tillora

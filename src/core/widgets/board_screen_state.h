@@ -1,11 +1,10 @@
 #pragma once
 
 #include "core/offline/cached_products.h"
-#include "core/widgets/refresh.h"
+#include "core/widgets/store_screen_state.h"
 
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -33,16 +32,14 @@ struct BoardScreenServices {
     void fillBoardDefaults();
 };
 
-// A bulk-edit board's screen state over its CatalogBoard: the view it is shown in, the rows as
-// the views draw them (published by id, so the views keep their delegates and a focused field
-// while a row's texts change), the fields' typed texts (kept per key, so a row scrolled away and
-// back keeps its text), the floating save's state and the store switch. What a row shows, what a
-// field's key is and what the save says are the screen's own (the subclasses).
-class BoardScreenState : public QObject, public Refreshable {
+// A bulk-edit board's screen state over its CatalogBoard (view, store switch and disposal as
+// StoreScreenState has them): the rows as the views draw them (published by id, so the views keep
+// their delegates and a focused field while a row's texts change), the fields' typed texts (kept
+// per key, so a row scrolled away and back keeps its text) and the floating save's state. What a
+// row shows, what a field's key is and what the save says are the screen's own (the subclasses).
+class BoardScreenState : public StoreScreenState {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_INTERFACES(tillora::Refreshable)
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
     // The listed rows' ids: changes only when the list does; each delegate reads rowFor(id)
     // again at every rowRevision.
     Q_PROPERTY(QStringList rowIds READ rowIds NOTIFY rowIdsChanged)
@@ -61,8 +58,6 @@ public:
 
     ~BoardScreenState() override;
 
-    QObject *view() const { return m_view; }
-    void setView(QObject *view);
     QStringList rowIds() const { return m_rowIds; }
     int rowRevision() const { return m_rowRevision; }
     Q_INVOKABLE QVariantMap rowFor(const QString &id) const { return m_rowById.value(id); }
@@ -74,15 +69,10 @@ public:
     QString currencySymbolText() const;
 
     Q_INVOKABLE void setSearch(const QString &text);
-    // The store generation of AppStateProvider, read after each change (and once at start).
-    Q_INVOKABLE void storeGenerationSeen(int generation);
-    // No more notifications from the board; typed texts dropped. Safe to call twice.
-    Q_INVOKABLE void dispose();
 
     QCoro::Task<void> refresh() override;
 
 signals:
-    void viewChanged();
     void rowsChanged();
     void rowIdsChanged();
     void textsChanged();
@@ -92,9 +82,6 @@ protected:
     // Once, in the subclass's constructor: the board it owns (and disposes before it goes).
     void attachBoard(CatalogBoard *board) { m_board = board; }
 
-    // Not disposed, with a view that is visible (or not an item).
-    bool shown() const;
-    bool isDisposed() const { return m_disposed; }
     // The rows as drawn, in order; the revision always rises, rowIdsChanged only with new ids.
     void publishRows(const QStringList &ids, const QHash<QString, QVariantMap> &byId);
     // A field's typed text (none: the key was never typed in or seeded).
@@ -107,21 +94,19 @@ protected:
     QHash<QString, QString> &texts() { return m_texts; }
     // Raises the revision and notifies after texts() was changed in place.
     void textsEdited();
-    // After a store switch, while the screen is still shown: drop the texts and reset the board.
-    virtual void storeSwitched() = 0;
+    // A subclass's storeSwitched() drops the texts and resets the board.
     // What dispose() stops besides the board.
     virtual void disposing() {}
+    // At dispose(): no more notifications from the board; typed texts dropped.
+    void release() final;
 
 private:
     CatalogBoard *m_board = nullptr;
-    QPointer<QObject> m_view;
-    int m_storeGenerationSeen = 0;
     QHash<QString, QString> m_texts;
     int m_textRevision = 0;
     QStringList m_rowIds;
     QHash<QString, QVariantMap> m_rowById;
     int m_rowRevision = 0;
-    bool m_disposed = false;
 };
 
 } // namespace tillora

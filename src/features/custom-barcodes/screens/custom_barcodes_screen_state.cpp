@@ -1,10 +1,6 @@
 #include "custom_barcodes_screen_state.h"
 
 #include "core/network/api_client.h"
-#include "core/widgets/view_visible.h"
-
-#include <QQuickItem>
-#include <QTimer>
 
 namespace tillora {
 
@@ -14,7 +10,7 @@ CustomBarcodesScreenState::CustomBarcodesScreenState(QObject *parent)
 }
 
 CustomBarcodesScreenState::CustomBarcodesScreenState(HttpClient &client, QObject *parent)
-    : QObject(parent), m_provider(std::make_unique<CustomBarcodesProvider>(client))
+    : StoreScreenState(parent), m_provider(std::make_unique<CustomBarcodesProvider>(client))
 {
     connect(m_provider.get(), &CustomBarcodesProvider::changed, this, &CustomBarcodesScreenState::bodyChanged);
 }
@@ -24,27 +20,9 @@ CustomBarcodesScreenState::~CustomBarcodesScreenState()
     dispose();
 }
 
-void CustomBarcodesScreenState::dispose()
+void CustomBarcodesScreenState::release()
 {
-    if (m_disposed)
-        return;
-    m_disposed = true;
     m_provider->dispose();
-}
-
-void CustomBarcodesScreenState::setView(QObject *view)
-{
-    if (view == m_view)
-        return;
-    m_view = view;
-    emit viewChanged();
-}
-
-bool CustomBarcodesScreenState::shown() const
-{
-    if (m_disposed || !m_view)
-        return false;
-    return viewVisible(m_view.data());
 }
 
 QString CustomBarcodesScreenState::body() const
@@ -57,18 +35,10 @@ QString CustomBarcodesScreenState::body() const
     return empty ? QStringLiteral("empty") : QStringLiteral("rows");
 }
 
-void CustomBarcodesScreenState::storeGenerationSeen(int generation)
+void CustomBarcodesScreenState::storeSwitched()
 {
-    if (generation == m_storeGenerationSeen)
-        return;
-    m_storeGenerationSeen = generation;
-    // After the frame, and only while the screen is still shown.
-    QTimer::singleShot(0, this, [this] {
-        if (!shown())
-            return;
-        m_provider->resetForStoreSwitch();
-        emit searchReset();
-    });
+    m_provider->resetForStoreSwitch();
+    emit searchReset();
 }
 
 QCoro::Task<void> CustomBarcodesScreenState::refresh()
