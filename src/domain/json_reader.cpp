@@ -1,6 +1,7 @@
 #include "json_reader.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QVariant>
 
@@ -110,6 +111,20 @@ QString JsonReader::numberText(const QJsonValue &number)
     if (holdsInteger(number))
         return QString::number(number.toInteger());
     return numberText(number.toDouble());
+}
+
+QString JsonReader::valueText(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::String: return value.toString();
+    case QJsonValue::Double: return numberText(value);
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: break;
+    }
+    return QStringLiteral("null");
 }
 
 bool JsonReader::isMissing(const QString &key) const { return isMissingValue(m_object.value(key)); }

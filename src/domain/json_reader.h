@@ -59,6 +59,9 @@ public:
     static QString numberText(qint64 value) { return QString::number(value); }
     // The text form of a JSON number value (integer or floating point as Qt holds it).
     static QString numberText(const QJsonValue &number);
+    // The text form of any JSON value: a string as it stands, a number as numberText, true/false,
+    // an array or object as compact JSON, and "null" for null or nothing.
+    static QString valueText(const QJsonValue &value);
 
     // Decimal syntax with optional sign, fraction and exponent; blanks around are ignored.
     static std::optional<double> parseNumberText(const QString &text);

@@ -200,6 +200,28 @@ private slots:
         QCOMPARE(JsonReader::numberText(value), expected);
     }
 
+    void valueText_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << QByteArray("\"Acme \\\"Ltd\\\"\"") << "Acme \"Ltd\"";
+        QTest::newRow("integer") << QByteArray("42") << "42";
+        QTest::newRow("fraction") << QByteArray("1.5") << "1.5";
+        QTest::newRow("true") << QByteArray("true") << "true";
+        QTest::newRow("false") << QByteArray("false") << "false";
+        QTest::newRow("null") << QByteArray("null") << "null";
+        QTest::newRow("missing") << QByteArray() << "null";
+        QTest::newRow("array") << QByteArray("[1, \"a\"]") << "[1,\"a\"]";
+        QTest::newRow("object") << QByteArray("{\"a\": 2}") << "{\"a\":2}";
+    }
+
+    void valueText()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, expected);
+        QCOMPARE(JsonReader::valueText(withValue(value).value(QStringLiteral("k"))), expected);
+    }
+
     void timesKeepMicrosecondsThroughARoundTrip()
     {
         const auto t = DateTime::parseIso(QStringLiteral("2024-03-01T10:00:00.123456Z"));

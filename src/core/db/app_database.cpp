@@ -610,6 +610,9 @@ std::optional<OutboxData> queryRow(SqliteConnection &db, qint64 id)
     return readOutbox(statement);
 }
 
+const char kMarkSyncedSql[] = "UPDATE sales_outbox SET status = 'synced', receipt_number = ?2, conflicts_json = ?3, "
+                              "last_attempt_at = ?4 WHERE id = ?1";
+
 int queryPendingCount(SqliteConnection &db)
 {
     return int(db.queryInt("SELECT COUNT(*) FROM sales_outbox WHERE status = 'pending'"));
@@ -692,6 +695,39 @@ public:
 private:
     SqliteConnection &m_db;
 };
+
+QList<OutboxData> queryRows(SqliteConnection &db, const char *sql)
+{
+    SqliteStatement statement = db.prepare(sql);
+    return readAll(statement);
+}
+
+enum class Commit { full, relaxed };
+
+// A write job: `body` runs inside one transaction, committed once it returned (a throw rolls it
+// back), after which the watchers of the `written` tables hear of it. Commit::relaxed does not
+// wait for the disk (see RelaxedSync).
+template <typename Body>
+auto inTransaction(int written, Commit commit, Body body)
+{
+    return [written, commit, body](JobScope &scope) {
+        std::optional<RelaxedSync> relaxed;
+        if (commit == Commit::relaxed)
+            relaxed.emplace(scope.db);
+        SqliteTransaction transaction(scope.db);
+        auto answer = body(scope.db);
+        transaction.commit();
+        scope.written |= written;
+        return answer;
+    };
+}
+
+// What a watch hands on: its query's answer as the caller's type.
+template <typename T>
+std::function<void(const std::any &)> handOn(std::function<void(const T &)> on)
+{
+    return [on = std::move(on)](const std::any &value) { on(std::any_cast<const T &>(value)); };
+}
 
 } // namespace
 
@@ -869,9 +905,8 @@ QCoro::Task<std::optional<OutboxData>> AppDatabase::rowById(qint64 id)
 QCoro::Task<QList<OutboxData>> AppDatabase::pendingSales()
 {
     auto job = run<QList<OutboxData>>([](JobScope &scope) {
-        SqliteStatement statement = scope.db.prepare("SELECT " OUTBOX_COLUMNS " FROM sales_outbox "
-                                                     "WHERE status = 'pending' ORDER BY created_at, id");
-        return readAll(statement);
+        return queryRows(scope.db, "SELECT " OUTBOX_COLUMNS " FROM sales_outbox "
+                                   "WHERE status = 'pending' ORDER BY created_at, id");
     });
     co_return co_await job;
 }
@@ -890,24 +925,16 @@ QCoro::Task<void> AppDatabase::markSynced(qint64 id, const std::optional<QString
         conflictsText = OrderedJson::strings(*conflicts).toJson();
     const std::optional<QString> receipt = receiptNumber;
     const qint64 at = dbtime::floorSeconds(dbtime::now());
-    auto job = run<bool>(
-        [=](JobScope &scope) {
-            // This commit need not wait for the disk: a delivered mark lost to a power cut only
-            // sends the write again, which the server records once (by its offline sync id). The
-            // next full commit (an enqueue) makes it durable too. Draining a long outbox then
-            // goes at the server's pace instead of the disk's.
-            RelaxedSync relaxed(scope.db);
-            SqliteTransaction transaction(scope.db);
-            scope.db
-                .prepare("UPDATE sales_outbox SET status = 'synced', receipt_number = ?2, conflicts_json = ?3, "
-                         "last_attempt_at = ?4 WHERE id = ?1")
-                .bindAll(id, receipt, conflictsText, at)
-                .run();
-            transaction.commit();
-            scope.written |= int(Table::Outbox);
-            return true;
-        },
-        int(Table::Outbox));
+    // This commit need not wait for the disk: a delivered mark lost to a power cut only sends the
+    // write again, which the server records once (by its offline sync id). The next full commit
+    // (an enqueue) makes it durable too. Draining a long outbox then goes at the server's pace
+    // instead of the disk's.
+    auto job = run<bool>(inTransaction(int(Table::Outbox), Commit::relaxed,
+                                       [=](SqliteConnection &db) {
+                                           db.prepare(kMarkSyncedSql).bindAll(id, receipt, conflictsText, at).run();
+                                           return true;
+                                       }),
+                         int(Table::Outbox));
     co_await job;
 }
 
@@ -927,22 +954,15 @@ QCoro::Task<void> AppDatabase::markSyncedAll(const QList<SyncedMark> &marks)
         rows.append(Row{mark.id, mark.receiptNumber, conflictsText});
     }
     const qint64 at = dbtime::floorSeconds(dbtime::now());
-    auto job = run<bool>(
-        [=](JobScope &scope) {
-            RelaxedSync relaxed(scope.db); // as in markSynced
-            SqliteTransaction transaction(scope.db);
-            for (const Row &row : rows) {
-                scope.db
-                    .prepare("UPDATE sales_outbox SET status = 'synced', receipt_number = ?2, conflicts_json = ?3, "
-                             "last_attempt_at = ?4 WHERE id = ?1")
-                    .bindAll(row.id, row.receipt, row.conflicts, at)
-                    .run();
-            }
-            transaction.commit();
-            scope.written |= int(Table::Outbox);
-            return true;
-        },
-        int(Table::Outbox));
+    auto job = run<bool>(inTransaction(int(Table::Outbox), Commit::relaxed, // as in markSynced
+                                       [=](SqliteConnection &db) {
+                                           for (const Row &row : rows)
+                                               db.prepare(kMarkSyncedSql)
+                                                   .bindAll(row.id, row.receipt, row.conflicts, at)
+                                                   .run();
+                                           return true;
+                                       }),
+                         int(Table::Outbox));
     co_await job;
 }
 
@@ -952,41 +972,31 @@ QCoro::Task<bool> AppDatabase::markAttemptFailed(qint64 id, qint64 retryCount)
     const bool givesUp = attempts >= kMaxAttempts;
     const QString status = givesUp ? QStringLiteral("failed") : QStringLiteral("pending");
     const qint64 at = dbtime::floorSeconds(dbtime::now());
-    auto job = run<bool>(
-        [=](JobScope &scope) {
-            SqliteTransaction transaction(scope.db);
-            // Only a pending row: a row that was delivered meanwhile (an immediate push racing a
-            // drain) never goes back to pending.
-            scope.db
-                .prepare("UPDATE sales_outbox SET retry_count = ?2, last_attempt_at = ?3, status = ?4 "
-                         "WHERE id = ?1 AND status = 'pending'")
-                .bindAll(id, attempts, at, status)
-                .run();
-            const bool turnedFailed = givesUp && scope.db.changes() > 0;
-            transaction.commit();
-            scope.written |= int(Table::Outbox);
-            return turnedFailed;
-        },
-        int(Table::Outbox));
+    auto job = run<bool>(inTransaction(int(Table::Outbox), Commit::full,
+                                       [=](SqliteConnection &db) {
+                                           // Only a pending row: a row that was delivered meanwhile (an
+                                           // immediate push racing a drain) never goes back to pending.
+                                           db.prepare("UPDATE sales_outbox SET retry_count = ?2, last_attempt_at = ?3, "
+                                                      "status = ?4 WHERE id = ?1 AND status = 'pending'")
+                                               .bindAll(id, attempts, at, status)
+                                               .run();
+                                           return givesUp && db.changes() > 0;
+                                       }),
+                         int(Table::Outbox));
     co_return co_await job;
 }
 
 QCoro::Task<int> AppDatabase::retryFailed(const QString &storeId)
 {
-    auto job = run<int>(
-        [=](JobScope &scope) {
-            SqliteTransaction transaction(scope.db);
-            scope.db
-                .prepare("UPDATE sales_outbox SET status = 'pending', retry_count = 0 "
-                         "WHERE status = 'failed' AND store_id = ?1")
-                .bindAll(storeId)
-                .run();
-            const int changed = scope.db.changes();
-            transaction.commit();
-            scope.written |= int(Table::Outbox);
-            return changed;
-        },
-        int(Table::Outbox));
+    auto job = run<int>(inTransaction(int(Table::Outbox), Commit::full,
+                                      [=](SqliteConnection &db) {
+                                          db.prepare("UPDATE sales_outbox SET status = 'pending', retry_count = 0 "
+                                                     "WHERE status = 'failed' AND store_id = ?1")
+                                              .bindAll(storeId)
+                                              .run();
+                                          return db.changes();
+                                      }),
+                        int(Table::Outbox));
     co_return co_await job;
 }
 
@@ -995,19 +1005,15 @@ QCoro::Task<void> AppDatabase::pruneSyncedBefore(const DateTime &time)
     requireTime(time, "the prune time");
     // "Before the time" as instants: a stored second s is before t when s < t, i.e. s < ceil(t).
     const qint64 before = dbtime::ceilSeconds(time);
-    auto job = run<bool>(
-        [=](JobScope &scope) {
-            SqliteTransaction transaction(scope.db);
-            scope.db
-                .prepare("DELETE FROM sales_outbox WHERE status = 'synced' AND last_attempt_at IS NOT NULL "
-                         "AND last_attempt_at < ?1")
-                .bindAll(before)
-                .run();
-            transaction.commit();
-            scope.written |= int(Table::Outbox);
-            return true;
-        },
-        int(Table::Outbox));
+    auto job = run<bool>(inTransaction(int(Table::Outbox), Commit::full,
+                                       [=](SqliteConnection &db) {
+                                           db.prepare("DELETE FROM sales_outbox WHERE status = 'synced' AND "
+                                                      "last_attempt_at IS NOT NULL AND last_attempt_at < ?1")
+                                               .bindAll(before)
+                                               .run();
+                                           return true;
+                                       }),
+                         int(Table::Outbox));
     co_await job;
 }
 
@@ -1033,9 +1039,8 @@ QCoro::Task<int> AppDatabase::clearAll()
 QCoro::Task<QList<OutboxData>> AppDatabase::unsentRows()
 {
     auto job = run<QList<OutboxData>>([](JobScope &scope) {
-        SqliteStatement statement = scope.db.prepare("SELECT " OUTBOX_COLUMNS " FROM sales_outbox "
-                                                     "WHERE status IN ('pending', 'failed') ORDER BY created_at, id");
-        return readAll(statement);
+        return queryRows(scope.db, "SELECT " OUTBOX_COLUMNS " FROM sales_outbox "
+                                   "WHERE status IN ('pending', 'failed') ORDER BY created_at, id");
     });
     co_return co_await job;
 }
@@ -1069,10 +1074,7 @@ DbWatch AppDatabase::watchRowById(qint64 id, QObject *context,
             }
             return last;
         }},
-        [onRow = std::move(onRow)](const std::any &value) {
-            onRow(std::any_cast<const std::optional<OutboxData> &>(value));
-        },
-        std::move(onError));
+        handOn<std::optional<OutboxData>>(std::move(onRow)), std::move(onError));
 }
 
 DbWatch AppDatabase::watchPendingCount(QObject *context, std::function<void(int)> onCount, ErrorHandler onError)
@@ -1085,8 +1087,7 @@ DbWatch AppDatabase::watchPendingCount(QObject *context, std::function<void(int)
                 count += row.status == QLatin1String("pending") ? 1 : 0;
             return std::any(count);
         }},
-        [onCount = std::move(onCount)](const std::any &value) { onCount(std::any_cast<int>(value)); },
-        std::move(onError));
+        handOn<int>(std::move(onCount)), std::move(onError));
 }
 
 DbWatch AppDatabase::watchFailedCount(const QString &storeId, QObject *context, std::function<void(int)> onCount,
@@ -1100,8 +1101,7 @@ DbWatch AppDatabase::watchFailedCount(const QString &storeId, QObject *context, 
                 count += row.status == QLatin1String("failed") && row.storeId == storeId ? 1 : 0;
             return std::any(count);
         }},
-        [onCount = std::move(onCount)](const std::any &value) { onCount(std::any_cast<int>(value)); },
-        std::move(onError));
+        handOn<int>(std::move(onCount)), std::move(onError));
 }
 
 DbWatch AppDatabase::watchPendingOfKind(const QString &kind, const QString &storeId, QObject *context,
@@ -1127,10 +1127,7 @@ DbWatch AppDatabase::watchOfKind(const QString &status, const QString &kind, con
                 return row.status == status && row.kind == kind && row.storeId == storeId;
             });
         }},
-        [onRows = std::move(onRows)](const std::any &value) {
-            onRows(std::any_cast<const QList<OutboxData> &>(value));
-        },
-        std::move(onError));
+        handOn<QList<OutboxData>>(std::move(onRows)), std::move(onError));
 }
 
 DbWatch AppDatabase::watchPendingSalesSince(const QString &storeId, const DateTime &since, QObject *context,
@@ -1149,10 +1146,7 @@ DbWatch AppDatabase::watchPendingSalesSince(const QString &storeId, const DateTi
                        row.storeId == storeId && row.createdAt.toMSecsSinceEpoch() >= sinceSeconds * 1000;
             });
         }},
-        [onRows = std::move(onRows)](const std::any &value) {
-            onRows(std::any_cast<const QList<OutboxData> &>(value));
-        },
-        std::move(onError));
+        handOn<QList<OutboxData>>(std::move(onRows)), std::move(onError));
 }
 
 } // namespace tillora

@@ -63,7 +63,49 @@ public:
         return m_p < m_end ? *m_p : '\0';
     }
 
+    // Steps over a number as JSON writes it (RFC 8259), after any whitespace, and answers where it
+    // started; null on bad syntax. integral: written without a fraction or an exponent.
+    const char *numberText(bool &integral)
+    {
+        ws();
+        const char *start = m_p;
+        integral = true;
+        if (m_p < m_end && *m_p == '-')
+            ++m_p;
+        if (m_p >= m_end || !isDigit(*m_p))
+            return nullptr;
+        if (*m_p == '0') {
+            ++m_p;
+        } else {
+            skipDigits();
+        }
+        if (m_p < m_end && *m_p == '.') {
+            integral = false;
+            ++m_p;
+            if (m_p >= m_end || !isDigit(*m_p))
+                return nullptr;
+            skipDigits();
+        }
+        if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
+            integral = false;
+            ++m_p;
+            if (m_p < m_end && (*m_p == '+' || *m_p == '-'))
+                ++m_p;
+            if (m_p >= m_end || !isDigit(*m_p))
+                return nullptr;
+            skipDigits();
+        }
+        return start;
+    }
+
 protected:
+    static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+    void skipDigits()
+    {
+        while (m_p < m_end && isDigit(*m_p))
+            ++m_p;
+    }
+
     const char *m_p;
     const char *m_begin;
     const char *m_end;

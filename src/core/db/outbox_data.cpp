@@ -21,18 +21,6 @@ template <typename T> QString orNull(const std::optional<T> &value, auto &&text)
     return value ? text(*value) : QStringLiteral("null");
 }
 
-QString jsonText(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String: return value.toString();
-    case QJsonValue::Double: return JsonReader::numberText(value);
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    default: return QStringLiteral("null");
-    }
-}
-
 size_t hashTime(const DateTime &time, size_t seed)
 {
     return qHashMulti(seed, time.isNull(), time.isNull() ? 0 : time.toMSecsSinceEpoch(), time.microsecond());
@@ -65,7 +53,7 @@ QStringList OutboxData::conflicts() const
         return {};
     QStringList texts;
     for (const QJsonValue &item : doc.array().first().toArray())
-        texts.append(jsonText(item));
+        texts.append(JsonReader::valueText(item));
     return texts;
 }
 

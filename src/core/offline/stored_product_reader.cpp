@@ -229,37 +229,9 @@ public:
     };
     bool number(Number &out)
     {
-        ws();
-        const char *start = m_p;
-        if (m_p < m_end && *m_p == '-')
-            ++m_p;
-        if (m_p >= m_end || !isDigit(*m_p))
+        const char *start = numberText(out.integral);
+        if (!start)
             return false;
-        if (*m_p == '0') {
-            ++m_p;
-        } else {
-            while (m_p < m_end && isDigit(*m_p))
-                ++m_p;
-        }
-        out.integral = true;
-        if (m_p < m_end && *m_p == '.') {
-            out.integral = false;
-            ++m_p;
-            if (m_p >= m_end || !isDigit(*m_p))
-                return false;
-            while (m_p < m_end && isDigit(*m_p))
-                ++m_p;
-        }
-        if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
-            out.integral = false;
-            ++m_p;
-            if (m_p < m_end && (*m_p == '+' || *m_p == '-'))
-                ++m_p;
-            if (m_p >= m_end || !isDigit(*m_p))
-                return false;
-            while (m_p < m_end && isDigit(*m_p))
-                ++m_p;
-        }
         if (out.integral) {
             const auto [end, error] = std::from_chars(start, m_p, out.whole);
             if (error == std::errc() && end == m_p) {

@@ -113,6 +113,31 @@ QCoro::Task<RecordDetailFlow::Written> RecordDetailFlow::write(std::function<QCo
     co_return Written::done;
 }
 
+namespace {
+
+QCoro::Task<void> noWriteOnceGone()
+{
+    co_return;
+}
+
+} // namespace
+
+ConfirmationDialogState::Options RecordDetailFlow::destructiveQuestion(QString title, QString message,
+                                                                       QString confirmText,
+                                                                       std::function<QCoro::Task<void>()> write) const
+{
+    ConfirmationDialogState::Options options;
+    options.title = std::move(title);
+    options.message = std::move(message);
+    options.confirmText = std::move(confirmText);
+    options.variant = ConfirmationDialogState::Variant::Destructive;
+    // Not a coroutine: it only hands back the write's task, or one that does nothing.
+    options.onConfirm = [life = m_life, write = std::move(write)]() -> QCoro::Task<void> {
+        return life->gone ? noWriteOnceGone() : write();
+    };
+    return options;
+}
+
 RecordedPayment::RecordedPayment(IdGenerator newId, std::function<void()> notify)
     : m_newId(newId ? std::move(newId) : IdGenerator(&SaleSubmitter::newOfflineSyncId)), m_notify(std::move(notify)),
       m_offlineSyncId(m_newId())

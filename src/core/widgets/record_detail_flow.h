@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/network/shown_text.h"
+#include "core/widgets/confirmation_dialog.h"
 #include "platform/error_reporter.h"
 
 #include <QObject>
@@ -79,6 +80,11 @@ public:
     // `where`, and toasted while the page is still shown (the server's message, else
     // errorFallback). `dropped`: the page is gone or hidden by the time the answer came.
     QCoro::Task<Written> write(std::function<QCoro::Task<void>()> call, QString where, QString errorFallback);
+
+    // The question before such a write (a delete, an undo, a void): destructive, and `write` runs
+    // once confirmed while the page is not gone, the dialog busy until it ended.
+    ConfirmationDialogState::Options destructiveQuestion(QString title, QString message, QString confirmText,
+                                                         std::function<QCoro::Task<void>()> write) const;
 
 private:
     struct Life {

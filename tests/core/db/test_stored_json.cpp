@@ -51,6 +51,9 @@ private slots:
         QTest::newRow("bare word") << QByteArray("[nul]");
         QTest::newRow("leading zero") << QByteArray("[01]");
         QTest::newRow("lone point") << QByteArray("[1.]");
+        QTest::newRow("bare minus") << QByteArray("[-]");
+        QTest::newRow("point first") << QByteArray("[.5]");
+        QTest::newRow("exponent without digits") << QByteArray("[1e+]");
         QTest::newRow("control character") << QByteArray("[\"a\x01\"]");
         QTest::newRow("bad escape") << QByteArray("[\"\\x\"]");
         QTest::newRow("short unicode escape") << QByteArray("[\"\\u12\"]");

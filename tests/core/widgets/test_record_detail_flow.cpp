@@ -282,6 +282,45 @@ private slots:
         QCOMPARE(reported.anyContext("Page.delete"), answer < 0);
     }
 
+    void destructiveQuestion_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("writes");
+        QTest::newRow("page still there") << "nothing" << 1;
+        QTest::newRow("page gone") << "gone" << 0;
+        QTest::newRow("holder freed") << "freed" << 0;
+    }
+    void destructiveQuestion()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, writes);
+        Page page(RecordDetailFlow::DropAnswers::onceGone);
+        auto written = std::make_shared<int>(0);
+        const ConfirmationDialogState::Options options = page.flow->destructiveQuestion(
+            QStringLiteral("Delete?"), QStringLiteral("It goes for good."), QStringLiteral("Delete"),
+            [written]() -> QCoro::Task<void> {
+                ++*written;
+                co_return;
+            });
+        QCOMPARE(options.title, QStringLiteral("Delete?"));
+        QCOMPARE(options.message, QStringLiteral("It goes for good."));
+        QCOMPARE(options.confirmText, QStringLiteral("Delete"));
+        QVERIFY(options.cancelText.isEmpty());
+        QCOMPARE(options.variant, ConfirmationDialogState::Variant::Destructive);
+        if (meanwhile == "gone")
+            page.flow->markGone();
+        else if (meanwhile == "freed")
+            page.flow.reset();
+        auto confirmed = start(
+            [](std::function<QCoro::Task<void>()> confirm) -> QCoro::Task<bool> {
+                QCoro::Task<void> run = confirm();
+                co_await std::move(run);
+                co_return true;
+            }(options.onConfirm));
+        QTRY_VERIFY(confirmed->done);
+        QCOMPARE(*written, writes);
+    }
+
     // One payment across its attempts: the ids each attempt sent, and the id after them.
     void paymentKeepsItsId_data()
     {

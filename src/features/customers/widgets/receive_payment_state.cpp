@@ -12,6 +12,7 @@
 #include "core/utils/tenders.h"
 #include "core/widgets/app_toast.h"
 #include "platform/detached_task.h"
+#include "platform/dialog_host.h"
 #include "platform/error_reporter.h"
 
 #include <QCoreApplication>
@@ -374,21 +375,6 @@ void ReceivePaymentState::notify()
     if (!m_gone)
         emit changed();
 }
-
-namespace {
-
-QQuickWindow *windowOf(QObject *context)
-{
-    for (QObject *at = context; at; at = at->parent()) {
-        if (auto *item = qobject_cast<QQuickItem *>(at); item && item->window())
-            return item->window();
-        if (auto *window = qobject_cast<QQuickWindow *>(at))
-            return window;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 QCoro::Task<std::optional<bool>> showReceivePaymentSheet(QObject *context, std::optional<Customer> customer)
 {

@@ -13,6 +13,7 @@
 #include "features/pos/widgets/payment_receipt_actions.h"
 #include "features/pos/widgets/quick_expense_state.h"
 #include "features/pos/widgets/quick_sale_state.h"
+#include "platform/dialog_host.h"
 #include "platform/error_reporter.h"
 
 #include <QQmlComponent>
@@ -23,24 +24,6 @@
 namespace tillora {
 
 namespace {
-
-QQuickWindow *windowOf(QObject *context)
-{
-    for (QObject *at = context; at; at = at->parent()) {
-        if (auto *item = qobject_cast<QQuickItem *>(at); item && item->window())
-            return item->window();
-        if (auto *window = qobject_cast<QQuickWindow *>(at))
-            return window;
-    }
-    return nullptr;
-}
-
-QString languageCode()
-{
-    if (Translations *translations = Translations::shared())
-        return translations->locale();
-    return QStringLiteral("en");
-}
 
 // Opens the view (a popup of this module) over the window of anchor with the state as its
 // "state"; the state then lives as long as the view, which deletes itself once it has closed.
@@ -77,7 +60,7 @@ bool openView(QObject *anchor, const QString &path, QObject *state)
 QCoro::Task<std::optional<double>> QmlPosScreenPresenter::showNumpad(NumpadRequest request)
 {
     auto *state = new NumpadState(NumpadState::Input{request.productName, request.unit, request.stock,
-                                                     request.unitPrice, request.initialQuantity, languageCode()});
+                                                     request.unitPrice, request.initialQuantity, interfaceLanguage()});
     Completer<std::optional<double>> answer = state->result();
     // The view going away unanswered is a dismissal.
     QObject::connect(state, &QObject::destroyed, [answer]() mutable { answer.complete(std::nullopt); });
@@ -89,7 +72,7 @@ QCoro::Task<std::optional<double>> QmlPosScreenPresenter::showNumpad(NumpadReque
 
 QCoro::Task<std::optional<QuickSaleResult>> QmlPosScreenPresenter::showQuickSale()
 {
-    auto *state = new QuickSaleState(languageCode());
+    auto *state = new QuickSaleState(interfaceLanguage());
     Completer<std::optional<QuickSaleResult>> answer = state->result();
     QObject::connect(state, &QObject::destroyed, [answer]() mutable { answer.complete(std::nullopt); });
     if (!openView(m_anchor, QStringLiteral("features/pos/widgets/QuickSaleSheet.qml"), state))
@@ -102,7 +85,7 @@ QCoro::Task<std::optional<bool>> QmlPosScreenPresenter::showQuickExpense()
 {
     AuthProvider *auth = AuthProvider::shared();
     const QString zone = shopTimeZone(auth ? auth->user() : std::nullopt);
-    auto *state = new QuickExpenseState(createQuickExpenseBackend(), zone, languageCode(), {});
+    auto *state = new QuickExpenseState(createQuickExpenseBackend(), zone, interfaceLanguage(), {});
     Completer<std::optional<bool>> answer = state->result();
     QObject::connect(state, &QObject::destroyed, [answer]() mutable { answer.complete(std::nullopt); });
     if (!openView(m_anchor, QStringLiteral("features/pos/widgets/QuickExpenseSheet.qml"), state))

@@ -19,17 +19,6 @@
 
 namespace tillora {
 
-namespace {
-
-QString currentLanguage()
-{
-    if (Translations *translations = Translations::shared())
-        return translations->locale();
-    return QStringLiteral("en");
-}
-
-} // namespace
-
 bool setLineQuantity(CartProvider &cart, const QString &lineId, double quantity, const QString &language)
 {
     if (quantity > CartProvider::kMaxLineQuantity) {
@@ -148,7 +137,7 @@ int CartLinesModel::rowCount(const QModelIndex &parent) const
 
 QString CartLinesModel::language() const
 {
-    return currentLanguage();
+    return interfaceLanguage();
 }
 
 QString CartLinesModel::unitName(const QString &unit) const

@@ -17,13 +17,6 @@ namespace tillora {
 
 namespace {
 
-QString currentLanguage()
-{
-    if (Translations *translations = Translations::shared())
-        return translations->locale();
-    return QStringLiteral("en");
-}
-
 std::optional<CartSummary> summaryOf(const CartProvider *cart, const QString &cartId)
 {
     if (!cart)
@@ -82,7 +75,7 @@ QVariantList CartTabsState::tabs() const
     QVariantList out;
     if (!m_cart)
         return out;
-    const QString language = currentLanguage();
+    const QString language = interfaceLanguage();
     for (const CartSummary &summary : m_cart->cartSummaries())
         out.append(tabOf(summary, language));
     return out;
@@ -93,7 +86,7 @@ QVariantList CartTabsState::heldChips() const
     QVariantList out;
     if (!m_cart || m_cart->isCounterEmpty())
         return out;
-    const QString language = currentLanguage();
+    const QString language = interfaceLanguage();
     for (const CartSummary &summary : m_cart->cartSummaries())
         if (!summary.isActive)
             out.append(tabOf(summary, language));

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 #include "domain/json_type_error.h"
 #include "domain/malformed_response.h"
@@ -18,16 +19,6 @@ namespace tillora {
 namespace {
 
 const QString kProducts = QStringLiteral("/products");
-
-// An object answer; an empty body reads as {} so the record reader decides.
-QJsonObject objectBody(const ApiResponse &response, const char *what)
-{
-    if (response.data.isNull() || response.data.isUndefined())
-        return {};
-    if (!response.data.isObject())
-        throw MalformedResponseException(QStringLiteral("%1: the answer is not an object").arg(QLatin1String(what)));
-    return response.data.toObject();
-}
 
 QString productPath(const QString &id)
 {

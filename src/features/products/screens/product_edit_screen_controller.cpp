@@ -1,8 +1,6 @@
 #include "product_edit_screen_controller.h"
 
 #include "platform/error_reporter.h"
-#include "core/db/app_database.h"
-#include "core/offline/cached_products.h"
 #include "core/router/return_to.h"
 #include "core/services/follow_language.h"
 #include "platform/detached_task.h"
@@ -42,18 +40,6 @@ OrderedJson productUpdateBody(const ProductFormData &data)
     }
     return body;
 }
-
-namespace {
-
-QCoro::Task<void> submitThrough(QPointer<ProductEditScreenController> screen, std::shared_ptr<ProductFormData> data)
-{
-    if (!screen)
-        co_return;
-    QCoro::Task<void> task = screen->handleSubmit(std::move(data));
-    co_await std::move(task);
-}
-
-} // namespace
 
 ProductEditScreenController::ProductEditScreenController(QObject *parent)
     : ProductEditScreenController(ProductScreenServices::shared(), parent)
@@ -144,57 +130,34 @@ QCoro::Task<void> ProductEditScreenController::fetch()
 void ProductEditScreenController::buildForm()
 {
     // Built once per loaded product; later rebuilds of the page keep what was typed.
-    if (m_form)
-        m_form->deleteLater();
     ProductFormOptions options;
     options.hasCustomBarcode = m_product->isCustomBarcode;
     options.isEdit = true;
     options.submitLabelKey = QStringLiteral("common.save");
     options.hasBarcodeManager = true;
-    QPointer<ProductEditScreenController> self(this);
-    m_form = new ProductFormState(
+    auto *form = new ProductFormState(
         m_services.auth, productFormDataFor(*m_product), options,
-        [self](std::shared_ptr<ProductFormData> data) { return submitThrough(self, std::move(data)); }, this);
-    connect(m_form, &ProductFormState::cancelRequested, this, &ProductEditScreenController::handleCancel);
-    m_form->setSubmitting(m_submitting);
+        submitWhilePageLives(this, [this](std::shared_ptr<ProductFormData> data) { return handleSubmit(std::move(data)); }),
+        this);
+    connect(form, &ProductFormState::cancelRequested, this, &ProductEditScreenController::handleCancel);
+    m_formSlot.replace(form);
     emit formChanged();
 }
 
 void ProductEditScreenController::setSubmitting(bool submitting)
 {
-    if (submitting == m_submitting)
-        return;
-    m_submitting = submitting;
-    if (m_form)
-        m_form->setSubmitting(submitting);
-    emit stateChanged();
+    if (m_formSlot.setSubmitting(submitting))
+        emit stateChanged();
 }
 
 QCoro::Task<void> ProductEditScreenController::handleSubmit(std::shared_ptr<ProductFormData> data)
 {
-    QPointer<ProductEditScreenController> self(this);
-    setSubmitting(true);
-    std::exception_ptr failure;
-    try {
-        ProductsApiService api(*m_services.client);
-        QCoro::Task<Product> update = api.updateProduct(m_id, productUpdateBody(*data));
-        Product saved = co_await std::move(update);
-        if (self && self->m_services.database) {
-            CachedProducts cache(self->m_services.database, self->m_services.client);
-            QCoro::Task<void> upsert = cache.upsert(std::move(saved));
-            co_await std::move(upsert);
-        }
-        if (!self)
-            co_return;
-        if (m_services.navigator)
-            ReturnToNavigation(*m_services.navigator).goBackOr(QStringLiteral("/products"));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        self->setSubmitting(false);
-    if (failure)
-        std::rethrow_exception(failure);
+    const QString id = m_id;
+    QCoro::Task<void> save = saveProductForm(
+        this, m_services, [this](bool on) { setSubmitting(on); },
+        [id, data](ProductsApiService &api) { return api.updateProduct(id, productUpdateBody(*data)); },
+        [this] { leave(); });
+    co_await std::move(save);
 }
 
 void ProductEditScreenController::handleCancel()
@@ -204,11 +167,12 @@ void ProductEditScreenController::handleCancel()
 
 QCoro::Task<void> ProductEditScreenController::cancel()
 {
-    QPointer<ProductEditScreenController> self(this);
-    QCoro::Task<bool> ask = m_services.confirmLeave(m_view);
-    const bool leave = co_await std::move(ask);
-    if (!leave || !self)
-        co_return;
+    QCoro::Task<void> ask = leaveProductForm(this, m_services, m_view, [this] { leave(); });
+    co_await std::move(ask);
+}
+
+void ProductEditScreenController::leave()
+{
     if (m_services.navigator)
         ReturnToNavigation(*m_services.navigator).goBackOr(QStringLiteral("/products"));
 }

@@ -53,10 +53,10 @@ public:
     void setView(QQuickItem *view);
     bool loading() const { return m_loading; }
     QString error() const { return m_error.text(); }
-    bool submitting() const { return m_submitting; }
+    bool submitting() const { return m_formSlot.submitting(); }
     QString title() const;
     QVariant productValue() const;
-    ProductFormState *form() const { return m_form; }
+    ProductFormState *form() const { return m_formSlot.form(); }
 
     // The first load; the error view's retry loads again.
     Q_INVOKABLE void start();
@@ -74,17 +74,17 @@ signals:
 private:
     void buildForm();
     void setSubmitting(bool submitting);
+    void leave();
 
     ProductScreenServices m_services;
     QString m_id;
     QPointer<QQuickItem> m_view;
     bool m_started = false;
     bool m_loading = true;
-    bool m_submitting = false;
     ShownText m_error;
     std::optional<Product> m_product;
     quint64 m_fetchRun = 0;
-    QPointer<ProductFormState> m_form;
+    ProductFormSlot m_formSlot;
 };
 
 } // namespace tillora

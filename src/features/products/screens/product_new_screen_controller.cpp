@@ -1,7 +1,5 @@
 #include "product_new_screen_controller.h"
 
-#include "core/db/app_database.h"
-#include "core/offline/cached_products.h"
 #include "core/router/back_targets.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
@@ -48,16 +46,6 @@ QString newProductFormKey(const std::optional<QString> &barcode, const std::opti
 }
 
 namespace {
-
-// A plain function, not a capturing lambda: the coroutine's frame keeps its own copy of the
-// guard, which outlives the form that called it.
-QCoro::Task<void> submitThrough(QPointer<ProductNewScreenController> screen, std::shared_ptr<ProductFormData> data)
-{
-    if (!screen)
-        co_return;
-    QCoro::Task<void> task = screen->handleSubmit(std::move(data));
-    co_await std::move(task);
-}
 
 std::optional<QString> textOf(const QVariant &value)
 {
@@ -135,8 +123,8 @@ void ProductNewScreenController::setDesktop(bool desktop)
     m_desktop = desktop;
     if (m_desktop)
         m_scannerOpen = false;
-    if (m_form)
-        m_form->setCanScan(!m_desktop);
+    if (ProductFormState *form = m_formSlot.form())
+        form->setCanScan(!m_desktop);
     emit stateChanged();
 }
 
@@ -241,58 +229,36 @@ QCoro::Task<void> ProductNewScreenController::loadPrefill()
 void ProductNewScreenController::buildForm(std::shared_ptr<ProductFormData> prefill)
 {
     // A fresh form under the new key; the old one goes with its texts.
-    if (m_form)
-        m_form->deleteLater();
     ProductFormOptions options;
     options.submitLabelKey = QStringLiteral("product.addNew");
     options.canScan = !m_desktop;
-    QPointer<ProductNewScreenController> self(this);
-    m_form = new ProductFormState(
+    auto *form = new ProductFormState(
         m_services.auth, std::move(prefill), options,
-        [self](std::shared_ptr<ProductFormData> data) { return submitThrough(self, std::move(data)); },
+        submitWhilePageLives(this, [this](std::shared_ptr<ProductFormData> data) { return handleSubmit(std::move(data)); }),
         this);
-    connect(m_form, &ProductFormState::cancelRequested, this, &ProductNewScreenController::handleCancel);
-    connect(m_form, &ProductFormState::scanRequested, this, [this] { setScannerOpen(true); });
-    m_form->setSubmitting(m_submitting);
+    connect(form, &ProductFormState::cancelRequested, this, &ProductNewScreenController::handleCancel);
+    connect(form, &ProductFormState::scanRequested, this, [this] { setScannerOpen(true); });
+    m_formSlot.replace(form);
     m_formKey = newProductFormKey(m_barcode, m_clone);
     emit formChanged();
 }
 
 void ProductNewScreenController::setSubmitting(bool submitting)
 {
-    if (submitting == m_submitting)
-        return;
-    m_submitting = submitting;
-    if (m_form)
-        m_form->setSubmitting(submitting);
-    emit stateChanged();
+    if (m_formSlot.setSubmitting(submitting))
+        emit stateChanged();
 }
 
 QCoro::Task<void> ProductNewScreenController::handleSubmit(std::shared_ptr<ProductFormData> data)
 {
-    QPointer<ProductNewScreenController> self(this);
-    setSubmitting(true);
-    std::exception_ptr failure;
-    try {
-        ProductsApiService api(*m_services.client);
-        QCoro::Task<Product> create = api.createProduct(data->toJson());
-        Product created = co_await std::move(create);
-        if (self && self->m_services.database) {
-            CachedProducts cache(self->m_services.database, self->m_services.client);
-            QCoro::Task<void> upsert = cache.upsert(std::move(created));
-            co_await std::move(upsert);
-        }
-        if (!self)
-            co_return;
-        if (m_services.navigator)
-            m_services.navigator->go(newProductCreatedTarget(m_returnTo, data->barcode));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        self->setSubmitting(false);
-    if (failure)
-        std::rethrow_exception(failure);
+    QCoro::Task<void> save = saveProductForm(
+        this, m_services, [this](bool on) { setSubmitting(on); },
+        [data](ProductsApiService &api) { return api.createProduct(data->toJson()); },
+        [this, data] {
+            if (m_services.navigator)
+                m_services.navigator->go(newProductCreatedTarget(m_returnTo, data->barcode));
+        });
+    co_await std::move(save);
 }
 
 void ProductNewScreenController::handleCancel()
@@ -302,13 +268,11 @@ void ProductNewScreenController::handleCancel()
 
 QCoro::Task<void> ProductNewScreenController::cancel()
 {
-    QPointer<ProductNewScreenController> self(this);
-    QCoro::Task<bool> ask = m_services.confirmLeave(m_view);
-    const bool leave = co_await std::move(ask);
-    if (!leave || !self)
-        co_return;
-    if (m_services.navigator)
-        m_services.navigator->go(backTarget());
+    QCoro::Task<void> ask = leaveProductForm(this, m_services, m_view, [this] {
+        if (m_services.navigator)
+            m_services.navigator->go(backTarget());
+    });
+    co_await std::move(ask);
 }
 
 void ProductNewScreenController::onWedgeScan(const QString &code)

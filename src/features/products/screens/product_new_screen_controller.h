@@ -78,10 +78,10 @@ public:
     void setDesktop(bool desktop);
 
     bool loadingPrefill() const { return m_loadingPrefill; }
-    bool submitting() const { return m_submitting; }
+    bool submitting() const { return m_formSlot.submitting(); }
     bool scannerOpen() const { return m_scannerOpen; }
     void setScannerOpen(bool open);
-    ProductFormState *form() const { return m_form; }
+    ProductFormState *form() const { return m_formSlot.form(); }
     QString formKey() const { return m_formKey; }
     QString backTarget() const { return newProductBackTarget(m_returnTo); }
 
@@ -119,11 +119,10 @@ private:
     bool m_desktop = false;
     bool m_started = false;
     bool m_loadingPrefill = false;
-    bool m_submitting = false;
     bool m_scannerOpen = false;
     // Each prefill run takes a number; a run that is no longer the latest drops its answer.
     quint64 m_prefillRun = 0;
-    QPointer<ProductFormState> m_form;
+    ProductFormSlot m_formSlot;
     QString m_formKey;
 };
 

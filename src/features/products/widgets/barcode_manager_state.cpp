@@ -162,7 +162,6 @@ QCoro::Task<bool> BarcodeManagerState::handleAdd(QString draft, QString label, b
 {
     if (m_busy)
         co_return false;
-    QPointer<BarcodeManagerState> self(this);
     const QString code = draft.trimmed();
     const bool autoGenerate = m_custom || generate;
     if (!autoGenerate && code.isEmpty()) {
@@ -171,24 +170,15 @@ QCoro::Task<bool> BarcodeManagerState::handleAdd(QString draft, QString label, b
     }
     const QString trimmedLabel = label.trimmed();
     const std::optional<QString> sentLabel = trimmedLabel.isEmpty() ? std::nullopt : std::optional(trimmedLabel);
-    setBusy(true);
-    std::exception_ptr failure;
-    try {
-        ProductsApiService api(*m_services.client);
-        QCoro::Task<ProductBarcode> post =
-            api.addBarcode(m_productId, autoGenerate, autoGenerate ? QString() : code, makePrimary, sentLabel);
-        co_await std::move(post);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const QString productId = m_productId;
+    const QString sentCode = autoGenerate ? QString() : code;
+    QCoro::Task<bool> post = change(
+        [productId, autoGenerate, sentCode, makePrimary, sentLabel](ProductsApiService &api) {
+            return api.addBarcode(productId, autoGenerate, sentCode, makePrimary, sentLabel);
+        },
+        QStringLiteral("BarcodeManager.add"), tr("barcode.addFailed"), true);
+    if (!co_await std::move(post))
         co_return false;
-    setBusy(false);
-    if (failure) {
-        ErrorReporter::report(failure, QStringLiteral("BarcodeManager.add"));
-        m_services.errorToast(writeErrorMessage(failure, tr("barcode.addFailed")));
-        co_return false;
-    }
     m_services.successToast(autoGenerate ? tr("barcode.generated") : tr("barcode.added"));
     emit added();
     QCoro::Task<void> reread = fetch();
@@ -213,7 +203,6 @@ QCoro::Task<bool> BarcodeManagerState::handleSaveEdit(QString barcodeId, QString
 {
     if (m_busy)
         co_return false;
-    QPointer<BarcodeManagerState> self(this);
     const QString trimmedCode = code.trimmed();
     if (trimmedCode.isEmpty()) {
         m_services.errorToast(tr("barcode.errorEmpty"));
@@ -231,23 +220,14 @@ QCoro::Task<bool> BarcodeManagerState::handleSaveEdit(QString barcodeId, QString
         fields.insert(QStringLiteral("label"), trimmedLabel);
     if (fields.size() == 0)
         co_return true;
-    setBusy(true);
-    std::exception_ptr failure;
-    try {
-        ProductsApiService api(*m_services.client);
-        QCoro::Task<ProductBarcode> patch = api.updateBarcode(m_productId, barcodeId, fields);
-        co_await std::move(patch);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const QString productId = m_productId;
+    QCoro::Task<bool> patch = change(
+        [productId, barcodeId, fields](ProductsApiService &api) {
+            return api.updateBarcode(productId, barcodeId, fields);
+        },
+        QStringLiteral("BarcodeManager.saveEdit"), tr("barcode.updateFailed"), false);
+    if (!co_await std::move(patch))
         co_return false;
-    setBusy(false);
-    if (failure) {
-        ErrorReporter::report(failure, QStringLiteral("BarcodeManager.saveEdit"));
-        m_services.errorToast(tr("barcode.updateFailed"));
-        co_return false;
-    }
     m_services.successToast(tr("barcode.updated"));
     QCoro::Task<void> reread = fetch();
     co_await std::move(reread);
@@ -269,29 +249,42 @@ QCoro::Task<void> BarcodeManagerState::handleSetPrimary(QString barcodeId)
 {
     if (m_busy)
         co_return;
+    const QString productId = m_productId;
+    // The server moves the star; the client never clears the old primary itself.
+    QCoro::Task<bool> patch = change(
+        [productId, barcodeId](ProductsApiService &api) {
+            return api.updateBarcode(productId, barcodeId, OrderedJson::object({{QStringLiteral("isPrimary"), true}}));
+        },
+        QStringLiteral("BarcodeManager.setPrimary"), tr("barcode.updateFailed"), false);
+    if (!co_await std::move(patch))
+        co_return;
+    m_services.successToast(tr("barcode.primarySet"));
+    QCoro::Task<void> reread = fetch();
+    co_await std::move(reread);
+}
+
+QCoro::Task<bool> BarcodeManagerState::change(std::function<QCoro::Task<ProductBarcode>(ProductsApiService &)> call,
+                                              QString where, QString failureText, bool serverMessage)
+{
     QPointer<BarcodeManagerState> self(this);
     setBusy(true);
     std::exception_ptr failure;
     try {
-        // The server moves the star; the client never clears the old primary itself.
         ProductsApiService api(*m_services.client);
-        QCoro::Task<ProductBarcode> patch =
-            api.updateBarcode(m_productId, barcodeId, OrderedJson::object({{QStringLiteral("isPrimary"), true}}));
-        co_await std::move(patch);
+        QCoro::Task<ProductBarcode> request = call(api);
+        co_await std::move(request);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
-        co_return;
+        co_return false;
     setBusy(false);
     if (failure) {
-        ErrorReporter::report(failure, QStringLiteral("BarcodeManager.setPrimary"));
-        m_services.errorToast(tr("barcode.updateFailed"));
-        co_return;
+        ErrorReporter::report(failure, where);
+        m_services.errorToast(serverMessage ? writeErrorMessage(failure, failureText) : failureText);
+        co_return false;
     }
-    m_services.successToast(tr("barcode.primarySet"));
-    QCoro::Task<void> reread = fetch();
-    co_await std::move(reread);
+    co_return true;
 }
 
 void BarcodeManagerState::confirmDelete(const QString &barcodeId)

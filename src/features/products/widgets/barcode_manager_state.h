@@ -16,6 +16,7 @@
 namespace tillora {
 
 class HttpClient;
+class ProductsApiService;
 
 // What the barcode manager works with; unset members fall back to the app's.
 struct BarcodeManagerServices {
@@ -89,6 +90,11 @@ signals:
 
 private:
     void setBusy(bool busy);
+    // One change the user asked for: busy while `call` runs. A failure is reported under `where`
+    // and toasted (the server's message first when serverMessage, else failureText). Answers true
+    // once the change went through and the manager is still there.
+    QCoro::Task<bool> change(std::function<QCoro::Task<ProductBarcode>(ProductsApiService &)> call, QString where,
+                             QString failureText, bool serverMessage);
     void setEditing(const QString &id);
 
     BarcodeManagerServices m_services;

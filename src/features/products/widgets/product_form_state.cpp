@@ -19,16 +19,6 @@
 
 namespace tillora {
 
-namespace {
-
-QString language()
-{
-    const Translations *translations = Translations::shared();
-    return translations ? translations->locale() : QStringLiteral("en");
-}
-
-} // namespace
-
 ProductFormState::ProductFormState(AuthProvider *session, std::shared_ptr<ProductFormData> initial,
                                    ProductFormOptions options, ProductSubmit submit, QObject *parent)
     : QObject(parent), m_session(session), m_form(initial ? std::move(initial) : std::make_shared<ProductFormData>()),
@@ -125,7 +115,7 @@ QString ProductFormState::looseHint() const
     if (!unit || !unit->divisible)
         return {};
     const QString key = QStringLiteral("product.looseHint.") + unitFamilyName(unit->family);
-    return trParams(key, {{QStringLiteral("amount"), formatNumber(unit->hint.value_or(1), language())},
+    return trParams(key, {{QStringLiteral("amount"), formatNumber(unit->hint.value_or(1), interfaceLanguage())},
                      {QStringLiteral("unit"), unitDisplayName(unit->code)}});
 }
 
@@ -155,7 +145,7 @@ QVariantList ProductFormState::taxChips() const
     const std::optional<ShopTaxSettings> tax = taxSettings();
     if (!tax)
         return {};
-    const QString lang = language();
+    const QString lang = interfaceLanguage();
     QVariantList chips;
     chips.append(QVariantMap{
         {QStringLiteral("label"),

@@ -11,16 +11,6 @@
 
 namespace tillora {
 
-namespace {
-
-QString language()
-{
-    const Translations *translations = Translations::shared();
-    return translations ? translations->locale() : QStringLiteral("en");
-}
-
-} // namespace
-
 ProductStockStatus ProductStockStatus::of(double stock, qint64 lowStockThreshold)
 {
     ProductStockStatus s;
@@ -73,22 +63,22 @@ QVariantMap ProductRowRules::status(double stock, double lowStockThreshold)
 
 QString ProductRowRules::money(double amount)
 {
-    return formatMoney(amount, language());
+    return formatMoney(amount, interfaceLanguage());
 }
 
 QString ProductRowRules::total(double amount)
 {
-    return formatTotal(amount, language());
+    return formatTotal(amount, interfaceLanguage());
 }
 
 QString ProductRowRules::count(double value)
 {
-    return formatNumber(value, language());
+    return formatNumber(value, interfaceLanguage());
 }
 
 QString ProductRowRules::stockText(double stock, const QString &unit)
 {
-    return formatNumber(stock, language()) + QLatin1Char(' ') + unitDisplayName(unit);
+    return formatNumber(stock, interfaceLanguage()) + QLatin1Char(' ') + unitDisplayName(unit);
 }
 
 QString ProductRowRules::pillText(double stock, double lowStockThreshold, const QString &unit)

@@ -276,6 +276,22 @@ void paintStickerFace(QPainter &painter, const StickerContent &content)
     painter.restore();
 }
 
+namespace {
+
+// Paints the face; the painter is ended either way, also when painting threw.
+void paintAndEnd(QPainter &painter, const StickerContent &content)
+{
+    try {
+        paintStickerFace(painter, content);
+    } catch (...) {
+        painter.end();
+        throw;
+    }
+    painter.end();
+}
+
+} // namespace
+
 QByteArray buildStickerPdf(const StickerContent &content, const std::optional<QPageLayout> &format)
 {
     QByteArray bytes;
@@ -301,13 +317,7 @@ QByteArray buildStickerPdf(const StickerContent &content, const std::optional<QP
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(QPointF(0, 0), kStickerSize));
     }
-    try {
-        paintStickerFace(painter, content);
-    } catch (...) {
-        painter.end();
-        throw;
-    }
-    painter.end();
+    paintAndEnd(painter, content);
     buffer.close();
     return bytes;
 }
@@ -325,13 +335,7 @@ QImage renderStickerImage(const StickerContent &content, int dotsPerInch)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.scale(scale, scale);
-    try {
-        paintStickerFace(painter, content);
-    } catch (...) {
-        painter.end();
-        throw;
-    }
-    painter.end();
+    paintAndEnd(painter, content);
     return image;
 }
 

@@ -30,21 +30,6 @@ template <typename T> QList<T> objectsOf(const QJsonArray &array)
     return out;
 }
 
-// The text form of any JSON value, as the vendor list keeps every entry.
-QString textForm(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String: return value.toString();
-    case QJsonValue::Double: return JsonReader::numberText(value);
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Null:
-    case QJsonValue::Undefined: break;
-    }
-    return QStringLiteral("null");
-}
-
 // A number under key, 0 when absent or null; anything else present is a malformed answer.
 double numberOrZero(const QJsonObject &body, const QString &key)
 {
@@ -111,7 +96,7 @@ QCoro::Task<QStringList> PurchasesApiService::getVendorNames()
     const ApiResponse response = co_await std::move(call);
     QStringList names;
     for (const QJsonValue &entry : arrayBody(response, "stock-purchases/vendors"))
-        names.append(textForm(entry));
+        names.append(JsonReader::valueText(entry));
     co_return names;
 }
 

@@ -78,20 +78,6 @@ QString draftText(const QVariantMap &map, const QString &key)
     return map.value(key).toString();
 }
 
-QString cachedEntryText(const QJsonValue &value)
-{
-    switch (value.type()) {
-    case QJsonValue::String: return value.toString();
-    case QJsonValue::Double: return JsonReader::numberText(value);
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Null:
-    case QJsonValue::Undefined: break;
-    }
-    return QStringLiteral("null");
-}
-
 } // namespace
 
 // ---- PurchaseFormItem ----
@@ -408,7 +394,7 @@ QCoro::Task<std::optional<QStringList>> PurchaseNewProvider::loadCachedVendors(s
             co_return std::nullopt;
         QStringList names;
         for (const QJsonValue &entry : *stored)
-            names.append(cachedEntryText(entry));
+            names.append(JsonReader::valueText(entry));
         co_return names;
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("PurchaseNewProvider.loadCachedVendors"));

@@ -393,13 +393,8 @@ QCoro::Task<void> PurchaseDetailState::runConfirmDelete()
 {
     if (m_flow.gone() || !m_detail || !canManage())
         co_return;
-    QPointer<PurchaseDetailState> self(this);
-    ConfirmationDialogState::Options options;
-    options.title = tr("purchases.deleteTitle");
-    options.message = tr("purchases.deleteDesc");
-    options.confirmText = tr("common.delete");
-    options.variant = ConfirmationDialogState::Variant::Destructive;
-    options.onConfirm = [self]() -> QCoro::Task<void> { return self ? self->deleteNow() : nothing(); };
+    ConfirmationDialogState::Options options = m_flow.destructiveQuestion(
+        tr("purchases.deleteTitle"), tr("purchases.deleteDesc"), tr("common.delete"), [this] { return deleteNow(); });
     QCoro::Task<bool> ask = m_confirm(m_flow.dialogContext(this), std::move(options));
     co_await std::move(ask);
 }
@@ -444,16 +439,11 @@ QCoro::Task<void> PurchaseDetailState::runConfirmUndo(QString paymentId)
                                     [&](const StockPurchasePayment &p) { return p.id == paymentId; });
     if (found == m_detail->payments.cend())
         co_return;
-    QPointer<PurchaseDetailState> self(this);
-    ConfirmationDialogState::Options options;
-    options.title = tr("purchases.undoTitle");
-    options.message = trParams(QStringLiteral("purchases.undoDesc"),
-                               {{QStringLiteral("amount"), formatMoney(found->amount, interfaceLanguage())}});
-    options.confirmText = tr("purchases.undoPayment");
-    options.variant = ConfirmationDialogState::Variant::Destructive;
-    options.onConfirm = [self, paymentId]() -> QCoro::Task<void> {
-        return self ? self->undoNow(paymentId) : nothing();
-    };
+    ConfirmationDialogState::Options options = m_flow.destructiveQuestion(
+        tr("purchases.undoTitle"),
+        trParams(QStringLiteral("purchases.undoDesc"),
+                 {{QStringLiteral("amount"), formatMoney(found->amount, interfaceLanguage())}}),
+        tr("purchases.undoPayment"), [this, paymentId] { return undoNow(paymentId); });
     QCoro::Task<bool> ask = m_confirm(m_flow.dialogContext(this), std::move(options));
     co_await std::move(ask);
 }

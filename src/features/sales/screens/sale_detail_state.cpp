@@ -181,18 +181,9 @@ QCoro::Task<void> SaleDetailState::runConfirmVoid()
 {
     if (!canVoid() || m_voiding)
         co_return;
-    QPointer<SaleDetailState> self(this);
-    ConfirmationDialogState::Options options;
-    options.title = tr("sales.voidConfirmTitle");
-    options.message = tr("sales.voidConfirmDesc");
-    options.confirmText = tr("sales.void");
+    ConfirmationDialogState::Options options = m_flow.destructiveQuestion(
+        tr("sales.voidConfirmTitle"), tr("sales.voidConfirmDesc"), tr("sales.void"), [this] { return voidNow(); });
     options.cancelText = tr("common.cancel");
-    options.variant = ConfirmationDialogState::Variant::Destructive;
-    options.onConfirm = [self]() -> QCoro::Task<void> {
-        if (!self)
-            return []() -> QCoro::Task<void> { co_return; }();
-        return self->voidNow();
-    };
     QCoro::Task<bool> ask = m_confirm(m_flow.dialogContext(this), std::move(options));
     co_await std::move(ask);
 }

@@ -291,6 +291,23 @@ private slots:
         QVERIFY(m_nav.went.isEmpty());
     }
 
+    void aPageGoneBeforeTheAnswerStaysGone()
+    {
+        // The create still reaches the server once; the page that went meanwhile neither
+        // navigates nor touches its flag.
+        auto c = screen(std::nullopt, std::nullopt, QStringLiteral("/pos"));
+        auto data = std::make_shared<ProductFormData>();
+        data->name = QStringLiteral("Tea");
+        data->barcode = QStringLiteral("4006381333931");
+        data->sellingPrice = 12;
+        QCoro::Task<void> save = c->handleSubmit(data);
+        QVERIFY(c->submitting());
+        c.reset();
+        awaitTask(std::move(save));
+        QCOMPARE(m_api.backend().requestsTo("POST", "/products").size(), 1);
+        QVERIFY(m_nav.went.isEmpty());
+    }
+
     void cancel()
     {
         auto c = screen(std::nullopt, std::nullopt, QStringLiteral("/pos"));
