@@ -6,6 +6,7 @@
 #include "core/widgets/app_toast.h"
 
 #include <QDir>
+#include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -45,6 +46,20 @@ std::unique_ptr<QQuickView> showModuleView(const QString &relativePath, QSize si
                                            const QVariantMap &initialProperties)
 {
     return showView(QUrl(moduleUrl(relativePath)), size, errors, initialProperties);
+}
+
+std::unique_ptr<QQuickView> showBlankPage(QSize size)
+{
+    TempDataDir dir;
+    QFile page(dir.file(QStringLiteral("Page.qml")));
+    if (!page.open(QIODevice::WriteOnly))
+        return nullptr;
+    page.write(QStringLiteral("import QtQuick\nItem { width: %1; height: %2 }\n")
+                   .arg(size.width())
+                   .arg(size.height())
+                   .toUtf8());
+    page.close();
+    return showView(QUrl::fromLocalFile(page.fileName()), size);
 }
 
 bool showAt(QQuickView &view, QSize size)

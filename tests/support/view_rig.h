@@ -25,6 +25,9 @@ std::unique_ptr<QQuickView> showView(const QUrl &source, QSize size, QStringList
 // showView of a view of the Tillora module (e.g. "features/sales/screens/SaleDetailScreen.qml").
 std::unique_ptr<QQuickView> showModuleView(const QString &relativePath, QSize size, QStringList *errors = nullptr,
                                            const QVariantMap &initialProperties = {});
+// An empty page shown at `size`, for a test of something that opens over a page (a dialog, a
+// modal): its root item is the page. Null when the window is not exposed.
+std::unique_ptr<QQuickView> showBlankPage(QSize size);
 // Shows an opened view at `size`; answers whether the window got exposed.
 bool showAt(QQuickView &view, QSize size);
 

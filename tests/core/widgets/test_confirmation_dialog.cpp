@@ -1,6 +1,7 @@
 // The shared yes/no dialog: what each way out answers, the busy state around a confirmed action (success, slow,
 // failing), its labels and accents, and the dialog as a user meets it in a window.
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/keyboard/modal_tracker.h"
 #include "core/services/translations.h"
@@ -9,7 +10,6 @@
 #include "core/widgets/confirmation_dialog.h"
 #include "platform/motion_settings.h"
 
-#include <QFile>
 #include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -181,19 +181,10 @@ private slots:
     // a long confirm label cut on one line, Escape while busy does nothing, and each way out answers the caller.
     void inAWindow()
     {
-        TempDataDir dir;
-        QFile file(dir.file(QStringLiteral("Page.qml")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("import QtQuick\nItem { width: 600; height: 500 }\n");
-        file.close();
-        QQuickView view;
-        view.engine()->addImportPath(qmlImportDir());
-        view.setSource(QUrl::fromLocalFile(file.fileName()));
+        const std::unique_ptr<QQuickView> page = showBlankPage(QSize(600, 500));
+        QVERIFY(page);
+        QQuickView &view = *page;
         QQuickItem *root = view.rootObject();
-        QVERIFY(root);
-        view.resize(600, 500);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
 
         Options options = question();
         options.confirmText = QStringLiteral("Delete this product and every barcode linked to it for good");
@@ -290,19 +281,10 @@ private slots:
         QFETCH(int, tabs);
         QFETCH(QString, focused);
         QFETCH(bool, confirmed);
-        TempDataDir dir;
-        QFile file(dir.file(QStringLiteral("Page.qml")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("import QtQuick\nItem { width: 600; height: 500 }\n");
-        file.close();
-        QQuickView view;
-        view.engine()->addImportPath(qmlImportDir());
-        view.setSource(QUrl::fromLocalFile(file.fileName()));
+        const std::unique_ptr<QQuickView> page = showBlankPage(QSize(600, 500));
+        QVERIFY(page);
+        QQuickView &view = *page;
         QQuickItem *root = view.rootObject();
-        QVERIFY(root);
-        view.resize(600, 500);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
 
         std::optional<bool> answer;
         int runs = 0;

@@ -12,11 +12,11 @@
 #include "features/settings/data/user_settings_api_service.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 #include "platform/motion_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -345,19 +345,10 @@ private slots:
     // does nothing, the fourth sends; the wrong-PIN look; Escape answers no PIN.
     void inAWindow()
     {
-        TempDataDir dir;
-        QFile file(dir.file(QStringLiteral("Page.qml")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("import QtQuick\nItem { width: 600; height: 700 }\n");
-        file.close();
-        QQuickView view;
-        view.engine()->addImportPath(qmlImportDir());
-        view.setSource(QUrl::fromLocalFile(file.fileName()));
+        const std::unique_ptr<QQuickView> page = showBlankPage(QSize(600, 700));
+        QVERIFY(page);
+        QQuickView &view = *page;
         QQuickItem *root = view.rootObject();
-        QVERIFY(root);
-        view.resize(600, 700);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
         HttpClient client(QUrl(QStringLiteral("https://shop.example/api")));
 
         std::optional<std::optional<QString>> answer;
