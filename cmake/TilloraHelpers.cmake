@@ -116,6 +116,28 @@ function(tillora_stable_qml_compiler target)
     set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_EXECUTABLE "${wrapper}")
 endfunction()
 
+# The tests, benchmarks and their tools run moc with the project's include folders only
+# (cmake/project-moc.sh.in says why and when it falls back to all of them). Their moc runs were a
+# quarter of a cold build, and ccache serves none of them.
+function(tillora_project_moc target)
+    get_property(wrapper GLOBAL PROPERTY TILLORA_PROJECT_MOC)
+    if(NOT wrapper)
+        get_target_property(real Qt6::moc IMPORTED_LOCATION_RELEASE)
+        if(NOT real)
+            get_target_property(real Qt6::moc IMPORTED_LOCATION)
+        endif()
+        if(NOT real)
+            return()
+        endif()
+        set(TILLORA_REAL_MOC "${real}")
+        set(wrapper "${CMAKE_BINARY_DIR}/tools/project-moc")
+        configure_file("${PROJECT_SOURCE_DIR}/cmake/project-moc.sh.in" "${wrapper}" @ONLY
+            FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+        set_property(GLOBAL PROPERTY TILLORA_PROJECT_MOC "${wrapper}")
+    endif()
+    set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${wrapper}")
+endfunction()
+
 # Tests, benchmarks and the test tools carry line tables only (-g1): backtraces and sanitizer
 # reports still name the function, file and line, and their full debug information was a quarter
 # of their compile time and most of their link time. The app library keeps full debug information.
@@ -129,6 +151,7 @@ endfunction()
 # library the tests run against keeps -O2. The sanitizers recommend -O1 for the code they watch.
 function(tillora_test_code target)
     tillora_line_tables_only(${target})
+    tillora_project_moc(${target})
     target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
 endfunction()
 
@@ -152,6 +175,7 @@ function(tillora_add_bench name)
     target_link_libraries(${name} PRIVATE tillora_app tillora_test_support Qt6::Test)
     tillora_same_in_every_clone(${name})
     tillora_line_tables_only(${name})
+    tillora_project_moc(${name})
     tillora_warnings(${name})
     set_property(GLOBAL APPEND PROPERTY TILLORA_BENCHMARKS ${name})
 endfunction()
