@@ -67,12 +67,13 @@ file(RELATIVE_PATH tillora_bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}"
 # the tree is staged and never reaches into the build folder.
 set_target_properties(tillora PROPERTIES INSTALL_RPATH "$ORIGIN/${tillora_bin_to_lib}")
 # The library needs nothing beside it (Qt's default "$ORIGIN:$ORIGIN/../lib" would point into /usr/lib).
-set_target_properties(tillora_app PROPERTIES INSTALL_RPATH "")
+set_target_properties(tillora_app_runtime PROPERTIES INSTALL_RPATH "")
 # The desktop shell matches windows to the menu entry by this name (the app id on Wayland).
-target_compile_definitions(tillora PRIVATE TILLORA_DESKTOP_FILE_NAME="${TILLORA_APP_ID}")
+target_compile_definitions(tillora_runner_main PRIVATE TILLORA_DESKTOP_FILE_NAME="${TILLORA_APP_ID}")
 
 install(TARGETS tillora RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-install(TARGETS tillora_app LIBRARY DESTINATION "${TILLORA_INSTALL_PRIVATE_LIBDIR}")
+# The runner's copy of the app library (runner/CMakeLists.txt), exporting only what the runner calls.
+install(TARGETS tillora_app_runtime LIBRARY DESTINATION "${TILLORA_INSTALL_PRIVATE_LIBDIR}")
 
 # --- Desktop integration -----------------------------------------------------------------------
 install(FILES "${TILLORA_PACKAGING_DIR}/${TILLORA_APP_ID}.desktop"
