@@ -1,5 +1,6 @@
 #include "activity_routes.h"
 
+#include "core/router/screen_builders.h"
 #include "core/router/transitions.h"
 
 namespace tillora {
@@ -7,12 +8,9 @@ namespace tillora {
 RouteList activityRoutes()
 {
     return {
-        {QStringLiteral("/activity"), shellPage([](const RouteState &) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("ActivityScreen");
-             spec.source = QStringLiteral("features/activity/screens/ActivityScreen.qml");
-             return spec;
-         })},
+        {QStringLiteral("/activity"),
+         shellPage(viewScreen(QStringLiteral("ActivityScreen"),
+                              QStringLiteral("features/activity/screens/ActivityScreen.qml")))},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "auth_routes.h"
 
+#include "core/router/screen_builders.h"
 #include "core/router/transitions.h"
 
 namespace tillora {
@@ -7,14 +8,9 @@ namespace tillora {
 namespace {
 
 // A signed-out screen: it takes no inputs and reads nothing from the location.
-ScreenBuilder authScreen(QString name)
+ScreenBuilder authScreen(const QString &name)
 {
-    return [name = std::move(name)](const RouteState &) {
-        ScreenSpec spec;
-        spec.name = name;
-        spec.source = QStringLiteral("features/auth/screens/%1.qml").arg(name);
-        return spec;
-    };
+    return viewScreen(name, QStringLiteral("features/auth/screens/%1.qml").arg(name));
 }
 
 } // namespace

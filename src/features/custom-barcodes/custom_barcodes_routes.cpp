@@ -1,5 +1,6 @@
 #include "custom_barcodes_routes.h"
 
+#include "core/router/screen_builders.h"
 #include "core/router/transitions.h"
 
 namespace tillora {
@@ -7,12 +8,9 @@ namespace tillora {
 RouteList customBarcodesRoutes()
 {
     return {
-        {QStringLiteral("/custom-barcodes"), shellPage([](const RouteState &) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("CustomBarcodesScreen");
-             spec.source = QStringLiteral("features/custom-barcodes/screens/CustomBarcodesScreen.qml");
-             return spec;
-         })},
+        {QStringLiteral("/custom-barcodes"),
+         shellPage(viewScreen(QStringLiteral("CustomBarcodesScreen"),
+                              QStringLiteral("features/custom-barcodes/screens/CustomBarcodesScreen.qml")))},
     };
 }
 

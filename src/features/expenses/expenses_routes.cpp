@@ -1,5 +1,6 @@
 #include "expenses_routes.h"
 
+#include "core/router/screen_builders.h"
 #include "core/router/transitions.h"
 
 namespace tillora {
@@ -8,13 +9,10 @@ RouteList expensesRoutes()
 {
     return {
         // "action=add-expense" (the command palette's new expense) opens the add sheet.
-        {QStringLiteral("/expenses"), shellPage([](const RouteState &s) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("ExpensesScreen");
-             spec.source = QStringLiteral("features/expenses/screens/ExpensesScreen.qml");
-             spec.parameters = {{QStringLiteral("action"), s.queryOrNull(QStringLiteral("action"))}};
-             return spec;
-         })},
+        {QStringLiteral("/expenses"),
+         shellPage(viewScreen(QStringLiteral("ExpensesScreen"),
+                              QStringLiteral("features/expenses/screens/ExpensesScreen.qml"),
+                              queryInputs({QStringLiteral("action")})))},
     };
 }
 

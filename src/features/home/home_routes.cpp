@@ -1,5 +1,6 @@
 #include "home_routes.h"
 
+#include "core/router/screen_builders.h"
 #include "core/router/transitions.h"
 
 namespace tillora {
@@ -7,12 +8,8 @@ namespace tillora {
 RouteList homeRoutes()
 {
     return {
-        {QStringLiteral("/home"), shellPage([](const RouteState &) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("HomeScreen");
-             spec.source = QStringLiteral("features/home/screens/HomeScreen.qml");
-             return spec;
-         })},
+        {QStringLiteral("/home"),
+         shellPage(viewScreen(QStringLiteral("HomeScreen"), QStringLiteral("features/home/screens/HomeScreen.qml")))},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "inventory_routes.h"
 
+#include "core/router/screen_builders.h"
 #include "core/router/transitions.h"
 
 namespace tillora {
@@ -7,14 +8,10 @@ namespace tillora {
 RouteList inventoryRoutes()
 {
     return {
-        {QStringLiteral("/inventory"), shellPage([](const RouteState &s) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("InventoryScreen");
-             spec.source = QStringLiteral("features/inventory/screens/InventoryScreen.qml");
-             spec.parameters = {{QStringLiteral("q"), s.queryOrNull(QStringLiteral("q"))},
-                                {QStringLiteral("filter"), s.queryOrNull(QStringLiteral("filter"))}};
-             return spec;
-         })},
+        {QStringLiteral("/inventory"),
+         shellPage(viewScreen(QStringLiteral("InventoryScreen"),
+                              QStringLiteral("features/inventory/screens/InventoryScreen.qml"),
+                              queryInputs({QStringLiteral("q"), QStringLiteral("filter")})))},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "market_prices_routes.h"
 
+#include "core/router/screen_builders.h"
 #include "core/router/transitions.h"
 
 namespace tillora {
@@ -7,12 +8,9 @@ namespace tillora {
 RouteList marketPricesRoutes()
 {
     return {
-        {QStringLiteral("/market-prices"), shellPage([](const RouteState &) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("MarketPricesScreen");
-             spec.source = QStringLiteral("features/market-prices/screens/MarketPricesScreen.qml");
-             return spec;
-         })},
+        {QStringLiteral("/market-prices"),
+         shellPage(viewScreen(QStringLiteral("MarketPricesScreen"),
+                              QStringLiteral("features/market-prices/screens/MarketPricesScreen.qml")))},
     };
 }
 

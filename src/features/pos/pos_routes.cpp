@@ -1,5 +1,6 @@
 #include "pos_routes.h"
 
+#include "core/router/screen_builders.h"
 #include "core/router/transitions.h"
 
 namespace tillora {
@@ -7,13 +8,9 @@ namespace tillora {
 RouteList posRoutes()
 {
     return {
-        {QStringLiteral("/pos"), shellPage([](const RouteState &s) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("PosScreen");
-             spec.source = QStringLiteral("features/pos/screens/PosScreen.qml");
-             spec.parameters = {{QStringLiteral("addBarcode"), s.queryOrNull(QStringLiteral("addBarcode"))}};
-             return spec;
-         })},
+        {QStringLiteral("/pos"),
+         shellPage(viewScreen(QStringLiteral("PosScreen"), QStringLiteral("features/pos/screens/PosScreen.qml"),
+                              queryInputs({QStringLiteral("addBarcode")})))},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "profile_routes.h"
 
+#include "core/router/screen_builders.h"
 #include "core/router/transitions.h"
 
 namespace tillora {
@@ -7,12 +8,9 @@ namespace tillora {
 RouteList profileRoutes()
 {
     return {
-        {QStringLiteral("/profile"), shellPage([](const RouteState &) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("ProfileScreen");
-             spec.source = QStringLiteral("features/profile/screens/ProfileScreen.qml");
-             return spec;
-         })},
+        {QStringLiteral("/profile"),
+         shellPage(viewScreen(QStringLiteral("ProfileScreen"),
+                              QStringLiteral("features/profile/screens/ProfileScreen.qml")))},
     };
 }
 

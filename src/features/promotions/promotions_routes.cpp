@@ -1,5 +1,6 @@
 #include "promotions_routes.h"
 
+#include "core/router/screen_builders.h"
 #include "core/router/transitions.h"
 
 namespace tillora {
@@ -7,12 +8,9 @@ namespace tillora {
 RouteList promotionsRoutes()
 {
     return {
-        {QStringLiteral("/promotions"), shellPage([](const RouteState &) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("PromotionsScreen");
-             spec.source = QStringLiteral("features/promotions/screens/PromotionsScreen.qml");
-             return spec;
-         })},
+        {QStringLiteral("/promotions"),
+         shellPage(viewScreen(QStringLiteral("PromotionsScreen"),
+                              QStringLiteral("features/promotions/screens/PromotionsScreen.qml")))},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "sales_routes.h"
 
+#include "core/router/screen_builders.h"
 #include "core/router/transitions.h"
 
 namespace tillora {
@@ -7,21 +8,13 @@ namespace tillora {
 RouteList salesRoutes()
 {
     return {
-        {QStringLiteral("/sales"), shellPage([](const RouteState &s) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("SalesScreen");
-             spec.source = QStringLiteral("features/sales/screens/SalesScreen.qml");
-             spec.parameters = {{QStringLiteral("date"), s.queryOrNull(QStringLiteral("date"))}};
-             return spec;
-         })},
-        {QStringLiteral("/sales/:id"), shellPage([](const RouteState &s) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("SaleDetailScreen");
-             spec.source = QStringLiteral("features/sales/screens/SaleDetailScreen.qml");
-             // "id" is reserved in QML: the view takes the decoded id as saleId.
-             spec.parameters = {{QStringLiteral("saleId"), s.pathParameter(QStringLiteral("id"))}};
-             return spec;
-         })},
+        {QStringLiteral("/sales"),
+         shellPage(viewScreen(QStringLiteral("SalesScreen"), QStringLiteral("features/sales/screens/SalesScreen.qml"),
+                              queryInputs({QStringLiteral("date")})))},
+        {QStringLiteral("/sales/:id"),
+         shellPage(viewScreen(QStringLiteral("SaleDetailScreen"),
+                              QStringLiteral("features/sales/screens/SaleDetailScreen.qml"),
+                              idInput(QStringLiteral("saleId"))))},
     };
 }
 

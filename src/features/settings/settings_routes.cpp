@@ -1,5 +1,6 @@
 #include "settings_routes.h"
 
+#include "core/router/screen_builders.h"
 #include "core/router/transitions.h"
 
 namespace tillora {
@@ -7,38 +8,22 @@ namespace tillora {
 RouteList settingsRoutes()
 {
     return {
-        {QStringLiteral("/settings/stores"), shellPage([](const RouteState &) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("SettingsStoresScreen");
-             spec.source = QStringLiteral("features/settings/admin/SettingsStoresScreen.qml");
-             return spec;
-         })},
-        {QStringLiteral("/settings/users"), shellPage([](const RouteState &) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("SettingsUsersScreen");
-             spec.source = QStringLiteral("features/settings/admin/SettingsUsersScreen.qml");
-             return spec;
-         })},
-        {QStringLiteral("/settings/printers"), shellPage([](const RouteState &) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("SettingsPrintersScreen");
-             spec.source = QStringLiteral("features/settings/printers/SettingsPrintersScreen.qml");
-             return spec;
-         })},
-        {QStringLiteral("/settings/section/:id"), shellPage([](const RouteState &s) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("SettingsSectionScreen");
-             spec.source = QStringLiteral("features/settings/screens/SettingsSectionScreen.qml");
-             // "id" cannot name a view property.
-             spec.parameters = {{QStringLiteral("sectionId"), s.pathParameter(QStringLiteral("id"))}};
-             return spec;
-         })},
-        {QStringLiteral("/settings"), shellPage([](const RouteState &) {
-             ScreenSpec spec;
-             spec.name = QStringLiteral("SettingsScreen");
-             spec.source = QStringLiteral("features/settings/screens/SettingsScreen.qml");
-             return spec;
-         })},
+        {QStringLiteral("/settings/stores"),
+         shellPage(viewScreen(QStringLiteral("SettingsStoresScreen"),
+                              QStringLiteral("features/settings/admin/SettingsStoresScreen.qml")))},
+        {QStringLiteral("/settings/users"),
+         shellPage(viewScreen(QStringLiteral("SettingsUsersScreen"),
+                              QStringLiteral("features/settings/admin/SettingsUsersScreen.qml")))},
+        {QStringLiteral("/settings/printers"),
+         shellPage(viewScreen(QStringLiteral("SettingsPrintersScreen"),
+                              QStringLiteral("features/settings/printers/SettingsPrintersScreen.qml")))},
+        {QStringLiteral("/settings/section/:id"),
+         shellPage(viewScreen(QStringLiteral("SettingsSectionScreen"),
+                              QStringLiteral("features/settings/screens/SettingsSectionScreen.qml"),
+                              idInput(QStringLiteral("sectionId"))))},
+        {QStringLiteral("/settings"),
+         shellPage(viewScreen(QStringLiteral("SettingsScreen"),
+                              QStringLiteral("features/settings/screens/SettingsScreen.qml")))},
     };
 }
 

@@ -129,6 +129,19 @@ void endAuthRequest(bool &busy, ShownText &errorText, const AuthOutcome &outcome
         errorText = outcome.failureShown(httpFallbackKey);
 }
 
+QCoro::Task<bool> postAndEndRequest(HttpClient *http, QString path, OrderedJson body, QPointer<QObject> screen,
+                                    AuthAnswerStep onAnswer, bool &busy, ShownText &errorText,
+                                    const char *httpFallbackKey)
+{
+    QCoro::Task<AuthOutcome> request =
+        postFromScreen(http, std::move(path), std::move(body), std::move(screen), std::move(onAnswer));
+    const AuthOutcome outcome = co_await request;
+    if (outcome.screenGone)
+        co_return false;
+    endAuthRequest(busy, errorText, outcome, httpFallbackKey);
+    co_return true;
+}
+
 QCoro::Task<void> completeSignIn(SignInAnswer answer, AuthScreenServices services, QPointer<QObject> screen)
 {
     if (!screen)

@@ -94,6 +94,12 @@ bool beginAuthRequest(bool &busy, ShownText &errorText);
 // The end of a request the screen outlived: idle again and, after a failure, its text in the banner.
 void endAuthRequest(bool &busy, ShownText &errorText, const AuthOutcome &outcome, const char *httpFallbackKey);
 
+// A request button's whole run after the press: posts like postFromScreen and, when the screen outlived the request,
+// ends it like endAuthRequest. False when the screen has gone: nothing of it may be touched then.
+QCoro::Task<bool> postAndEndRequest(HttpClient *http, QString path, OrderedJson body, QPointer<QObject> screen,
+                                    AuthAnswerStep onAnswer, bool &busy, ShownText &errorText,
+                                    const char *httpFallbackKey);
+
 // Stores the session and goes to the landing page of the user's roles (replacing the location). Stops, storing
 // nothing more, as soon as `screen` is gone. Throws what storing the session throws.
 QCoro::Task<void> completeSignIn(SignInAnswer answer, AuthScreenServices services, QPointer<QObject> screen);

@@ -95,13 +95,11 @@ QCoro::Task<void> ForgotPasswordScreenState::requestCode()
         AppToast::instance().success(QCoreApplication::translate("", "auth.resetCodeSent"));
         co_return;
     };
-    QCoro::Task<AuthOutcome> request = postFromScreen(m_services.http, QStringLiteral("/auth/forgot-password"),
-                                                      std::move(body), self, std::move(toCodeStep));
-    const AuthOutcome outcome = co_await request;
-    if (outcome.screenGone)
-        co_return;
-    endAuthRequest(m_busy, m_errorText, outcome, "auth.resetFailed");
-    emit changed();
+    QCoro::Task<bool> request =
+        postAndEndRequest(m_services.http, QStringLiteral("/auth/forgot-password"), std::move(body), self,
+                          std::move(toCodeStep), m_busy, m_errorText, "auth.resetFailed");
+    if (co_await request)
+        emit changed();
 }
 
 void ForgotPasswordScreenState::reset()
@@ -124,13 +122,11 @@ QCoro::Task<void> ForgotPasswordScreenState::sendReset()
         navigator->go(QStringLiteral("/login"));
         co_return;
     };
-    QCoro::Task<AuthOutcome> request = postFromScreen(m_services.http, QStringLiteral("/auth/reset-password"),
-                                                      std::move(body), self, std::move(toSignIn));
-    const AuthOutcome outcome = co_await request;
-    if (outcome.screenGone)
-        co_return;
-    endAuthRequest(m_busy, m_errorText, outcome, "auth.resetFailed");
-    emit changed();
+    QCoro::Task<bool> request =
+        postAndEndRequest(m_services.http, QStringLiteral("/auth/reset-password"), std::move(body), self,
+                          std::move(toSignIn), m_busy, m_errorText, "auth.resetFailed");
+    if (co_await request)
+        emit changed();
 }
 
 } // namespace tillora

@@ -88,13 +88,10 @@ QCoro::Task<void> LoginScreenState::signIn()
     AuthAnswerStep signInWith = [services, self](const ApiResponse &response) {
         return completeSignIn(SignInAnswer::from(response.data), services, self);
     };
-    QCoro::Task<AuthOutcome> request =
-        postFromScreen(services.http, QStringLiteral("/auth/login"), std::move(body), self, std::move(signInWith));
-    const AuthOutcome outcome = co_await request;
-    if (outcome.screenGone)
-        co_return;
-    endAuthRequest(m_busy, m_errorText, outcome, "auth.loginFailed");
-    emit changed();
+    QCoro::Task<bool> request = postAndEndRequest(services.http, QStringLiteral("/auth/login"), std::move(body), self,
+                                                  std::move(signInWith), m_busy, m_errorText, "auth.loginFailed");
+    if (co_await request)
+        emit changed();
 }
 
 } // namespace tillora

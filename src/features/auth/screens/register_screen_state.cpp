@@ -100,13 +100,11 @@ QCoro::Task<void> RegisterScreenState::registerAccount()
         }
         co_return;
     };
-    QCoro::Task<AuthOutcome> request =
-        postFromScreen(m_services.http, QStringLiteral("/auth/register"), std::move(body), self, std::move(onAnswer));
-    const AuthOutcome outcome = co_await request;
-    if (outcome.screenGone)
-        co_return;
-    endAuthRequest(m_busy, m_errorText, outcome, "auth.registrationFailed");
-    emit changed();
+    QCoro::Task<bool> request =
+        postAndEndRequest(m_services.http, QStringLiteral("/auth/register"), std::move(body), self,
+                          std::move(onAnswer), m_busy, m_errorText, "auth.registrationFailed");
+    if (co_await request)
+        emit changed();
 }
 
 void RegisterScreenState::startCountdown()
@@ -152,14 +150,12 @@ QCoro::Task<void> RegisterScreenState::checkCode()
     AuthAnswerStep signInWith = [services, self](const ApiResponse &response) {
         return completeSignIn(SignInAnswer::from(response.data), services, self);
     };
-    QCoro::Task<AuthOutcome> request =
-        postFromScreen(services.http, QStringLiteral("/auth/verify-otp"), std::move(body), self, std::move(signInWith));
-    const AuthOutcome outcome = co_await request;
-    if (outcome.screenGone)
-        co_return;
     // The boxes keep their digits.
-    endAuthRequest(m_verifying, m_errorText, outcome, "auth.verificationFailed");
-    emit changed();
+    QCoro::Task<bool> request =
+        postAndEndRequest(services.http, QStringLiteral("/auth/verify-otp"), std::move(body), self,
+                          std::move(signInWith), m_verifying, m_errorText, "auth.verificationFailed");
+    if (co_await request)
+        emit changed();
 }
 
 void RegisterScreenState::resend()

@@ -105,21 +105,10 @@ QList<TopSellerRowView> topSellerRows(const QList<TopProduct> &products, const Q
     return rows;
 }
 
-HomeListState::HomeListState(QObject *parent) : QObject(parent)
+HomeListState::HomeListState(QObject *parent) : HomeCardState(parent)
 {
     // The rows' chips, titles, times and amounts are written when read, in the interface language.
     followLanguage(this, &HomeListState::changed);
-}
-
-void HomeListState::setProvider(HomeProvider *provider)
-{
-    if (provider == m_provider)
-        return;
-    disconnect(m_connection);
-    m_provider = provider;
-    if (provider)
-        m_connection = connect(provider, &HomeProvider::changed, this, &HomeListState::changed);
-    emit changed();
 }
 
 void HomeListState::setList(const QString &list)
@@ -132,18 +121,18 @@ void HomeListState::setList(const QString &list)
 
 HomeListBody HomeListState::bodyKind() const
 {
-    if (!m_provider)
+    if (!provider())
         return HomeListBody::loading;
     if (m_list == QLatin1String("lowStock"))
-        return homeListBody(bool(m_provider->lowStockError()),
-                            m_provider->lowStock() ? std::optional<qsizetype>(m_provider->lowStock()->size())
+        return homeListBody(bool(provider()->lowStockError()),
+                            provider()->lowStock() ? std::optional<qsizetype>(provider()->lowStock()->size())
                                                    : std::nullopt);
     if (m_list == QLatin1String("recent"))
-        return homeListBody(bool(m_provider->recentError()),
-                            m_provider->recentSales() ? std::optional<qsizetype>(m_provider->recentSales()->size())
+        return homeListBody(bool(provider()->recentError()),
+                            provider()->recentSales() ? std::optional<qsizetype>(provider()->recentSales()->size())
                                                       : std::nullopt);
-    return homeListBody(bool(m_provider->topError()),
-                        m_provider->topProducts() ? std::optional<qsizetype>(m_provider->topProducts()->size())
+    return homeListBody(bool(provider()->topError()),
+                        provider()->topProducts() ? std::optional<qsizetype>(provider()->topProducts()->size())
                                                   : std::nullopt);
 }
 
@@ -165,18 +154,18 @@ QString HomeListState::body() const
 QVariantList HomeListState::rows() const
 {
     QVariantList out;
-    if (!m_provider || bodyKind() != HomeListBody::rows)
+    if (!provider() || bodyKind() != HomeListBody::rows)
         return out;
     const QString language = homeLanguage();
     if (m_list == QLatin1String("lowStock")) {
-        for (const Product &product : *m_provider->lowStock()) {
+        for (const Product &product : *provider()->lowStock()) {
             const LowStockRowView row = lowStockRowView(product, language);
             out.append(QVariantMap{{QStringLiteral("name"), row.name},
                                    {QStringLiteral("urgent"), row.urgent},
                                    {QStringLiteral("chip"), row.chip}});
         }
     } else if (m_list == QLatin1String("recent")) {
-        for (const Sale &sale : *m_provider->recentSales()) {
+        for (const Sale &sale : *provider()->recentSales()) {
             const SaleRowView row = saleRowView(sale, language);
             out.append(QVariantMap{{QStringLiteral("title"), row.title},
                                    {QStringLiteral("subtitle"), row.subtitle},
@@ -188,7 +177,7 @@ QVariantList HomeListState::rows() const
                                    {QStringLiteral("light"), row.light}});
         }
     } else {
-        for (const TopSellerRowView &row : topSellerRows(*m_provider->topProducts(), language))
+        for (const TopSellerRowView &row : topSellerRows(*provider()->topProducts(), language))
             out.append(QVariantMap{{QStringLiteral("index"), row.index},
                                    {QStringLiteral("rank"), row.rank},
                                    {QStringLiteral("name"), row.name},
@@ -201,18 +190,13 @@ QVariantList HomeListState::rows() const
 
 QVariant HomeListState::error() const
 {
-    if (!m_provider)
+    if (!provider())
         return {};
     if (m_list == QLatin1String("lowStock"))
-        return m_provider->property("lowStockError");
+        return provider()->property("lowStockError");
     if (m_list == QLatin1String("recent"))
-        return m_provider->property("recentError");
-    return m_provider->property("topError");
-}
-
-bool HomeListState::refreshing() const
-{
-    return m_provider && m_provider->refreshing();
+        return provider()->property("recentError");
+    return provider()->property("topError");
 }
 
 QString HomeListState::allTarget() const
@@ -226,14 +210,14 @@ QString HomeListState::allTarget() const
 
 void HomeListState::open(int index)
 {
-    if (!m_provider || bodyKind() != HomeListBody::rows || !m_navigation.goWithReturn)
+    if (!provider() || bodyKind() != HomeListBody::rows || !m_navigation.goWithReturn)
         return;
     if (m_list == QLatin1String("lowStock")) {
-        if (index >= 0 && index < m_provider->lowStock()->size())
-            m_navigation.goWithReturn(lowStockRowView(m_provider->lowStock()->at(index), homeLanguage()).target);
+        if (index >= 0 && index < provider()->lowStock()->size())
+            m_navigation.goWithReturn(lowStockRowView(provider()->lowStock()->at(index), homeLanguage()).target);
     } else if (m_list == QLatin1String("recent")) {
-        if (index >= 0 && index < m_provider->recentSales()->size())
-            m_navigation.goWithReturn(saleRowView(m_provider->recentSales()->at(index), homeLanguage()).target);
+        if (index >= 0 && index < provider()->recentSales()->size())
+            m_navigation.goWithReturn(saleRowView(provider()->recentSales()->at(index), homeLanguage()).target);
     }
     // Top sellers are not tappable: the header leads to the week's report.
 }
@@ -242,12 +226,6 @@ void HomeListState::openAll()
 {
     if (m_navigation.goWithReturn)
         m_navigation.goWithReturn(allTarget());
-}
-
-void HomeListState::retry()
-{
-    if (m_provider)
-        m_provider->reload();
 }
 
 } // namespace tillora

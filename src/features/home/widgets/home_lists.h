@@ -8,10 +8,9 @@
 
 #include <QColor>
 #include <QList>
-#include "features/home/providers/home_provider.h"
+#include "features/home/widgets/home_card_state.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -71,30 +70,25 @@ QList<TopSellerRowView> topSellerRows(const QList<TopProduct> &products, const Q
 
 // One of the dashboard's three lists (LowStockList, RecentSales, TopSellers), read off the
 // provider whenever it notifies, with the rows' texts in the digit language and their taps.
-class HomeListState : public QObject {
+class HomeListState : public HomeCardState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tillora::HomeProvider *provider READ provider WRITE setProvider NOTIFY changed)
     // "lowStock", "recent" or "top".
     Q_PROPERTY(QString list READ list WRITE setList NOTIFY changed)
     // "error", "loading", "empty" or "rows".
     Q_PROPERTY(QString body READ body NOTIFY changed)
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
     Q_PROPERTY(QVariant error READ error NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
 
 public:
     explicit HomeListState(QObject *parent = nullptr);
 
-    HomeProvider *provider() const { return m_provider; }
-    void setProvider(HomeProvider *provider);
     const QString &list() const { return m_list; }
     void setList(const QString &list);
     HomeListBody bodyKind() const;
     QString body() const;
     QVariantList rows() const;
     QVariant error() const;
-    bool refreshing() const;
     // Where the header's action leads.
     QString allTarget() const;
 
@@ -102,14 +96,8 @@ public:
 
     Q_INVOKABLE void open(int index);
     Q_INVOKABLE void openAll();
-    Q_INVOKABLE void retry();
-
-signals:
-    void changed();
 
 private:
-    QPointer<HomeProvider> m_provider;
-    QMetaObject::Connection m_connection;
     QString m_list;
     HomeNavigation m_navigation = HomeNavigation::app();
 };

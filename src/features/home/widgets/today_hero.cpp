@@ -47,21 +47,10 @@ TodayHeroValues todayHeroValues(const TodayHeroInput &in)
     return v;
 }
 
-TodayHeroState::TodayHeroState(QObject *parent) : QObject(parent)
+TodayHeroState::TodayHeroState(QObject *parent) : HomeCardState(parent)
 {
     // Every caption, amount and weekday letter of the card is written when read, in the interface language.
     followLanguage(this, &TodayHeroState::changed);
-}
-
-void TodayHeroState::setProvider(HomeProvider *provider)
-{
-    if (provider == m_provider)
-        return;
-    disconnect(m_connection);
-    m_provider = provider;
-    if (provider)
-        m_connection = connect(provider, &HomeProvider::changed, this, &TodayHeroState::changed);
-    emit changed();
 }
 
 void TodayHeroState::setCanSell(bool canSell)
@@ -84,13 +73,13 @@ TodayHeroValues TodayHeroState::values() const
 {
     TodayHeroInput in;
     in.windowWidth = m_width;
-    if (m_provider) {
-        in.summary = m_provider->summary();
-        in.queued = m_provider->queuedShown();
-        in.trend = m_provider->trend();
-        in.loading = m_provider->loading();
-        in.hasSummaryError = bool(m_provider->summaryError());
-        in.now = localNow(m_provider->shopTz());
+    if (provider()) {
+        in.summary = provider()->summary();
+        in.queued = provider()->queuedShown();
+        in.trend = provider()->trend();
+        in.loading = provider()->loading();
+        in.hasSummaryError = bool(provider()->summaryError());
+        in.now = localNow(provider()->shopTz());
     } else {
         in.loading = true;
     }
@@ -113,7 +102,7 @@ QString TodayHeroState::layout() const
 QString TodayHeroState::headerText() const
 {
     QString header = text("home.todayTakings").toUpper();
-    if (m_provider && m_provider->summary()) {
+    if (provider() && provider()->summary()) {
         const QString count = formatNumber(double(values().saleCount), homeLanguage());
         header += QStringLiteral("  ") + trCount(QStringLiteral("home.salesToday"), double(values().saleCount),
                                                        {{QStringLiteral("count"), count}});
@@ -187,7 +176,7 @@ QVariantList TodayHeroState::stripCells() const
 
 bool TodayHeroState::showsCountDrawer() const
 {
-    return m_provider && m_provider->dayNotClosed();
+    return provider() && provider()->dayNotClosed();
 }
 
 QString TodayHeroState::countDrawerText() const
@@ -197,12 +186,7 @@ QString TodayHeroState::countDrawerText() const
 
 QVariant TodayHeroState::summaryError() const
 {
-    return m_provider && m_provider->summaryError() ? QueryError::wrap(m_provider->summaryError()) : QVariant();
-}
-
-bool TodayHeroState::refreshing() const
-{
-    return m_provider && m_provider->refreshing();
+    return provider() && provider()->summaryError() ? QueryError::wrap(provider()->summaryError()) : QVariant();
 }
 
 QVariantList TodayHeroState::trendBars(bool compactForm) const
@@ -239,12 +223,6 @@ void TodayHeroState::sellNow()
 {
     if (Navigator *router = Navigator::shared())
         router->go(QStringLiteral("/pos"));
-}
-
-void TodayHeroState::retry()
-{
-    if (m_provider)
-        m_provider->reload();
 }
 
 } // namespace tillora

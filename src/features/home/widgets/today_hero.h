@@ -2,12 +2,11 @@
 
 #include "core/sync/queued_takings.h"
 #include "domain/date_time.h"
-#include "features/home/providers/home_provider.h"
+#include "features/home/widgets/home_card_state.h"
 #include "features/home/utils/trend.h"
 #include "features/reports/data/reports_api_service.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -54,10 +53,9 @@ TodayHeroValues todayHeroValues(const TodayHeroInput &input);
 
 // The takings card's texts and switches for TodayHero.qml, recomputed whenever the provider
 // notifies or the window width changes.
-class TodayHeroState : public QObject {
+class TodayHeroState : public HomeCardState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tillora::HomeProvider *provider READ provider WRITE setProvider NOTIFY changed)
     Q_PROPERTY(bool canSell READ canSell WRITE setCanSell NOTIFY changed)
     Q_PROPERTY(qreal windowWidth READ windowWidth WRITE setWindowWidth NOTIFY changed)
     Q_PROPERTY(QString layout READ layout NOTIFY changed)
@@ -77,13 +75,10 @@ class TodayHeroState : public QObject {
     Q_PROPERTY(bool showsCountDrawer READ showsCountDrawer NOTIFY changed)
     Q_PROPERTY(QString countDrawerText READ countDrawerText NOTIFY changed)
     Q_PROPERTY(QVariant summaryError READ summaryError NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
 
 public:
     explicit TodayHeroState(QObject *parent = nullptr);
 
-    HomeProvider *provider() const { return m_provider; }
-    void setProvider(HomeProvider *provider);
     bool canSell() const { return m_canSell; }
     void setCanSell(bool canSell);
     qreal windowWidth() const { return m_width; }
@@ -109,21 +104,14 @@ public:
     bool showsCountDrawer() const;
     QString countDrawerText() const;
     QVariant summaryError() const;
-    bool refreshing() const;
 
     // { fraction, today, label } per bar, and the yesterday block of the full form.
     Q_INVOKABLE QVariantList trendBars(bool compactForm) const;
     Q_INVOKABLE QVariantMap trendYesterday(bool compactForm) const;
     Q_INVOKABLE void openReports();
     Q_INVOKABLE void sellNow();
-    Q_INVOKABLE void retry();
-
-signals:
-    void changed();
 
 private:
-    QPointer<HomeProvider> m_provider;
-    QMetaObject::Connection m_connection;
     bool m_canSell = false;
     qreal m_width = 0;
 };

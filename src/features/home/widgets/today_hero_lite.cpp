@@ -37,21 +37,10 @@ TodayHeroLiteValues todayHeroLiteValues(const TodayHeroLiteInput &in, const QStr
     return v;
 }
 
-TodayHeroLiteState::TodayHeroLiteState(QObject *parent) : QObject(parent)
+TodayHeroLiteState::TodayHeroLiteState(QObject *parent) : HomeCardState(parent)
 {
     // The figure ("3 sales", the takings) is written when read, in the interface language.
     followLanguage(this, &TodayHeroLiteState::changed);
-}
-
-void TodayHeroLiteState::setProvider(HomeProvider *provider)
-{
-    if (provider == m_provider)
-        return;
-    disconnect(m_connection);
-    m_provider = provider;
-    if (provider)
-        m_connection = connect(provider, &HomeProvider::changed, this, &TodayHeroLiteState::changed);
-    emit changed();
 }
 
 void TodayHeroLiteState::setWindowWidth(qreal width)
@@ -66,13 +55,13 @@ TodayHeroLiteValues TodayHeroLiteState::values() const
 {
     TodayHeroLiteInput in;
     in.windowWidth = m_width;
-    if (m_provider) {
-        in.canPos = m_provider->canPos();
-        in.todaySaleCount = m_provider->todaySaleCount();
-        in.lowStockCount = m_provider->lowStockCount();
-        in.outOfStockCount = m_provider->outOfStockCount();
-        in.loading = m_provider->loading();
-        in.hasSummaryError = bool(m_provider->summaryError());
+    if (provider()) {
+        in.canPos = provider()->canPos();
+        in.todaySaleCount = provider()->todaySaleCount();
+        in.lowStockCount = provider()->lowStockCount();
+        in.outOfStockCount = provider()->outOfStockCount();
+        in.loading = provider()->loading();
+        in.hasSummaryError = bool(provider()->summaryError());
     } else {
         in.loading = true;
     }
@@ -86,12 +75,7 @@ QString TodayHeroLiteState::face() const
 
 QVariant TodayHeroLiteState::error() const
 {
-    return m_provider ? m_provider->property("summaryError") : QVariant();
-}
-
-bool TodayHeroLiteState::refreshing() const
-{
-    return m_provider && m_provider->refreshing();
+    return provider() ? provider()->property("summaryError") : QVariant();
 }
 
 void TodayHeroLiteState::sellNow()
@@ -110,12 +94,6 @@ void TodayHeroLiteState::newPurchase()
 {
     if (m_navigation.goWithReturn)
         m_navigation.goWithReturn(QStringLiteral("/purchases/new"));
-}
-
-void TodayHeroLiteState::retry()
-{
-    if (m_provider)
-        m_provider->reload();
 }
 
 } // namespace tillora

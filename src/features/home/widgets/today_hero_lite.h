@@ -2,10 +2,9 @@
 
 #include "features/home/widgets/home_navigation.h"
 
-#include "features/home/providers/home_provider.h"
+#include "features/home/widgets/home_card_state.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -54,10 +53,9 @@ TodayHeroLiteValues todayHeroLiteValues(const TodayHeroLiteInput &input, const Q
 
 // TodayHeroLite.qml's figures and taps, recomputed whenever the provider notifies or the
 // window width changes.
-class TodayHeroLiteState : public QObject {
+class TodayHeroLiteState : public HomeCardState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tillora::HomeProvider *provider READ provider WRITE setProvider NOTIFY changed)
     Q_PROPERTY(qreal windowWidth READ windowWidth WRITE setWindowWidth NOTIFY changed)
     // "sell" or "stock".
     Q_PROPERTY(QString face READ face NOTIFY changed)
@@ -72,13 +70,10 @@ class TodayHeroLiteState : public QObject {
     Q_PROPERTY(bool lowLoading READ lowLoading NOTIFY changed)
     Q_PROPERTY(bool outLoading READ outLoading NOTIFY changed)
     Q_PROPERTY(QVariant error READ error NOTIFY changed)
-    Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
 
 public:
     explicit TodayHeroLiteState(QObject *parent = nullptr);
 
-    HomeProvider *provider() const { return m_provider; }
-    void setProvider(HomeProvider *provider);
     qreal windowWidth() const { return m_width; }
     void setWindowWidth(qreal width);
 
@@ -95,7 +90,6 @@ public:
     bool lowLoading() const { return values().lowLoading; }
     bool outLoading() const { return values().outLoading; }
     QVariant error() const;
-    bool refreshing() const;
 
     void setNavigation(HomeNavigation navigation) { m_navigation = std::move(navigation); }
 
@@ -103,14 +97,8 @@ public:
     Q_INVOKABLE void sellNow();
     Q_INVOKABLE void openInventory();
     Q_INVOKABLE void newPurchase();
-    Q_INVOKABLE void retry();
-
-signals:
-    void changed();
 
 private:
-    QPointer<HomeProvider> m_provider;
-    QMetaObject::Connection m_connection;
     qreal m_width = 0;
     HomeNavigation m_navigation = HomeNavigation::app();
 };
