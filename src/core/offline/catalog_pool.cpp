@@ -59,6 +59,26 @@ void appendLowered(QString &out, const QString &text)
     }
 }
 
+// The room a product's part of the search text takes before lowering (which may lengthen it):
+// name, SKU and barcode, each ended by a NUL.
+qsizetype segmentLength(const Product &p)
+{
+    return p.name.size() + p.sku.size() + (p.barcode ? p.barcode->size() : 0) + 3;
+}
+
+// Appends a product's part of the search text: the lowered name, SKU and barcode, each ended by
+// a NUL.
+void appendSegment(QString &text, const Product &p)
+{
+    appendLowered(text, p.name);
+    text += QChar(0);
+    appendLowered(text, p.sku);
+    text += QChar(0);
+    if (p.barcode)
+        appendLowered(text, *p.barcode);
+    text += QChar(0);
+}
+
 // A product's place in the name-then-id order, compared as byNameThenId compares (UTF-16
 // units), then by position.
 struct NameKey {
@@ -174,23 +194,14 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
     runParts([&](int part) {
         const auto [from, to] = bounds(part, parts);
         qsizetype length = 0;
-        for (qsizetype r = from; r < to; ++r) {
-            const Product &p = m_products.at(m_sorted.at(r));
-            length += p.name.size() + p.sku.size() + (p.barcode ? p.barcode->size() : 0) + 3;
-        }
+        for (qsizetype r = from; r < to; ++r)
+            length += segmentLength(m_products.at(m_sorted.at(r)));
         QString &text = texts[part];
         text.reserve(length + 16);
         starts[part].reserve(to - from);
         for (qsizetype r = from; r < to; ++r) {
-            const Product &p = m_products.at(m_sorted.at(r));
             starts[part].append(text.size());
-            appendLowered(text, p.name);
-            text += QChar(0);
-            appendLowered(text, p.sku);
-            text += QChar(0);
-            if (p.barcode)
-                appendLowered(text, *p.barcode);
-            text += QChar(0);
+            appendSegment(text, m_products.at(m_sorted.at(r)));
         }
     });
     qsizetype total = 0;
@@ -218,14 +229,8 @@ namespace {
 QString segmentOf(const Product &p)
 {
     QString text;
-    text.reserve(p.name.size() + p.sku.size() + (p.barcode ? p.barcode->size() : 0) + 3);
-    appendLowered(text, p.name);
-    text += QChar(0);
-    appendLowered(text, p.sku);
-    text += QChar(0);
-    if (p.barcode)
-        appendLowered(text, *p.barcode);
-    text += QChar(0);
+    text.reserve(segmentLength(p));
+    appendSegment(text, p);
     return text;
 }
 
