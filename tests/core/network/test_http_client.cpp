@@ -209,6 +209,41 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(plain.get("/products")));
     }
 
+    void listQueriesLeaveOutWhatIsUnset_data()
+    {
+        using Range = std::optional<QString>;
+        QTest::addColumn<Range>("from");
+        QTest::addColumn<Range>("to");
+        QTest::addColumn<Range>("status");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("query");
+
+        QTest::newRow("nothing set") << Range() << Range() << Range() << QString() << "page=2&limit=20";
+        QTest::newRow("a whole range") << Range("2026-01-01") << Range("2026-01-31") << Range() << QString()
+                                       << "page=2&limit=20&from=2026-01-01&to=2026-01-31";
+        QTest::newRow("only the end of a range") << Range() << Range("2026-01-31") << Range() << QString()
+                                                 << "page=2&limit=20&to=2026-01-31";
+        // A given but empty filter is still sent; an empty search is not.
+        QTest::newRow("an empty filter, an empty search") << Range() << Range() << Range("") << QString()
+                                                          << "page=2&limit=20&status=";
+        QTest::newRow("a search, encoded") << Range() << Range() << Range("PAID") << "C++ tea"
+                                           << "page=2&limit=20&status=PAID&search=C%2B%2B%20tea";
+    }
+
+    void listQueriesLeaveOutWhatIsUnset()
+    {
+        QFETCH(std::optional<QString>, from);
+        QFETCH(std::optional<QString>, to);
+        QFETCH(std::optional<QString>, status);
+        QFETCH(QString, search);
+        QFETCH(QString, query);
+        QueryParams params = pageQuery(2, 20);
+        addDateRange(params, from, to);
+        addIfGiven(params, QStringLiteral("status"), status);
+        addIfNotEmpty(params, QStringLiteral("search"), search);
+        QCOMPARE(encodeQuery(params), query);
+    }
+
     void tellsFailureKindsApart_data()
     {
         QTest::addColumn<QString>("scenario");

@@ -38,10 +38,8 @@ CustomersApiService::CustomersApiService(HttpClient &client) : m_client(client) 
 
 QCoro::Task<Paginated<Customer>> CustomersApiService::getCustomerPage(int page, QString search)
 {
-    QueryParams params{{QStringLiteral("page"), QString::number(page)},
-                       {QStringLiteral("limit"), QString::number(kPageSize)}};
-    if (!search.isEmpty())
-        params.append({QStringLiteral("search"), search});
+    QueryParams params = pageQuery(page, kPageSize);
+    addIfNotEmpty(params, QStringLiteral("search"), search);
     QCoro::Task<ApiResponse> call = m_client.get(kCustomers, params);
     const ApiResponse response = co_await std::move(call);
     co_return Paginated<Customer>::fromJson(objectBody(response, "customers"), &Customer::fromJson);
@@ -50,8 +48,7 @@ QCoro::Task<Paginated<Customer>> CustomersApiService::getCustomerPage(int page, 
 QCoro::Task<QList<Customer>> CustomersApiService::getCustomers(QString search)
 {
     QueryParams params;
-    if (!search.isEmpty())
-        params.append({QStringLiteral("search"), search});
+    addIfNotEmpty(params, QStringLiteral("search"), search);
     params.append({QStringLiteral("limit"), QString::number(kPickerLimit)});
     QCoro::Task<ApiResponse> call = m_client.get(kCustomers, params);
     const ApiResponse response = co_await std::move(call);

@@ -52,16 +52,10 @@ ExpensesApiService::ExpensesApiService(HttpClient &client) : m_client(client) {}
 
 QCoro::Task<Paginated<Expense>> ExpensesApiService::getExpenses(ExpenseListQuery query)
 {
-    QueryParams params{{QStringLiteral("page"), QString::number(query.page)},
-                       {QStringLiteral("limit"), QString::number(kPageSize)}};
-    if (query.from)
-        params.append({QStringLiteral("from"), *query.from});
-    if (query.to)
-        params.append({QStringLiteral("to"), *query.to});
-    if (query.categoryId)
-        params.append({QStringLiteral("categoryId"), *query.categoryId});
-    if (!query.search.isEmpty())
-        params.append({QStringLiteral("search"), query.search});
+    QueryParams params = pageQuery(query.page, kPageSize);
+    addDateRange(params, query.from, query.to);
+    addIfGiven(params, QStringLiteral("categoryId"), query.categoryId);
+    addIfNotEmpty(params, QStringLiteral("search"), query.search);
     QCoro::Task<ApiResponse> call = m_client.get(kExpenses, params);
     const ApiResponse response = co_await std::move(call);
     co_return Paginated<Expense>::fromJson(objectBody(response, "expenses"), &Expense::fromJson);
@@ -70,10 +64,7 @@ QCoro::Task<Paginated<Expense>> ExpensesApiService::getExpenses(ExpenseListQuery
 QCoro::Task<ExpenseSummary> ExpensesApiService::getSummary(std::optional<QString> from, std::optional<QString> to)
 {
     QueryParams params;
-    if (from)
-        params.append({QStringLiteral("from"), *from});
-    if (to)
-        params.append({QStringLiteral("to"), *to});
+    addDateRange(params, from, to);
     QCoro::Task<ApiResponse> call = m_client.get(kExpenses + QStringLiteral("/summary"), params);
     const ApiResponse response = co_await std::move(call);
     co_return ExpenseSummary::fromJson(objectBody(response, "expenses/summary"));

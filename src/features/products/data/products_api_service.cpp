@@ -70,8 +70,7 @@ ProductsApiService::ProductsApiService(HttpClient &client) : m_client(client) {}
 QCoro::Task<Paginated<Product>> ProductsApiService::getProducts(int page, QString search, QString stockStatus)
 {
     QueryParams query;
-    if (!search.isEmpty())
-        query.append({QStringLiteral("search"), search});
+    addIfNotEmpty(query, QStringLiteral("search"), search);
     query.append({QStringLiteral("stockStatus"), stockStatus});
     query.append({QStringLiteral("page"), QString::number(page)});
     query.append({QStringLiteral("limit"), QString::number(kPageSize)});

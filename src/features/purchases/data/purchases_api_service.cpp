@@ -59,18 +59,11 @@ PurchasesApiService::PurchasesApiService(HttpClient &client) : m_client(client) 
 
 QCoro::Task<Paginated<StockPurchase>> PurchasesApiService::getPurchases(PurchaseListQuery query)
 {
-    QueryParams params{{QStringLiteral("page"), QString::number(query.page)},
-                       {QStringLiteral("limit"), QString::number(query.limit)}};
-    if (query.from)
-        params.append({QStringLiteral("from"), *query.from});
-    if (query.to)
-        params.append({QStringLiteral("to"), *query.to});
-    if (query.paymentStatus)
-        params.append({QStringLiteral("paymentStatus"), *query.paymentStatus});
-    if (query.supplierId)
-        params.append({QStringLiteral("supplierId"), *query.supplierId});
-    if (query.search && !query.search->isEmpty())
-        params.append({QStringLiteral("search"), *query.search});
+    QueryParams params = pageQuery(query.page, query.limit);
+    addDateRange(params, query.from, query.to);
+    addIfGiven(params, QStringLiteral("paymentStatus"), query.paymentStatus);
+    addIfGiven(params, QStringLiteral("supplierId"), query.supplierId);
+    addIfNotEmpty(params, QStringLiteral("search"), query.search.value_or(QString()));
     if (query.due)
         params.append({QStringLiteral("due"), QStringLiteral("true")});
     QCoro::Task<ApiResponse> call = m_client.get(kPurchases, params);
@@ -81,10 +74,7 @@ QCoro::Task<Paginated<StockPurchase>> PurchasesApiService::getPurchases(Purchase
 QCoro::Task<StockPurchaseSummary> PurchasesApiService::getSummary(PurchaseSummaryQuery query)
 {
     QueryParams params;
-    if (query.from)
-        params.append({QStringLiteral("from"), *query.from});
-    if (query.to)
-        params.append({QStringLiteral("to"), *query.to});
+    addDateRange(params, query.from, query.to);
     QCoro::Task<ApiResponse> call = m_client.get(kPurchases + QStringLiteral("/summary"), params);
     const ApiResponse response = co_await std::move(call);
     co_return StockPurchaseSummary::fromJson(objectBody(response, "stock-purchases/summary"));
@@ -104,8 +94,7 @@ QCoro::Task<std::optional<DuplicateInvoice>> PurchasesApiService::findDuplicateI
                                                                                        QString vendorName)
 {
     QueryParams params{{QStringLiteral("invoiceNumber"), invoiceNumber}};
-    if (!vendorName.isEmpty())
-        params.append({QStringLiteral("vendorName"), vendorName});
+    addIfNotEmpty(params, QStringLiteral("vendorName"), vendorName);
     QCoro::Task<ApiResponse> call = m_client.get(kPurchases + QStringLiteral("/duplicate-invoice"), params);
     const ApiResponse response = co_await std::move(call);
     if (!response.data.isObject())

@@ -37,10 +37,7 @@ void checkProductId(const JsonReader &reader)
 QueryParams range(const std::optional<QString> &from, const std::optional<QString> &to)
 {
     QueryParams params;
-    if (from)
-        params.append({QStringLiteral("from"), *from});
-    if (to)
-        params.append({QStringLiteral("to"), *to});
+    addDateRange(params, from, to);
     return params;
 }
 

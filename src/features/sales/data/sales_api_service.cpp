@@ -35,16 +35,11 @@ QCoro::Task<Paginated<Sale>> SalesApiService::getSales(int limit, int page)
 QCoro::Task<Paginated<Sale>> SalesApiService::getSales(int limit, int page, QString search, QString status,
                                                        std::optional<QString> from, std::optional<QString> to)
 {
-    QueryParams params{{QStringLiteral("page"), QString::number(page)},
-                       {QStringLiteral("limit"), QString::number(limit)}};
-    if (!search.isEmpty())
-        params.append({QStringLiteral("search"), search});
+    QueryParams params = pageQuery(page, limit);
+    addIfNotEmpty(params, QStringLiteral("search"), search);
     if (status == QLatin1String("COMPLETED") || status == QLatin1String("VOIDED"))
         params.append({QStringLiteral("status"), status});
-    if (from)
-        params.append({QStringLiteral("from"), *from});
-    if (to)
-        params.append({QStringLiteral("to"), *to});
+    addDateRange(params, from, to);
     QCoro::Task<ApiResponse> call = m_client.get(kSales, params);
     const ApiResponse response = co_await std::move(call);
     co_return Paginated<Sale>::fromJson(objectBody(response, "sales"), &Sale::fromJson);
