@@ -51,6 +51,15 @@ QString supplierPath(const QString &id)
     return kSuppliers + QLatin1Char('/') + pathSegment(id);
 }
 
+// The plain and the fresh read differ only in how the cache may answer.
+QCoro::Task<StockPurchaseDetail> fetchPurchaseDetail(HttpClient &client, QString id, RequestOptions options)
+{
+    const QString path = purchasePath(id);
+    QCoro::Task<ApiResponse> call = client.get(path, QueryParams(), std::move(options));
+    const ApiResponse response = co_await std::move(call);
+    co_return StockPurchaseDetail::fromJson(objectBody(response, "stock-purchases/:id"));
+}
+
 } // namespace
 
 PurchasesApiService::PurchasesApiService() : m_client(ApiClient::client()) {}
@@ -104,19 +113,14 @@ QCoro::Task<std::optional<DuplicateInvoice>> PurchasesApiService::findDuplicateI
 
 QCoro::Task<StockPurchaseDetail> PurchasesApiService::getPurchaseDetail(QString id)
 {
-    QCoro::Task<ApiResponse> call = m_client.get(purchasePath(id));
-    const ApiResponse response = co_await std::move(call);
-    co_return StockPurchaseDetail::fromJson(objectBody(response, "stock-purchases/:id"));
+    return fetchPurchaseDetail(m_client, std::move(id), RequestOptions());
 }
 
 QCoro::Task<StockPurchaseDetail> PurchasesApiService::getPurchaseDetailFresh(QString id)
 {
-    const QString path = purchasePath(id);
     RequestOptions options;
     options.extra.refresh = true;
-    QCoro::Task<ApiResponse> call = m_client.get(path, QueryParams(), options);
-    const ApiResponse response = co_await std::move(call);
-    co_return StockPurchaseDetail::fromJson(objectBody(response, "stock-purchases/:id"));
+    return fetchPurchaseDetail(m_client, std::move(id), std::move(options));
 }
 
 QCoro::Task<void> PurchasesApiService::createPurchase(OrderedJson payload)

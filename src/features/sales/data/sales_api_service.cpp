@@ -16,6 +16,15 @@ QString salePath(const QString &id)
     return kSales + QLatin1Char('/') + pathSegment(id);
 }
 
+// The plain and the fresh read differ only in how the cache may answer.
+QCoro::Task<Sale> fetchSale(HttpClient &client, QString id, RequestOptions options)
+{
+    const QString path = salePath(id);
+    QCoro::Task<ApiResponse> call = client.get(path, QueryParams(), std::move(options));
+    const ApiResponse response = co_await std::move(call);
+    co_return Sale::fromJson(objectBody(response, "sales/:id"));
+}
+
 } // namespace
 
 SalesApiService::SalesApiService() : m_client(ApiClient::client()) {}
@@ -47,20 +56,14 @@ QCoro::Task<Paginated<Sale>> SalesApiService::getSales(int limit, int page, QStr
 
 QCoro::Task<Sale> SalesApiService::getSale(QString id)
 {
-    const QString path = salePath(id);
-    QCoro::Task<ApiResponse> call = m_client.get(path);
-    const ApiResponse response = co_await std::move(call);
-    co_return Sale::fromJson(objectBody(response, "sales/:id"));
+    return fetchSale(m_client, std::move(id), RequestOptions());
 }
 
 QCoro::Task<Sale> SalesApiService::getSaleFresh(QString id)
 {
-    const QString path = salePath(id);
     RequestOptions options;
     options.extra.noCache = true;
-    QCoro::Task<ApiResponse> call = m_client.get(path, QueryParams(), options);
-    const ApiResponse response = co_await std::move(call);
-    co_return Sale::fromJson(objectBody(response, "sales/:id"));
+    return fetchSale(m_client, std::move(id), std::move(options));
 }
 
 QCoro::Task<void> SalesApiService::voidSale(QString id)
