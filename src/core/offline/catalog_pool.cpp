@@ -33,6 +33,18 @@ int partsFor(qsizetype count, int threads)
     return int(std::clamp<qsizetype>(count / kProductsPerThread, 1, std::max(1, threads)));
 }
 
+// Runs work(part) for parts 0 to parts - 1: part 0 on the calling thread, each other part on a
+// thread of its own; returns once every part is done.
+void runInParts(int parts, const std::function<void(int)> &work)
+{
+    std::vector<std::thread> helpers;
+    for (int part = 1; part < parts; ++part)
+        helpers.emplace_back(work, part);
+    work(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
 } // namespace
 
 // --- the pool ------------------------------------------------------------------------------------
@@ -159,17 +171,9 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
     std::vector<NameKey> keys(static_cast<size_t>(n));
     const auto bounds = [&](int part, int of) { return std::pair(n * part / of, n * (part + 1) / of); };
     const int parts = partsFor(n, threads);
-    const auto runParts = [parts](const std::function<void(int)> &work) {
-        std::vector<std::thread> helpers;
-        for (int part = 1; part < parts; ++part)
-            helpers.emplace_back(work, part);
-        work(0);
-        for (std::thread &helper : helpers)
-            helper.join();
-    };
     NameKey *const places = keys.data();
     // Each part fills and sorts its own range; the sorted ranges are then merged.
-    runParts([&](int part) {
+    runInParts(parts, [&](int part) {
         const auto [from, to] = bounds(part, parts);
         for (qsizetype i = from; i < to; ++i)
             places[i] = NameKey::of(m_products.at(i), i);
@@ -191,7 +195,7 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
     // Each part writes the lowered texts of its ranks; the parts are then joined.
     std::vector<QString> texts(parts);
     std::vector<QList<qsizetype>> starts(parts);
-    runParts([&](int part) {
+    runInParts(parts, [&](int part) {
         const auto [from, to] = bounds(part, parts);
         qsizetype length = 0;
         for (qsizetype r = from; r < to; ++r)
@@ -956,16 +960,10 @@ DecodedProducts decodeProductList(QByteArrayView payloadJson, int threads)
     std::vector<char> read(size_t(n), 0);
     std::vector<Slice> slices(parts);
     const auto bounds = [&](int part) { return std::pair(n * part / parts, n * (part + 1) / parts); };
-    const auto decodePart = [&](int part) {
+    runInParts(parts, [&](int part) {
         const auto [from, to] = bounds(part);
         decodeSlice(*elements, from, to, places, read, slices[part]);
-    };
-    std::vector<std::thread> helpers;
-    for (int part = 1; part < parts; ++part)
-        helpers.emplace_back(decodePart, part);
-    decodePart(0);
-    for (std::thread &helper : helpers)
-        helper.join();
+    });
 
     for (const Slice &slice : slices) {
         if (slice.undecodable) {
