@@ -20,6 +20,11 @@ QString pathSegment(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
+QString itemPath(const QString &collection, const QString &id)
+{
+    return collection + QLatin1Char('/') + pathSegment(id);
+}
+
 void addIfGiven(QueryParams &params, const QString &key, const std::optional<QString> &value)
 {
     if (value)

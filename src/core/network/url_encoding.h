@@ -23,6 +23,8 @@ using QueryParams = QList<QPair<QString, QString>>;
 // is percent-encoded, "/" included, so "a/b" stays one segment. "", "." and ".." are refused
 // (InvalidRequest): they would name another resource.
 QString pathSegment(const QString &value);
+// One item of a collection: "/sales" and "a/b" → "/sales/a%2Fb" (the id as pathSegment sends it).
+QString itemPath(const QString &collection, const QString &id);
 
 // "k=v&k2=v2" with every key and value fully percent-encoded ("C++" → "C%2B%2B", a space
 // → "%20"), so the server reads back exactly what was given. Empty for no parameters.

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/item_read.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 #include "domain/json_reader.h"
@@ -18,7 +19,7 @@ const QString kCustomers = QStringLiteral("/customers");
 
 QString customerPath(const QString &id)
 {
-    return kCustomers + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kCustomers, id);
 }
 
 OrderedJson customerBody(const CustomerInput &customer)
@@ -64,10 +65,7 @@ QCoro::Task<CustomerStats> CustomersApiService::getStats()
 
 QCoro::Task<Customer> CustomersApiService::getCustomer(QString id)
 {
-    const QString path = customerPath(id);
-    QCoro::Task<ApiResponse> call = m_client.get(path);
-    const ApiResponse response = co_await std::move(call);
-    co_return Customer::fromJson(objectBody(response, "customers/:id"));
+    return readItem<Customer>(m_client, kCustomers, std::move(id), RequestOptions(), "customers/:id");
 }
 
 QCoro::Task<QList<customer::CustomerTransaction>> CustomersApiService::getLedger(QString id)

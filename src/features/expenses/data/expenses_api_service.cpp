@@ -15,12 +15,12 @@ const QString kCategories = QStringLiteral("/expense-categories");
 
 QString expensePath(const QString &id)
 {
-    return kExpenses + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kExpenses, id);
 }
 
 QString categoryPath(const QString &id)
 {
-    return kCategories + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kCategories, id);
 }
 
 OrderedJson expenseBody(const ExpenseInput &expense)

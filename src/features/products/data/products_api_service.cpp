@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/item_read.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 #include "domain/json_type_error.h"
@@ -22,7 +23,7 @@ const QString kProducts = QStringLiteral("/products");
 
 QString productPath(const QString &id)
 {
-    return kProducts + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kProducts, id);
 }
 
 QString barcodesPath(const QString &productId)
@@ -81,10 +82,7 @@ QCoro::Task<Paginated<Product>> ProductsApiService::getProducts(int page, QStrin
 
 QCoro::Task<Product> ProductsApiService::getProduct(QString id)
 {
-    const QString path = productPath(id);
-    QCoro::Task<ApiResponse> call = m_client.get(path);
-    const ApiResponse response = co_await std::move(call);
-    co_return Product::fromJson(objectBody(response, "product"));
+    return readItem<Product>(m_client, kProducts, std::move(id), RequestOptions(), "product");
 }
 
 QCoro::Task<BarcodeLookupResult> ProductsApiService::lookupOnce(QString path)
@@ -199,7 +197,7 @@ QCoro::Task<ProductBarcode> ProductsApiService::addBarcode(QString productId, bo
 
 QCoro::Task<ProductBarcode> ProductsApiService::updateBarcode(QString productId, QString barcodeId, OrderedJson fields)
 {
-    const QString path = barcodesPath(productId) + QLatin1Char('/') + pathSegment(barcodeId);
+    const QString path = itemPath(barcodesPath(productId), barcodeId);
     QCoro::Task<ApiResponse> call = m_client.patch(path, std::move(fields));
     const ApiResponse response = co_await std::move(call);
     co_return ProductBarcode::fromJson(objectBody(response, "barcode"));
@@ -207,7 +205,7 @@ QCoro::Task<ProductBarcode> ProductsApiService::updateBarcode(QString productId,
 
 QCoro::Task<void> ProductsApiService::removeBarcode(QString productId, QString barcodeId)
 {
-    const QString path = barcodesPath(productId) + QLatin1Char('/') + pathSegment(barcodeId);
+    const QString path = itemPath(barcodesPath(productId), barcodeId);
     QCoro::Task<ApiResponse> call = m_client.del(path);
     co_await std::move(call);
 }

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/item_read.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 #include "domain/json_reader.h"
@@ -43,21 +44,12 @@ double numberOrZero(const QJsonObject &body, const QString &key)
 
 QString purchasePath(const QString &id)
 {
-    return kPurchases + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kPurchases, id);
 }
 
 QString supplierPath(const QString &id)
 {
-    return kSuppliers + QLatin1Char('/') + pathSegment(id);
-}
-
-// The plain and the fresh read differ only in how the cache may answer.
-QCoro::Task<StockPurchaseDetail> fetchPurchaseDetail(HttpClient &client, QString id, RequestOptions options)
-{
-    const QString path = purchasePath(id);
-    QCoro::Task<ApiResponse> call = client.get(path, QueryParams(), std::move(options));
-    const ApiResponse response = co_await std::move(call);
-    co_return StockPurchaseDetail::fromJson(objectBody(response, "stock-purchases/:id"));
+    return itemPath(kSuppliers, id);
 }
 
 } // namespace
@@ -113,14 +105,15 @@ QCoro::Task<std::optional<DuplicateInvoice>> PurchasesApiService::findDuplicateI
 
 QCoro::Task<StockPurchaseDetail> PurchasesApiService::getPurchaseDetail(QString id)
 {
-    return fetchPurchaseDetail(m_client, std::move(id), RequestOptions());
+    return readItem<StockPurchaseDetail>(m_client, kPurchases, std::move(id), RequestOptions(), "stock-purchases/:id");
 }
 
 QCoro::Task<StockPurchaseDetail> PurchasesApiService::getPurchaseDetailFresh(QString id)
 {
     RequestOptions options;
     options.extra.refresh = true;
-    return fetchPurchaseDetail(m_client, std::move(id), std::move(options));
+    return readItem<StockPurchaseDetail>(m_client, kPurchases, std::move(id), std::move(options),
+                                         "stock-purchases/:id");
 }
 
 QCoro::Task<void> PurchasesApiService::createPurchase(OrderedJson payload)
@@ -192,9 +185,7 @@ QCoro::Task<QList<Supplier>> PurchasesApiService::getSuppliers()
 
 QCoro::Task<Supplier> PurchasesApiService::getSupplier(QString id)
 {
-    QCoro::Task<ApiResponse> call = m_client.get(supplierPath(id));
-    const ApiResponse response = co_await std::move(call);
-    co_return Supplier::fromJson(objectBody(response, "suppliers/:id"));
+    return readItem<Supplier>(m_client, kSuppliers, std::move(id), RequestOptions(), "suppliers/:id");
 }
 
 QCoro::Task<QList<SupplierProduct>> PurchasesApiService::getSupplierProducts(QString supplierId)

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/item_read.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 
@@ -13,16 +14,7 @@ const QString kSales = QStringLiteral("/sales");
 
 QString salePath(const QString &id)
 {
-    return kSales + QLatin1Char('/') + pathSegment(id);
-}
-
-// The plain and the fresh read differ only in how the cache may answer.
-QCoro::Task<Sale> fetchSale(HttpClient &client, QString id, RequestOptions options)
-{
-    const QString path = salePath(id);
-    QCoro::Task<ApiResponse> call = client.get(path, QueryParams(), std::move(options));
-    const ApiResponse response = co_await std::move(call);
-    co_return Sale::fromJson(objectBody(response, "sales/:id"));
+    return itemPath(kSales, id);
 }
 
 } // namespace
@@ -56,14 +48,14 @@ QCoro::Task<Paginated<Sale>> SalesApiService::getSales(int limit, int page, QStr
 
 QCoro::Task<Sale> SalesApiService::getSale(QString id)
 {
-    return fetchSale(m_client, std::move(id), RequestOptions());
+    return readItem<Sale>(m_client, kSales, std::move(id), RequestOptions(), "sales/:id");
 }
 
 QCoro::Task<Sale> SalesApiService::getSaleFresh(QString id)
 {
     RequestOptions options;
     options.extra.noCache = true;
-    return fetchSale(m_client, std::move(id), std::move(options));
+    return readItem<Sale>(m_client, kSales, std::move(id), std::move(options), "sales/:id");
 }
 
 QCoro::Task<void> SalesApiService::voidSale(QString id)
