@@ -4,6 +4,8 @@
 #include "response_body.h"
 #include "url_encoding.h"
 
+#include "domain/paginated.h"
+
 #include <QCoroTask>
 
 namespace tillora {
@@ -18,6 +20,16 @@ QCoro::Task<T> readItem(HttpClient &client, QString collection, QString id, Requ
     QCoro::Task<ApiResponse> call = client.get(path, QueryParams(), std::move(options));
     const ApiResponse response = co_await std::move(call);
     co_return T::fromJson(objectBody(response, what));
+}
+
+// One page of the paged list at `path`, asked for with `query`, each item read by T::fromJson
+// (see Paginated::fromJson; `what` names the endpoint in a failure).
+template <typename T>
+QCoro::Task<Paginated<T>> readPage(HttpClient &client, QString path, QueryParams query, const char *what)
+{
+    QCoro::Task<ApiResponse> call = client.get(std::move(path), std::move(query));
+    const ApiResponse response = co_await std::move(call);
+    co_return Paginated<T>::fromJson(objectBody(response, what), &T::fromJson);
 }
 
 } // namespace tillora

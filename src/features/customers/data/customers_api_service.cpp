@@ -41,9 +41,7 @@ QCoro::Task<Paginated<Customer>> CustomersApiService::getCustomerPage(int page, 
 {
     QueryParams params = pageQuery(page, kPageSize);
     addIfNotEmpty(params, QStringLiteral("search"), search);
-    QCoro::Task<ApiResponse> call = m_client.get(kCustomers, params);
-    const ApiResponse response = co_await std::move(call);
-    co_return Paginated<Customer>::fromJson(objectBody(response, "customers"), &Customer::fromJson);
+    return readPage<Customer>(m_client, kCustomers, std::move(params), "customers");
 }
 
 QCoro::Task<QList<Customer>> CustomersApiService::getCustomers(QString search)

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/item_read.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 #include "domain/json_writer.h"
@@ -56,9 +57,7 @@ QCoro::Task<Paginated<Expense>> ExpensesApiService::getExpenses(ExpenseListQuery
     addDateRange(params, query.from, query.to);
     addIfGiven(params, QStringLiteral("categoryId"), query.categoryId);
     addIfNotEmpty(params, QStringLiteral("search"), query.search);
-    QCoro::Task<ApiResponse> call = m_client.get(kExpenses, params);
-    const ApiResponse response = co_await std::move(call);
-    co_return Paginated<Expense>::fromJson(objectBody(response, "expenses"), &Expense::fromJson);
+    return readPage<Expense>(m_client, kExpenses, std::move(params), "expenses");
 }
 
 QCoro::Task<ExpenseSummary> ExpensesApiService::getSummary(std::optional<QString> from, std::optional<QString> to)

@@ -75,9 +75,7 @@ QCoro::Task<Paginated<Product>> ProductsApiService::getProducts(int page, QStrin
     query.append({QStringLiteral("stockStatus"), stockStatus});
     query.append({QStringLiteral("page"), QString::number(page)});
     query.append({QStringLiteral("limit"), QString::number(kPageSize)});
-    QCoro::Task<ApiResponse> call = m_client.get(kProducts, query);
-    const ApiResponse response = co_await std::move(call);
-    co_return Paginated<Product>::fromJson(objectBody(response, "products"), &Product::fromJson);
+    return readPage<Product>(m_client, kProducts, std::move(query), "products");
 }
 
 QCoro::Task<Product> ProductsApiService::getProduct(QString id)

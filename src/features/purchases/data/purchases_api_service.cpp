@@ -67,9 +67,7 @@ QCoro::Task<Paginated<StockPurchase>> PurchasesApiService::getPurchases(Purchase
     addIfNotEmpty(params, QStringLiteral("search"), query.search.value_or(QString()));
     if (query.due)
         params.append({QStringLiteral("due"), QStringLiteral("true")});
-    QCoro::Task<ApiResponse> call = m_client.get(kPurchases, params);
-    const ApiResponse response = co_await std::move(call);
-    co_return Paginated<StockPurchase>::fromJson(objectBody(response, "stock-purchases"), &StockPurchase::fromJson);
+    return readPage<StockPurchase>(m_client, kPurchases, std::move(params), "stock-purchases");
 }
 
 QCoro::Task<StockPurchaseSummary> PurchasesApiService::getSummary(PurchaseSummaryQuery query)

@@ -41,9 +41,7 @@ QCoro::Task<Paginated<Sale>> SalesApiService::getSales(int limit, int page, QStr
     if (status == QLatin1String("COMPLETED") || status == QLatin1String("VOIDED"))
         params.append({QStringLiteral("status"), status});
     addDateRange(params, from, to);
-    QCoro::Task<ApiResponse> call = m_client.get(kSales, params);
-    const ApiResponse response = co_await std::move(call);
-    co_return Paginated<Sale>::fromJson(objectBody(response, "sales"), &Sale::fromJson);
+    return readPage<Sale>(m_client, kSales, std::move(params), "sales");
 }
 
 QCoro::Task<Sale> SalesApiService::getSale(QString id)
