@@ -32,76 +32,92 @@ void add(QList<ColumnValue> &values, const char *column, const std::optional<std
     values.append(ColumnValue{column, *value ? sqlValue(**value) : SqlValue(nullptr)});
 }
 
-void require(bool present, const char *table, const char *column)
+// Whether an insert must give the column a value.
+enum class Insert { needs, mayOmit };
+
+// Each table's columns once, in column order: the name, the change set's value and whether an
+// insert needs it. Both the written values and the insert check are read from these lists.
+template <typename Visit> void eachColumn(const OutboxCompanion &c, Visit &&visit)
 {
-    if (!present)
-        throw std::invalid_argument(std::string("an insert into ") + table + " needs a value for " + column);
+    visit("id", c.id, Insert::mayOmit);
+    visit("kind", c.kind, Insert::mayOmit);
+    visit("endpoint", c.endpoint, Insert::mayOmit);
+    visit("offline_sync_id", c.offlineSyncId, Insert::needs);
+    visit("store_id", c.storeId, Insert::needs);
+    visit("payload_json", c.payloadJson, Insert::needs);
+    visit("total_amount", c.totalAmount, Insert::needs);
+    visit("created_at", c.createdAt, Insert::needs);
+    visit("status", c.status, Insert::mayOmit);
+    visit("retry_count", c.retryCount, Insert::mayOmit);
+    visit("last_attempt_at", c.lastAttemptAt, Insert::mayOmit);
+    visit("receipt_number", c.receiptNumber, Insert::mayOmit);
+    visit("conflicts_json", c.conflictsJson, Insert::mayOmit);
+}
+
+template <typename Visit> void eachColumn(const ProductCacheCompanion &c, Visit &&visit)
+{
+    visit("store_id", c.storeId, Insert::needs);
+    visit("payload_json", c.payloadJson, Insert::needs);
+    visit("cached_at", c.cachedAt, Insert::needs);
+    visit("cursor_updated_at", c.cursorUpdatedAt, Insert::mayOmit);
+    visit("cursor_id", c.cursorId, Insert::mayOmit);
+}
+
+template <typename Visit> void eachColumn(const ListCacheCompanion &c, Visit &&visit)
+{
+    visit("store_id", c.storeId, Insert::needs);
+    visit("key", c.key, Insert::needs);
+    visit("payload_json", c.payloadJson, Insert::needs);
+    visit("cached_at", c.cachedAt, Insert::needs);
+}
+
+template <typename Companion> QList<ColumnValue> presentValues(const Companion &companion)
+{
+    QList<ColumnValue> values;
+    eachColumn(companion, [&values](const char *column, const auto &value, Insert) { add(values, column, value); });
+    return values;
+}
+
+// Columns are visited in order, so the first needed column that lacks a value is named.
+template <typename Companion> void requireInsertColumns(const Companion &companion)
+{
+    eachColumn(companion, [](const char *column, const auto &value, Insert insert) {
+        if (insert == Insert::needs && !value.has_value())
+            throw std::invalid_argument(std::string("an insert into ") + Companion::kTable + " needs a value for " +
+                                        column);
+    });
 }
 
 } // namespace
 
 QList<ColumnValue> OutboxCompanion::values() const
 {
-    QList<ColumnValue> v;
-    add(v, "id", id);
-    add(v, "kind", kind);
-    add(v, "endpoint", endpoint);
-    add(v, "offline_sync_id", offlineSyncId);
-    add(v, "store_id", storeId);
-    add(v, "payload_json", payloadJson);
-    add(v, "total_amount", totalAmount);
-    add(v, "created_at", createdAt);
-    add(v, "status", status);
-    add(v, "retry_count", retryCount);
-    add(v, "last_attempt_at", lastAttemptAt);
-    add(v, "receipt_number", receiptNumber);
-    add(v, "conflicts_json", conflictsJson);
-    return v;
+    return presentValues(*this);
 }
 
 void OutboxCompanion::requireInsertable() const
 {
-    require(offlineSyncId.has_value(), kTable, "offline_sync_id");
-    require(storeId.has_value(), kTable, "store_id");
-    require(payloadJson.has_value(), kTable, "payload_json");
-    require(totalAmount.has_value(), kTable, "total_amount");
-    require(createdAt.has_value(), kTable, "created_at");
+    requireInsertColumns(*this);
 }
 
 QList<ColumnValue> ProductCacheCompanion::values() const
 {
-    QList<ColumnValue> v;
-    add(v, "store_id", storeId);
-    add(v, "payload_json", payloadJson);
-    add(v, "cached_at", cachedAt);
-    add(v, "cursor_updated_at", cursorUpdatedAt);
-    add(v, "cursor_id", cursorId);
-    return v;
+    return presentValues(*this);
 }
 
 void ProductCacheCompanion::requireInsertable() const
 {
-    require(storeId.has_value(), kTable, "store_id");
-    require(payloadJson.has_value(), kTable, "payload_json");
-    require(cachedAt.has_value(), kTable, "cached_at");
+    requireInsertColumns(*this);
 }
 
 QList<ColumnValue> ListCacheCompanion::values() const
 {
-    QList<ColumnValue> v;
-    add(v, "store_id", storeId);
-    add(v, "key", key);
-    add(v, "payload_json", payloadJson);
-    add(v, "cached_at", cachedAt);
-    return v;
+    return presentValues(*this);
 }
 
 void ListCacheCompanion::requireInsertable() const
 {
-    require(storeId.has_value(), kTable, "store_id");
-    require(key.has_value(), kTable, "key");
-    require(payloadJson.has_value(), kTable, "payload_json");
-    require(cachedAt.has_value(), kTable, "cached_at");
+    requireInsertColumns(*this);
 }
 
 QByteArray insertSql(const char *table, const QList<ColumnValue> &values, const char *tail)

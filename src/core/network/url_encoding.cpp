@@ -20,6 +20,34 @@ QString pathSegment(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
+QString itemPath(const QString &collection, const QString &id)
+{
+    return collection + QLatin1Char('/') + pathSegment(id);
+}
+
+void addIfGiven(QueryParams &params, const QString &key, const std::optional<QString> &value)
+{
+    if (value)
+        params.append({key, *value});
+}
+
+void addIfNotEmpty(QueryParams &params, const QString &key, const QString &value)
+{
+    if (!value.isEmpty())
+        params.append({key, value});
+}
+
+void addDateRange(QueryParams &params, const std::optional<QString> &from, const std::optional<QString> &to)
+{
+    addIfGiven(params, QStringLiteral("from"), from);
+    addIfGiven(params, QStringLiteral("to"), to);
+}
+
+QueryParams pageQuery(int page, int limit)
+{
+    return {{QStringLiteral("page"), QString::number(page)}, {QStringLiteral("limit"), QString::number(limit)}};
+}
+
 QString encodeQuery(const QueryParams &params)
 {
     QByteArray out;

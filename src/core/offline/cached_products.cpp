@@ -37,6 +37,20 @@ const QString kSyncPath = QStringLiteral("/products/sync");
 
 using PoolPtr = std::shared_ptr<const CatalogPool>;
 
+// The server paths of a look-up, one for each form of the key in turn, under kProductsPath +
+// `under`; none at all when a form is "", "." or "..", which name no product.
+QStringList lookupPaths(const QString &under, const QStringList &forms)
+{
+    QStringList paths;
+    try {
+        for (const QString &form : forms)
+            paths.append(kProductsPath + under + pathSegment(form));
+    } catch (const InvalidRequest &) {
+        return {};
+    }
+    return paths;
+}
+
 // The active store at the time of the call; an empty id counts as none.
 QCoro::Task<std::optional<QString>> currentStore()
 {
@@ -580,15 +594,7 @@ QCoro::Task<std::optional<Product>> CachedProducts::resolveId(QString productId)
     QCoro::Task<std::optional<Product>> local = byId(productId);
     if (std::optional<Product> cached = co_await std::move(local))
         co_return cached;
-    QString path;
-    try {
-        path = kProductsPath + QLatin1Char('/') + pathSegment(productId);
-    } catch (const InvalidRequest &) {
-        co_return std::nullopt; // "", "." or ".." name no product
-    }
-    QCoro::Task<std::optional<QString>> storeRead = currentStore();
-    const std::optional<QString> store = co_await std::move(storeRead);
-    QCoro::Task<std::optional<Product>> server = fetchOne(path, store.value_or(QString()));
+    QCoro::Task<std::optional<Product>> server = fetchFirst(lookupPaths(QStringLiteral("/"), {productId}));
     co_return co_await std::move(server);
 }
 
@@ -597,44 +603,38 @@ QCoro::Task<std::optional<Product>> CachedProducts::resolveBarcode(QString code)
     QCoro::Task<std::optional<Product>> local = byBarcode(code);
     if (std::optional<Product> cached = co_await std::move(local))
         co_return cached;
-    QString path;
-    try {
-        path = kProductsPath + QStringLiteral("/by-barcode/") + pathSegment(code);
-    } catch (const InvalidRequest &) {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<QString>> storeRead = currentStore();
-    const std::optional<QString> store = co_await std::move(storeRead);
-    const QString storeId = store.value_or(QString());
-    QCoro::Task<std::optional<Product>> server = fetchOne(path, storeId);
-    std::optional<Product> found = co_await std::move(server);
-    const std::optional<QString> stored = storedFormOfScan(code);
-    if (found || !stored)
-        co_return found;
+    QStringList forms{code};
     // The scan of a 12-digit code's sticker carries the check digit the sticker added.
-    const QString storedPath = kProductsPath + QStringLiteral("/by-barcode/") + *stored;
-    QCoro::Task<std::optional<Product>> twelve = fetchOne(storedPath, storeId);
-    co_return co_await std::move(twelve);
+    if (const std::optional<QString> stored = storedFormOfScan(code))
+        forms.append(*stored);
+    QCoro::Task<std::optional<Product>> server = fetchFirst(lookupPaths(QStringLiteral("/by-barcode/"), forms));
+    co_return co_await std::move(server);
 }
 
-QCoro::Task<std::optional<Product>> CachedProducts::fetchOne(QString path, QString storeId)
+QCoro::Task<std::optional<Product>> CachedProducts::fetchFirst(QStringList paths)
 {
-    try {
-        RequestOptions options;
-        if (!storeId.isEmpty())
-            options.headers.set(kStoreHeader, storeId.toUtf8());
-        QCoro::Task<ApiResponse> request = client().get(path, QueryParams(), std::move(options));
-        const ApiResponse response = co_await std::move(request);
-        if (!response.data.isObject())
-            co_return std::nullopt;
-        const QJsonObject object = response.data.toObject();
-        const QJsonValue id = object.value(QStringLiteral("id"));
-        if (id.isUndefined() || id.isNull())
-            co_return std::nullopt;
-        startRefresh(); // the cache is behind the server
-        co_return Product::fromJson(object);
-    } catch (...) {
-        // A look-up that fails is a product not found: nothing to report.
+    if (paths.isEmpty())
+        co_return std::nullopt;
+    QCoro::Task<std::optional<QString>> storeRead = currentStore();
+    const std::optional<QString> store = co_await std::move(storeRead);
+    for (const QString &path : std::as_const(paths)) {
+        try {
+            RequestOptions options;
+            if (store)
+                options.headers.set(kStoreHeader, store->toUtf8());
+            QCoro::Task<ApiResponse> request = client().get(path, QueryParams(), std::move(options));
+            const ApiResponse response = co_await std::move(request);
+            if (!response.data.isObject())
+                continue;
+            const QJsonObject object = response.data.toObject();
+            const QJsonValue id = object.value(QStringLiteral("id"));
+            if (id.isUndefined() || id.isNull())
+                continue;
+            startRefresh(); // the cache is behind the server
+            co_return Product::fromJson(object);
+        } catch (...) {
+            // A look-up that fails is a product not found: nothing to report.
+        }
     }
     co_return std::nullopt;
 }

@@ -170,7 +170,9 @@ private:
     enum class RunResult { Applied, Lost, Unchanged };
 
     HttpClient &client() const;
-    QCoro::Task<std::optional<Product>> fetchOne(QString path, QString storeId);
+    // The product the server answers at the first of the paths that has one, asked in turn
+    // under the current store; none when no path does (a look-up that fails has none).
+    QCoro::Task<std::optional<Product>> fetchFirst(QStringList paths);
     static QCoro::Task<void> refreshUntilCurrent(QPointer<AppDatabase> database, HttpClient *client,
                                                  Completer<bool> done);
     static QCoro::Task<RunResult> refreshOnce(QPointer<AppDatabase> database, HttpClient &client);

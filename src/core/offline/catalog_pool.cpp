@@ -33,6 +33,18 @@ int partsFor(qsizetype count, int threads)
     return int(std::clamp<qsizetype>(count / kProductsPerThread, 1, std::max(1, threads)));
 }
 
+// Runs work(part) for parts 0 to parts - 1: part 0 on the calling thread, each other part on a
+// thread of its own; returns once every part is done.
+void runInParts(int parts, const std::function<void(int)> &work)
+{
+    std::vector<std::thread> helpers;
+    for (int part = 1; part < parts; ++part)
+        helpers.emplace_back(work, part);
+    work(0);
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
 } // namespace
 
 // --- the pool ------------------------------------------------------------------------------------
@@ -57,6 +69,26 @@ void appendLowered(QString &out, const QString &text)
         const char16_t c = units[i];
         to[i] = (c >= 'A' && c <= 'Z') ? char16_t(c + 32) : c;
     }
+}
+
+// The room a product's part of the search text takes before lowering (which may lengthen it):
+// name, SKU and barcode, each ended by a NUL.
+qsizetype segmentLength(const Product &p)
+{
+    return p.name.size() + p.sku.size() + (p.barcode ? p.barcode->size() : 0) + 3;
+}
+
+// Appends a product's part of the search text: the lowered name, SKU and barcode, each ended by
+// a NUL.
+void appendSegment(QString &text, const Product &p)
+{
+    appendLowered(text, p.name);
+    text += QChar(0);
+    appendLowered(text, p.sku);
+    text += QChar(0);
+    if (p.barcode)
+        appendLowered(text, *p.barcode);
+    text += QChar(0);
 }
 
 // A product's place in the name-then-id order, compared as byNameThenId compares (UTF-16
@@ -139,17 +171,9 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
     std::vector<NameKey> keys(static_cast<size_t>(n));
     const auto bounds = [&](int part, int of) { return std::pair(n * part / of, n * (part + 1) / of); };
     const int parts = partsFor(n, threads);
-    const auto runParts = [parts](const std::function<void(int)> &work) {
-        std::vector<std::thread> helpers;
-        for (int part = 1; part < parts; ++part)
-            helpers.emplace_back(work, part);
-        work(0);
-        for (std::thread &helper : helpers)
-            helper.join();
-    };
     NameKey *const places = keys.data();
     // Each part fills and sorts its own range; the sorted ranges are then merged.
-    runParts([&](int part) {
+    runInParts(parts, [&](int part) {
         const auto [from, to] = bounds(part, parts);
         for (qsizetype i = from; i < to; ++i)
             places[i] = NameKey::of(m_products.at(i), i);
@@ -171,26 +195,17 @@ CatalogPool::CatalogPool(QList<Product> products, int threads) : m_products(std:
     // Each part writes the lowered texts of its ranks; the parts are then joined.
     std::vector<QString> texts(parts);
     std::vector<QList<qsizetype>> starts(parts);
-    runParts([&](int part) {
+    runInParts(parts, [&](int part) {
         const auto [from, to] = bounds(part, parts);
         qsizetype length = 0;
-        for (qsizetype r = from; r < to; ++r) {
-            const Product &p = m_products.at(m_sorted.at(r));
-            length += p.name.size() + p.sku.size() + (p.barcode ? p.barcode->size() : 0) + 3;
-        }
+        for (qsizetype r = from; r < to; ++r)
+            length += segmentLength(m_products.at(m_sorted.at(r)));
         QString &text = texts[part];
         text.reserve(length + 16);
         starts[part].reserve(to - from);
         for (qsizetype r = from; r < to; ++r) {
-            const Product &p = m_products.at(m_sorted.at(r));
             starts[part].append(text.size());
-            appendLowered(text, p.name);
-            text += QChar(0);
-            appendLowered(text, p.sku);
-            text += QChar(0);
-            if (p.barcode)
-                appendLowered(text, *p.barcode);
-            text += QChar(0);
+            appendSegment(text, m_products.at(m_sorted.at(r)));
         }
     });
     qsizetype total = 0;
@@ -218,14 +233,8 @@ namespace {
 QString segmentOf(const Product &p)
 {
     QString text;
-    text.reserve(p.name.size() + p.sku.size() + (p.barcode ? p.barcode->size() : 0) + 3);
-    appendLowered(text, p.name);
-    text += QChar(0);
-    appendLowered(text, p.sku);
-    text += QChar(0);
-    if (p.barcode)
-        appendLowered(text, *p.barcode);
-    text += QChar(0);
+    text.reserve(segmentLength(p));
+    appendSegment(text, p);
     return text;
 }
 
@@ -951,16 +960,10 @@ DecodedProducts decodeProductList(QByteArrayView payloadJson, int threads)
     std::vector<char> read(size_t(n), 0);
     std::vector<Slice> slices(parts);
     const auto bounds = [&](int part) { return std::pair(n * part / parts, n * (part + 1) / parts); };
-    const auto decodePart = [&](int part) {
+    runInParts(parts, [&](int part) {
         const auto [from, to] = bounds(part);
         decodeSlice(*elements, from, to, places, read, slices[part]);
-    };
-    std::vector<std::thread> helpers;
-    for (int part = 1; part < parts; ++part)
-        helpers.emplace_back(decodePart, part);
-    decodePart(0);
-    for (std::thread &helper : helpers)
-        helper.join();
+    });
 
     for (const Slice &slice : slices) {
         if (slice.undecodable) {

@@ -115,16 +115,28 @@ PageMotion shellMotion(Move move, bool arriving)
     return motion;
 }
 
+namespace {
+
+// The page of the route's location as the journey arrives at it; its kind's motion is the
+// caller's.
+PageSpec arrivingPage(PageKind kind, const ScreenBuilder &screen, const RouteState &state)
+{
+    Journey::arriveAt(state.location.full);
+    PageSpec page;
+    page.kind = kind;
+    page.screen = screen(state);
+    page.location = state.location.full;
+    page.move = Journey::move();
+    page.arriving = Journey::isArriving(page.location);
+    return page;
+}
+
+} // namespace
+
 PageBuilder fadePage(ScreenBuilder screen)
 {
     return [screen = std::move(screen)](const RouteState &state) {
-        Journey::arriveAt(state.location.full);
-        PageSpec page;
-        page.kind = PageKind::fade;
-        page.screen = screen(state);
-        page.location = state.location.full;
-        page.move = Journey::move();
-        page.arriving = Journey::isArriving(page.location);
+        PageSpec page = arrivingPage(PageKind::fade, screen, state);
         page.enter = fadeMotion(true);
         return page;
     };
@@ -133,13 +145,7 @@ PageBuilder fadePage(ScreenBuilder screen)
 PageBuilder shellPage(ScreenBuilder screen)
 {
     return [screen = std::move(screen)](const RouteState &state) {
-        Journey::arriveAt(state.location.full);
-        PageSpec page;
-        page.kind = PageKind::shell;
-        page.screen = screen(state);
-        page.location = state.location.full;
-        page.move = Journey::move();
-        page.arriving = Journey::isArriving(page.location);
+        PageSpec page = arrivingPage(PageKind::shell, screen, state);
         page.restoreScroll = page.move == Move::back && page.arriving;
         page.enter = shellMotion(page.move, page.arriving);
         return page;

@@ -5,6 +5,7 @@
 #include "network_test_util.h"
 
 #include "core/network/http_client.h"
+#include "core/network/item_read.h"
 #include "core/network/url_encoding.h"
 #include "core/offline/catalog_events.h"
 
@@ -26,6 +27,13 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(tillora::HttpErrorKind)
 Q_DECLARE_METATYPE(tillora::testing::FakeResponse)
+
+// A record as readItem hands it out. Not file-local: it lies in the frame of a coroutine that a
+// header defines, and GCC warns about such a frame's linkage.
+struct NamedItem {
+    QString name;
+    static NamedItem fromJson(const QJsonObject &json) { return {json.value("name").toString()}; }
+};
 
 namespace {
 
@@ -207,6 +215,84 @@ private slots:
         // A base that slipped past the build check still sends nothing.
         HttpClient plain(QUrl("http://shop.example/api"));
         QVERIFY_THROWS_EXCEPTION(InvalidRequest, awaitTask(plain.get("/products")));
+    }
+
+    void readsOneItemOfACollection_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("sentPath"); // "": nothing is sent
+        QTest::addColumn<bool>("fails");
+
+        QTest::newRow("an item") << "p1" << QByteArray(R"({"name":"Tea"})") << "/api/products/p1" << false;
+        QTest::newRow("the id as one segment")
+            << "a/b c?" << QByteArray(R"({"name":"Tea"})") << "/api/products/a%2Fb%20c%3F" << false;
+        QTest::newRow("an empty answer is an empty item") << "p1" << QByteArray() << "/api/products/p1" << false;
+        QTest::newRow("a list is no item") << "p1" << QByteArray("[]") << "/api/products/p1" << true;
+        QTest::newRow("a dot id names no item") << ".." << QByteArray(R"({"name":"Tea"})") << "" << true;
+    }
+
+    void readsOneItemOfACollection()
+    {
+        QFETCH(QString, id);
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, sentPath);
+        QFETCH(bool, fails);
+        FakeBackend backend;
+        QVERIFY(backend.start());
+        backend.on(kGet, "/products/:id", raw(200, answer));
+        HttpClient client(QUrl(backend.baseUrl()));
+
+        // The task is made first: a refused id fails it, never the call that makes it.
+        QCoro::Task<NamedItem> read = readItem<NamedItem>(client, "/products", id, RequestOptions(), "products/:id");
+        bool failed = false;
+        NamedItem item;
+        try {
+            item = awaitTask(std::move(read));
+        } catch (...) {
+            failed = true;
+        }
+        QCOMPARE(failed, fails);
+        if (!fails)
+            QCOMPARE(item.name, answer.isEmpty() ? QString() : QStringLiteral("Tea"));
+        QCOMPARE(backend.requests().isEmpty(), sentPath.isEmpty());
+        if (!sentPath.isEmpty())
+            QCOMPARE(backend.requests().last().rawPath, sentPath);
+    }
+
+    void listQueriesLeaveOutWhatIsUnset_data()
+    {
+        using Range = std::optional<QString>;
+        QTest::addColumn<Range>("from");
+        QTest::addColumn<Range>("to");
+        QTest::addColumn<Range>("status");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("query");
+
+        QTest::newRow("nothing set") << Range() << Range() << Range() << QString() << "page=2&limit=20";
+        QTest::newRow("a whole range") << Range("2026-01-01") << Range("2026-01-31") << Range() << QString()
+                                       << "page=2&limit=20&from=2026-01-01&to=2026-01-31";
+        QTest::newRow("only the end of a range") << Range() << Range("2026-01-31") << Range() << QString()
+                                                 << "page=2&limit=20&to=2026-01-31";
+        // A given but empty filter is still sent; an empty search is not.
+        QTest::newRow("an empty filter, an empty search") << Range() << Range() << Range("") << QString()
+                                                          << "page=2&limit=20&status=";
+        QTest::newRow("a search, encoded") << Range() << Range() << Range("PAID") << "C++ tea"
+                                           << "page=2&limit=20&status=PAID&search=C%2B%2B%20tea";
+    }
+
+    void listQueriesLeaveOutWhatIsUnset()
+    {
+        QFETCH(std::optional<QString>, from);
+        QFETCH(std::optional<QString>, to);
+        QFETCH(std::optional<QString>, status);
+        QFETCH(QString, search);
+        QFETCH(QString, query);
+        QueryParams params = pageQuery(2, 20);
+        addDateRange(params, from, to);
+        addIfGiven(params, QStringLiteral("status"), status);
+        addIfNotEmpty(params, QStringLiteral("search"), search);
+        QCOMPARE(encodeQuery(params), query);
     }
 
     void tellsFailureKindsApart_data()

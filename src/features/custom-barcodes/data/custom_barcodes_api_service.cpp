@@ -18,8 +18,7 @@ QCoro::Task<Paginated<CustomBarcodeRow>> CustomBarcodesApiService::getCustomBarc
 {
     // Every value is encoded by the client's query writer, never joined in by hand.
     QueryParams query;
-    if (!search.isEmpty())
-        query.append({QStringLiteral("search"), search});
+    addIfNotEmpty(query, QStringLiteral("search"), search);
     query.append({QStringLiteral("page"), QString::number(page)});
     query.append({QStringLiteral("limit"), QString::number(kPageSize)});
     const QString path = QStringLiteral("/products/custom-barcodes");

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/item_read.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 #include "domain/json_reader.h"
@@ -18,7 +19,7 @@ const QString kCustomers = QStringLiteral("/customers");
 
 QString customerPath(const QString &id)
 {
-    return kCustomers + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kCustomers, id);
 }
 
 OrderedJson customerBody(const CustomerInput &customer)
@@ -38,20 +39,15 @@ CustomersApiService::CustomersApiService(HttpClient &client) : m_client(client) 
 
 QCoro::Task<Paginated<Customer>> CustomersApiService::getCustomerPage(int page, QString search)
 {
-    QueryParams params{{QStringLiteral("page"), QString::number(page)},
-                       {QStringLiteral("limit"), QString::number(kPageSize)}};
-    if (!search.isEmpty())
-        params.append({QStringLiteral("search"), search});
-    QCoro::Task<ApiResponse> call = m_client.get(kCustomers, params);
-    const ApiResponse response = co_await std::move(call);
-    co_return Paginated<Customer>::fromJson(objectBody(response, "customers"), &Customer::fromJson);
+    QueryParams params = pageQuery(page, kPageSize);
+    addIfNotEmpty(params, QStringLiteral("search"), search);
+    return readPage<Customer>(m_client, kCustomers, std::move(params), "customers");
 }
 
 QCoro::Task<QList<Customer>> CustomersApiService::getCustomers(QString search)
 {
     QueryParams params;
-    if (!search.isEmpty())
-        params.append({QStringLiteral("search"), search});
+    addIfNotEmpty(params, QStringLiteral("search"), search);
     params.append({QStringLiteral("limit"), QString::number(kPickerLimit)});
     QCoro::Task<ApiResponse> call = m_client.get(kCustomers, params);
     const ApiResponse response = co_await std::move(call);
@@ -67,10 +63,7 @@ QCoro::Task<CustomerStats> CustomersApiService::getStats()
 
 QCoro::Task<Customer> CustomersApiService::getCustomer(QString id)
 {
-    const QString path = customerPath(id);
-    QCoro::Task<ApiResponse> call = m_client.get(path);
-    const ApiResponse response = co_await std::move(call);
-    co_return Customer::fromJson(objectBody(response, "customers/:id"));
+    return readItem<Customer>(m_client, kCustomers, std::move(id), RequestOptions(), "customers/:id");
 }
 
 QCoro::Task<QList<customer::CustomerTransaction>> CustomersApiService::getLedger(QString id)

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/item_read.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 #include "domain/json_writer.h"
@@ -15,12 +16,12 @@ const QString kCategories = QStringLiteral("/expense-categories");
 
 QString expensePath(const QString &id)
 {
-    return kExpenses + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kExpenses, id);
 }
 
 QString categoryPath(const QString &id)
 {
-    return kCategories + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kCategories, id);
 }
 
 OrderedJson expenseBody(const ExpenseInput &expense)
@@ -52,28 +53,17 @@ ExpensesApiService::ExpensesApiService(HttpClient &client) : m_client(client) {}
 
 QCoro::Task<Paginated<Expense>> ExpensesApiService::getExpenses(ExpenseListQuery query)
 {
-    QueryParams params{{QStringLiteral("page"), QString::number(query.page)},
-                       {QStringLiteral("limit"), QString::number(kPageSize)}};
-    if (query.from)
-        params.append({QStringLiteral("from"), *query.from});
-    if (query.to)
-        params.append({QStringLiteral("to"), *query.to});
-    if (query.categoryId)
-        params.append({QStringLiteral("categoryId"), *query.categoryId});
-    if (!query.search.isEmpty())
-        params.append({QStringLiteral("search"), query.search});
-    QCoro::Task<ApiResponse> call = m_client.get(kExpenses, params);
-    const ApiResponse response = co_await std::move(call);
-    co_return Paginated<Expense>::fromJson(objectBody(response, "expenses"), &Expense::fromJson);
+    QueryParams params = pageQuery(query.page, kPageSize);
+    addDateRange(params, query.from, query.to);
+    addIfGiven(params, QStringLiteral("categoryId"), query.categoryId);
+    addIfNotEmpty(params, QStringLiteral("search"), query.search);
+    return readPage<Expense>(m_client, kExpenses, std::move(params), "expenses");
 }
 
 QCoro::Task<ExpenseSummary> ExpensesApiService::getSummary(std::optional<QString> from, std::optional<QString> to)
 {
     QueryParams params;
-    if (from)
-        params.append({QStringLiteral("from"), *from});
-    if (to)
-        params.append({QStringLiteral("to"), *to});
+    addDateRange(params, from, to);
     QCoro::Task<ApiResponse> call = m_client.get(kExpenses + QStringLiteral("/summary"), params);
     const ApiResponse response = co_await std::move(call);
     co_return ExpenseSummary::fromJson(objectBody(response, "expenses/summary"));

@@ -19,9 +19,17 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+
 namespace tillora {
 
 namespace {
+
+// A write whose answer the caller keeps: the answer lands in `into` once the call succeeds.
+template <typename T> QCoro::Task<void> keepAnswer(QCoro::Task<T> call, std::shared_ptr<std::optional<T>> into)
+{
+    *into = co_await std::move(call);
+}
 
 std::optional<QString> textOrNone(const QString &text)
 {
@@ -300,27 +308,13 @@ QCoro::Task<bool> ExpensesProvider::deleteExpense(QString id)
 
 QCoro::Task<std::optional<ExpenseCategory>> ExpensesProvider::createCategory(QString name, QString color)
 {
-    QPointer<ExpensesProvider> self(this);
-    std::optional<ExpenseCategory> created;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<ExpenseCategory> call = m_api.createCategory(name, color);
-        created = co_await std::move(call);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (self)
-            self->fail(failure, "createCategory");
-        else
-            ErrorReporter::report(failure, QStringLiteral("ExpensesProvider.createCategory"));
+    const auto created = std::make_shared<std::optional<ExpenseCategory>>();
+    QCoro::Task<void> call = keepAnswer(m_api.createCategory(name, color), created);
+    QCoro::Task<bool> run = runWrite(std::move(call), "createCategory");
+    const bool written = co_await std::move(run);
+    if (!written)
         co_return std::nullopt;
-    }
-    if (self) {
-        QCoro::Task<void> again = self->refresh();
-        co_await std::move(again);
-    }
-    co_return created;
+    co_return *created;
 }
 
 QCoro::Task<bool> ExpensesProvider::updateCategory(QString id, QString name, QString color)

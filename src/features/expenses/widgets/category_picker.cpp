@@ -1,7 +1,6 @@
 #include "category_picker.h"
 
 #include "core/theme/category_styles.h"
-#include "platform/dialog_host.h"
 
 #include <QVariantMap>
 
@@ -24,7 +23,7 @@ QList<ExpenseCategory> filterCategories(const QList<ExpenseCategory> &categories
 }
 
 CategoryPickerState::CategoryPickerState(QList<ExpenseCategory> categories, QString selectedId, QObject *parent)
-    : QObject(parent), m_categories(std::move(categories)), m_selectedId(std::move(selectedId))
+    : TextChoiceState(parent), m_categories(std::move(categories)), m_selectedId(std::move(selectedId))
 {
 }
 
@@ -48,30 +47,14 @@ QVariantList CategoryPickerState::rows() const
     return rows;
 }
 
-void CategoryPickerState::choose(const QString &answer)
-{
-    if (m_result.complete(answer))
-        emit finished();
-}
-
-void CategoryPickerState::dismiss()
-{
-    if (m_result.complete(std::nullopt))
-        emit finished();
-}
-
 QCoro::Task<std::optional<QString>> showCategoryPickerDialog(QObject *context, QList<ExpenseCategory> categories,
                                                              QString selectedId)
 {
     auto *state = new CategoryPickerState(std::move(categories), std::move(selectedId));
-    QObject *view = openDialogView(context, QStringLiteral("features/expenses/widgets/CategoryPickerDialog.qml"),
-                                   state, QStringLiteral("showCategoryPickerDialog"));
-    if (!view)
-        co_return std::nullopt;
-    QObject::connect(view, &QObject::destroyed, state, [state] { state->viewGone(); });
-    const Completer<std::optional<QString>> answer = state->result();
-    const std::optional<QString> chosen = co_await answer;
-    co_return chosen;
+    QCoro::Task<std::optional<QString>> ask =
+        askTextChoice(context, QStringLiteral("features/expenses/widgets/CategoryPickerDialog.qml"), state,
+                      QStringLiteral("showCategoryPickerDialog"));
+    co_return co_await std::move(ask);
 }
 
 } // namespace tillora

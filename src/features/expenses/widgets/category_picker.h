@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/widgets/text_choice_state.h"
 #include "domain/expense.h"
-#include "platform/completer.h"
 
 #include <QList>
 #include <QObject>
@@ -22,7 +22,7 @@ QList<ExpenseCategory> filterCategories(const QList<ExpenseCategory> &categories
 // The category picker dialog's state: the list given at opening (later changes are not
 // followed), the search and the chosen id. Answers a category id, "__add__", "__manage__" or
 // none.
-class CategoryPickerState : public QObject {
+class CategoryPickerState : public TextChoiceState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by showCategoryPickerDialog.")
@@ -40,22 +40,15 @@ public:
     // { id, name, color, isDefault, selected }
     QVariantList rows() const;
 
-    Q_INVOKABLE void choose(const QString &answer);
-    Q_INVOKABLE void dismiss();
-    Q_INVOKABLE void viewGone() { dismiss(); }
-
-    Completer<std::optional<QString>> result() const { return m_result; }
-    bool isFinished() const { return m_result.isCompleted(); }
+    Q_INVOKABLE void choose(const QString &choice) { answer(choice); }
 
 signals:
     void changed();
-    void finished();
 
 private:
     QList<ExpenseCategory> m_categories;
     QString m_selectedId;
     QString m_search;
-    Completer<std::optional<QString>> m_result;
 };
 
 QCoro::Task<std::optional<QString>> showCategoryPickerDialog(QObject *context, QList<ExpenseCategory> categories,

@@ -72,10 +72,7 @@ QCoro::Task<DayCloseState> DayCloseApiService::getDayClose(QString businessDate,
                                                            std::optional<QString> to)
 {
     QueryParams params{{QStringLiteral("businessDate"), businessDate}};
-    if (from)
-        params.append({QStringLiteral("from"), *from});
-    if (to)
-        params.append({QStringLiteral("to"), *to});
+    addDateRange(params, from, to);
     QCoro::Task<ApiResponse> call = m_client.get(kDayClose, params);
     const ApiResponse response = co_await std::move(call);
     co_return DayCloseState::fromJson(objectBody(response, "day-close"));

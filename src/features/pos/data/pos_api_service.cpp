@@ -47,8 +47,7 @@ QueryParams productQuery(std::optional<bool> isLooseGood, const QString &search)
     QueryParams query{{QStringLiteral("sortBy"), QStringLiteral("popular")},
                       {QStringLiteral("limit"), QString::number(PosApiService::kProductPageLimit)},
                       {QStringLiteral("page"), QStringLiteral("1")}};
-    if (!search.isEmpty())
-        query.append({QStringLiteral("search"), search});
+    addIfNotEmpty(query, QStringLiteral("search"), search);
     if (isLooseGood)
         query.append({QStringLiteral("isLooseGood"), *isLooseGood ? QStringLiteral("true") : QStringLiteral("false")});
     return query;
@@ -148,8 +147,7 @@ QCoro::Task<std::optional<Product>> PosApiService::lookup(QString prefix, QStrin
 QCoro::Task<QList<Customer>> PosApiService::searchCustomers(QString search)
 {
     QueryParams query;
-    if (!search.isEmpty())
-        query.append({QStringLiteral("search"), search});
+    addIfNotEmpty(query, QStringLiteral("search"), search);
     query.append({QStringLiteral("limit"), QString::number(kCustomerLimit)});
     QCoro::Task<ApiResponse> call = m_client.get(QStringLiteral("/customers"), query);
     const ApiResponse response = co_await std::move(call);

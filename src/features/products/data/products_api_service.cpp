@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/item_read.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 #include "domain/json_type_error.h"
@@ -22,7 +23,7 @@ const QString kProducts = QStringLiteral("/products");
 
 QString productPath(const QString &id)
 {
-    return kProducts + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kProducts, id);
 }
 
 QString barcodesPath(const QString &productId)
@@ -70,22 +71,16 @@ ProductsApiService::ProductsApiService(HttpClient &client) : m_client(client) {}
 QCoro::Task<Paginated<Product>> ProductsApiService::getProducts(int page, QString search, QString stockStatus)
 {
     QueryParams query;
-    if (!search.isEmpty())
-        query.append({QStringLiteral("search"), search});
+    addIfNotEmpty(query, QStringLiteral("search"), search);
     query.append({QStringLiteral("stockStatus"), stockStatus});
     query.append({QStringLiteral("page"), QString::number(page)});
     query.append({QStringLiteral("limit"), QString::number(kPageSize)});
-    QCoro::Task<ApiResponse> call = m_client.get(kProducts, query);
-    const ApiResponse response = co_await std::move(call);
-    co_return Paginated<Product>::fromJson(objectBody(response, "products"), &Product::fromJson);
+    return readPage<Product>(m_client, kProducts, std::move(query), "products");
 }
 
 QCoro::Task<Product> ProductsApiService::getProduct(QString id)
 {
-    const QString path = productPath(id);
-    QCoro::Task<ApiResponse> call = m_client.get(path);
-    const ApiResponse response = co_await std::move(call);
-    co_return Product::fromJson(objectBody(response, "product"));
+    return readItem<Product>(m_client, kProducts, std::move(id), RequestOptions(), "product");
 }
 
 QCoro::Task<BarcodeLookupResult> ProductsApiService::lookupOnce(QString path)
@@ -200,7 +195,7 @@ QCoro::Task<ProductBarcode> ProductsApiService::addBarcode(QString productId, bo
 
 QCoro::Task<ProductBarcode> ProductsApiService::updateBarcode(QString productId, QString barcodeId, OrderedJson fields)
 {
-    const QString path = barcodesPath(productId) + QLatin1Char('/') + pathSegment(barcodeId);
+    const QString path = itemPath(barcodesPath(productId), barcodeId);
     QCoro::Task<ApiResponse> call = m_client.patch(path, std::move(fields));
     const ApiResponse response = co_await std::move(call);
     co_return ProductBarcode::fromJson(objectBody(response, "barcode"));
@@ -208,7 +203,7 @@ QCoro::Task<ProductBarcode> ProductsApiService::updateBarcode(QString productId,
 
 QCoro::Task<void> ProductsApiService::removeBarcode(QString productId, QString barcodeId)
 {
-    const QString path = barcodesPath(productId) + QLatin1Char('/') + pathSegment(barcodeId);
+    const QString path = itemPath(barcodesPath(productId), barcodeId);
     QCoro::Task<ApiResponse> call = m_client.del(path);
     co_await std::move(call);
 }

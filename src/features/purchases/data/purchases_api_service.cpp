@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/item_read.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 #include "domain/json_reader.h"
@@ -43,12 +44,12 @@ double numberOrZero(const QJsonObject &body, const QString &key)
 
 QString purchasePath(const QString &id)
 {
-    return kPurchases + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kPurchases, id);
 }
 
 QString supplierPath(const QString &id)
 {
-    return kSuppliers + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kSuppliers, id);
 }
 
 } // namespace
@@ -59,32 +60,20 @@ PurchasesApiService::PurchasesApiService(HttpClient &client) : m_client(client) 
 
 QCoro::Task<Paginated<StockPurchase>> PurchasesApiService::getPurchases(PurchaseListQuery query)
 {
-    QueryParams params{{QStringLiteral("page"), QString::number(query.page)},
-                       {QStringLiteral("limit"), QString::number(query.limit)}};
-    if (query.from)
-        params.append({QStringLiteral("from"), *query.from});
-    if (query.to)
-        params.append({QStringLiteral("to"), *query.to});
-    if (query.paymentStatus)
-        params.append({QStringLiteral("paymentStatus"), *query.paymentStatus});
-    if (query.supplierId)
-        params.append({QStringLiteral("supplierId"), *query.supplierId});
-    if (query.search && !query.search->isEmpty())
-        params.append({QStringLiteral("search"), *query.search});
+    QueryParams params = pageQuery(query.page, query.limit);
+    addDateRange(params, query.from, query.to);
+    addIfGiven(params, QStringLiteral("paymentStatus"), query.paymentStatus);
+    addIfGiven(params, QStringLiteral("supplierId"), query.supplierId);
+    addIfNotEmpty(params, QStringLiteral("search"), query.search.value_or(QString()));
     if (query.due)
         params.append({QStringLiteral("due"), QStringLiteral("true")});
-    QCoro::Task<ApiResponse> call = m_client.get(kPurchases, params);
-    const ApiResponse response = co_await std::move(call);
-    co_return Paginated<StockPurchase>::fromJson(objectBody(response, "stock-purchases"), &StockPurchase::fromJson);
+    return readPage<StockPurchase>(m_client, kPurchases, std::move(params), "stock-purchases");
 }
 
 QCoro::Task<StockPurchaseSummary> PurchasesApiService::getSummary(PurchaseSummaryQuery query)
 {
     QueryParams params;
-    if (query.from)
-        params.append({QStringLiteral("from"), *query.from});
-    if (query.to)
-        params.append({QStringLiteral("to"), *query.to});
+    addDateRange(params, query.from, query.to);
     QCoro::Task<ApiResponse> call = m_client.get(kPurchases + QStringLiteral("/summary"), params);
     const ApiResponse response = co_await std::move(call);
     co_return StockPurchaseSummary::fromJson(objectBody(response, "stock-purchases/summary"));
@@ -104,8 +93,7 @@ QCoro::Task<std::optional<DuplicateInvoice>> PurchasesApiService::findDuplicateI
                                                                                        QString vendorName)
 {
     QueryParams params{{QStringLiteral("invoiceNumber"), invoiceNumber}};
-    if (!vendorName.isEmpty())
-        params.append({QStringLiteral("vendorName"), vendorName});
+    addIfNotEmpty(params, QStringLiteral("vendorName"), vendorName);
     QCoro::Task<ApiResponse> call = m_client.get(kPurchases + QStringLiteral("/duplicate-invoice"), params);
     const ApiResponse response = co_await std::move(call);
     if (!response.data.isObject())
@@ -115,19 +103,15 @@ QCoro::Task<std::optional<DuplicateInvoice>> PurchasesApiService::findDuplicateI
 
 QCoro::Task<StockPurchaseDetail> PurchasesApiService::getPurchaseDetail(QString id)
 {
-    QCoro::Task<ApiResponse> call = m_client.get(purchasePath(id));
-    const ApiResponse response = co_await std::move(call);
-    co_return StockPurchaseDetail::fromJson(objectBody(response, "stock-purchases/:id"));
+    return readItem<StockPurchaseDetail>(m_client, kPurchases, std::move(id), RequestOptions(), "stock-purchases/:id");
 }
 
 QCoro::Task<StockPurchaseDetail> PurchasesApiService::getPurchaseDetailFresh(QString id)
 {
-    const QString path = purchasePath(id);
     RequestOptions options;
     options.extra.refresh = true;
-    QCoro::Task<ApiResponse> call = m_client.get(path, QueryParams(), options);
-    const ApiResponse response = co_await std::move(call);
-    co_return StockPurchaseDetail::fromJson(objectBody(response, "stock-purchases/:id"));
+    return readItem<StockPurchaseDetail>(m_client, kPurchases, std::move(id), std::move(options),
+                                         "stock-purchases/:id");
 }
 
 QCoro::Task<void> PurchasesApiService::createPurchase(OrderedJson payload)
@@ -199,9 +183,7 @@ QCoro::Task<QList<Supplier>> PurchasesApiService::getSuppliers()
 
 QCoro::Task<Supplier> PurchasesApiService::getSupplier(QString id)
 {
-    QCoro::Task<ApiResponse> call = m_client.get(supplierPath(id));
-    const ApiResponse response = co_await std::move(call);
-    co_return Supplier::fromJson(objectBody(response, "suppliers/:id"));
+    return readItem<Supplier>(m_client, kSuppliers, std::move(id), RequestOptions(), "suppliers/:id");
 }
 
 QCoro::Task<QList<SupplierProduct>> PurchasesApiService::getSupplierProducts(QString supplierId)

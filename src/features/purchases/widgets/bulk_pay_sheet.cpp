@@ -3,7 +3,6 @@
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/tenders.h"
-#include "platform/dialog_host.h"
 
 namespace tillora {
 
@@ -17,7 +16,7 @@ QStringList bulkPayMethods(const std::optional<QString> &country)
 
 BulkPaySheetState::BulkPaySheetState(int count, std::optional<QString> country, QString language, double total,
                                      QObject *parent)
-    : QObject(parent), m_count(count), m_country(std::move(country)), m_language(std::move(language)), m_total(total)
+    : TextChoiceState(parent), m_count(count), m_country(std::move(country)), m_language(std::move(language)), m_total(total)
 {
 }
 
@@ -40,30 +39,13 @@ void BulkPaySheetState::choose(const QString &code)
     emit changed();
 }
 
-void BulkPaySheetState::confirm()
-{
-    if (m_result.complete(m_selected))
-        emit finished();
-}
-
-void BulkPaySheetState::dismiss()
-{
-    if (m_result.complete(std::nullopt))
-        emit finished();
-}
-
 QCoro::Task<std::optional<QString>> showBulkPaySheet(QObject *context, int count, std::optional<QString> country,
                                                      QString language, double total)
 {
     auto *state = new BulkPaySheetState(count, std::move(country), std::move(language), total);
-    QObject *view = openDialogView(context, QStringLiteral("features/purchases/widgets/BulkPaySheet.qml"), state,
-                                   QStringLiteral("showBulkPaySheet"));
-    if (!view)
-        co_return std::nullopt;
-    QObject::connect(view, &QObject::destroyed, state, [state] { state->viewGone(); });
-    const Completer<std::optional<QString>> answer = state->result();
-    const std::optional<QString> chosen = co_await answer;
-    co_return chosen;
+    QCoro::Task<std::optional<QString>> ask = askTextChoice(
+        context, QStringLiteral("features/purchases/widgets/BulkPaySheet.qml"), state, QStringLiteral("showBulkPaySheet"));
+    co_return co_await std::move(ask);
 }
 
 } // namespace tillora

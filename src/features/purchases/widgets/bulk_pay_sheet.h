@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/completer.h"
+#include "core/widgets/text_choice_state.h"
 
 #include <QObject>
 #include <QString>
@@ -19,7 +19,7 @@ QStringList bulkPayMethods(const std::optional<QString> &country);
 
 // The bulk pay sheet's state: what the caller passed (unchanged while open) and the chosen
 // tender, "CASH" at every opening. Answers the chosen code, or none when dismissed.
-class BulkPaySheetState : public QObject {
+class BulkPaySheetState : public TextChoiceState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by showBulkPaySheet.")
@@ -39,16 +39,10 @@ public:
     QString totalText() const;
 
     Q_INVOKABLE void choose(const QString &code);
-    Q_INVOKABLE void confirm();
-    Q_INVOKABLE void dismiss();
-    Q_INVOKABLE void viewGone() { dismiss(); }
-
-    Completer<std::optional<QString>> result() const { return m_result; }
-    bool isFinished() const { return m_result.isCompleted(); }
+    Q_INVOKABLE void confirm() { answer(m_selected); }
 
 signals:
     void changed();
-    void finished();
 
 private:
     int m_count = 0;
@@ -56,7 +50,6 @@ private:
     QString m_language;
     double m_total = 0;
     QString m_selected = QStringLiteral("CASH");
-    Completer<std::optional<QString>> m_result;
 };
 
 // Asks how the selected purchases are paid: a bottom sheet over the window of `context`.

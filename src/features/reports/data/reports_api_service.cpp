@@ -28,19 +28,23 @@ std::optional<double> optionalFigure(const QJsonObject &json, const char *key)
     return asDouble(value);
 }
 
-// A product's id is not kept, but anything other than a text or null means a broken answer.
-void checkProductId(const JsonReader &reader)
+// The product's name, quantity and revenue, which a best seller and a product-sales row both
+// read. A product's id is not kept, but anything other than a text or null means a broken answer.
+template <typename Row> Row productFigures(const QJsonObject &json)
 {
-    reader.strOrNull(QStringLiteral("productId"));
+    const JsonReader r(json);
+    r.strOrNull(QStringLiteral("productId"));
+    Row row;
+    row.productName = r.str(QStringLiteral("productName"), QString());
+    row.totalQuantity = figure(json, "totalQuantity");
+    row.totalRevenue = figure(json, "totalRevenue");
+    return row;
 }
 
 QueryParams range(const std::optional<QString> &from, const std::optional<QString> &to)
 {
     QueryParams params;
-    if (from)
-        params.append({QStringLiteral("from"), *from});
-    if (to)
-        params.append({QStringLiteral("to"), *to});
+    addDateRange(params, from, to);
     return params;
 }
 
@@ -64,13 +68,7 @@ ReportSummary ReportSummary::fromJson(const QJsonObject &json)
 
 TopProduct TopProduct::fromJson(const QJsonObject &json)
 {
-    const JsonReader r(json);
-    checkProductId(r);
-    TopProduct p;
-    p.productName = r.str(QStringLiteral("productName"), QString());
-    p.totalQuantity = figure(json, "totalQuantity");
-    p.totalRevenue = figure(json, "totalRevenue");
-    return p;
+    return productFigures<TopProduct>(json);
 }
 
 DailyTrendDay DailyTrendDay::fromJson(const QJsonObject &json)
@@ -104,12 +102,7 @@ TaxReport TaxReport::fromJson(const QJsonObject &json)
 
 ProductSaleRow ProductSaleRow::fromJson(const QJsonObject &json)
 {
-    const JsonReader r(json);
-    checkProductId(r);
-    ProductSaleRow row;
-    row.productName = r.str(QStringLiteral("productName"), QString());
-    row.totalQuantity = figure(json, "totalQuantity");
-    row.totalRevenue = figure(json, "totalRevenue");
+    ProductSaleRow row = productFigures<ProductSaleRow>(json);
     row.totalProfit = figure(json, "totalProfit");
     return row;
 }

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/item_read.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 
@@ -13,7 +14,7 @@ const QString kSales = QStringLiteral("/sales");
 
 QString salePath(const QString &id)
 {
-    return kSales + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kSales, id);
 }
 
 } // namespace
@@ -35,37 +36,24 @@ QCoro::Task<Paginated<Sale>> SalesApiService::getSales(int limit, int page)
 QCoro::Task<Paginated<Sale>> SalesApiService::getSales(int limit, int page, QString search, QString status,
                                                        std::optional<QString> from, std::optional<QString> to)
 {
-    QueryParams params{{QStringLiteral("page"), QString::number(page)},
-                       {QStringLiteral("limit"), QString::number(limit)}};
-    if (!search.isEmpty())
-        params.append({QStringLiteral("search"), search});
+    QueryParams params = pageQuery(page, limit);
+    addIfNotEmpty(params, QStringLiteral("search"), search);
     if (status == QLatin1String("COMPLETED") || status == QLatin1String("VOIDED"))
         params.append({QStringLiteral("status"), status});
-    if (from)
-        params.append({QStringLiteral("from"), *from});
-    if (to)
-        params.append({QStringLiteral("to"), *to});
-    QCoro::Task<ApiResponse> call = m_client.get(kSales, params);
-    const ApiResponse response = co_await std::move(call);
-    co_return Paginated<Sale>::fromJson(objectBody(response, "sales"), &Sale::fromJson);
+    addDateRange(params, from, to);
+    return readPage<Sale>(m_client, kSales, std::move(params), "sales");
 }
 
 QCoro::Task<Sale> SalesApiService::getSale(QString id)
 {
-    const QString path = salePath(id);
-    QCoro::Task<ApiResponse> call = m_client.get(path);
-    const ApiResponse response = co_await std::move(call);
-    co_return Sale::fromJson(objectBody(response, "sales/:id"));
+    return readItem<Sale>(m_client, kSales, std::move(id), RequestOptions(), "sales/:id");
 }
 
 QCoro::Task<Sale> SalesApiService::getSaleFresh(QString id)
 {
-    const QString path = salePath(id);
     RequestOptions options;
     options.extra.noCache = true;
-    QCoro::Task<ApiResponse> call = m_client.get(path, QueryParams(), options);
-    const ApiResponse response = co_await std::move(call);
-    co_return Sale::fromJson(objectBody(response, "sales/:id"));
+    return readItem<Sale>(m_client, kSales, std::move(id), std::move(options), "sales/:id");
 }
 
 QCoro::Task<void> SalesApiService::voidSale(QString id)

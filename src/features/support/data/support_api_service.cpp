@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/network/item_read.h"
 #include "core/network/response_body.h"
 #include "core/network/url_encoding.h"
 #include "platform/detached_task.h"
@@ -26,7 +27,7 @@ const QString kSupport = QStringLiteral("/support");
 
 QString ticketPath(const QString &id)
 {
-    return kSupport + QLatin1Char('/') + pathSegment(id);
+    return itemPath(kSupport, id);
 }
 
 std::optional<bool> g_attachmentsEnabled;
@@ -53,10 +54,7 @@ QCoro::Task<QList<SupportTicket>> SupportApiService::getTickets()
 
 QCoro::Task<SupportTicketDetail> SupportApiService::getTicket(QString id)
 {
-    const QString path = ticketPath(id);
-    QCoro::Task<ApiResponse> call = m_client.get(path);
-    const ApiResponse response = co_await std::move(call);
-    co_return SupportTicketDetail::fromJson(objectBody(response, "support/:id"));
+    return readItem<SupportTicketDetail>(m_client, kSupport, std::move(id), RequestOptions(), "support/:id");
 }
 
 QCoro::Task<QString> SupportApiService::createTicket(QString topicId, QString subject, QString body,
