@@ -27,11 +27,6 @@ namespace tillora {
 
 namespace {
 
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("ReportsScreen", key);
-}
-
 QString query(std::initializer_list<std::pair<QString, QString>> pairs)
 {
     QStringList parts;
@@ -102,12 +97,12 @@ QString periodLabel(const QString &period, const QString &customFrom, const QStr
         return monthDay(*from, language) + QStringLiteral(" - ") + monthDay(*to, language);
     }
     if (period == QLatin1String("week"))
-        return tr("reports.thisWeek");
+        return trParams("reports.thisWeek");
     if (period == QLatin1String("month"))
-        return tr("reports.thisMonth");
+        return trParams("reports.thisMonth");
     if (period == QLatin1String("custom"))
-        return tr("common.custom");
-    return tr("reports.today");
+        return trParams("common.custom");
+    return trParams("reports.today");
 }
 
 } // namespace reports
