@@ -1,5 +1,7 @@
 #include "route.h"
 
+#include "screen_builders.h"
+
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -100,14 +102,11 @@ QVariantMap ScreenSpec::viewProperties() const
 ScreenBuilder placeholderScreen(QString screenName, QString titleKey,
                                 std::function<QVariantMap(const RouteState &)> parameters)
 {
-    return [screenName = std::move(screenName), titleKey = std::move(titleKey),
-            parameters = std::move(parameters)](const RouteState &state) {
-        ScreenSpec spec;
-        spec.name = screenName;
-        spec.source = kPlaceholderView;
+    // A view screen on the placeholder view; the title is what makes it a placeholder.
+    return [screen = viewScreen(std::move(screenName), kPlaceholderView, std::move(parameters)),
+            titleKey = std::move(titleKey)](const RouteState &state) {
+        ScreenSpec spec = screen(state);
         spec.titleKey = titleKey;
-        if (parameters)
-            spec.parameters = parameters(state);
         return spec;
     };
 }

@@ -3,6 +3,7 @@
 #include "core/layout/nav_items.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/utils/i18n_params.h"
 #include "platform/error_reporter.h"
 #include "core/offline/cached_products.h"
 #include "core/providers/auth_provider.h"
@@ -41,11 +42,6 @@ constexpr Action kActions[] = {
     {"newSupplier", "/suppliers?addSupplier=open", "/suppliers"},
     {"dayClose", "/reports?dayClose=open", "/reports"},
 };
-
-QString translated(const QString &key)
-{
-    return QCoreApplication::translate("", key.toUtf8().constData());
-}
 
 QString language()
 {
@@ -205,7 +201,7 @@ QList<PaletteGroup> CommandPaletteState::groups() const
     }
     PaletteGroup pages{QStringLiteral("palette.pages"), {}};
     for (const NavItem &item : visibleNavItems(userRoles)) {
-        const QString label = translated(item.labelKey);
+        const QString label = trParams(item.labelKey);
         if (label.toLower().contains(q))
             pages.items.append({item.icon, label, {}, item.path});
     }
@@ -214,7 +210,8 @@ QList<PaletteGroup> CommandPaletteState::groups() const
         if (!canAccessRoute(QString::fromLatin1(action.access), userRoles))
             continue;
         const QString id = QString::fromLatin1(action.id);
-        const QString label = translated(QStringLiteral("palette.") + id);
+        const QString labelKey = QStringLiteral("palette.") + id;
+        const QString label = trParams(labelKey);
         if (!label.toLower().contains(q))
             continue;
         const int icon = id == QLatin1String("dayClose") ? int(icons::kReceipt) : int(icons::kPlus);
@@ -239,7 +236,7 @@ QVariantList CommandPaletteState::groupsForView() const
                                      {QStringLiteral("title"), item.title},
                                      {QStringLiteral("subtitle"), item.subtitle}});
         }
-        out.append(QVariantMap{{QStringLiteral("title"), translated(group.titleKey)}, {QStringLiteral("items"), items}});
+        out.append(QVariantMap{{QStringLiteral("title"), trParams(group.titleKey)}, {QStringLiteral("items"), items}});
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "core/network/error_text.h"
 #include "core/network/http_client.h"
 #include "core/providers/auth_provider.h"
+#include "core/utils/i18n_params.h"
 #include "core/widgets/app_toast.h"
 #include "platform/detached_task.h"
 #include "platform/dialog_host.h"
@@ -13,15 +14,6 @@
 #include <stdexcept>
 
 namespace tillora {
-
-namespace {
-
-QString translated(const char *key)
-{
-    return QCoreApplication::translate("", key);
-}
-
-} // namespace
 
 SecurityPinDialogState::SecurityPinDialogState(SecurityPinReason reason, SecurityPinSetup setup,
                                                AuthProvider *session, QObject *parent)
@@ -102,11 +94,11 @@ QCoro::Task<void> SecurityPinDialogState::runSetup(QString pin, QString password
     } catch (const HttpClientError &error) {
         // The back-end's own reason (a wrong password, say) is what the user needs; it is not a fault of the app.
         failed = true;
-        failureText = writeErrorMessage(error, translated("security.setupFailed"));
+        failureText = writeErrorMessage(error, trParams("security.setupFailed"));
     } catch (...) {
         failed = true;
         ErrorReporter::report(std::current_exception(), QStringLiteral("SecurityPinModal.setup"));
-        failureText = translated("security.setupFailed");
+        failureText = trParams("security.setupFailed");
     }
     if (!self || !self->stillShown())
         co_return;
@@ -115,7 +107,7 @@ QCoro::Task<void> SecurityPinDialogState::runSetup(QString pin, QString password
         self->setBusy(false);
         co_return;
     }
-    AppToast::instance().success(translated("security.pinSetSuccess"));
+    AppToast::instance().success(trParams("security.pinSetSuccess"));
     self->setBusy(false);
     self->finish(std::move(pin));
 }

@@ -17,11 +17,6 @@ namespace tillora {
 
 namespace {
 
-QString translated(const QString &key)
-{
-    return QCoreApplication::translate("", key.toUtf8().constData());
-}
-
 // The quick-pay tender each quick-tender row stands for.
 std::optional<int> tenderIndexOf(const QString &id)
 {
@@ -63,10 +58,10 @@ QList<ShortcutHelpSection> shortcutHelpSections(bool forPos, const std::optional
             if (const std::optional<int> index = tenderIndexOf(spec.id)) {
                 if (*index >= quickTenders.size())
                     continue;
-                const QString tender = translated(tenderLabelKey(quickTenders.at(*index)));
+                const QString tender = trParams(tenderLabelKey(quickTenders.at(*index)));
                 section.rows.append({trParams(key, {{QStringLiteral("tender"), tender}}), spec.keys});
             } else {
-                section.rows.append({translated(key), spec.keys});
+                section.rows.append({trParams(key), spec.keys});
             }
         }
         if (!section.rows.isEmpty())

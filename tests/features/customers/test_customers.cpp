@@ -14,6 +14,7 @@
 #include "core/utils/app_audio.h"
 #include "core/widgets/app_toast.h"
 #include "domain/malformed_response.h"
+#include "features/customers/customer_due.h"
 #include "features/customers/data/customers_api_service.h"
 #include "features/customers/widgets/receive_payment_state.h"
 
@@ -420,6 +421,32 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, initial);
         QCOMPARE(ReceivePaymentState::initialOf(name), initial);
+    }
+
+    // Dues are weighed at the cent, half a cent away from zero, by the list, the detail and the
+    // sheet alike.
+    void dueAtTheCent_data()
+    {
+        QTest::addColumn<double>("due");
+        QTest::addColumn<QString>("tone");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<bool>("over");
+        QTest::newRow("owed") << 120.0 << "owed" << 120.0 << false;
+        QTest::newRow("a cent over") << 120.0 << "owed" << 120.01 << true;
+        QTest::newRow("under half a cent is settled") << 0.004 << "settled" << 0.0 << false;
+        QTest::newRow("half a cent rounds up") << 0.005 << "owed" << 0.0 << false;
+        QTest::newRow("half a cent of credit") << -0.005 << "credit" << 0.0 << true;
+        QTest::newRow("a hair over is the same cent") << 50.0 << "owed" << 50.004 << false;
+    }
+
+    void dueAtTheCent()
+    {
+        QFETCH(double, due);
+        QFETCH(QString, tone);
+        QFETCH(double, amount);
+        QFETCH(bool, over);
+        QCOMPARE(dueTone(due, QStringLiteral("owed"), QStringLiteral("credit"), QStringLiteral("settled")), tone);
+        QCOMPARE(exceedsDue(amount, due), over);
     }
 
     // A failed payment keeps everything, the id included; the retry sends the same id, and the

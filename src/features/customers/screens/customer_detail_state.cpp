@@ -7,17 +7,18 @@
 #include "core/services/translations.h"
 #include "core/sync/sale_submitter.h"
 #include "core/utils/activity_styles.h"
+#include "core/utils/first_grapheme.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
 #include "core/utils/shop_time.h"
 #include "core/utils/tenders.h"
 #include "core/widgets/app_toast.h"
+#include "features/customers/customer_due.h"
 #include "features/customers/widgets/customer_form_dialog.h"
 #include "platform/detached_task.h"
 #include "platform/error_reporter.h"
 
-#include <QTextBoundaryFinder>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -27,18 +28,6 @@
 namespace tillora {
 
 namespace {
-
-// Whole cents, half away from zero.
-qint64 cents(double value)
-{
-    return std::llround(value * 100.0);
-}
-
-QString toneOf(double due, const QString &above, const QString &below, const QString &zero)
-{
-    const qint64 owed = cents(due);
-    return owed > 0 ? above : owed < 0 ? below : zero;
-}
 
 std::optional<QString> signedInCountry()
 {
@@ -91,7 +80,7 @@ QString CustomerDetailState::name() const
 
 QString CustomerDetailState::initial() const
 {
-    return firstGrapheme(name());
+    return upperFirstGrapheme(name());
 }
 
 QString CustomerDetailState::phoneLine() const
@@ -107,7 +96,7 @@ QString CustomerDetailState::dueText() const
 
 QString CustomerDetailState::dueTone() const
 {
-    return toneOf(due(), QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("dark"));
+    return tillora::dueTone(due(), QStringLiteral("red"), QStringLiteral("green"), QStringLiteral("dark"));
 }
 
 void CustomerDetailState::setAmountText(const QString &text)
@@ -149,7 +138,7 @@ std::optional<double> CustomerDetailState::amount() const
 bool CustomerDetailState::overDue() const
 {
     const std::optional<double> value = amount();
-    return value && cents(*value) > cents(due());
+    return value && exceedsDue(*value, due());
 }
 
 QString CustomerDetailState::overDueText() const
@@ -203,15 +192,6 @@ QVariantList CustomerDetailState::saleRows() const
                                 {QStringLiteral("user"), user.isEmpty() ? QString() : QStringLiteral("\u2022 ") + user}});
     }
     return rows;
-}
-
-QString CustomerDetailState::firstGrapheme(const QString &name)
-{
-    if (name.isEmpty())
-        return QString();
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
-    const qsizetype end = graphemes.toNextBoundary();
-    return name.left(end > 0 ? end : 1).toUpper();
 }
 
 void CustomerDetailState::load()

@@ -114,9 +114,6 @@ public:
     QVariantList saleRows() const;
     const QList<Sale> &sales() const { return m_sales; }
 
-    // The first user-perceived character of a name, upper-cased; "" for an empty name.
-    static QString firstGrapheme(const QString &name);
-
     Q_INVOKABLE void load();
     // Pull-to-refresh and the header's refresh: a load past the cached answers.
     QCoro::Task<void> refresh() override;

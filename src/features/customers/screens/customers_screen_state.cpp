@@ -2,9 +2,11 @@
 
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
+#include "core/utils/first_grapheme.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/messaging_links.h"
 #include "core/utils/money.h"
+#include "features/customers/customer_due.h"
 #include "features/customers/providers/customers_provider.h"
 #include "features/customers/screens/customer_detail_state.h"
 #include "features/customers/widgets/customer_form_dialog.h"
@@ -16,18 +18,7 @@
 #include <QRegularExpression>
 #include <QVariantMap>
 
-#include <cmath>
-
 namespace tillora {
-
-namespace {
-
-qint64 cents(double value)
-{
-    return std::llround(value * 100.0);
-}
-
-} // namespace
 
 CustomersScreenState::CustomersScreenState(QObject *parent)
     : QObject(parent), m_formDialog([](QObject *context) { return showCustomerFormDialog(context); }),
@@ -65,18 +56,15 @@ QVariantMap CustomersScreenState::row(int index) const
     const std::optional<Customer> c = customerAt(index);
     if (!c)
         return {};
-    const qint64 owed = cents(c->totalDue);
     return {{QStringLiteral("id"), c->id},
             {QStringLiteral("name"), c->name},
-            {QStringLiteral("initial"), CustomerDetailState::firstGrapheme(c->name)},
+            {QStringLiteral("initial"), upperFirstGrapheme(c->name)},
             {QStringLiteral("phone"), c->phone.value_or(QString())},
             {QStringLiteral("due"), formatTotal(c->totalDue, interfaceLanguage())},
-            {QStringLiteral("tone"), owed > 0   ? QStringLiteral("rose")
-                                     : owed < 0 ? QStringLiteral("green")
-                                                : QStringLiteral("blue")},
-            {QStringLiteral("dueTone"), owed > 0   ? QStringLiteral("rose")
-                                        : owed < 0 ? QStringLiteral("green")
-                                                   : QStringLiteral("muted")},
+            {QStringLiteral("tone"),
+             dueTone(c->totalDue, QStringLiteral("rose"), QStringLiteral("green"), QStringLiteral("blue"))},
+            {QStringLiteral("dueTone"),
+             dueTone(c->totalDue, QStringLiteral("rose"), QStringLiteral("green"), QStringLiteral("muted"))},
             {QStringLiteral("hasDue"), c->totalDue > 0}};
 }
 

@@ -6,11 +6,13 @@
 #include "core/services/translations.h"
 #include "core/sync/sale_submitter.h"
 #include "core/utils/app_audio.h"
+#include "core/utils/first_grapheme.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/parse_decimal.h"
 #include "core/utils/tenders.h"
 #include "core/widgets/app_toast.h"
+#include "features/customers/customer_due.h"
 #include "platform/detached_task.h"
 #include "platform/dialog_host.h"
 #include "platform/error_reporter.h"
@@ -23,23 +25,12 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTextBoundaryFinder>
 #include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
 
 namespace tillora {
-
-namespace {
-
-// Whole cents, half away from zero.
-qint64 cents(double value)
-{
-    return std::llround(value * 100.0);
-}
-
-} // namespace
 
 ReceivePaymentState::ReceivePaymentState(std::optional<Customer> customer, std::optional<QString> country,
                                          HttpClient &client, TimerFactory &timers, IdGenerator newId, QObject *parent)
@@ -108,7 +99,7 @@ double ReceivePaymentState::amount() const
 
 bool ReceivePaymentState::overpay() const
 {
-    return cents(amount()) > cents(due());
+    return exceedsDue(amount(), due());
 }
 
 QString ReceivePaymentState::overDueText() const
@@ -138,13 +129,11 @@ QVariantList ReceivePaymentState::pickerRows() const
     rows.reserve(m_rows.size());
     const QString language = moneyLanguage();
     for (const Customer &c : m_rows) {
-        const qint64 owed = cents(c.totalDue);
         rows.append(QVariantMap{{QStringLiteral("name"), c.name},
                                 {QStringLiteral("initial"), initialOf(c.name)},
                                 {QStringLiteral("due"), formatTotal(c.totalDue, language)},
-                                {QStringLiteral("tone"), owed > 0   ? QStringLiteral("red")
-                                                         : owed < 0 ? QStringLiteral("green")
-                                                                    : QStringLiteral("grey")}});
+                                {QStringLiteral("tone"), dueTone(c.totalDue, QStringLiteral("red"),
+                                                                 QStringLiteral("green"), QStringLiteral("grey"))}});
     }
     return rows;
 }
@@ -160,11 +149,7 @@ QString ReceivePaymentState::trimZero(double due)
 
 QString ReceivePaymentState::initialOf(const QString &name)
 {
-    if (name.isEmpty())
-        return QStringLiteral("?");
-    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, name);
-    const qsizetype end = graphemes.toNextBoundary();
-    return name.left(end > 0 ? end : 1).toUpper();
+    return name.isEmpty() ? QStringLiteral("?") : upperFirstGrapheme(name);
 }
 
 void ReceivePaymentState::handleNumpad(const QString &key)

@@ -6,6 +6,7 @@
 #include "core/router/route.h"
 #include "core/sync/offline_services.h"
 #include "core/utils/i18n_params.h"
+#include "core/utils/qml_inputs.h"
 #include "platform/detached_task.h"
 #include "features/inventory/widgets/adjust_inventory_modal.h"
 
@@ -51,7 +52,7 @@ void InventoryScreenState::start()
     m_started = true;
     const QString given = m_filter.isNull() ? QString() : m_filter.toString();
     const QString filter = given == QLatin1String("low") || given == QLatin1String("out") ? given : QStringLiteral("all");
-    const std::optional<QString> search = m_q.isNull() ? std::nullopt : std::optional<QString>(m_q.toString());
+    const std::optional<QString> search = optionalText(m_q);
     TimerFactory &timers = m_services.timers ? *m_services.timers : TimerFactory::system();
     m_provider = std::make_unique<InventoryProvider>(m_services.catalogue, filter, search, timers);
     connect(m_provider.get(), &InventoryProvider::changed, this, [this] {

@@ -27,11 +27,6 @@ namespace {
 const char *const kSaveFailedKey = QT_TR_NOOP("dayClose.saveFailed");
 const char *const kSavedKey = QT_TR_NOOP("dayClose.saved");
 
-QString translated(const char *key)
-{
-    return QCoreApplication::translate("DayCloseSheet", key);
-}
-
 // What both fields take: digits and at most one point, no sign.
 bool isAmountText(const QString &text)
 {
@@ -108,7 +103,7 @@ QCoro::Task<void> DayCloseSheetState::load()
         ErrorReporter::report(error, QStringLiteral("DayCloseSheet.load"));
         if (!self || self->m_finished)
             co_return;
-        self->m_loadError = writeErrorMessage(error, translated(kSaveFailedKey));
+        self->m_loadError = writeErrorMessage(error, trParams(kSaveFailedKey));
     }
     self->m_loading = false;
     emit self->rowsChanged();
@@ -185,7 +180,7 @@ QString DayCloseSheetState::verdictText() const
     if (kind.isEmpty())
         return {};
     if (kind == QLatin1String("exact"))
-        return translated(QT_TR_NOOP("dayClose.exact"));
+        return trParams("dayClose.exact");
     const TrParams amount{{QStringLiteral("amount"), money(std::abs(difference()))}};
     return kind == QLatin1String("short") ? trParams(QStringLiteral("dayClose.short"), amount)
                                           : trParams(QStringLiteral("dayClose.over"), amount);
@@ -262,7 +257,7 @@ QCoro::Task<void> DayCloseSheetState::runSave()
         co_await std::move(call);
         if (!self || self->m_finished)
             co_return;
-        self->m_hooks.successToast(translated(kSavedKey));
+        self->m_hooks.successToast(trParams(kSavedKey));
         self->close();
     } catch (const std::exception &error) {
         ErrorReporter::report(error, QStringLiteral("DayCloseSheet.save"));
@@ -270,7 +265,7 @@ QCoro::Task<void> DayCloseSheetState::runSave()
             co_return;
         self->m_saving = false;
         emit self->changed();
-        self->m_hooks.errorToast(writeErrorMessage(error, translated(kSaveFailedKey)));
+        self->m_hooks.errorToast(writeErrorMessage(error, trParams(kSaveFailedKey)));
     }
 }
 

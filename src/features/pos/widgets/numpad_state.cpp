@@ -71,15 +71,6 @@ QString formatQuantity(double quantity)
 
 } // namespace numpad
 
-namespace {
-
-QString translated(const char *key)
-{
-    return QCoreApplication::translate("NumpadState", key);
-}
-
-} // namespace
-
 NumpadState::NumpadState(Input input, bool registerKeys, QObject *parent) : QObject(parent), m_input(std::move(input))
 {
     if (m_input.initialQuantity)
@@ -237,7 +228,7 @@ QString NumpadState::byAmountLabel() const
 
 QString NumpadState::presetsHeading() const
 {
-    return isEdit() ? translated(QT_TR_NOOP("pos.quickAmountsSet")) : translated(QT_TR_NOOP("pos.quickAmountsAdd"));
+    return isEdit() ? trParams("pos.quickAmountsSet") : trParams("pos.quickAmountsAdd");
 }
 
 QStringList NumpadState::presetLabels() const
@@ -259,7 +250,7 @@ QStringList NumpadState::presetLabels() const
 
 QString NumpadState::confirmLabel() const
 {
-    QString label = isEdit() ? translated(QT_TR_NOOP("pos.updateAmountBtn")) : translated(QT_TR_NOOP("pos.addToCartBtn"));
+    QString label = isEdit() ? trParams("pos.updateAmountBtn") : trParams("pos.addToCartBtn");
     if (isValid())
         label += QStringLiteral(" · ") + formatMoney(calculatedAmount(), m_input.language);
     return label;

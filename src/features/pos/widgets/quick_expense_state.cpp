@@ -2,6 +2,7 @@
 
 #include "core/theme/category_styles.h"
 #include "core/utils/app_audio.h"
+#include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_toast.h"
@@ -31,11 +32,6 @@ public:
         co_return QuickExpenseSaveResult{fallbackError, false};
     }
 };
-
-QString translated(const char *key)
-{
-    return QCoreApplication::translate("QuickExpenseState", key);
-}
 
 } // namespace
 
@@ -107,7 +103,7 @@ bool QuickExpenseState::isValid() const
 
 QString QuickExpenseState::saveLabel() const
 {
-    QString label = translated(QT_TR_NOOP("expenses.save"));
+    QString label = trParams("expenses.save");
     if (isValid())
         label += QStringLiteral(" · ") +
                  formatMoney(amount(), m_language == QLatin1String("bn") ? QStringLiteral("bn") : QStringLiteral("en"));
@@ -164,13 +160,13 @@ QCoro::Task<void> QuickExpenseState::runSave()
     // The shop's wall clock written with "Z", as the expense dates of this shop are.
     const QString date = localNow(m_zone).toIsoString();
     QCoro::Task<QuickExpenseSaveResult> create =
-        m_backend->createExpense(*m_selected, amount(), date, translated(QT_TR_NOOP("expenses.error")));
+        m_backend->createExpense(*m_selected, amount(), date, trParams("expenses.error"));
     const QuickExpenseSaveResult result = co_await std::move(create);
     if (!self || isFinished())
         co_return;
     if (!result.error) {
         m_hooks.playSound(QStringLiteral("success"));
-        m_hooks.successToast(translated(QT_TR_NOOP("expenses.success")));
+        m_hooks.successToast(trParams("expenses.success"));
         finish(true);
         co_return;
     }

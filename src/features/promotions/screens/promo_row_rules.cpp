@@ -12,15 +12,6 @@
 
 namespace tillora {
 
-namespace {
-
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
-
-} // namespace
-
 QString promoSeedText(const std::optional<double> &price)
 {
     if (!price)
@@ -81,11 +72,11 @@ QString promoStatusKey(PromoStatus status)
 {
     switch (status) {
     case PromoStatus::Scheduled:
-        return tr("promo.statusScheduled");
+        return trParams("promo.statusScheduled");
     case PromoStatus::Active:
-        return tr("promo.statusActive");
+        return trParams("promo.statusActive");
     case PromoStatus::Expired:
-        return tr("promo.statusExpired");
+        return trParams("promo.statusExpired");
     case PromoStatus::None:
         break;
     }

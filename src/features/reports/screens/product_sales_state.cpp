@@ -6,6 +6,7 @@
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/money.h"
+#include "core/utils/qml_inputs.h"
 #include "features/reports/screens/reports_screen_state.h"
 #include "platform/detached_task.h"
 #include "platform/error_reporter.h"
@@ -13,17 +14,6 @@
 #include <algorithm>
 
 namespace tillora {
-
-namespace {
-
-std::optional<QString> textOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return value.toString();
-}
-
-} // namespace
 
 ProductSalesState::ProductSalesState(QObject *parent) : QObject(parent), m_navigator(Navigator::shared())
 {
@@ -66,7 +56,7 @@ void ProductSalesState::dispose()
 
 void ProductSalesState::setFrom(const QVariant &value)
 {
-    const std::optional<QString> next = textOf(value);
+    const std::optional<QString> next = optionalText(value);
     if (next == m_from)
         return;
     m_from = next;
@@ -75,7 +65,7 @@ void ProductSalesState::setFrom(const QVariant &value)
 
 void ProductSalesState::setTo(const QVariant &value)
 {
-    const std::optional<QString> next = textOf(value);
+    const std::optional<QString> next = optionalText(value);
     if (next == m_to)
         return;
     m_to = next;

@@ -9,6 +9,7 @@
 #include "core/theme/app_icons.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
+#include "core/utils/qml_inputs.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/day_close_opener.h"
 #include "features/reports/providers/reports_provider.h"
@@ -25,18 +26,6 @@
 namespace tillora {
 
 namespace {
-
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("ReportsScreen", key);
-}
-
-std::optional<QString> textOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return value.toString();
-}
 
 QString query(std::initializer_list<std::pair<QString, QString>> pairs)
 {
@@ -108,12 +97,12 @@ QString periodLabel(const QString &period, const QString &customFrom, const QStr
         return monthDay(*from, language) + QStringLiteral(" - ") + monthDay(*to, language);
     }
     if (period == QLatin1String("week"))
-        return tr("reports.thisWeek");
+        return trParams("reports.thisWeek");
     if (period == QLatin1String("month"))
-        return tr("reports.thisMonth");
+        return trParams("reports.thisMonth");
     if (period == QLatin1String("custom"))
-        return tr("common.custom");
-    return tr("reports.today");
+        return trParams("common.custom");
+    return trParams("reports.today");
 }
 
 } // namespace reports
@@ -182,7 +171,7 @@ QVariant ReportsScreenState::valueOf(const std::optional<QString> &value)
 
 void ReportsScreenState::setRouteValue(int index, const QVariant &value)
 {
-    const std::optional<QString> next = textOf(value);
+    const std::optional<QString> next = optionalText(value);
     if (next == m_route[index])
         return;
     m_route[index] = next;
@@ -215,7 +204,7 @@ void ReportsScreenState::applyRoute()
 
 void ReportsScreenState::setRouteDayClose(const QVariant &value)
 {
-    const std::optional<QString> next = textOf(value);
+    const std::optional<QString> next = optionalText(value);
     if (next == m_dayClose)
         return;
     m_dayClose = next;

@@ -15,11 +15,6 @@ namespace tillora {
 
 namespace {
 
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("ReportRules", key);
-}
-
 const QLocale &weekdayLocale(const QString &language)
 {
     static const QLocale english(QLocale::English, QLocale::UnitedStates);
@@ -83,7 +78,7 @@ QString customRangeLabel(const QString &from, const QString &to)
     const std::optional<QDate> start = strictDay(from);
     const std::optional<QDate> end = strictDay(to);
     if (!start || !end)
-        return tr("common.custom");
+        return trParams("common.custom");
     const QLocale locale;
     const QString pattern = QStringLiteral("MMM dd");
     return locale.toString(*start, pattern) + QStringLiteral(" - ") + locale.toString(*end, pattern);

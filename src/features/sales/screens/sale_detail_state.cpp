@@ -7,6 +7,7 @@
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/activity_styles.h"
+#include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "core/widgets/app_snack_bar.h"
@@ -23,11 +24,6 @@ namespace tillora {
 
 namespace {
 
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
-
 std::optional<UserInfo> signedInUser()
 {
     const AuthProvider *auth = AuthProvider::shared();
@@ -36,7 +32,7 @@ std::optional<UserInfo> signedInUser()
 
 void snackBarNotice(const QString &text, std::function<void()> useSystemDialog)
 {
-    AppSnackBar::instance().show(text, tr("printers.useSystemDialog"), std::move(useSystemDialog));
+    AppSnackBar::instance().show(text, trParams("printers.useSystemDialog"), std::move(useSystemDialog));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/router/navigator.h"
 #include "core/services/translations.h"
 #include "core/utils/money.h"
+#include "core/utils/qml_inputs.h"
 #include "core/utils/shop_time.h"
 #include "features/sales/providers/sales_provider.h"
 
@@ -20,13 +21,6 @@ QString userZone()
 {
     const AuthProvider *auth = AuthProvider::shared();
     return auth ? shopTimeZone(auth->user()) : shopTimeZone(static_cast<const UserInfo *>(nullptr));
-}
-
-std::optional<QString> dateOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return value.toString();
 }
 
 } // namespace
@@ -79,7 +73,7 @@ QVariant SalesScreenState::routeDate() const
 
 void SalesScreenState::setRouteDate(const QVariant &date)
 {
-    const std::optional<QString> next = dateOf(date);
+    const std::optional<QString> next = optionalText(date);
     if (next == m_routeDate)
         return;
     m_routeDate = next;

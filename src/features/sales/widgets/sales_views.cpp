@@ -4,6 +4,7 @@
 #include "core/services/translations.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/activity_styles.h"
+#include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/rtl_language.h"
 #include "core/utils/shop_time.h"
@@ -18,11 +19,6 @@
 namespace tillora {
 
 namespace {
-
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
 
 const QColor kBlue(0x25, 0x63, 0xEB);
 const QColor kRose(0xE1, 0x1D, 0x48);
@@ -80,15 +76,15 @@ QVariantMap historyCardFace(const Sale &sale, const QString &language)
         {QStringLiteral("border"), voided ? paint(withAlpha(kRose, 0.18)) : colourText(Qt::transparent)},
         {QStringLiteral("tile"), paint(withAlpha(accent, 0.10))},
         {QStringLiteral("icon"), int(icons::kShoppingBag)},
-        {QStringLiteral("amountCaption"), tr("sales.amount").toUpper()},
+        {QStringLiteral("amountCaption"), trParams("sales.amount").toUpper()},
         {QStringLiteral("amount"), formatTotal(sale.total, language)},
         {QStringLiteral("amountColor"), paint(voided ? kRose : kInk)},
         {QStringLiteral("struck"), voided},
         {QStringLiteral("receipt"), QStringLiteral("#") + sale.receiptNumber},
         {QStringLiteral("time"), formatShopInstant(sale.createdAt, language)},
-        {QStringLiteral("methodCaption"), tr("sales.method").toUpper()},
+        {QStringLiteral("methodCaption"), trParams("sales.method").toUpper()},
         {QStringLiteral("method"), paymentMethodLabel(sale.paymentMethod)},
-        {QStringLiteral("pill"), (voided ? tr("sales.voided") : tr("sales.completed")).toUpper()},
+        {QStringLiteral("pill"), (voided ? trParams("sales.voided") : trParams("sales.completed")).toUpper()},
         {QStringLiteral("pillColor"), paint(withAlpha(accent, 0.12))},
         {QStringLiteral("pillText"), paint(accent)},
         {QStringLiteral("strip"), paint(accent)},
@@ -117,12 +113,12 @@ ReceiptCard receiptCard(const Sale &sale, const ReceiptStore &store, const QStri
     card.storeName = store.name;
     card.address = nonEmpty(store.address);
     if (const std::optional<QString> phone = nonEmpty(store.phone))
-        card.phoneLine = ordered(tr("common.tel") + QStringLiteral(": ") + *phone);
-    card.receiptCaption = tr("payment.receipt");
+        card.phoneLine = ordered(trParams("common.tel") + QStringLiteral(": ") + *phone);
+    card.receiptCaption = trParams("payment.receipt");
     card.receiptNumber = sale.receiptNumber;
     card.date = ordered(formatShopInstant(sale.createdAt, language));
     card.voided = sale.isVoided();
-    card.badge = card.voided ? tr("sales.voided") : tr("sales.completed");
+    card.badge = card.voided ? trParams("sales.voided") : trParams("sales.completed");
 
     for (const SaleItem &item : sale.items.value_or(QList<SaleItem>())) {
         ReceiptLine line;
@@ -141,20 +137,22 @@ ReceiptCard receiptCard(const Sale &sale, const ReceiptStore &store, const QStri
     const std::optional<double> received = details.isCash() ? details.cashReceived() : std::nullopt;
     const QString txnId = details.isTransfer() ? details.txnId() : QString();
     if (received) {
-        card.payment.append(row(tr("payment.amountReceived"), ordered(formatMoney(*received, language))));
-        card.payment.append(row(tr("payment.change"), ordered(formatMoney(details.change().value_or(0.0), language)),
+        card.payment.append(row(trParams("payment.amountReceived"), ordered(formatMoney(*received, language))));
+        card.payment.append(row(trParams("payment.change"),
+                                ordered(formatMoney(details.change().value_or(0.0), language)),
                                 QStringLiteral("green")));
     }
     if (!txnId.isEmpty())
-        card.payment.append(row(tr("payment.txnId"), txnId, QString(), true));
+        card.payment.append(row(trParams("payment.txnId"), txnId, QString(), true));
 
-    card.totals.append(row(tr("pos.subtotal"), ordered(formatTotal(sale.subtotal, language))));
+    card.totals.append(row(trParams("pos.subtotal"), ordered(formatTotal(sale.subtotal, language))));
     if (sale.discount > 0)
-        card.totals.append(row(tr("pos.discount"), ordered(QStringLiteral("-") + formatMoney(sale.discount, language)),
+        card.totals.append(row(trParams("pos.discount"),
+                               ordered(QStringLiteral("-") + formatMoney(sale.discount, language)),
                                QStringLiteral("red")));
-    card.totals.append(row(tr("pos.total"), ordered(formatTotal(sale.total, language)),
+    card.totals.append(row(trParams("pos.total"), ordered(formatTotal(sale.total, language)),
                            card.voided ? QStringLiteral("voided") : QStringLiteral("accent"), false, true));
-    card.totals.append(row(tr("payment.method"), methodLabel));
+    card.totals.append(row(trParams("payment.method"), methodLabel));
     return card;
 }
 

@@ -4,6 +4,7 @@
 #include "core/printing/print_failure.h"
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
+#include "core/utils/i18n_params.h"
 #include "platform/detached_task.h"
 #include "platform/dialog_host.h"
 #include "platform/error_reporter.h"
@@ -23,11 +24,6 @@ namespace {
 const QString kContext = QStringLiteral("PrinterWizard");
 const QString kUnknownFailure = QStringLiteral("printers.err.unknown");
 
-QString translated(const QString &key)
-{
-    return QCoreApplication::translate("tillora", key.toUtf8().constData());
-}
-
 QString hex(int value)
 {
     return QString::number(value, 16);
@@ -35,8 +31,8 @@ QString hex(int value)
 
 QString roleText(PrinterRole role)
 {
-    return translated(role == PrinterRole::label ? QStringLiteral("printers.labelRole")
-                                                 : QStringLiteral("printers.receiptRole"));
+    return trParams(role == PrinterRole::label ? QStringLiteral("printers.labelRole")
+                                               : QStringLiteral("printers.receiptRole"));
 }
 
 } // namespace
@@ -132,18 +128,18 @@ QString PrinterWizardState::stepTitle() const
 {
     static const char *const titles[] = {"printers.stepType", "printers.stepConnection", "printers.stepDetails",
                                          "printers.stepPaper"};
-    return translated(QString::fromLatin1(titles[m_step]));
+    return trParams(QString::fromLatin1(titles[m_step]));
 }
 
 QString PrinterWizardState::backLabel() const
 {
     const bool cancels = m_step == 0 || (isEdit() && m_step == 2);
-    return translated(cancels ? QStringLiteral("common.cancel") : QStringLiteral("common.back"));
+    return trParams(cancels ? QStringLiteral("common.cancel") : QStringLiteral("common.back"));
 }
 
 QString PrinterWizardState::nextLabel() const
 {
-    return translated(m_step == 3 ? QStringLiteral("common.save") : QStringLiteral("common.next"));
+    return trParams(m_step == 3 ? QStringLiteral("common.save") : QStringLiteral("common.next"));
 }
 
 void PrinterWizardState::setHost(const QString &host)
@@ -226,7 +222,7 @@ QList<PrinterDeviceItem> PrinterWizardState::deviceItems() const
 
 QVariantList PrinterWizardState::deviceItemList() const
 {
-    const QString notPrinter = translated(QStringLiteral("printers.btNotPrinter"));
+    const QString notPrinter = trParams(QStringLiteral("printers.btNotPrinter"));
     QVariantList out;
     for (const PrinterDeviceItem &item : deviceItems()) {
         out.append(QVariantMap{{QStringLiteral("address"), item.address},
@@ -302,7 +298,7 @@ void PrinterWizardState::chooseCustomSize()
 
 void PrinterWizardState::setError(const QString &key)
 {
-    m_stepError = translated(key);
+    m_stepError = trParams(key);
 }
 
 void PrinterWizardState::back()

@@ -21,17 +21,12 @@ namespace {
 
 const QString kContext = QStringLiteral("PrintersCard");
 
-QString translated(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
-
 QCoro::Task<bool> askDelete(QObject *context, QString name)
 {
     ConfirmationDialogState::Options options;
-    options.title = translated("printers.deleteTitle");
+    options.title = trParams("printers.deleteTitle");
     options.message = trParams(QStringLiteral("printers.deleteDesc"), {{QStringLiteral("name"), name}});
-    options.confirmText = translated("common.delete");
+    options.confirmText = trParams("common.delete");
     options.variant = ConfirmationDialogState::Variant::Destructive;
     QCoro::Task<bool> asking = showConfirmationDialog(context, std::move(options));
     const bool yes = co_await std::move(asking);
@@ -43,7 +38,7 @@ QCoro::Task<bool> askDelete(QObject *context, QString name)
 QString printerRowSubtitle(const PrinterProfile &profile)
 {
     const bool label = profile.role == PrinterRole::label;
-    const QString role = label ? translated("printers.labelRole") : translated("printers.receiptRole");
+    const QString role = label ? trParams("printers.labelRole") : trParams("printers.receiptRole");
     const QString size = label ? QString::number(profile.paperWidthMm) + QChar(0x00D7) +
                                      QString::number(profile.labelHeightMm) + QStringLiteral(" mm")
                                : QString::number(profile.paperWidthMm) + QStringLiteral(" mm");
@@ -175,7 +170,7 @@ QCoro::Task<void> PrintersCardState::runAdd()
     QCoro::Task<std::optional<PrinterProfile>> wizard = m_services.openWizard(this, std::nullopt);
     const std::optional<PrinterProfile> saved = co_await std::move(wizard);
     if (saved && self && self->shown())
-        AppToast::instance().success(translated("printers.saved"));
+        AppToast::instance().success(trParams("printers.saved"));
 }
 
 QCoro::Task<void> PrintersCardState::runEdit(PrinterProfile profile)
@@ -215,10 +210,10 @@ QCoro::Task<void> PrintersCardState::runTestPrint(PrinterProfile profile)
     } catch (const BarcodeFitError &error) {
         // A label too narrow for the test code with its margins says so.
         ErrorReporter::report(error, kContext + QStringLiteral(".testPrint"));
-        failure = translated("barcode.tooLongForLabel");
+        failure = trParams("barcode.tooLongForLabel");
     } catch (...) {
         ErrorReporter::report(std::current_exception(), kContext + QStringLiteral(".testPrint"));
-        failure = translated("printers.err.unknown");
+        failure = trParams("printers.err.unknown");
     }
     if (!self || !self->shown())
         co_return;

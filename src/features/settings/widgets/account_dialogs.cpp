@@ -3,6 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/providers/auth_provider.h"
+#include "core/utils/i18n_params.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/security_pin_modal.h"
 #include "platform/detached_task.h"
@@ -14,11 +15,6 @@
 namespace tillora {
 
 namespace {
-
-QString translated(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
 
 // Writes one field into the held user, when one is held. Runs after the server accepted the change, whether the
 // dialog is still open or not: the change stands on the server either way.
@@ -132,7 +128,7 @@ QCoro::Task<void> EditProfileDialogState::run(QString name, QString password)
     }
     if (!self || !self->shown())
         co_return;
-    self->settle(failed, failure, translated("settings.profileUpdated"));
+    self->settle(failed, failure, trParams("settings.profileUpdated"));
 }
 
 // --- ChangeEmailDialogState ----------------------------------------------------------------------------------------
@@ -215,7 +211,7 @@ QCoro::Task<void> ChangeEmailDialogState::runRequest(QString password, QString e
         AppToast::instance().error(failure);
         co_return;
     }
-    AppToast::instance().success(translated("settings.otpSent"));
+    AppToast::instance().success(trParams("settings.otpSent"));
     // One notification for the emptied password, the step and the busy flag.
     self->m_password.clear();
     self->m_step = 2;
@@ -243,7 +239,7 @@ QCoro::Task<void> ChangeEmailDialogState::runVerify(QString code, QString email)
     }
     if (!self || !self->shown())
         co_return;
-    self->settle(failed, failure, translated("settings.emailChanged"));
+    self->settle(failed, failure, trParams("settings.emailChanged"));
 }
 
 // --- AccountPinDialogState -----------------------------------------------------------------------------------------
@@ -306,11 +302,12 @@ QCoro::Task<void> AccountPinDialogState::run(std::optional<QString> pin, QString
     } catch (...) {
         failed = true;
         ErrorReporter::report(std::current_exception(), QStringLiteral("AccountPinDialog.submit"));
-        failure = writeErrorMessage(std::current_exception(), translated("security.updateFailed"));
+        failure = writeErrorMessage(std::current_exception(), trParams("security.updateFailed"));
     }
     if (!self || !self->shown())
         co_return;
-    self->settle(failed, failure, removing ? translated("security.pinRemovedSuccess") : translated("security.pinSetSuccess"));
+    self->settle(failed, failure,
+                 removing ? trParams("security.pinRemovedSuccess") : trParams("security.pinSetSuccess"));
 }
 
 // --- Opening -------------------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
 #include "core/theme/app_icons.h"
+#include "core/utils/i18n_params.h"
 #include "features/settings/settings_sections.h"
 #include "platform/preferences.h"
 
@@ -15,11 +16,6 @@
 namespace tillora {
 
 namespace {
-
-QString translated(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
 
 constexpr QRgb kBlue = 0x2563EB;
 constexpr QRgb kGreen = 0x059669;
@@ -87,18 +83,18 @@ QString sectionPageTitle(const QString &id, const std::optional<UserInfo> &user)
     using namespace settings_pages;
     const QString body = sectionPageBody(id);
     if (body == kPreferences)
-        return translated(QT_TR_NOOP("settings.appPreferences"));
+        return trParams("settings.appPreferences");
     if (body == kShopClock)
-        return translated(QT_TR_NOOP("settings.shopClock"));
+        return trParams("settings.shopClock");
     if (body == kDiscountLimit)
-        return translated(QT_TR_NOOP("settings.discountLimit"));
+        return trParams("settings.discountLimit");
     if (body == kTax)
         return trParamsTax(user);
     if (body == kDevices)
-        return translated(QT_TR_NOOP("settings.devices"));
+        return trParams("settings.devices");
     if (body == kProfile)
-        return translated(QT_TR_NOOP("settings.profile"));
-    return translated(QT_TR_NOOP("settings.title"));
+        return trParams("settings.profile");
+    return trParams("settings.title");
 }
 
 QString SettingsPages::title(const QString &id) const
@@ -115,54 +111,54 @@ QList<SettingsListGroupDef> settingsListGroups(const std::optional<UserInfo> &us
 {
     const bool owner = user && user->hasAnyRole({Role::owner});
     const bool ownerOrAdmin = user && user->hasAnyRole({Role::owner, Role::admin});
-    const QString notSetUp = translated(QT_TR_NOOP("settings.notSetUp"));
+    const QString notSetUp = trParams("settings.notSetUp");
     const QString check = QStringLiteral("\u2713");
     QList<SettingsListGroupDef> groups;
 
     if (ownerOrAdmin) {
-        groups.append({QStringLiteral("workspace"), translated("settings.tabWorkspace"),
-                       {{QStringLiteral("activeStore"), translated(QT_TR_NOOP("settings.activeStore")),
+        groups.append({QStringLiteral("workspace"), trParams("settings.tabWorkspace"),
+                       {{QStringLiteral("activeStore"), trParams("settings.activeStore"),
                          static_cast<int>(icons::kStore), kBlue, activeStore ? activeStore->name : QString(),
                          QStringLiteral("/settings/stores")},
-                        {QStringLiteral("staff"), translated(QT_TR_NOOP("staff.title")), static_cast<int>(icons::kUsers),
+                        {QStringLiteral("staff"), trParams("staff.title"), static_cast<int>(icons::kUsers),
                          kViolet, QString(), QStringLiteral("/settings/users")}}});
     }
 
     QString printersValue;
     if (printers)
         printersValue = *printers ? check : notSetUp;
-    groups.append({QStringLiteral("preferences"), translated("settings.tabPreferences"),
-                   {{QStringLiteral("appPreferences"), translated("settings.appPreferences"),
+    groups.append({QStringLiteral("preferences"), trParams("settings.tabPreferences"),
+                   {{QStringLiteral("appPreferences"), trParams("settings.appPreferences"),
                      static_cast<int>(icons::kSliders), kBlue, canonicalLanguageCode(language).toUpper(),
                      QStringLiteral("/settings/section/preferences")},
-                    {QStringLiteral("printers"), translated(QT_TR_NOOP("printers.title")),
+                    {QStringLiteral("printers"), trParams("printers.title"),
                      static_cast<int>(icons::kPrinter), kSlate, printersValue, QStringLiteral("/settings/printers")}}});
 
     if (owner) {
-        groups.append({QStringLiteral("rules"), translated("settings.tabRules"),
-                       {{QStringLiteral("shopClock"), translated("settings.shopClock"),
+        groups.append({QStringLiteral("rules"), trParams("settings.tabRules"),
+                       {{QStringLiteral("shopClock"), trParams("settings.shopClock"),
                          static_cast<int>(icons::kCalendarClock), kTeal, QString(),
                          QStringLiteral("/settings/section/shop-clock")},
-                        {QStringLiteral("discountLimit"), translated("settings.discountLimit"),
+                        {QStringLiteral("discountLimit"), trParams("settings.discountLimit"),
                          static_cast<int>(icons::kPercent), kAmber, QString(),
                          QStringLiteral("/settings/section/discount-limit")},
                         {QStringLiteral("tax"), trParamsTax(user), static_cast<int>(icons::kReceipt), kGreen, QString(),
                          QStringLiteral("/settings/section/tax")}}});
     }
 
-    SettingsListGroupDef account{QStringLiteral("account"), translated("settings.tabAccount"), {}};
-    account.rows.append({QStringLiteral("profile"), translated("settings.profile"), static_cast<int>(icons::kUser), kBlue,
+    SettingsListGroupDef account{QStringLiteral("account"), trParams("settings.tabAccount"), {}};
+    account.rows.append({QStringLiteral("profile"), trParams("settings.profile"), static_cast<int>(icons::kUser), kBlue,
                          user ? user->name : QString(), QStringLiteral("/settings/section/profile")});
     if (owner) {
         const bool pinSet = user->hasSecurityPin == std::optional<bool>(true);
-        account.rows.append({QStringLiteral("security"), translated(QT_TR_NOOP("security.title")),
+        account.rows.append({QStringLiteral("security"), trParams("security.title"),
                              static_cast<int>(pinSet ? icons::kShieldCheck : icons::kShield), kRed,
                              pinSet ? check : notSetUp, QString(), true});
     }
-    account.rows.append({QStringLiteral("devices"), translated("settings.devices"),
+    account.rows.append({QStringLiteral("devices"), trParams("settings.devices"),
                          static_cast<int>(icons::kMonitorSmartphone), kSlate, QString(),
                          QStringLiteral("/settings/section/devices")});
-    account.rows.append({QStringLiteral("support"), translated(QT_TR_NOOP("support.navCard")),
+    account.rows.append({QStringLiteral("support"), trParams("support.navCard"),
                          static_cast<int>(icons::kLifeBuoy), kGreen, QString(), QStringLiteral("/support")});
     groups.append(account);
     return groups;

@@ -23,11 +23,6 @@ namespace tillora {
 
 namespace {
 
-QString translated(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
-
 // Figures follow the interface language only for Bengali; every other language writes Latin digits.
 QString numberLanguage()
 {
@@ -84,7 +79,7 @@ void ShopRuleCardState::setSaving(bool saving)
 QString ShopRuleCardState::reportFailure(std::exception_ptr failure, const QString &context, const char *failedKey)
 {
     ErrorReporter::report(failure, context);
-    return writeErrorMessage(failure, translated(failedKey));
+    return writeErrorMessage(failure, trParams(failedKey));
 }
 
 void ShopRuleCardState::loadEnded()
@@ -103,7 +98,7 @@ void ShopRuleCardState::saveEnded(const char *savedKey)
 {
     setSaving(false);
     emit changed();
-    AppToast::instance().success(translated(savedKey));
+    AppToast::instance().success(trParams(savedKey));
 }
 
 // --- TaxCardState ---------------------------------------------------------------------------------------------------
@@ -522,7 +517,7 @@ QCoro::Task<void> ShopClockCardState::runSave(std::optional<QString> zone)
     }
     if (!self || !self->shown())
         co_return;
-    AppToast::instance().success(translated("settings.shopClockSaved"));
+    AppToast::instance().success(trParams("settings.shopClockSaved"));
 }
 
 } // namespace tillora

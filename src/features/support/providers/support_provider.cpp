@@ -60,29 +60,9 @@ SupportProvider::SupportProvider(HttpClient &client, TimerFactory &timers, AppLi
 
 QCoro::Task<void> SupportProvider::load(bool silent)
 {
-    QPointer<SupportProvider> self(this);
-    if (!silent) {
-        m_loading = true;
-        notify();
-    }
-    try {
-        QCoro::Task<QList<SupportTicket>> asking = m_service.getTickets();
-        QList<SupportTicket> tickets = co_await std::move(asking);
-        if (!self)
-            co_return;
-        m_tickets = std::move(tickets);
-        m_error.clear();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("SupportProvider.load"));
-        if (!self)
-            co_return;
-        if (m_tickets.isEmpty())
-            m_error = ShownText::failure(failure, QStringLiteral("common.error"));
-    }
-    if (!silent)
-        m_loading = false;
-    notify();
+    return runLoad(
+        silent, [this] { return m_service.getTickets(); },
+        [this](QList<SupportTicket> tickets) { m_tickets = std::move(tickets); }, QStringLiteral("SupportProvider.load"));
 }
 
 QCoro::Task<std::optional<QString>> SupportProvider::createTicket(QString topicId, QString subject, QString body,
@@ -136,29 +116,10 @@ SupportTicketProvider::SupportTicketProvider(QString id, HttpClient &client, Tim
 
 QCoro::Task<void> SupportTicketProvider::load(bool silent)
 {
-    QPointer<SupportTicketProvider> self(this);
-    if (!silent) {
-        m_loading = true;
-        notify();
-    }
-    try {
-        QCoro::Task<SupportTicketDetail> asking = m_service.getTicket(m_id);
-        SupportTicketDetail detail = co_await std::move(asking);
-        if (!self)
-            co_return;
-        m_detail = std::move(detail);
-        m_error.clear();
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        ErrorReporter::report(failure, QStringLiteral("SupportTicketProvider.load"));
-        if (!self)
-            co_return;
-        if (!m_detail)
-            m_error = ShownText::failure(failure, QStringLiteral("common.error"));
-    }
-    if (!silent)
-        m_loading = false;
-    notify();
+    return runLoad(
+        silent, [this] { return m_service.getTicket(m_id); },
+        [this](SupportTicketDetail detail) { m_detail = std::move(detail); },
+        QStringLiteral("SupportTicketProvider.load"));
 }
 
 QCoro::Task<std::optional<QString>> SupportTicketProvider::sendReply(QString body, QStringList attachmentIds)

@@ -3,10 +3,12 @@
 #include "core/network/shown_text.h"
 #include "domain/support_ticket.h"
 #include "features/support/data/support_api_service.h"
+#include "platform/error_reporter.h"
 #include "support_live_refresh.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -19,8 +21,9 @@ namespace tillora {
 
 class HttpClient;
 
-// What both support holders share: the loading flag and error text of their loads, the live
-// refresh, the guarded notification and the dispose rule. Each holder brings its own load.
+// What both support holders share: the way a load runs (its loading flag and error text), the
+// live refresh, the guarded notification and the dispose rule. Each holder brings its request,
+// where the answer goes and whether it has something on show.
 class SupportHolder : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -54,7 +57,14 @@ protected:
                   QObject *parent);
     // Silent: no loading flag, one notification at the end.
     virtual QCoro::Task<void> load(bool silent) = 0;
+    // Whether a load's answer is on show: a failure then only reports, it sets no error text.
+    virtual bool showsContent() const = 0;
     void notify();
+    // A load: `ask()` makes the request, `keep` takes its answer, and a success clears the error
+    // text. Every failure is reported under `where`; only one with nothing on show sets the
+    // error text. After the holder is gone the answer is dropped. Never fails.
+    template <typename Ask, typename Keep>
+    QCoro::Task<void> runLoad(bool silent, Ask ask, Keep keep, QString where);
 
     bool m_loading = true;
     ShownText m_error;
@@ -95,6 +105,7 @@ public:
 
 private:
     QCoro::Task<void> load(bool silent) override;
+    bool showsContent() const override { return !m_tickets.isEmpty(); }
     QVariantList qmlTickets() const;
 
     SupportApiService m_service;
@@ -129,6 +140,7 @@ public:
 
 private:
     QCoro::Task<void> load(bool silent) override;
+    bool showsContent() const override { return m_detail.has_value(); }
     QVariant qmlDetail() const;
 
     SupportApiService m_service;
@@ -136,5 +148,35 @@ private:
     std::optional<SupportTicketDetail> m_detail;
     bool m_sending = false;
 };
+
+// Every awaited call is first kept in a named task: GCC 12 destroys temporaries made inside a
+// co_await expression twice.
+template <typename Ask, typename Keep>
+QCoro::Task<void> SupportHolder::runLoad(bool silent, Ask ask, Keep keep, QString where)
+{
+    QPointer<SupportHolder> self(this);
+    if (!silent) {
+        m_loading = true;
+        notify();
+    }
+    try {
+        auto asking = ask();
+        auto answer = co_await std::move(asking);
+        if (!self)
+            co_return;
+        keep(std::move(answer));
+        m_error.clear();
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        ErrorReporter::report(failure, where);
+        if (!self)
+            co_return;
+        if (!showsContent())
+            m_error = ShownText::failure(failure, QStringLiteral("common.error"));
+    }
+    if (!silent)
+        m_loading = false;
+    notify();
+}
 
 } // namespace tillora
