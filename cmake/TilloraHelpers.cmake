@@ -96,24 +96,39 @@ function(tillora_same_in_every_clone target)
     set_target_properties(${target} PROPERTIES QT_TESTCASE_BUILDDIR ".")
 endfunction()
 
+# tillora_qt_tool_wrapper(<variable> <Qt tool target> <template> <name>): configures a wrapper
+# script of ours around one of Qt's build tools into build/tools/<name>, the real tool's path
+# standing in the template as @TILLORA_REAL_TOOL@, and sets <variable> to the wrapper's path
+# (empty when the tool is not found).
+function(tillora_qt_tool_wrapper variable tool template name)
+    get_target_property(real ${tool} IMPORTED_LOCATION_RELEASE)
+    if(NOT real)
+        get_target_property(real ${tool} IMPORTED_LOCATION)
+    endif()
+    if(NOT real)
+        set(${variable} "" PARENT_SCOPE)
+        return()
+    endif()
+    set(TILLORA_REAL_TOOL "${real}")
+    set(wrapper "${CMAKE_BINARY_DIR}/tools/${name}")
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/${template}" "${wrapper}" @ONLY
+        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
+    set(${variable} "${wrapper}" PARENT_SCOPE)
+endfunction()
+
 # The QML compiler writes the locals of its generated C++ in a different order on every run, so
 # each fresh clone compiled all of it again instead of taking it from ccache. The target's QML is
 # compiled through a wrapper that puts them in one order (cmake/stable-qmlcachegen.pl.in says why
 # that is safe). Call before qt_add_qml_module.
 function(tillora_stable_qml_compiler target)
-    get_target_property(real Qt6::qmlcachegen IMPORTED_LOCATION_RELEASE)
-    if(NOT real)
-        get_target_property(real Qt6::qmlcachegen IMPORTED_LOCATION)
-    endif()
     find_program(TILLORA_PERL perl)
-    if(NOT real OR NOT TILLORA_PERL)
+    if(NOT TILLORA_PERL)
         return()
     endif()
-    set(TILLORA_REAL_QMLCACHEGEN "${real}")
-    set(wrapper "${CMAKE_BINARY_DIR}/tools/stable-qmlcachegen")
-    configure_file("${PROJECT_SOURCE_DIR}/cmake/stable-qmlcachegen.pl.in" "${wrapper}" @ONLY
-        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
-    set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_EXECUTABLE "${wrapper}")
+    tillora_qt_tool_wrapper(wrapper Qt6::qmlcachegen stable-qmlcachegen.pl.in stable-qmlcachegen)
+    if(wrapper)
+        set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_EXECUTABLE "${wrapper}")
+    endif()
 endfunction()
 
 # The tests, benchmarks and their tools run moc with the project's include folders only
@@ -122,17 +137,10 @@ endfunction()
 function(tillora_project_moc target)
     get_property(wrapper GLOBAL PROPERTY TILLORA_PROJECT_MOC)
     if(NOT wrapper)
-        get_target_property(real Qt6::moc IMPORTED_LOCATION_RELEASE)
-        if(NOT real)
-            get_target_property(real Qt6::moc IMPORTED_LOCATION)
-        endif()
-        if(NOT real)
+        tillora_qt_tool_wrapper(wrapper Qt6::moc project-moc.sh.in project-moc)
+        if(NOT wrapper)
             return()
         endif()
-        set(TILLORA_REAL_MOC "${real}")
-        set(wrapper "${CMAKE_BINARY_DIR}/tools/project-moc")
-        configure_file("${PROJECT_SOURCE_DIR}/cmake/project-moc.sh.in" "${wrapper}" @ONLY
-            FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE)
         set_property(GLOBAL PROPERTY TILLORA_PROJECT_MOC "${wrapper}")
     endif()
     set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${wrapper}")
