@@ -20,12 +20,6 @@ QueryParams pageParams(const ActivityQuery &query)
     return params;
 }
 
-void addIfSet(QueryParams &params, const char *key, const std::optional<QString> &value)
-{
-    if (value)
-        params.append({QLatin1String(key), *value});
-}
-
 void addSearch(QueryParams &params, const ActivityQuery &query)
 {
     if (query.search && !query.search->isEmpty())
@@ -61,9 +55,9 @@ QCoro::Task<Paginated<ActivityFeedItem>> ActivityApiService::getFeed(ActivityQue
     QueryParams params = pageParams(query);
     addSearch(params, query);
     params.append({QStringLiteral("sources"), query.sources});
-    addIfSet(params, "salesStatus", query.salesStatus);
-    addIfSet(params, "adjustmentType", query.adjustmentType);
-    addIfSet(params, "customerTxType", query.customerTxType);
+    addIfGiven(params, QStringLiteral("salesStatus"), query.salesStatus);
+    addIfGiven(params, QStringLiteral("adjustmentType"), query.adjustmentType);
+    addIfGiven(params, QStringLiteral("customerTxType"), query.customerTxType);
     const QString path = QStringLiteral("/activity/feed");
     QCoro::Task<ApiResponse> call = m_client.get(path, params);
     const ApiResponse response = co_await std::move(call);

@@ -3,6 +3,7 @@
 #include "core/router/back_targets.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
+#include "core/utils/qml_inputs.h"
 #include "features/products/data/products_api_service.h"
 #include "features/products/widgets/product_form_state.h"
 #include "platform/detached_task.h"
@@ -45,17 +46,6 @@ QString newProductFormKey(const std::optional<QString> &barcode, const std::opti
     return QStringLiteral("new");
 }
 
-namespace {
-
-std::optional<QString> textOf(const QVariant &value)
-{
-    if (!value.isValid() || value.isNull())
-        return std::nullopt;
-    return value.toString();
-}
-
-} // namespace
-
 ProductNewScreenController::ProductNewScreenController(QObject *parent)
     : ProductNewScreenController(ProductScreenServices::shared(), parent)
 {
@@ -75,17 +65,17 @@ QVariant ProductNewScreenController::optionalValue(const std::optional<QString> 
 
 void ProductNewScreenController::setBarcodeValue(const QVariant &value)
 {
-    setParameters(textOf(value), m_clone, m_returnTo);
+    setParameters(optionalText(value), m_clone, m_returnTo);
 }
 
 void ProductNewScreenController::setCloneValue(const QVariant &value)
 {
-    setParameters(m_barcode, textOf(value), m_returnTo);
+    setParameters(m_barcode, optionalText(value), m_returnTo);
 }
 
 void ProductNewScreenController::setReturnToValue(const QVariant &value)
 {
-    setParameters(m_barcode, m_clone, textOf(value));
+    setParameters(m_barcode, m_clone, optionalText(value));
 }
 
 void ProductNewScreenController::setParameters(std::optional<QString> barcode, std::optional<QString> clone,
