@@ -5,6 +5,17 @@ function(tillora_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# Links with LLVM's linker where it is installed (scripts/setup.sh installs it). GNU ld took 12 s
+# for the app library and 0.7 s for each of the 250 test programs, a third of a build whose
+# compiles come from the cache; lld links the library in about 1 s and a test in 0.3 s.
+function(tillora_fast_linker)
+    include(CheckLinkerFlag)
+    check_linker_flag(CXX -fuse-ld=lld TILLORA_HAS_LLD)
+    if(TILLORA_HAS_LLD)
+        add_link_options(-fuse-ld=lld)
+    endif()
+endfunction()
+
 # Adds C++ sources of the current folder to the app library. The folder also goes on the
 # library's private include path: Qt 6.4's type registrar includes QML_ELEMENT headers by
 # bare file name.
@@ -119,7 +130,8 @@ endfunction()
 # The QML compiler writes the locals of its generated C++ in a different order on every run, so
 # each fresh clone compiled all of it again instead of taking it from ccache. The target's QML is
 # compiled through a wrapper that puts them in one order (cmake/stable-qmlcachegen.pl.in says why
-# that is safe). Call before qt_add_qml_module.
+# that is safe) and takes a view's result from the build tools' result cache while its inputs are
+# unchanged. Call before qt_add_qml_module.
 function(tillora_stable_qml_compiler target)
     find_program(TILLORA_PERL perl)
     if(NOT TILLORA_PERL)
@@ -128,6 +140,19 @@ function(tillora_stable_qml_compiler target)
     tillora_qt_tool_wrapper(wrapper Qt6::qmlcachegen stable-qmlcachegen.pl.in stable-qmlcachegen)
     if(wrapper)
         set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_EXECUTABLE "${wrapper}")
+    endif()
+endfunction()
+
+# The app library's moc runs go through the build tools' result cache (cmake/ToolCache.pm says
+# why and how it knows a stored result still holds).
+function(tillora_cached_moc target)
+    find_program(TILLORA_PERL perl)
+    if(NOT TILLORA_PERL)
+        return()
+    endif()
+    tillora_qt_tool_wrapper(wrapper Qt6::moc cached-moc.pl.in cached-moc)
+    if(wrapper)
+        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${wrapper}")
     endif()
 endfunction()
 

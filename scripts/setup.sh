@@ -7,6 +7,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config git
+  # the linker: LLVM's links the library and the tests several times faster than GNU ld
+  lld
   # Qt 6 (base, QML/Quick, controls) and its tools
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-l10n-tools
   libgl-dev libvulkan-dev
