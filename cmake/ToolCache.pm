@@ -75,12 +75,13 @@ sub read_file {
 }
 
 # The digest of a file the tool read: its contents for the project's own files (a fresh clone
-# gives them new times), its size and time for the system's (as ccache does for compilers).
+# gives them new times), with the clone's folders as placeholders (the build writes them into the
+# resource lists); its size and time for the system's (as ccache does for compilers).
 sub file_digest {
     my ($self, $path) = @_;
     if ($self->ours($path)) {
         my $bytes = read_file($path);
-        return defined $bytes ? sha1_hex($bytes) : 'missing';
+        return defined $bytes ? sha1_hex($self->normalize($bytes)) : 'missing';
     }
     my @st = stat($path);
     return @st ? "$st[7]:$st[9]" : 'missing';
