@@ -18,8 +18,9 @@ int main(int argc, char *argv[])
     host.secureStore = &secrets;
     QQuickView window;
     window.setGeometry(0, 0, 1280, 800);
-    const auto runtime = tillora::startApp(host, window);
     startupbench::watch(window);
+    tillora::showStartFrame(window);
+    const auto runtime = tillora::startApp(host, window);
     window.show();
     return app.exec();
 }

@@ -102,6 +102,7 @@ int main(int argc, char *argv[])
     window.setMinimumSize(tillora::kWindowMinimumSize);
     const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     window.setGeometry(tillora::initialWindowGeometry(screen ? screen->availableGeometry() : QRect()));
+    tillora::showStartFrame(window);
     const auto runtime = tillora::startApp(host, window);
     updater.start();
     window.show();

@@ -7,8 +7,9 @@
 #   scripts/build-times.sh                          the plain build
 #   scripts/build-times.sh --sanitize               the sanitized build
 #   scripts/build-times.sh --sanitize --ci-subset   the sanitized build of what CI runs sanitized
-# Arguments go to scripts/test.sh; TILLORA_JOBS caps the jobs as there. The cache is a folder of
-# its own (the shared one is not touched); everything is removed at the end unless TILLORA_KEEP=1.
+# Arguments go to scripts/test.sh; TILLORA_JOBS caps the jobs as there. The compiler cache and the
+# build tools' result cache are folders of their own (the shared ones are not touched); everything
+# is removed at the end unless TILLORA_KEEP=1.
 # Exit code: non-zero when a build or a test run failed.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,6 +18,7 @@ cleanup() { if [ "${TILLORA_KEEP:-0}" != 1 ]; then rm -rf "$work"; fi; }
 trap cleanup EXIT
 
 export CCACHE_DIR="$work/ccache"
+export TILLORA_TOOL_CACHE="$work/tool-cache"
 mkdir -p "$CCACHE_DIR"
 git clone -q "$root" "$work/first"
 git clone -q "$root" "$work/second"

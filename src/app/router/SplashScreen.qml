@@ -29,8 +29,12 @@ Rectangle {
             spacing: 16
             opacity: 0
 
+            // A fixed height keeps the logo where the window's start frame drew it
+            // (showStartFrame in app/app_entry.cpp): the column is 96 + 24 + 30 + 16 + 24 high.
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
+                height: 30
+                verticalAlignment: Text.AlignVCenter
                 text: qsTr("app.name")
                 font.pixelSize: 22
                 font.bold: true

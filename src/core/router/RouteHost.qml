@@ -35,8 +35,10 @@ Item {
             spec: page,
             scrollMemory: host.scrollMemory
         })
+        // The first page has nothing to arrive over: it is there at once (at the start, the
+        // splash takes over the window's start frame in the same look).
         if (leaving)
             leaving.leave(page.exit)
-        current.enter(page.enter)
+        current.enter(leaving ? page.enter : null)
     }
 }

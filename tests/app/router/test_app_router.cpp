@@ -1,3 +1,4 @@
+#include "app/app_entry.h"
 #include "app/router/app_router.h"
 #include "await_task.h"
 #include "core/network/api_cache_manager.h"
@@ -638,6 +639,44 @@ private slots:
         QMetaObject::invokeMethod(button, "clicked");
         QCOMPARE(router.currentLocation(), QStringLiteral("/pos"));
         QTRY_VERIFY(!findItem(root, QStringLiteral("routeErrorScreen")));
+    }
+
+    void theSplashTakesOverTheStartFrameInItsLook()
+    {
+        // The runner's window shows the start frame while the app is built; then the splash, the
+        // first page, is there at once (no fade from an empty window) with its logo where the
+        // start frame drew it.
+        MotionSettings motion;
+        motion.setReducedMotion(false);
+        AppMotion::instance().attach(&motion);
+        QQuickView startWindow;
+        startWindow.resize(640, 400);
+        showStartFrame(startWindow);
+        QVERIFY(startWindow.isVisible());
+        QQuickItem *startLogo = findItem(startWindow.rootObject(), QStringLiteral("startLogo"));
+        QVERIFY(startLogo);
+        QCOMPARE(startLogo->property("status").toInt(), 1); // Image.Ready
+        const QRectF drawn = startLogo->mapRectToScene(startLogo->boundingRect());
+
+        Session session;
+        AppRouter router(session.auth.get());
+        AppRouter::setShared(&router);
+        QStringList errors;
+        auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
+        QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
+        view->resize(640, 400);
+        view->rootObject()->setSize(QSizeF(640, 400)); // before the window's resize event comes
+        view->show();
+        // Lays out and draws the first frame here, before the session has loaded and the splash
+        // has gone.
+        view->grabWindow();
+        QQuickItem *logo = findItem(view->rootObject(), QStringLiteral("splashLogo"));
+        QVERIFY(logo);
+        QCOMPARE(logo->mapRectToScene(logo->boundingRect()), drawn);
+        double shown = 1.0;
+        for (QQuickItem *item = logo; item; item = item->parentItem())
+            shown *= item->opacity();
+        QCOMPARE(shown, 1.0);
     }
 
     void pagesAnimateAndTheLeavingOneGoes()
