@@ -46,8 +46,10 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
@@ -70,12 +72,30 @@ Rectangle {
         y: (parent.height - 190) / 2
         width: 96
         height: 96
-        source: "qrc:/assets/images/logo.png"
-        sourceSize.height: 192
+        source: "image://startFrame/logo"
         fillMode: Image.PreserveAspectFit
     }
 }
 )";
+
+// The start frame's logo, read as the PNG it is. An image view left to guess the format first
+// loads every image format plugin of the system and the libraries they need (JPEG, TIFF, WebP,
+// MNG), about 8 ms before the first frame; the splash screen's own view of the logo pays that
+// later, while the app is built.
+class StartLogoProvider : public QQuickImageProvider {
+public:
+    StartLogoProvider() : QQuickImageProvider(QQuickImageProvider::Image) {}
+
+    QImage requestImage(const QString &, QSize *size, const QSize &) override
+    {
+        QImageReader reader(QStringLiteral(":/assets/images/logo.png"), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage image = reader.read();
+        if (size)
+            *size = image.size();
+        return image;
+    }
+};
 
 void showFallback(QQuickView &view)
 {
@@ -151,6 +171,8 @@ void showStartFrame(QQuickView &view)
         return;
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.setColor(Qt::white);
+    if (!view.engine()->imageProvider(QStringLiteral("startFrame")))
+        view.engine()->addImageProvider(QStringLiteral("startFrame"), new StartLogoProvider);
     // The view deletes the component with its root when startApp sets the app's own source.
     auto *component = new QQmlComponent(view.engine(), &view);
     component->setData(kStartFrameQml, QUrl());
