@@ -9,6 +9,8 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   # the linker: LLVM's links the library and the tests several times faster than GNU ld
   lld
+  # runs the build's wrappers around moc and the QML compiler (cmake/*.pl.in)
+  perl
   # Qt 6 (base, QML/Quick, controls) and its tools
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools qt6-l10n-tools
   libgl-dev libvulkan-dev
