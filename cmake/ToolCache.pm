@@ -129,7 +129,28 @@ sub lookup {
     for my $output (@$outputs) {
         write_file($output, $self->denormalize($files{$self->normalize($output)})) or return 0;
     }
+    # Marks the slot as used, for prune().
+    utime(undef, undef, $slot);
     return 1;
+}
+
+# Slots not used for this many days are removed now and then (a slot is named after the tool's
+# arguments, so a changed include path leaves the old ones behind).
+our $KEEP_DAYS = 30;
+
+sub prune {
+    my ($self) = @_;
+    my $oldest = time() - $KEEP_DAYS * 86400;
+    opendir(my $top, $self->{dir}) or return;
+    for my $folder (grep { /^[0-9a-f]{2}$/ } readdir($top)) {
+        opendir(my $in, "$self->{dir}/$folder") or next;
+        for my $name (grep { /^[0-9a-f]{40}$/ } readdir($in)) {
+            my @st = stat("$self->{dir}/$folder/$name");
+            unlink("$self->{dir}/$folder/$name") if @st && $st[9] < $oldest;
+        }
+        closedir($in);
+    }
+    closedir($top);
 }
 
 # now(): the time to hand store() as the run's start.
@@ -158,6 +179,8 @@ sub store {
     my ($folder) = $slot =~ m{^(.*)/[^/]+$};
     eval { make_path($folder) };
     write_file($slot, $record);
+    # About once in 500 stores: a cold build stores about 700 results.
+    $self->prune() if rand(500) < 1;
 }
 
 sub write_file {

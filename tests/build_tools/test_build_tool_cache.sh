@@ -12,7 +12,8 @@ mkdir -p "$work/cache"
 export TILLORA_TOOL_CACHE="$work/cache"
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-slots() { find "$work/cache" -type f -printf '%p %T@\n' | sort; }
+# A stored result replaces its slot's file (a new inode); a hit leaves the file in place.
+slots() { find "$work/cache" -type f -printf '%p %i\n' | sort; }
 
 # moc: a header whose class takes a property from a macro of another header.
 cat >"$work/extra.h" <<'EOF'
