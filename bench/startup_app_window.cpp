@@ -1,26 +1,28 @@
-// bench_startup's measured case: the app as the runner starts it (a widget application, the
-// app's window and entry), on a fresh data folder, so it opens on the signed-out pages.
+// bench_startup's measured case: the app as the runner's program starts it (runner/launcher.cpp):
+// a widget application and its window, the start frame, then the app loaded beside it
+// (startup_app_entry.cpp) and started in that window.
+#include "launch.h"
+#include "start_frame.h"
 #include "startup_report.h"
-
-#include "app/app_entry.h"
-#include "platform/platform_host.h"
-#include "platform/secure_store.h"
 
 #include <QApplication>
 #include <QQuickView>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    tillora::MemorySecureStore secrets;
-    tillora::PlatformHost host;
-    host.dataDir = qEnvironmentVariable("STARTUP_BENCH_DATA_DIR");
-    host.secureStore = &secrets;
     QQuickView window;
     window.setGeometry(0, 0, 1280, 800);
     startupbench::watch(window);
     tillora::showStartFrame(window);
-    const auto runtime = tillora::startApp(host, window);
-    window.show();
-    return app.exec();
+    QString error;
+    const auto run = reinterpret_cast<int (*)(QQuickView *)>(
+        tillora::loadAppEntry("libstartup_app_entry.so", "startup_app_run", &error));
+    if (!run) {
+        std::fprintf(stderr, "cannot load the app: %s\n", qPrintable(error));
+        return 1;
+    }
+    return run(&window);
 }

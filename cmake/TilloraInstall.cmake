@@ -2,7 +2,8 @@
 # Included from the top-level CMakeLists.txt after the runner and the app library are declared.
 #
 # Installed (prefix /usr in the package):
-#   bin/tillora                              the runner
+#   bin/tillora                              the program, which loads the runner
+#   lib/tillora/libtillora_runner.so         the runner, loaded by the program
 #   lib/tillora/libtillora_app.so            the whole client, private to the runner
 #   share/applications/<id>.desktop          the menu entry
 #   share/icons/hicolor/<n>x<n>/apps/<id>.png
@@ -68,12 +69,17 @@ file(RELATIVE_PATH tillora_bin_to_lib "${CMAKE_INSTALL_FULL_BINDIR}"
 set_target_properties(tillora PROPERTIES INSTALL_RPATH "$ORIGIN/${tillora_bin_to_lib}")
 # The library needs nothing beside it (Qt's default "$ORIGIN:$ORIGIN/../lib" would point into /usr/lib).
 set_target_properties(tillora_app_runtime PROPERTIES INSTALL_RPATH "")
-# The desktop shell matches windows to the menu entry by this name (the app id on Wayland).
+# The runner's library finds the app library beside it.
+set_target_properties(tillora_runner PROPERTIES INSTALL_RPATH "$ORIGIN")
+# The desktop shell matches windows to the menu entry by this name (the app id on Wayland); the
+# program names it before its first window, the runner when it opens the window itself.
 target_compile_definitions(tillora_runner_main PRIVATE TILLORA_DESKTOP_FILE_NAME="${TILLORA_APP_ID}")
+target_compile_definitions(tillora PRIVATE TILLORA_DESKTOP_FILE_NAME="${TILLORA_APP_ID}")
 
 install(TARGETS tillora RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-# The runner's copy of the app library (runner/CMakeLists.txt), exporting only what the runner calls.
-install(TARGETS tillora_app_runtime LIBRARY DESTINATION "${TILLORA_INSTALL_PRIVATE_LIBDIR}")
+# The runner (loaded by the program) and its copy of the app library (runner/CMakeLists.txt),
+# which exports only what the runner calls.
+install(TARGETS tillora_runner tillora_app_runtime LIBRARY DESTINATION "${TILLORA_INSTALL_PRIVATE_LIBDIR}")
 
 # --- Desktop integration -----------------------------------------------------------------------
 install(FILES "${TILLORA_PACKAGING_DIR}/${TILLORA_APP_ID}.desktop"

@@ -34,7 +34,10 @@ int refuse(const QString &line)
 
 } // namespace
 
-int main(int argc, char *argv[])
+// The runner's entry, called by the program (runner/launcher.cpp). `window` is the window the
+// program opened and drew the start frame in, with the application made; null when the program
+// left both to the runner (a start with options, which may be refused before any window).
+extern "C" __attribute__((visibility("default"))) int tillora_run(int argc, char *argv[], QQuickView *startedWindow)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -63,7 +66,9 @@ int main(int argc, char *argv[])
     // script's tables) is written once.
     tillora::installRepeatedWarningFilter();
     // A widget application, because the print dialog is a widget; the window stays Qt Quick.
-    QApplication app(argc, argv);
+    std::optional<QApplication> ownApplication;
+    if (!qApp)
+        ownApplication.emplace(argc, argv);
     QApplication::setApplicationName(QStringLiteral("tillora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tillora"));
     QApplication::setApplicationVersion(tillora::appVersion());
@@ -98,13 +103,16 @@ int main(int argc, char *argv[])
     host.systemPrint = &systemPrint;
     host.appMenu = &menu;
 
-    QQuickView window;
-    window.setMinimumSize(tillora::kWindowMinimumSize);
-    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    window.setGeometry(tillora::initialWindowGeometry(screen ? screen->availableGeometry() : QRect()));
-    tillora::showStartFrame(window);
-    const auto runtime = tillora::startApp(host, window);
+    std::optional<QQuickView> ownWindow;
+    QQuickView *window = startedWindow;
+    if (!window) {
+        window = &ownWindow.emplace();
+        window->setMinimumSize(tillora::kWindowMinimumSize);
+        const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        window->setGeometry(tillora::initialWindowGeometry(screen ? screen->availableGeometry() : QRect()));
+    }
+    const auto runtime = tillora::startApp(host, *window);
     updater.start();
-    window.show();
-    return app.exec();
+    window->show();
+    return QApplication::exec();
 }

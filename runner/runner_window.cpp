@@ -5,17 +5,6 @@
 
 namespace tillora {
 
-QRect initialWindowGeometry(const QRect &available)
-{
-    QSize size = kWindowStartSize;
-    if (available.isValid())
-        size = size.boundedTo(available.size()).expandedTo(kWindowMinimumSize.boundedTo(available.size()));
-    QRect frame(QPoint(0, 0), size);
-    if (available.isValid())
-        frame.moveCenter(available.center());
-    return frame;
-}
-
 AppMenu makeRunnerMenu(Updater &updater, std::function<void(const QString &title, const QString &text)> showMessage,
                        std::function<void()> quit)
 {

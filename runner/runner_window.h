@@ -1,23 +1,13 @@
 #pragma once
 
 #include "platform/app_menu.h"
-
-#include <QRect>
-#include <QSize>
+#include "window_geometry.h"
 
 #include <functional>
 
 namespace tillora {
 
 class Updater;
-
-inline constexpr QSize kWindowStartSize{1280, 800};
-// The phone layouts need 360 wide, so the floor is lower than a desktop app's usual one.
-inline constexpr QSize kWindowMinimumSize{360, 560};
-
-// Where the window opens: 1280 x 800, or the screen's available size where that is smaller,
-// centred on the available area.
-QRect initialWindowGeometry(const QRect &available);
 
 // The application menu: "About Tillora", "Check for Updates…" (second, as users expect it), "Quit".
 AppMenu makeRunnerMenu(Updater &updater, std::function<void(const QString &title, const QString &text)> showMessage,

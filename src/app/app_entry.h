@@ -98,13 +98,6 @@ private:
 // and the window shows the fallback screen instead of the app.
 std::unique_ptr<AppRuntime> startApp(PlatformHost &host, QQuickView &view);
 
-// Shows the window with the splash screen's first look (its white page and the logo where the
-// splash screen has it) and waits, at most a second, until that frame is drawn. The runner calls
-// it before startApp: building the app takes longer than a bare window needs for its first
-// frame, and the splash screen that startApp then puts in the window takes over in the same look.
-// Without a GUI application it does nothing.
-void showStartFrame(QQuickView &view);
-
 // The address of a view of the QML module, e.g. moduleUrl("app/TilloraApp.qml").
 QString moduleUrl(const QString &relativePath);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary folder (DESTDIR, prefix /usr, as the package does) and checks
 # what lands there: exactly the expected files and nothing of tests/, bench/ or the demo back-end;
-# no RPATH or RUNPATH into the build folder; the runner's library resolved from the staged tree;
+# no RPATH or RUNPATH into the build folder; the runner's libraries resolved from the staged tree;
 # icons of the size their folder names; and the staged runner printing its version.
 #   check_install.sh <build folder> <version> <app id>
 set -euo pipefail
@@ -20,6 +20,7 @@ problem() { echo "FAIL: $*" >&2; fail=1; }
 expected="$(sort <<EOF2
 ./usr/bin/tillora
 ./usr/lib/tillora/libtillora_app.so
+./usr/lib/tillora/libtillora_runner.so
 ./usr/share/applications/$id.desktop
 ./usr/share/doc/tillora/changelog.gz
 ./usr/share/doc/tillora/copyright
@@ -37,7 +38,8 @@ fi
 
 runner="$stage/usr/bin/tillora"
 library="$stage/usr/lib/tillora/libtillora_app.so"
-for f in "$runner" "$library"; do
+runnerLibrary="$stage/usr/lib/tillora/libtillora_runner.so"
+for f in "$runner" "$runnerLibrary" "$library"; do
   [ -f "$f" ] || continue
   while read -r path; do
     case "$path" in
@@ -51,11 +53,12 @@ if [ -f "$runner" ]; then
   runpath="$(readelf -d "$runner" | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]/\2/p')"
   [ "$runpath" = '$ORIGIN/../lib/tillora' ] || problem "the runner's RUNPATH is '$runpath', not '\$ORIGIN/../lib/tillora'"
 
-  resolved="$(env -u LD_LIBRARY_PATH ldd "$runner" | sed -n 's/^\s*libtillora_app\.so => \(\S*\).*/\1/p')"
+  # The program loads the runner's library from ../lib/tillora, and that one the app library.
+  resolved="$(env -u LD_LIBRARY_PATH ldd "$runnerLibrary" | sed -n 's/^\s*libtillora_app\.so => \(\S*\).*/\1/p')"
   if [ -z "$resolved" ] || [ ! -e "$resolved" ]; then
-    problem "the staged runner does not find libtillora_app.so ('${resolved:-not found}')"
+    problem "the staged runner library does not find libtillora_app.so ('${resolved:-not found}')"
   elif [ "$(realpath "$resolved")" != "$library" ]; then
-    problem "the staged runner loads $(realpath "$resolved"), not the staged $library"
+    problem "the staged runner library loads $(realpath "$resolved"), not the staged $library"
   fi
 
   answer="$(env -u LD_LIBRARY_PATH -u QML_IMPORT_PATH QT_QPA_PLATFORM=offscreen "$runner" --version 2>&1)" ||

@@ -30,7 +30,7 @@ Rectangle {
             opacity: 0
 
             // A fixed height keeps the logo where the window's start frame drew it
-            // (showStartFrame in app/app_entry.cpp): the column is 96 + 24 + 30 + 16 + 24 high.
+            // (showStartFrame in runner/start_frame.cpp): the column is 96 + 24 + 30 + 16 + 24 high.
             Label {
                 anchors.horizontalCenter: parent.horizontalCenter
                 height: 30

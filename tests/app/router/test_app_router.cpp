@@ -1,4 +1,3 @@
-#include "app/app_entry.h"
 #include "app/router/app_router.h"
 #include "await_task.h"
 #include "core/network/api_cache_manager.h"
@@ -13,6 +12,7 @@
 #include "platform/motion_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "start_frame.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -643,7 +643,7 @@ private slots:
 
     void theSplashTakesOverTheStartFrameInItsLook()
     {
-        // The runner's window shows the start frame while the app is built; then the splash, the
+        // The program's window shows the start frame while the app is loaded; then the splash, the
         // first page, is there at once (no fade from an empty window) with its logo where the
         // start frame drew it.
         MotionSettings motion;
