@@ -127,33 +127,32 @@ function(tillora_qt_tool_wrapper variable tool template name)
     set(${variable} "${wrapper}" PARENT_SCOPE)
 endfunction()
 
+# tillora_perl_tool(<target> <property> <Qt tool target> <template> <name>): sets the target's
+# <property> to a Perl wrapper of ours around one of Qt's build tools, where Perl is installed.
+function(tillora_perl_tool target property tool template name)
+    find_program(TILLORA_PERL perl)
+    if(NOT TILLORA_PERL)
+        return()
+    endif()
+    tillora_qt_tool_wrapper(wrapper ${tool} ${template} ${name})
+    if(wrapper)
+        set_target_properties(${target} PROPERTIES ${property} "${wrapper}")
+    endif()
+endfunction()
+
 # The QML compiler writes the locals of its generated C++ in a different order on every run, so
 # each fresh clone compiled all of it again instead of taking it from ccache. The target's QML is
 # compiled through a wrapper that puts them in one order (cmake/stable-qmlcachegen.pl.in says why
 # that is safe) and takes a view's result from the build tools' result cache while its inputs are
 # unchanged. Call before qt_add_qml_module.
 function(tillora_stable_qml_compiler target)
-    find_program(TILLORA_PERL perl)
-    if(NOT TILLORA_PERL)
-        return()
-    endif()
-    tillora_qt_tool_wrapper(wrapper Qt6::qmlcachegen stable-qmlcachegen.pl.in stable-qmlcachegen)
-    if(wrapper)
-        set_target_properties(${target} PROPERTIES QT_QMLCACHEGEN_EXECUTABLE "${wrapper}")
-    endif()
+    tillora_perl_tool(${target} QT_QMLCACHEGEN_EXECUTABLE Qt6::qmlcachegen stable-qmlcachegen.pl.in stable-qmlcachegen)
 endfunction()
 
 # The app library's moc runs go through the build tools' result cache (cmake/ToolCache.pm says
 # why and how it knows a stored result still holds).
 function(tillora_cached_moc target)
-    find_program(TILLORA_PERL perl)
-    if(NOT TILLORA_PERL)
-        return()
-    endif()
-    tillora_qt_tool_wrapper(wrapper Qt6::moc cached-moc.pl.in cached-moc)
-    if(wrapper)
-        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${wrapper}")
-    endif()
+    tillora_perl_tool(${target} AUTOMOC_EXECUTABLE Qt6::moc cached-moc.pl.in cached-moc)
 endfunction()
 
 # The tests, benchmarks and their tools run moc with the project's include folders only
