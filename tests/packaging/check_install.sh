@@ -61,6 +61,17 @@ if [ -f "$runner" ]; then
     problem "the staged runner library loads $(realpath "$resolved"), not the staged $library"
   fi
 
+  # Started without options, the program draws its start frame and then loads the runner from
+  # ../lib/tillora; it runs until stopped.
+  home="$(mktemp -d)"
+  status=0
+  started="$(env -u LD_LIBRARY_PATH -u QML_IMPORT_PATH -u TILLORA_API_BASE HOME="$home" XDG_DATA_HOME="$home/data" \
+    XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" QT_QPA_PLATFORM=offscreen \
+    timeout 4 "$runner" 2>&1)" || status=$?
+  rm -rf "$home"
+  [ "$status" = 124 ] || problem "the staged program started without options ended with $status: $started"
+  case "$started" in *"cannot load the app"*) problem "the staged program did not load the app: $started" ;; esac
+
   answer="$(env -u LD_LIBRARY_PATH -u QML_IMPORT_PATH QT_QPA_PLATFORM=offscreen "$runner" --version 2>&1)" ||
     problem "the staged 'tillora --version' failed: $answer"
   [ "$answer" = "tillora $version" ] || problem "the staged 'tillora --version' printed '$answer', not 'tillora $version'"
