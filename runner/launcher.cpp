@@ -20,14 +20,16 @@ int main(int argc, char *argv[])
     // run that cannot start as asked opens no window: such a start loads the runner first, which
     // checks and opens the window itself.
     const bool plainStart = argc == 1 && !qEnvironmentVariableIsSet("TILLORA_API_BASE");
-    QString error;
-    if (!plainStart) {
+    const auto loadRunner = []() -> RunnerEntry {
+        QString error;
         const auto run = reinterpret_cast<RunnerEntry>(tillora::loadAppEntry("libtillora_runner.so", "tillora_run", &error));
-        if (!run) {
+        if (!run)
             std::fprintf(stderr, "tillora: cannot load the app: %s\n", qPrintable(error));
-            return 1;
-        }
-        return run(argc, argv, nullptr);
+        return run;
+    };
+    if (!plainStart) {
+        const RunnerEntry run = loadRunner();
+        return run ? run(argc, argv, nullptr) : 1;
     }
 
     QApplication app(argc, argv);
@@ -40,10 +42,6 @@ int main(int argc, char *argv[])
     const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     window.setGeometry(tillora::initialWindowGeometry(screen ? screen->availableGeometry() : QRect()));
     tillora::showStartFrame(window);
-    const auto run = reinterpret_cast<RunnerEntry>(tillora::loadAppEntry("libtillora_runner.so", "tillora_run", &error));
-    if (!run) {
-        std::fprintf(stderr, "tillora: cannot load the app: %s\n", qPrintable(error));
-        return 1;
-    }
-    return run(argc, argv, &window);
+    const RunnerEntry run = loadRunner();
+    return run ? run(argc, argv, &window) : 1;
 }

@@ -67,11 +67,13 @@ Rectangle {
                         color: "#2563EB"
                     }
                     RotationAnimator on rotation {
+                        objectName: "splashSpin"
                         from: 0
                         to: 360
                         duration: 900
                         loops: Animation.Infinite
-                        running: !AppMotion.off
+                        // Not while the page leaves: it fades out with the ring as it is.
+                        running: !AppMotion.off && splash.enabled
                     }
                 }
             }

@@ -677,6 +677,16 @@ private slots:
         for (QQuickItem *item = logo; item; item = item->parentItem())
             shown *= item->opacity();
         QCOMPARE(shown, 1.0);
+
+        // The busy ring turns while the splash is shown, not while its page leaves (it fades
+        // out as it is): turning, it drew two or three more frames in each of the fade's ticks.
+        QQuickItem *splash = findItem(view->rootObject(), QStringLiteral("splashScreen"));
+        QVERIFY(splash);
+        auto *spin = splash->findChild<QObject *>(QStringLiteral("splashSpin"));
+        QVERIFY(spin);
+        QVERIFY(spin->property("running").toBool());
+        splash->setEnabled(false); // as a leaving page is
+        QVERIFY(!spin->property("running").toBool());
     }
 
     void pagesAnimateAndTheLeavingOneGoes()

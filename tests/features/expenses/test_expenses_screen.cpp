@@ -435,6 +435,8 @@ private slots:
         click("expensesFilterButton");
         QObject *sheet = popup("appFilterSheet");
         QTRY_VERIFY(sheet && sheet->property("opened").toBool());
+        // The categories are the back-end's answer, which may come after the sheet has opened.
+        QTRY_VERIFY(shown("sheetChip_cat-utilities"));
         QVERIFY(!item("sheetChip_cat-old")); // archived
         click("sheetChip_cat-utilities");
         QCOMPARE(provider()->categoryFilter(), QStringLiteral("cat-utilities"));
