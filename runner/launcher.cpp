@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QQuickView>
-#include <QScreen>
 
 #include <cstdio>
 
@@ -38,9 +37,7 @@ int main(int argc, char *argv[])
     // Before the first window, which the desktop matches with the menu entry by it.
     QApplication::setDesktopFileName(QStringLiteral(TILLORA_DESKTOP_FILE_NAME));
     QQuickView window;
-    window.setMinimumSize(tillora::kWindowMinimumSize);
-    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    window.setGeometry(tillora::initialWindowGeometry(screen ? screen->availableGeometry() : QRect()));
+    tillora::placeWindow(window);
     tillora::showStartFrame(window);
     const RunnerEntry run = loadRunner();
     return run ? run(argc, argv, &window) : 1;

@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QQuickView>
-#include <QScreen>
 
 #include <cstdio>
 #include <optional>
@@ -107,9 +106,7 @@ extern "C" __attribute__((visibility("default"))) int tillora_run(int argc, char
     QQuickView *window = startedWindow;
     if (!window) {
         window = &ownWindow.emplace();
-        window->setMinimumSize(tillora::kWindowMinimumSize);
-        const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-        window->setGeometry(tillora::initialWindowGeometry(screen ? screen->availableGeometry() : QRect()));
+        tillora::placeWindow(*window);
     }
     const auto runtime = tillora::startApp(host, *window);
     updater.start();

@@ -1,5 +1,9 @@
 #include "window_geometry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
 namespace tillora {
 
 QRect initialWindowGeometry(const QRect &available)
@@ -11,6 +15,13 @@ QRect initialWindowGeometry(const QRect &available)
     if (available.isValid())
         frame.moveCenter(available.center());
     return frame;
+}
+
+void placeWindow(QWindow &window)
+{
+    window.setMinimumSize(kWindowMinimumSize);
+    const QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    window.setGeometry(initialWindowGeometry(screen ? screen->availableGeometry() : QRect()));
 }
 
 } // namespace tillora
