@@ -14,6 +14,13 @@ RecordDetailFlow::RecordDetailFlow(std::function<void()> notify, DropAnswers dro
 {
 }
 
+RecordDetailState::RecordDetailState(QObject *parent, RecordDetailFlow::DropAnswers drop)
+    : QObject(parent), m_flow([this] { emit changed(); }, drop)
+{
+}
+
+RecordDetailState::~RecordDetailState() = default;
+
 RecordDetailFlow::~RecordDetailFlow()
 {
     m_life->gone = true;

@@ -2,12 +2,14 @@
 
 #include "core/network/shown_text.h"
 #include "core/widgets/confirmation_dialog.h"
+#include "core/widgets/refresh.h"
 #include "platform/error_reporter.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <QCoroTask>
 
@@ -105,6 +107,40 @@ private:
     void beginLoad(const LoadOptions &options);
     void endLoad();
     void failLoad(std::exception_ptr failure);
+};
+
+// The QML face of a record's page over its RecordDetailFlow: the view, the loader, the load's
+// error and one change signal for all of it; viewGone() drops every later answer. The record, its
+// id property and what the page does with it are the subclass's own.
+class RecordDetailState : public QObject, public Refreshable {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_INTERFACES(tillora::Refreshable)
+    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(QVariant error READ qmlError NOTIFY changed)
+
+public:
+    ~RecordDetailState() override;
+
+    QObject *view() const { return m_flow.view(); }
+    void setView(QObject *view) { m_flow.setView(view); }
+    bool loading() const { return m_flow.loading(); }
+    std::optional<QString> error() const { return m_flow.error().optionalText(); }
+
+    Q_INVOKABLE void viewGone() { m_flow.markGone(); }
+
+signals:
+    void changed();
+
+protected:
+    explicit RecordDetailState(QObject *parent, RecordDetailFlow::DropAnswers drop = RecordDetailFlow::DropAnswers::onceGone);
+
+    // Only while the page is not gone.
+    void notify() { m_flow.notify(); }
+    QVariant qmlError() const { return m_flow.qmlError(); }
+
+    RecordDetailFlow m_flow;
 };
 
 // One payment against a due, as the payment forms send it: all the attempts of one payment carry

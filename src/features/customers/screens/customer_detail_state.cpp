@@ -45,9 +45,9 @@ CustomerDetailState::CustomerDetailState(QObject *parent)
 }
 
 CustomerDetailState::CustomerDetailState(HttpClient &client, IdGenerator newId, QObject *parent)
-    : QObject(parent), m_api(client),
+    : RecordDetailState(parent), m_api(client),
       m_editDialog([](QObject *context, Customer customer) { return showCustomerFormDialog(context, customer); }),
-      m_flow([this] { emit changed(); }), m_payment(std::move(newId), [this] { notify(); }),
+      m_payment(std::move(newId), [this] { notify(); }),
       m_methods(tendersFor(std::nullopt, TenderContext::payment))
 {
     // The phone line, the dues and the ledger's rows are written when read, in the interface language.
@@ -60,11 +60,6 @@ void CustomerDetailState::setCustomerId(const QString &id)
 {
     if (m_flow.setId(id))
         load();
-}
-
-void CustomerDetailState::setView(QObject *view)
-{
-    m_flow.setView(view);
 }
 
 void CustomerDetailState::setCountry(std::optional<QString> country)
@@ -317,16 +312,6 @@ QString CustomerDetailState::saleLocation(int index) const
         return QString();
     // One path segment, whatever the id holds.
     return QStringLiteral("/sales/") + QString::fromLatin1(QUrl::toPercentEncoding(m_sales.at(index).id));
-}
-
-void CustomerDetailState::viewGone()
-{
-    m_flow.markGone();
-}
-
-void CustomerDetailState::notify()
-{
-    m_flow.notify();
 }
 
 } // namespace tillora

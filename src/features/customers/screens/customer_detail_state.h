@@ -32,14 +32,10 @@ class HttpClient;
 // A load started while another runs stores only the newest answer. Once the page is gone
 // (viewGone() or destruction) late answers are dropped. The view (CustomerDetailScreen.qml)
 // only binds to what is here.
-class CustomerDetailState : public QObject, public Refreshable {
+class CustomerDetailState : public RecordDetailState {
     Q_OBJECT
-    Q_INTERFACES(tillora::Refreshable)
     QML_ELEMENT
     Q_PROPERTY(QString customerId READ customerId WRITE setCustomerId NOTIFY changed)
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QVariant error READ qmlError NOTIFY changed)
     Q_PROPERTY(bool hasCustomer READ hasCustomer NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString initial READ initial NOTIFY changed)
@@ -72,14 +68,10 @@ public:
     QString customerId() const { return m_flow.id(); }
     // The first id set starts the first load.
     void setCustomerId(const QString &id);
-    QObject *view() const { return m_flow.view(); }
-    void setView(QObject *view);
     void setEditDialog(EditDialog dialog) { m_editDialog = std::move(dialog); }
     // The organisation's market, for the payment methods (none: the default market).
     void setCountry(std::optional<QString> country);
 
-    bool loading() const { return m_flow.loading(); }
-    std::optional<QString> error() const { return m_flow.error().optionalText(); }
     bool hasCustomer() const { return m_customer.has_value(); }
     const std::optional<Customer> &customer() const { return m_customer; }
     QString name() const;
@@ -122,17 +114,11 @@ public:
     Q_INVOKABLE void openEdit();
     // "/sales/<id>" of a sales row, "" when there is none.
     Q_INVOKABLE QString saleLocation(int index) const;
-    Q_INVOKABLE void viewGone();
-
-signals:
-    void changed();
 
 private:
     QCoro::Task<void> runLoad();
     QCoro::Task<void> runPayment(double amount);
     QCoro::Task<void> runEdit();
-    void notify();
-    QVariant qmlError() const { return m_flow.qmlError(); }
 
     // The account as one answer: the customer, the ledger and the sales.
     struct Account {
@@ -144,7 +130,6 @@ private:
 
     CustomersApiService m_api;
     EditDialog m_editDialog;
-    RecordDetailFlow m_flow;
     RecordedPayment m_payment;
     std::optional<Customer> m_customer;
     QList<customer::CustomerTransaction> m_ledger;

@@ -76,14 +76,13 @@ bool mayManagePurchase(const UserInfo *user)
 PurchaseDetailState::PurchaseDetailState(QObject *parent) : PurchaseDetailState(ApiClient::client(), parent) {}
 
 PurchaseDetailState::PurchaseDetailState(HttpClient &client, QObject *parent)
-    : QObject(parent), m_api(client),
+    : RecordDetailState(parent), m_api(client),
       m_confirm([](QObject *context, ConfirmationDialogState::Options options) {
           return showConfirmationDialog(context, std::move(options));
       }),
       m_editDialog([](QObject *context, StockPurchase purchase, QString zone, QStringList names) {
           return showEditPurchaseDialog(context, std::move(purchase), std::move(zone), std::move(names));
-      }),
-      m_flow([this] { emit changed(); })
+      })
 {
     // Its texts are written when read, in the interface language: a switch has the view read them again.
     followLanguage(this, &PurchaseDetailState::changed);
@@ -101,11 +100,6 @@ void PurchaseDetailState::setPurchaseId(const QString &id)
     // Both at once: the names are only needed once the edit dialog opens.
     load();
     runDetached(runLoadVendors(), QStringLiteral("PurchaseDetailState.loadVendors"));
-}
-
-void PurchaseDetailState::setView(QObject *view)
-{
-    m_flow.setView(view);
 }
 
 LocationNavigator *PurchaseDetailState::navigator() const
@@ -462,16 +456,6 @@ QCoro::Task<void> PurchaseDetailState::undoNow(QString paymentId)
         co_return;
     AppToast::instance().success(tr("purchases.undoSuccess"));
     startLoad(false, true);
-}
-
-void PurchaseDetailState::viewGone()
-{
-    m_flow.markGone();
-}
-
-void PurchaseDetailState::notify()
-{
-    m_flow.notify();
 }
 
 } // namespace tillora

@@ -40,14 +40,10 @@ bool mayManagePurchase(const UserInfo *user);
 // Rights, texts and the undo windows are worked out each time the view reads them. Once the
 // page is gone (viewGone() or destruction) late answers are dropped: nothing is stored,
 // toasted or navigated. The view (PurchaseDetailScreen.qml) only binds.
-class PurchaseDetailState : public QObject, public Refreshable {
+class PurchaseDetailState : public RecordDetailState {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(tillora::Refreshable)
     Q_PROPERTY(QString purchaseId READ purchaseId WRITE setPurchaseId NOTIFY changed)
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QVariant error READ qmlError NOTIFY changed)
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY changed)
     Q_PROPERTY(bool canOperate READ canOperate NOTIFY changed)
     Q_PROPERTY(bool canManage READ canManage NOTIFY changed)
@@ -90,14 +86,10 @@ public:
     QString purchaseId() const { return m_flow.id(); }
     // The first id set starts the loads of the purchase and of the vendor names.
     void setPurchaseId(const QString &id);
-    QObject *view() const { return m_flow.view(); }
-    void setView(QObject *view);
     void setNavigator(LocationNavigator *navigator) { m_navigator = navigator; }
     void setConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
     void setEditDialog(EditDialog dialog) { m_editDialog = std::move(dialog); }
 
-    bool loading() const { return m_flow.loading(); }
-    std::optional<QString> error() const { return m_flow.error().optionalText(); }
     bool hasDetail() const { return m_detail.has_value(); }
     const std::optional<StockPurchaseDetail> &detail() const { return m_detail; }
     bool canOperate() const;
@@ -145,7 +137,6 @@ public:
     Q_INVOKABLE void confirmDelete();
     Q_INVOKABLE void openPayment();
     Q_INVOKABLE void confirmUndoPayment(const QString &paymentId);
-    Q_INVOKABLE void viewGone();
 
     // The steps themselves, for tests that await them.
     QCoro::Task<void> runLoad(bool quiet, bool fresh);
@@ -154,22 +145,16 @@ public:
     QCoro::Task<void> runConfirmDelete();
     QCoro::Task<void> runConfirmUndo(QString paymentId);
 
-signals:
-    void changed();
-
 private:
     QCoro::Task<void> deleteNow();
     QCoro::Task<void> undoNow(QString paymentId);
     void startLoad(bool quiet, bool fresh);
-    void notify();
-    QVariant qmlError() const { return m_flow.qmlError(); }
     LocationNavigator *navigator() const;
 
     PurchasesApiService m_api;
     Confirm m_confirm;
     EditDialog m_editDialog;
     LocationNavigator *m_navigator = nullptr;
-    RecordDetailFlow m_flow;
     std::optional<StockPurchaseDetail> m_detail;
     QStringList m_vendorNames;
     int m_vendorGeneration = 0;

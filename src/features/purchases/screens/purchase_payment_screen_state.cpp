@@ -220,9 +220,8 @@ PurchasePaymentScreenState::PurchasePaymentScreenState(QObject *parent)
 }
 
 PurchasePaymentScreenState::PurchasePaymentScreenState(HttpClient &client, IdGenerator newId, QObject *parent)
-    : QObject(parent), m_client(client), m_api(client),
-      m_newId(newId ? std::move(newId) : IdGenerator(&SaleSubmitter::newOfflineSyncId)),
-      m_flow([this] { emit changed(); })
+    : RecordDetailState(parent), m_client(client), m_api(client),
+      m_newId(newId ? std::move(newId) : IdGenerator(&SaleSubmitter::newOfflineSyncId))
 {
     // Its texts are written when read, in the interface language: a switch has the view read them again.
     followLanguage(this, &PurchasePaymentScreenState::changed);
@@ -244,11 +243,6 @@ void PurchasePaymentScreenState::setPurchaseId(const QString &id)
 {
     if (m_flow.setId(id))
         load();
-}
-
-void PurchasePaymentScreenState::setView(QObject *view)
-{
-    m_flow.setView(view);
 }
 
 LocationNavigator *PurchasePaymentScreenState::navigator() const
@@ -360,16 +354,6 @@ void PurchasePaymentScreenState::dropForm()
     notify();
     old->dispose();
     old->deleteLater();
-}
-
-void PurchasePaymentScreenState::viewGone()
-{
-    m_flow.markGone();
-}
-
-void PurchasePaymentScreenState::notify()
-{
-    m_flow.notify();
 }
 
 } // namespace tillora

@@ -123,14 +123,10 @@ private:
 // Every load takes a new generation and only the newest stores its answer. A store switch drops
 // the purchase and its form and loads it again for the new store. The view
 // (PurchasePaymentScreen.qml) only binds.
-class PurchasePaymentScreenState : public QObject, public Refreshable {
+class PurchasePaymentScreenState : public RecordDetailState {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(tillora::Refreshable)
     Q_PROPERTY(QString purchaseId READ purchaseId WRITE setPurchaseId NOTIFY changed)
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QVariant error READ qmlError NOTIFY changed)
     Q_PROPERTY(bool hasDetail READ hasDetail NOTIFY changed)
     Q_PROPERTY(tillora::PurchasePaymentForm *form READ form NOTIFY changed)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY changed)
@@ -152,12 +148,8 @@ public:
     QString purchaseId() const { return m_flow.id(); }
     // The first id set starts the first load.
     void setPurchaseId(const QString &id);
-    QObject *view() const { return m_flow.view(); }
-    void setView(QObject *view);
     void setNavigator(LocationNavigator *navigator) { m_navigator = navigator; }
 
-    bool loading() const { return m_flow.loading(); }
-    std::optional<QString> error() const { return m_flow.error().optionalText(); }
     bool hasDetail() const { return m_detail.has_value(); }
     const std::optional<StockPurchaseDetail> &detail() const { return m_detail; }
     PurchasePaymentForm *form() const { return m_form; }
@@ -172,7 +164,6 @@ public:
     Q_INVOKABLE void reloadFromServer();
     // The error view's retry: a full load past the cached answers.
     Q_INVOKABLE void retry();
-    Q_INVOKABLE void viewGone();
     QCoro::Task<void> runLoad(bool quiet);
 
     // Still on screen: not gone, and the view (when there is one) visible.
@@ -180,22 +171,16 @@ public:
     // Replaces the current location (nothing is pushed).
     void leaveTo(const QString &location);
 
-signals:
-    void changed();
-
 private:
     void guardAccess();
     void onStoreGeneration();
     void dropForm();
-    void notify();
-    QVariant qmlError() const { return m_flow.qmlError(); }
     LocationNavigator *navigator() const;
 
     HttpClient &m_client;
     PurchasesApiService m_api;
     IdGenerator m_newId;
     LocationNavigator *m_navigator = nullptr;
-    RecordDetailFlow m_flow;
     std::optional<StockPurchaseDetail> m_detail;
     PurchasePaymentForm *m_form = nullptr;
     int m_storeGeneration = 0;

@@ -92,13 +92,13 @@ SaleDetailState::SaleDetailState(QObject *parent)
 {
 }
 
+// Answers that come while the page is hidden are dropped too.
 SaleDetailState::SaleDetailState(HttpClient &client, ReceiptPrinting *printing, QObject *parent)
-    : QObject(parent), m_api(client), m_printing(printing),
+    : RecordDetailState(parent, RecordDetailFlow::DropAnswers::whileHidden), m_api(client), m_printing(printing),
       m_printFlow(new ReceiptPrintFlow(printing, &snackBarNotice, this)),
       m_confirm([](QObject *context, ConfirmationDialogState::Options options) {
           return showConfirmationDialog(context, std::move(options));
-      }),
-      m_flow([this] { emit changed(); }, RecordDetailFlow::DropAnswers::whileHidden)
+      })
 {
     // The receipt's lines, amounts and dates are written when read, in the interface language.
     followLanguage(this, &SaleDetailState::changed);
@@ -120,11 +120,6 @@ void SaleDetailState::setSaleId(const QString &id)
 {
     if (m_flow.setId(id))
         load();
-}
-
-void SaleDetailState::setView(QObject *view)
-{
-    m_flow.setView(view);
 }
 
 bool SaleDetailState::canVoid() const
@@ -221,16 +216,6 @@ QCoro::Task<void> SaleDetailState::runReprint()
                                 false};
     QCoro::Task<ReceiptPrintResult> printing = m_printFlow->run(std::move(request));
     co_await std::move(printing);
-}
-
-void SaleDetailState::viewGone()
-{
-    m_flow.markGone();
-}
-
-void SaleDetailState::notify()
-{
-    m_flow.notify();
 }
 
 } // namespace tillora

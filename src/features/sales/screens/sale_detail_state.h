@@ -45,15 +45,11 @@ bool saleVoidAllowed(const std::optional<UserInfo> &user, const Sale &sale);
 // Every load takes a new generation and only the newest stores its answer and ends `loading`,
 // so a refresh that started before a void cannot bring the unvoided sale back after it. Once
 // the page is gone (viewGone() or destruction) nothing is stored, toasted or printed.
-class SaleDetailState : public QObject, public Refreshable {
+class SaleDetailState : public RecordDetailState {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(tillora::Refreshable)
     Q_PROPERTY(QString saleId READ saleId WRITE setSaleId NOTIFY changed)
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool voiding READ voiding NOTIFY changed)
-    Q_PROPERTY(QVariant error READ qmlError NOTIFY changed)
     Q_PROPERTY(bool hasSale READ hasSale NOTIFY changed)
     Q_PROPERTY(bool canVoid READ canVoid NOTIFY changed)
     Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY changed)
@@ -70,15 +66,11 @@ public:
     QString saleId() const { return m_flow.id(); }
     // The first id starts the first load.
     void setSaleId(const QString &id);
-    QObject *view() const { return m_flow.view(); }
-    void setView(QObject *view);
     void setConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
     // The failed direct print's notice (default: the app's snack bar).
     void setFailureNotice(ReceiptPrintFlow::FailureNotice notice);
 
-    bool loading() const { return m_flow.loading(); }
     bool voiding() const { return m_voiding; }
-    std::optional<QString> error() const { return m_flow.error().optionalText(); }
     bool hasSale() const { return m_sale.has_value(); }
     const std::optional<Sale> &sale() const { return m_sale; }
     bool canVoid() const;
@@ -96,21 +88,12 @@ public:
     QCoro::Task<void> voidNow();
     Q_INVOKABLE void reprint();
     QCoro::Task<void> runReprint();
-    Q_INVOKABLE void viewGone();
-
-signals:
-    void changed();
 
 private:
-    void notify();
-    QVariant qmlError() const { return m_flow.qmlError(); }
-
     SalesApiService m_api;
     ReceiptPrinting *m_printing;
     ReceiptPrintFlow *m_printFlow;
     Confirm m_confirm;
-    // Answers that come while the page is hidden are dropped too.
-    RecordDetailFlow m_flow;
     std::optional<Sale> m_sale;
     bool m_voiding = false;
 };
