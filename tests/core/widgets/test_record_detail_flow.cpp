@@ -7,7 +7,9 @@
 #include "core/widgets/record_detail_flow.h"
 #include "fixtures.h"
 
+#include <QMetaProperty>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -78,6 +80,22 @@ struct Page {
     std::unique_ptr<RecordDetailFlow> flow;
     std::optional<int> shown;
     int notified = 0;
+};
+
+// A record page on the shared base, as the sale, purchase and customer pages are.
+class RecordPage : public RecordDetailState {
+    Q_OBJECT
+
+public:
+    RecordPage() : RecordDetailState(nullptr) {}
+    std::shared_ptr<Finished<bool>> load(Completer<int> gate)
+    {
+        return start(m_flow.load<int>(
+            {}, [gate] { return answerWhen(gate); }, [this](int answer) { shown = answer; }, [] {},
+            QStringLiteral("RecordPage.load")));
+    }
+    QCoro::Task<void> refresh() override { co_return; }
+    std::optional<int> shown;
 };
 
 } // namespace
@@ -322,6 +340,40 @@ private slots:
     }
 
     // One payment across its attempts: the ids each attempt sent, and the id after them.
+    // What the views bind to and what pull-to-refresh looks for come from the base: the
+    // properties with their change signal, the Refreshable interface, and viewGone().
+    void aRecordPageShowsTheFlow()
+    {
+        RecordPage page;
+        QVERIFY(qobject_cast<Refreshable *>(&page));
+        for (const char *name : {"view", "loading", "error"}) {
+            const QMetaProperty property = page.metaObject()->property(page.metaObject()->indexOfProperty(name));
+            QVERIFY2(property.isValid(), name);
+            QCOMPARE(property.notifySignal().name(), QByteArray("changed"));
+        }
+        QSignalSpy changed(&page, &RecordDetailState::changed);
+        QCOMPARE(page.property("loading").toBool(), true);
+        QVERIFY(page.property("error").isNull());
+
+        Completer<int> failing;
+        auto failed = page.load(failing);
+        failing.complete(-1);
+        QTRY_VERIFY(failed->done);
+        QCOMPARE(page.property("loading").toBool(), false);
+        QVERIFY(!page.property("error").toString().isEmpty());
+        QVERIFY(changed.count() > 0);
+
+        Completer<int> late;
+        auto dropped = page.load(late);
+        const int told = int(changed.count());
+        QVERIFY(QMetaObject::invokeMethod(&page, "viewGone"));
+        late.complete(7);
+        QTRY_VERIFY(dropped->done);
+        QVERIFY(!dropped->value);
+        QVERIFY(!page.shown);
+        QCOMPARE(changed.count(), told);
+    }
+
     void paymentKeepsItsId_data()
     {
         QTest::addColumn<QList<int>>("answers");
