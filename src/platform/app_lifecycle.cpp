@@ -1,24 +1,12 @@
 #include "app_lifecycle.h"
 
-#include <QPointer>
+#include "platform/shared_instance_impl.h"
 
 #include <QGuiApplication>
 
 namespace tillora {
 
-namespace {
-QPointer<AppLifecycle> sharedLifecycle;
-} // namespace
-
-AppLifecycle *AppLifecycle::shared()
-{
-    return sharedLifecycle;
-}
-
-void AppLifecycle::setShared(AppLifecycle *lifecycle)
-{
-    sharedLifecycle = lifecycle;
-}
+template class SharedInstance<AppLifecycle>;
 
 AppLifecycle::State AppLifecycle::stateFor(Qt::ApplicationState state)
 {

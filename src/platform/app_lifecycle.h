@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/shared_instance.h"
+
 #include <QObject>
 
 namespace tillora {
 
 // The application's lifecycle as the app needs it: a notification when it comes back to the
 // foreground, and every change of its state.
-class AppLifecycle : public QObject {
+class AppLifecycle : public QObject, public SharedInstance<AppLifecycle> {
     Q_OBJECT
 public:
     // The app's states: in front and used (resumed), shown but without the focus (inactive),
@@ -18,10 +20,6 @@ public:
 
     // Qt's states: active → resumed, inactive → inactive, hidden → hidden, suspended → paused.
     static State stateFor(Qt::ApplicationState state);
-
-    // The one lifecycle start-up made (null before it and in tests that set none).
-    static AppLifecycle *shared();
-    static void setShared(AppLifecycle *lifecycle);
 
 signals:
     void resumed();

@@ -1,11 +1,17 @@
-// Our layers over the platform's connectivity, lifecycle, timers and audio.
+// Our layers over the platform's connectivity, lifecycle, timers and audio, and the one
+// instance of a service that start-up makes.
 #include "platform/app_lifecycle.h"
 #include "platform/connectivity_monitor.h"
 #include "platform/media_audio_player.h"
+#include "platform/shared_instance_impl.h"
 #include "platform/timers.h"
 
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <array>
+#include <memory>
 
 using namespace tillora;
 using namespace std::chrono_literals;
@@ -14,6 +20,12 @@ using Reach = QNetworkInformation::Reachability;
 using Medium = QNetworkInformation::TransportMedium;
 
 Q_DECLARE_METATYPE(tillora::ConnectivityResults)
+
+namespace {
+struct Service : QObject, SharedInstance<Service> {};
+} // namespace
+
+template class tillora::SharedInstance<Service>;
 
 class TestPlatformServices : public QObject {
     Q_OBJECT
@@ -80,6 +92,31 @@ private slots:
         lifecycle.handleState(Qt::ApplicationActive);
         lifecycle.handleState(Qt::ApplicationActive);
         QCOMPARE(resumed.size(), 2);
+    }
+
+    // shared() never reaches a service that is gone, and QML's singleton is that same one,
+    // which the engine must not delete.
+    void sharedInstance_data()
+    {
+        QTest::addColumn<int>("destroyed");
+        QTest::addColumn<bool>("stillShared");
+        QTest::newRow("the shared one goes") << 0 << false;
+        QTest::newRow("another one goes") << 1 << true;
+    }
+    void sharedInstance()
+    {
+        QFETCH(int, destroyed);
+        QFETCH(bool, stillShared);
+        QCOMPARE(Service::shared(), nullptr);
+        auto services = std::array{std::make_unique<Service>(), std::make_unique<Service>()};
+        Service *first = services[0].get();
+        Service::setShared(first);
+        QCOMPARE(Service::create(nullptr, nullptr), first);
+        QCOMPARE(QJSEngine::objectOwnership(first), QJSEngine::CppOwnership);
+        services[destroyed].reset();
+        QCOMPARE(Service::shared(), stillShared ? first : nullptr);
+        Service::setShared(nullptr);
+        QCOMPARE(Service::create(nullptr, nullptr), nullptr);
     }
 
     void systemTimers()

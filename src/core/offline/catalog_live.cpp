@@ -8,23 +8,11 @@
 #include "core/network/api_cache_manager.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
+#include "platform/shared_instance_impl.h"
 
 namespace tillora {
 
-namespace {
-QPointer<CatalogLive> sharedLive;
-} // namespace
-
-CatalogLive *CatalogLive::shared()
-{
-    return sharedLive;
-}
-
-void CatalogLive::setShared(CatalogLive *live)
-{
-    sharedLive = live;
-}
-
+template class SharedInstance<CatalogLive>;
 
 namespace {
 const QString kProductAnswers = QStringLiteral("/products");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/app_lifecycle.h"
+#include "platform/shared_instance.h"
 #include "platform/timers.h"
 
 #include <QObject>
@@ -28,7 +29,7 @@ class RingGate;
 //
 // After the server refused the stream (401 or 403) the stream stays off, but this holder still
 // counts it as running: only a store switch, or a sign-out and a new sign-in, try again.
-class CatalogLive : public QObject {
+class CatalogLive : public QObject, public SharedInstance<CatalogLive> {
     Q_OBJECT
 public:
     // database: the product cache to refresh; none, and rings only mark answers stale. The
@@ -36,10 +37,6 @@ public:
     CatalogLive(AppDatabase *database, AppStateProvider &appState, AuthProvider &auth, AppLifecycle &lifecycle,
                 HttpClient &client, TimerFactory &timers = TimerFactory::system(), QObject *parent = nullptr);
     ~CatalogLive() override;
-
-    // The coordinator start-up made (null before it and in tests that set none).
-    static CatalogLive *shared();
-    static void setShared(CatalogLive *live);
 
     // Follows the session, the application state and the lifecycle, then reconciles once.
     // Only the first call does anything.

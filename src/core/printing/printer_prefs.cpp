@@ -2,14 +2,9 @@
 
 #include "core/db/stored_json.h"
 #include "platform/preferences.h"
-
-#include <QJSEngine>
+#include "platform/shared_instance_impl.h"
 
 namespace tillora {
-
-namespace {
-PrinterPrefs *sharedPrefs = nullptr;
-} // namespace
 
 PrinterPrefs::PrinterPrefs(Preferences &preferences, QObject *parent) : QObject(parent), m_preferences(preferences)
 {
@@ -126,21 +121,6 @@ bool PrinterPrefs::deleteProfile(const QString &id)
     return written;
 }
 
-PrinterPrefs *PrinterPrefs::shared()
-{
-    return sharedPrefs;
-}
-
-void PrinterPrefs::setShared(PrinterPrefs *prefs)
-{
-    sharedPrefs = prefs;
-}
-
-PrinterPrefs *PrinterPrefs::create(QQmlEngine *, QJSEngine *)
-{
-    if (sharedPrefs)
-        QJSEngine::setObjectOwnership(sharedPrefs, QJSEngine::CppOwnership);
-    return sharedPrefs;
-}
+template class SharedInstance<PrinterPrefs>;
 
 } // namespace tillora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/shared_instance.h"
 #include "printer_profile.h"
 
 #include <QList>
@@ -8,9 +9,6 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
-class QJSEngine;
-class QQmlEngine;
 
 namespace tillora {
 
@@ -23,7 +21,7 @@ class Preferences;
 //
 // Setters answer whether every write reached the disk (the store keeps a failed write in
 // memory and reports it). Each change raises `revision`, which open views follow.
-class PrinterPrefs final : public QObject {
+class PrinterPrefs final : public QObject, public SharedInstance<PrinterPrefs> {
     Q_OBJECT
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     QML_ELEMENT
@@ -53,11 +51,6 @@ public:
     bool deleteProfile(const QString &id);
 
     static QString defaultKey(PrinterRole role);
-
-    // The instance start-up made, which QML reaches as the singleton "PrinterPrefs".
-    static PrinterPrefs *shared();
-    static void setShared(PrinterPrefs *prefs);
-    static PrinterPrefs *create(QQmlEngine *, QJSEngine *);
 
 signals:
     void revisionChanged();

@@ -1,14 +1,9 @@
 #include "app_state_provider.h"
 
 #include "core/network/api_cache_manager.h"
-
-#include <QJSEngine>
+#include "platform/shared_instance_impl.h"
 
 namespace tillora {
-
-namespace {
-AppStateProvider *sharedProvider = nullptr;
-} // namespace
 
 AppStateProvider::AppStateProvider(ApiCacheManager &cache, QObject *parent) : QObject(parent), m_cache(cache) {}
 
@@ -25,21 +20,6 @@ void AppStateProvider::resetForIdentityChange()
     emit changed();
 }
 
-AppStateProvider *AppStateProvider::shared()
-{
-    return sharedProvider;
-}
-
-void AppStateProvider::setShared(AppStateProvider *provider)
-{
-    sharedProvider = provider;
-}
-
-AppStateProvider *AppStateProvider::create(QQmlEngine *, QJSEngine *)
-{
-    if (sharedProvider)
-        QJSEngine::setObjectOwnership(sharedProvider, QJSEngine::CppOwnership);
-    return sharedProvider;
-}
+template class SharedInstance<AppStateProvider>;
 
 } // namespace tillora

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "platform/shared_instance.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
-class QJSEngine;
-class QQmlEngine;
 
 namespace tillora {
 
@@ -14,7 +13,7 @@ class ApiCacheManager;
 // catalogue can tell that what they loaded belongs to another store or user: each compares the
 // generation it loaded for with the current one and reloads when it moved. The counters start
 // at 0 and only grow.
-class AppStateProvider final : public QObject {
+class AppStateProvider final : public QObject, public SharedInstance<AppStateProvider> {
     Q_OBJECT
     Q_PROPERTY(int storeGeneration READ storeGeneration NOTIFY changed)
     Q_PROPERTY(int identityGeneration READ identityGeneration NOTIFY changed)
@@ -32,11 +31,6 @@ public:
     // On sign-in and sign-out. The response cache is empty before anyone is told, so no
     // listener can read the previous user's answers.
     void resetForIdentityChange();
-
-    // The instance start-up made, which QML reaches as the singleton "AppStateProvider".
-    static AppStateProvider *shared();
-    static void setShared(AppStateProvider *provider);
-    static AppStateProvider *create(QQmlEngine *, QJSEngine *);
 
 signals:
     void changed();

@@ -1,7 +1,5 @@
 #include "auth_provider.h"
 
-#include <QJSEngine>
-
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
@@ -11,10 +9,10 @@
 #include "platform/error_reporter.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "platform/shared_instance_impl.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJSEngine>
 #include <QJsonObject>
 #include <QPointer>
 
@@ -99,10 +97,6 @@ struct AuthProvider::TokenClaims {
     std::optional<QList<Role>> roles;
 };
 
-namespace {
-AuthProvider *sharedSession = nullptr;
-} // namespace
-
 AuthProvider::AuthProvider(SecureStore &secureStore, Preferences &preferences, const Clock &clock, HttpClient &http,
                            QObject *parent)
     : QObject(parent), m_secureStore(secureStore), m_preferences(preferences), m_clock(clock), m_http(http)
@@ -113,28 +107,9 @@ AuthProvider::AuthProvider(SecureStore &secureStore, Preferences &preferences, c
         this, [this] { loadStoredSession(); }, Qt::QueuedConnection);
 }
 
-AuthProvider::~AuthProvider()
-{
-    if (sharedSession == this)
-        sharedSession = nullptr;
-}
+AuthProvider::~AuthProvider() = default;
 
-AuthProvider *AuthProvider::shared()
-{
-    return sharedSession;
-}
-
-void AuthProvider::setShared(AuthProvider *provider)
-{
-    sharedSession = provider;
-}
-
-AuthProvider *AuthProvider::create(QQmlEngine *, QJSEngine *)
-{
-    if (sharedSession)
-        QJSEngine::setObjectOwnership(sharedSession, QJSEngine::CppOwnership);
-    return sharedSession;
-}
+template class SharedInstance<AuthProvider>;
 
 // --- token claims ---------------------------------------------------------------------------
 

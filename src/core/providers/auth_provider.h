@@ -4,6 +4,7 @@
 #include "domain/store_info.h"
 #include "domain/user_info.h"
 #include "platform/completer.h"
+#include "platform/shared_instance.h"
 
 #include <QList>
 #include <QObject>
@@ -13,15 +14,9 @@
 
 #include <QCoroTask>
 
-class QJSEngine;
-class QQmlEngine;
-
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QJSEngine;
-class QQmlEngine;
 
 namespace tillora {
 
@@ -41,7 +36,7 @@ class SecureStore;
 // The token's claims are read without checking its signature: they only shape what the UI
 // shows (routes, landing page); the server decides what the user may do. The held token is
 // handed to ApiClient, whose requests carry it.
-class AuthProvider : public QObject {
+class AuthProvider : public QObject, public SharedInstance<AuthProvider> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -71,11 +66,6 @@ public:
     AuthProvider(SecureStore &secureStore, Preferences &preferences, const Clock &clock, HttpClient &http,
                  QObject *parent = nullptr);
     ~AuthProvider() override;
-
-    // The session the start-up made, which QML reaches as the singleton "AuthProvider".
-    static AuthProvider *shared();
-    static void setShared(AuthProvider *provider);
-    static AuthProvider *create(QQmlEngine *, QJSEngine *);
 
     bool isLoaded() const { return m_loaded; }
     // A token is held and its "exp" (when it has one) is not reached by the clock.

@@ -3,16 +3,12 @@
 #include "core/network/error_text.h"
 #include "core/network/http_client.h"
 #include "platform/error_reporter.h"
+#include "platform/shared_instance_impl.h"
 
-#include <QJSEngine>
 #include <QJsonObject>
 #include <QPointer>
 
 namespace tillora {
-
-namespace {
-MaintenanceProvider *sharedProvider = nullptr;
-} // namespace
 
 MaintenanceProvider::MaintenanceProvider(HttpClient &client, std::unique_ptr<PeriodicTimer> timer, QObject *parent)
     : QObject(parent), m_client(client), m_timer(timer ? std::move(timer) : std::make_unique<QtPeriodicTimer>())
@@ -22,8 +18,6 @@ MaintenanceProvider::MaintenanceProvider(HttpClient &client, std::unique_ptr<Per
 MaintenanceProvider::~MaintenanceProvider()
 {
     m_timer->stop();
-    if (sharedProvider == this)
-        sharedProvider = nullptr;
 }
 
 QString MaintenanceProvider::message() const
@@ -110,21 +104,6 @@ void MaintenanceProvider::clear()
     emit changed();
 }
 
-MaintenanceProvider *MaintenanceProvider::shared()
-{
-    return sharedProvider;
-}
-
-void MaintenanceProvider::setShared(MaintenanceProvider *provider)
-{
-    sharedProvider = provider;
-}
-
-MaintenanceProvider *MaintenanceProvider::create(QQmlEngine *, QJSEngine *)
-{
-    if (sharedProvider)
-        QJSEngine::setObjectOwnership(sharedProvider, QJSEngine::CppOwnership);
-    return sharedProvider;
-}
+template class SharedInstance<MaintenanceProvider>;
 
 } // namespace tillora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "periodic_timer.h"
+#include "platform/shared_instance.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -10,9 +11,6 @@
 #include <chrono>
 #include <memory>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 class HttpClient;
@@ -20,7 +18,7 @@ class HttpClient;
 // Whether the back-end is in maintenance. The HTTP client reports it from a 503
 // "MAINTENANCE_MODE" answer; while it lasts, "/maintenance" is asked again every 20 s until it
 // says maintenance is over (or the back-end has no such endpoint).
-class MaintenanceProvider final : public QObject {
+class MaintenanceProvider final : public QObject, public SharedInstance<MaintenanceProvider> {
     Q_OBJECT
     Q_PROPERTY(bool active READ active NOTIFY changed)
     Q_PROPERTY(bool custom READ custom NOTIFY changed)
@@ -52,11 +50,6 @@ public:
     QCoro::Task<void> check();
     // The same, started from a view (the retry button); never throws.
     Q_INVOKABLE void checkNow();
-
-    // The instance start-up made, which QML reaches as the singleton "MaintenanceProvider".
-    static MaintenanceProvider *shared();
-    static void setShared(MaintenanceProvider *provider);
-    static MaintenanceProvider *create(QQmlEngine *, QJSEngine *);
 
 signals:
     void changed();

@@ -1,15 +1,11 @@
 #include "update_provider.h"
 
 #include "platform/error_reporter.h"
+#include "platform/shared_instance_impl.h"
 
-#include <QJSEngine>
 #include <QPointer>
 
 namespace tillora {
-
-namespace {
-UpdateProvider *sharedProvider = nullptr;
-} // namespace
 
 UpdateProvider::UpdateProvider(UpdateService &service, QObject *parent) : QObject(parent), m_service(service)
 {
@@ -30,21 +26,6 @@ QCoro::Task<void> UpdateProvider::checkForUpdate()
     }
 }
 
-UpdateProvider *UpdateProvider::shared()
-{
-    return sharedProvider;
-}
-
-void UpdateProvider::setShared(UpdateProvider *provider)
-{
-    sharedProvider = provider;
-}
-
-UpdateProvider *UpdateProvider::create(QQmlEngine *, QJSEngine *)
-{
-    if (sharedProvider)
-        QJSEngine::setObjectOwnership(sharedProvider, QJSEngine::CppOwnership);
-    return sharedProvider;
-}
+template class SharedInstance<UpdateProvider>;
 
 } // namespace tillora

@@ -1,18 +1,16 @@
 #pragma once
 
 #include "core/services/update_service.h"
+#include "platform/shared_instance.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
-
-class QJSEngine;
-class QQmlEngine;
 
 namespace tillora {
 
 // The version gate: while an update is required the root view shows the update-required
 // screen instead of the app. It asks the update service once, on construction.
-class UpdateProvider final : public QObject {
+class UpdateProvider final : public QObject, public SharedInstance<UpdateProvider> {
     Q_OBJECT
     Q_PROPERTY(bool updateRequired READ updateRequired NOTIFY statusChanged)
     QML_ELEMENT
@@ -27,11 +25,6 @@ public:
     // Asks the service and holds a different answer. A failing check leaves the status as it
     // is and is reported.
     QCoro::Task<void> checkForUpdate();
-
-    // The instance start-up made, which QML reaches as the singleton "UpdateProvider".
-    static UpdateProvider *shared();
-    static void setShared(UpdateProvider *provider);
-    static UpdateProvider *create(QQmlEngine *, QJSEngine *);
 
 signals:
     void statusChanged();

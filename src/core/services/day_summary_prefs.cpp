@@ -2,14 +2,9 @@
 
 #include "core/utils/day_summary.h"
 #include "platform/preferences.h"
-
-#include <QJSEngine>
+#include "platform/shared_instance_impl.h"
 
 namespace tillora {
-
-namespace {
-DaySummaryPrefs *sharedPrefs = nullptr;
-} // namespace
 
 DaySummaryPrefs::DaySummaryPrefs(Preferences &preferences, QObject *parent)
     : QObject(parent), m_preferences(preferences)
@@ -77,21 +72,6 @@ bool DaySummaryPrefs::clearSeen()
     return written;
 }
 
-DaySummaryPrefs *DaySummaryPrefs::shared()
-{
-    return sharedPrefs;
-}
-
-void DaySummaryPrefs::setShared(DaySummaryPrefs *prefs)
-{
-    sharedPrefs = prefs;
-}
-
-DaySummaryPrefs *DaySummaryPrefs::create(QQmlEngine *, QJSEngine *)
-{
-    if (sharedPrefs)
-        QJSEngine::setObjectOwnership(sharedPrefs, QJSEngine::CppOwnership);
-    return sharedPrefs;
-}
+template class SharedInstance<DaySummaryPrefs>;
 
 } // namespace tillora

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/shared_instance.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
-class QJSEngine;
-class QQmlEngine;
 
 namespace tillora {
 
@@ -20,7 +19,7 @@ class Preferences;
 //
 // Setters answer true when the value was taken and reached the disk; false when it was refused
 // as invalid or the store could not write it (the store then keeps it in memory and reports).
-class DaySummaryPrefs final : public QObject {
+class DaySummaryPrefs final : public QObject, public SharedInstance<DaySummaryPrefs> {
     Q_OBJECT
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(bool enabled READ isEnabled NOTIFY revisionChanged)
@@ -51,11 +50,6 @@ public:
     bool clearSeen();
 
     static QString seenKey(const QString &storeId);
-
-    // The instance start-up made, which QML reaches as the singleton "DaySummaryPrefs".
-    static DaySummaryPrefs *shared();
-    static void setShared(DaySummaryPrefs *prefs);
-    static DaySummaryPrefs *create(QQmlEngine *, QJSEngine *);
 
 signals:
     void revisionChanged();

@@ -2,16 +2,11 @@
 
 #include "core/utils/pos_layout.h"
 #include "platform/preferences.h"
-
-#include <QJSEngine>
+#include "platform/shared_instance_impl.h"
 
 #include <cmath>
 
 namespace tillora {
-
-namespace {
-PosLayoutPrefs *sharedPrefs = nullptr;
-} // namespace
 
 PosLayoutPrefs::PosLayoutPrefs(Preferences &preferences, QObject *parent) : QObject(parent), m_preferences(preferences)
 {
@@ -83,21 +78,6 @@ bool PosLayoutPrefs::setCartWidth(double width)
     return m_preferences.setDouble(kCartWidthKey, width);
 }
 
-PosLayoutPrefs *PosLayoutPrefs::shared()
-{
-    return sharedPrefs;
-}
-
-void PosLayoutPrefs::setShared(PosLayoutPrefs *prefs)
-{
-    sharedPrefs = prefs;
-}
-
-PosLayoutPrefs *PosLayoutPrefs::create(QQmlEngine *, QJSEngine *)
-{
-    if (sharedPrefs)
-        QJSEngine::setObjectOwnership(sharedPrefs, QJSEngine::CppOwnership);
-    return sharedPrefs;
-}
+template class SharedInstance<PosLayoutPrefs>;
 
 } // namespace tillora

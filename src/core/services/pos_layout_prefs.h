@@ -1,11 +1,10 @@
 #pragma once
 
+#include "platform/shared_instance.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
-class QJSEngine;
-class QQmlEngine;
 
 namespace tillora {
 
@@ -18,7 +17,7 @@ class Preferences;
 //
 // Setters answer true when the value was taken and reached the disk; false when it was refused
 // as invalid or the store could not write it (the store then keeps it in memory and reports).
-class PosLayoutPrefs final : public QObject {
+class PosLayoutPrefs final : public QObject, public SharedInstance<PosLayoutPrefs> {
     Q_OBJECT
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(QString layout READ layout NOTIFY revisionChanged)
@@ -52,11 +51,6 @@ public:
     Q_INVOKABLE bool setCartWidth(double width);
 
     static bool isMobileView(const QString &view);
-
-    // The instance start-up made, which QML reaches as the singleton "PosLayoutPrefs".
-    static PosLayoutPrefs *shared();
-    static void setShared(PosLayoutPrefs *prefs);
-    static PosLayoutPrefs *create(QQmlEngine *, QJSEngine *);
 
 signals:
     void revisionChanged();

@@ -3,12 +3,12 @@
 #include "core/utils/rtl_language.h"
 #include "platform/error_reporter.h"
 #include "platform/preferences.h"
+#include "platform/shared_instance_impl.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QJSEngine>
 #include <QQmlEngine>
 
 namespace tillora {
@@ -17,10 +17,6 @@ const QStringList Translations::kSupportedLocales = {
     QStringLiteral("en"), QStringLiteral("bn"), QStringLiteral("hi"), QStringLiteral("ne"), QStringLiteral("ar"),
     QStringLiteral("ur"), QStringLiteral("es"), QStringLiteral("it"), QStringLiteral("pt"),
 };
-
-namespace {
-Translations *sharedTranslations = nullptr;
-} // namespace
 
 JsonTranslator::JsonTranslator(QObject *parent) : QTranslator(parent) {}
 
@@ -140,16 +136,7 @@ bool Translations::setLocale(const QString &language)
     return true;
 }
 
-Translations *Translations::shared() { return sharedTranslations; }
-
-void Translations::setShared(Translations *translations) { sharedTranslations = translations; }
-
-Translations *Translations::create(QQmlEngine *, QJSEngine *)
-{
-    if (sharedTranslations)
-        QJSEngine::setObjectOwnership(sharedTranslations, QJSEngine::CppOwnership);
-    return sharedTranslations;
-}
+template class SharedInstance<Translations>;
 
 QString interfaceLanguage()
 {

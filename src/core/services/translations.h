@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/shared_instance.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -11,7 +13,6 @@
 
 #include <stdexcept>
 
-class QJSEngine;
 class QQmlEngine;
 
 namespace tillora {
@@ -64,7 +65,7 @@ private:
 
 // The app's translation facility: the current interface language, remembered across runs
 // under the preference "locale", and a live switch that retranslates every view.
-class Translations final : public QObject {
+class Translations final : public QObject, public SharedInstance<Translations> {
     Q_OBJECT
     Q_PROPERTY(QString locale READ locale NOTIFY localeChanged)
     // Whether the interface language writes right to left (isRtlLanguage): what the root view mirrors by.
@@ -96,11 +97,6 @@ public:
     const JsonTranslator &translator() const { return m_translator; }
 
     static bool isSupported(const QString &language) { return kSupportedLocales.contains(language); }
-
-    // The instance start-up made, which QML reaches as the singleton "Translations".
-    static Translations *shared();
-    static void setShared(Translations *translations);
-    static Translations *create(QQmlEngine *, QJSEngine *);
 
 signals:
     void localeChanged();

@@ -3,6 +3,7 @@
 #include "core/sync/stock_delta.h"
 #include "core/sync/sync_engine.h"
 #include "platform/error_reporter.h"
+#include "platform/shared_instance_impl.h"
 
 #include <QUuid>
 
@@ -11,20 +12,7 @@
 
 namespace tillora {
 
-namespace {
-QPointer<SaleSubmitter> sharedSubmitter;
-} // namespace
-
-SaleSubmitter *SaleSubmitter::shared()
-{
-    return sharedSubmitter;
-}
-
-void SaleSubmitter::setShared(SaleSubmitter *submitter)
-{
-    sharedSubmitter = submitter;
-}
-
+template class SharedInstance<SaleSubmitter>;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "domain/clock.h"
 #include "domain/json_writer.h"
 #include "platform/completer.h"
+#include "platform/shared_instance.h"
 
 #include <QObject>
 #include <QPointer>
@@ -43,8 +44,9 @@ struct WriteSubmitResult {
 // the engine is asked to deliver it at once.
 //
 // A failure to store the row fails the call and publishes nothing. Once the row is stored,
-// delivery failures never fail a call: the row stays pending and the engine retries it.
-class SaleSubmitter : public QObject {
+// delivery failures never fail a call: the row stays pending and the engine retries it. A
+// screen reaches the one start-up made through shared(), never through a second instance.
+class SaleSubmitter : public QObject, public SharedInstance<SaleSubmitter> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The submitter is created by the start-up sequence.")
@@ -60,11 +62,6 @@ public:
     // delivery answer false / queued).
     SaleSubmitter(AppDatabase &database, SyncEngine &engine, IdGenerator newId = newOfflineSyncId,
                   const Clock &clock = Clock::shared(), QObject *parent = nullptr);
-
-    // The submitter start-up made (null before it and in tests that set none). A screen
-    // reaches it here, never through a second instance.
-    static SaleSubmitter *shared();
-    static void setShared(SaleSubmitter *submitter);
 
     // A random UUID version 4, lower case, without braces.
     static QString newOfflineSyncId();

@@ -1,11 +1,10 @@
 #include "market_rebuild.h"
 
-#include <QJSEngine>
+#include "platform/shared_instance_impl.h"
 
 namespace tillora {
 
 namespace {
-MarketRebuildScope *sharedScope = nullptr;
 
 QString partOrNull(const std::optional<QString> &part)
 {
@@ -39,21 +38,6 @@ void MarketRebuildScope::bump()
     emit revisionChanged();
 }
 
-MarketRebuildScope *MarketRebuildScope::shared()
-{
-    return sharedScope;
-}
-
-void MarketRebuildScope::setShared(MarketRebuildScope *scope)
-{
-    sharedScope = scope;
-}
-
-MarketRebuildScope *MarketRebuildScope::create(QQmlEngine *, QJSEngine *)
-{
-    if (sharedScope)
-        QJSEngine::setObjectOwnership(sharedScope, QJSEngine::CppOwnership);
-    return sharedScope;
-}
+template class SharedInstance<MarketRebuildScope>;
 
 } // namespace tillora

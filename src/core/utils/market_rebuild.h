@@ -1,14 +1,13 @@
 #pragma once
 
+#include "platform/shared_instance.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
-
-class QJSEngine;
-class QQmlEngine;
 
 namespace tillora {
 
@@ -25,7 +24,7 @@ QString marketKey(const std::optional<QString> &country, const std::optional<QSt
 // user whenever the user changes, and with nothing when nobody is signed in. Only a change from
 // one market to another moves the revision; signing in or out changes the routes anyway. The
 // move happens when control returns to the event loop, once for several changes in one go.
-class MarketRebuildScope final : public QObject {
+class MarketRebuildScope final : public QObject, public SharedInstance<MarketRebuildScope> {
     Q_OBJECT
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     QML_ELEMENT
@@ -37,11 +36,6 @@ public:
     int revision() const { return m_revision; }
     const std::optional<QString> &currentMarketKey() const { return m_key; }
     void setMarketKey(const std::optional<QString> &key);
-
-    // The instance start-up made, which QML reaches as the singleton "MarketRebuildScope".
-    static MarketRebuildScope *shared();
-    static void setShared(MarketRebuildScope *scope);
-    static MarketRebuildScope *create(QQmlEngine *, QJSEngine *);
 
 signals:
     void revisionChanged();
