@@ -1,10 +1,12 @@
-#include "view_rig.h"
 
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "app/app_entry.h"
+#include "core/services/translations.h"
 #include "core/widgets/app_toast.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QQmlEngine>
@@ -88,6 +90,14 @@ bool saveShot(QQuickWindow &window, const QString &name)
     // Only for pictures looked at by eye: the last animations settle.
     QTest::qWait(300);
     return window.grabWindow().save(QDir(dir).filePath(name));
+}
+
+std::unique_ptr<JsonTranslator> installEnglish()
+{
+    auto translator = std::make_unique<JsonTranslator>();
+    translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
 }
 
 QStringList toastMessages()

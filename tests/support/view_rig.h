@@ -12,6 +12,10 @@ class QQuickItem;
 class QQuickView;
 class QQuickWindow;
 
+namespace tillora {
+class JsonTranslator;
+}
+
 namespace tillora::testing {
 
 // The window a view test draws in: a QQuickView that finds the Tillora module (built folder and
@@ -40,6 +44,10 @@ void clickCentre(QQuickWindow &window, const QQuickItem &item);
 // A picture of the window, saved as $TILLORA_SHOTS/<name> when that variable is set (to look at
 // a page by eye); nothing otherwise. Answers false only when a picture was asked for and not saved.
 bool saveShot(QQuickWindow &window, const QString &name);
+
+// The shipped English texts, installed for the application. The translator stays installed while
+// the answer lives; a test may load another language into it.
+std::unique_ptr<JsonTranslator> installEnglish();
 
 // The messages of the toasts on show, oldest first.
 QStringList toastMessages();

@@ -3,6 +3,7 @@
 #include "core/providers/paged_list_provider.h"
 #include "core/services/translations.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -139,9 +140,7 @@ class TestPagedList : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
     void init() { m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2025, 3, 12), QTime(5, 0), Qt::UTC)); }
     void cleanup() { m_clock.reset(); }

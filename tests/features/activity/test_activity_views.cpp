@@ -5,6 +5,7 @@
 #include "api_fixture.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
@@ -183,22 +184,13 @@ class TestActivityViews : public QObject {
     {
         QVERIFY(QTest::qWaitFor([this] { return !provider()->loading(); }, 5000));
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (!dir.isEmpty()) {
-            QTest::qWait(300);
-            m_view->grabWindow().save(QDir(dir).filePath(name));
-        }
-    }
+    void shoot(const QString &name) { saveShot(*m_view, name); }
 
 private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()

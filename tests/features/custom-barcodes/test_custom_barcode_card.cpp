@@ -2,6 +2,7 @@
 // border, the label line only with a label, and the print button handing over the row's code,
 // name and price.
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
@@ -48,9 +49,7 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void priceText_data()

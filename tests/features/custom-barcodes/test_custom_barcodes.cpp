@@ -6,6 +6,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/network/http_client.h"
 #include "core/services/translations.h"
@@ -70,9 +71,7 @@ class TestCustomBarcodes : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
     void init()
     {

@@ -5,6 +5,7 @@
 #include "api_fixture.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
@@ -102,14 +103,7 @@ class TestCustomBarcodesViews : public QObject {
         return QTest::qWaitForWindowExposed(m_view.get()) &&
                QTest::qWaitFor([this] { return state()->body() != "loading"; }, 5000);
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(300);
-        QVERIFY(m_view->grabWindow().save(QDir(dir).filePath(name)));
-    }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     void clickItem(QQuickItem *target)
     {
         QVERIFY(target && target->isVisible());
@@ -128,9 +122,7 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
     void init()
     {

@@ -6,6 +6,7 @@
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
+#include "view_rig.h"
 
 #include "core/layout/back_chain.h"
 #include "core/network/api_cache_manager.h"
@@ -76,14 +77,7 @@ class TestCustomerDirectory : public QObject {
             out.append(queryText(r));
         return out;
     }
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            out.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return out;
-    }
+    QStringList toasts() const { return toastMessages(); }
     void settle(CustomersProvider &p)
     {
         QTRY_VERIFY(!p.loading());
@@ -93,9 +87,7 @@ class TestCustomerDirectory : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
         AppToast::instance().attachStack(this);
         setConfirmationPresenter([this](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
             if (request == discardChangesRequest())

@@ -134,9 +134,7 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
         setConfirmationPresenter([this](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
             if (request == discardChangesRequest())
                 ++m_discardAsked;

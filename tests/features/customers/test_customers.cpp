@@ -8,6 +8,7 @@
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
+#include "view_rig.h"
 
 #include "core/network/http_client.h"
 #include "core/network/url_encoding.h"
@@ -76,14 +77,7 @@ class TestCustomers : public QObject {
                                                      [this] { return QStringLiteral("sync-%1").arg(++m_ids); });
     }
 
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            out.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return out;
-    }
+    QStringList toasts() const { return toastMessages(); }
 
 private slots:
     void initTestCase()

@@ -73,9 +73,7 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
         AppAudio::setPlayer(&m_audio);
         QVERIFY(m_page.open());
         m_page.write("import QtQuick\nRectangle { color: \"#F1F5F9\" }\n");

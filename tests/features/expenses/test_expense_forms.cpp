@@ -5,6 +5,7 @@
 #include "await_task.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/layout/back_chain.h"
 #include "core/network/http_client.h"
@@ -84,14 +85,7 @@ class TestExpenseForms : public QObject {
         return std::make_unique<ExpensesProvider>(nullptr, kZone, nullptr, m_server.client(), *m_prefs);
     }
     // Newest first, as the stack shows them.
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            out.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return out;
-    }
+    QStringList toasts() const { return toastMessages(); }
     static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
 
     // A signed-in user of the given role, as AuthProvider::shared() answers.
@@ -119,9 +113,7 @@ class TestExpenseForms : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
         setConfirmationPresenter([this](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
             if (request == discardChangesRequest())
                 ++m_discardAsked;

@@ -77,14 +77,7 @@ class TestExpenseViews : public QObject {
         return std::make_unique<ExpensesProvider>(nullptr, QStringLiteral("Asia/Dhaka"), nullptr, m_server.client(),
                                                   *m_prefs);
     }
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            out.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return out;
-    }
+    QStringList toasts() const { return toastMessages(); }
     static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
     QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
     bool shown(const QString &name) const
@@ -116,9 +109,7 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
         setConfirmationPresenter([this](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
             if (request == discardChangesRequest())
                 ++m_discardAsked;

@@ -23,6 +23,8 @@
 #include "features/expenses/widgets/expenses_filter_sheet.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "demo_session.h"
+#include "view_rig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,32 +66,18 @@ class TestExpensesScreen : public QObject {
     Q_OBJECT
 
     std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<SyncRig> m_rig;
+    std::unique_ptr<DemoShopTill> m_till;
     std::unique_ptr<SaleSubmitter> m_submitter;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<AppStateProvider> m_appState;
-    std::unique_ptr<MemorySecureStore> m_secrets;
-    std::unique_ptr<Preferences> m_authPrefs;
-    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<DemoSession> m_session;
     std::unique_ptr<QQuickView> m_view;
     int m_confirmAsked = 0;
 
-    FakeBackend &backend() { return m_rig->backend; }
+    FakeBackend &backend() { return m_till->rig->backend; }
     static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
 
     void signIn(Role role, const QString &demoRole)
     {
-        AuthProvider::setShared(nullptr);
-        m_auth = std::make_unique<AuthProvider>(*m_secrets, *m_authPrefs, Clock::shared(), ApiClient::client());
-        QVERIFY(QTest::qWaitFor([this] { return m_auth->isLoaded(); }, 5000));
-        UserInfo user;
-        user.id = "u-demo-" + demoRole.toLower();
-        user.name = "Demo";
-        user.roles = {role};
-        user.role = role;
-        awaitTask(m_auth->setAuth(DemoShop::tokenFor(demoRole), user, {}));
-        ApiClient::setSessionToken(DemoShop::tokenFor(demoRole));
-        AuthProvider::setShared(m_auth.get());
+        QVERIFY(m_session->signIn(demoUser(role, demoRole), demoRole));
     }
     bool load(int width) { return load(width, QVariantMap()); }
     bool load(int width, const QVariantMap &routeParameters)
@@ -137,53 +125,22 @@ class TestExpensesScreen : public QObject {
                 return o;
         return nullptr;
     }
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            out.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return out;
-    }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (!dir.isEmpty()) {
-            QTest::qWait(300);
-            m_view->grabWindow().save(QDir(dir).filePath(name));
-        }
-    }
+    QStringList toasts() const { return toastMessages(); }
+    void shoot(const QString &name) { saveShot(*m_view, name); }
 
 private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()
     {
-        m_rig = std::make_unique<SyncRig>();
-        // The demo shop's book is dated from the real clock.
-        m_rig->clock.set(QDateTime::currentDateTimeUtc());
-        seedDemoShop(m_rig->backend);
-        // The page's reads go through the shared client; the outbox delivers through the rig's.
-        ApiClient::client().setBaseUrl(QUrl(m_rig->backend.baseUrl()));
-        ApiClient::initialize([] {});
-        ApiCacheManager::instance().clear();
-        m_prefs = std::make_unique<Preferences>();
-        m_prefs->setString("active_store_id", kStore);
-        Preferences::setShared(m_prefs.get());
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
-        OfflineServices::setDatabase(m_rig->db.get());
-        OfflineServices::setSyncEngine(m_rig->engine.get());
-        m_submitter = std::make_unique<SaleSubmitter>(*m_rig->db, *m_rig->engine);
+        m_till = std::make_unique<DemoShopTill>(kStore);
+        m_submitter = std::make_unique<SaleSubmitter>(*m_till->rig->db, *m_till->rig->engine);
         SaleSubmitter::setShared(m_submitter.get());
-        m_secrets = std::make_unique<MemorySecureStore>();
-        m_authPrefs = std::make_unique<Preferences>();
+        m_session = std::make_unique<DemoSession>();
         signIn(Role::owner, "OWNER");
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(this);
@@ -193,17 +150,10 @@ private slots:
     void cleanup()
     {
         m_view.reset();
-        AuthProvider::setShared(nullptr);
-        m_auth.reset();
+        m_session.reset();
         SaleSubmitter::setShared(nullptr);
         m_submitter.reset();
-        OfflineServices::clear();
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
-        Preferences::setShared(nullptr);
-        m_prefs.reset();
-        m_rig.reset();
-        ApiCacheManager::instance().clear();
+        m_till.reset();
     }
 
     // ---- the filter texts
@@ -483,7 +433,7 @@ private slots:
             before = backend().requestsTo("GET", "/expenses").size();
             click("expensesFilterReset");
         } else {
-            m_appState->bumpStoreGeneration();
+            m_till->appState->bumpStoreGeneration();
         }
         QTRY_COMPARE(input->property("text").toString(), QString());
         QCOMPARE(provider()->search(), QString());
@@ -612,7 +562,7 @@ private slots:
         const qint64 todayBefore = provider()->todaySummary()->count;
         const qint64 rowsBefore = provider()->total();
         // No connection: the outbox keeps the expense without trying it.
-        m_rig->connectivity.set({ConnectivityResult::None});
+        m_till->rig->connectivity.set({ConnectivityResult::None});
         const QString today = ymd(localNow(provider()->shopTimeZone()).toUtc().date());
         const ExpenseSaveResult saved =
             awaitTask(provider()->createExpense("cat-transport", 275, today, "fallback", QString("Rickshaw")));
@@ -625,10 +575,10 @@ private slots:
         QVERIFY(shown("pendingSyncNotice"));
         shoot("expenses-pending.png");
 
-        m_rig->connectivity.set({ConnectivityResult::Wifi});
-        m_rig->drain();
-        QTRY_COMPARE(m_rig->posts("/expenses"), 1);
-        QTRY_COMPARE(m_rig->pending(), 0);
+        m_till->rig->connectivity.set({ConnectivityResult::Wifi});
+        m_till->rig->drain();
+        QTRY_COMPARE(m_till->rig->posts("/expenses"), 1);
+        QTRY_COMPARE(m_till->rig->pending(), 0);
         QTRY_VERIFY(!shown("expensePendingCard"));
         QTRY_COMPARE(provider()->total(), rowsBefore + 1);
         QTRY_COMPARE(provider()->todaySummary()->count, todayBefore + 1);

@@ -9,6 +9,7 @@
 #include "features/home/widgets/today_hero.h"
 
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include <QImage>
 #include <QPainter>
@@ -77,9 +78,7 @@ class TestHomeRules : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void attentionRows_data()

@@ -25,6 +25,7 @@
 #include "platform/url_launcher.h"
 #include "core/utils/shop_time.h"
 
+#include "demo_session.h"
 #include "fixtures.h"
 #include "view_rig.h"
 
@@ -61,34 +62,21 @@ class TestHomeScreen : public QObject {
     Q_OBJECT
 
     std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<SyncRig> m_rig;
+    std::unique_ptr<DemoShopTill> m_till;
     std::unique_ptr<SaleSubmitter> m_submitter;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<AppStateProvider> m_appState;
-    std::unique_ptr<MemorySecureStore> m_secrets;
-    std::unique_ptr<Preferences> m_authPrefs;
-    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<DemoSession> m_session;
     std::unique_ptr<MotionSettings> m_motion;
     std::unique_ptr<QQuickView> m_view;
 
-    FakeBackend &backend() { return m_rig->backend; }
+    FakeBackend &backend() { return m_till->rig->backend; }
 
     void signIn(Role role, const QString &demoRole)
     {
-        AuthProvider::setShared(nullptr);
-        m_auth = std::make_unique<AuthProvider>(*m_secrets, *m_authPrefs, Clock::shared(), ApiClient::client());
-        QVERIFY(QTest::qWaitFor([this] { return m_auth->isLoaded(); }, 5000));
-        UserInfo user;
-        user.id = "u-demo-" + demoRole.toLower();
+        UserInfo user = demoUser(role, demoRole);
         user.name = "Rahim Uddin";
-        user.roles = {role};
-        user.role = role;
         StoreInfo main{kStore, "Demo Store", {}, {}, {}};
         StoreInfo second{kSecondStore, "Second Store", {}, {}, {}};
-        awaitTask(m_auth->setAuth(DemoShop::tokenFor(demoRole), user, {main, second}));
-        awaitTask(m_auth->setActiveStore(kStore));
-        ApiClient::setSessionToken(DemoShop::tokenFor(demoRole));
-        AuthProvider::setShared(m_auth.get());
+        QVERIFY(m_session->signIn(user, demoRole, {main, second}, kStore));
     }
     bool load(int width)
     {
@@ -136,32 +124,17 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()
     {
-        m_rig = std::make_unique<SyncRig>();
-        m_rig->clock.set(QDateTime::currentDateTimeUtc());
-        seedDemoShop(m_rig->backend);
-        ApiClient::client().setBaseUrl(QUrl(m_rig->backend.baseUrl()));
-        ApiClient::initialize([] {});
-        ApiCacheManager::instance().clear();
-        m_prefs = std::make_unique<Preferences>();
-        m_prefs->setString("active_store_id", kStore);
-        Preferences::setShared(m_prefs.get());
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
-        OfflineServices::setDatabase(m_rig->db.get());
-        OfflineServices::setSyncEngine(m_rig->engine.get());
-        OfflineServices::setConnectivity(&m_rig->connectivity);
-        AppLifecycle::setShared(&m_rig->lifecycle);
-        m_submitter = std::make_unique<SaleSubmitter>(*m_rig->db, *m_rig->engine);
+        m_till = std::make_unique<DemoShopTill>(kStore);
+        OfflineServices::setConnectivity(&m_till->rig->connectivity);
+        AppLifecycle::setShared(&m_till->rig->lifecycle);
+        m_submitter = std::make_unique<SaleSubmitter>(*m_till->rig->db, *m_till->rig->engine);
         SaleSubmitter::setShared(m_submitter.get());
-        m_secrets = std::make_unique<MemorySecureStore>();
-        m_authPrefs = std::make_unique<Preferences>();
+        m_session = std::make_unique<DemoSession>();
         m_motion = std::make_unique<MotionSettings>();
         AppMotion::instance().attach(m_motion.get());
         signIn(Role::owner, "OWNER");
@@ -177,18 +150,11 @@ private slots:
         QTest::qWait(0);
         AppMotion::instance().attach(nullptr);
         m_motion.reset();
-        AuthProvider::setShared(nullptr);
-        m_auth.reset();
+        m_session.reset();
         SaleSubmitter::setShared(nullptr);
         m_submitter.reset();
         AppLifecycle::setShared(nullptr);
-        OfflineServices::clear();
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
-        Preferences::setShared(nullptr);
-        m_prefs.reset();
-        m_rig.reset();
-        ApiCacheManager::instance().clear();
+        m_till.reset();
     }
 
     void sectionsByRoleAndWidth_data()
@@ -304,10 +270,10 @@ private slots:
         const int bodies = bodyCount();
         QPointer<HomeProvider> first(provider());
         backend().clearRequests();
-        awaitTask(m_auth->refreshToken(DemoShop::token()));
-        UserInfo edited = *m_auth->user();
+        awaitTask(m_session->auth().refreshToken(DemoShop::token()));
+        UserInfo edited = *m_session->auth().user();
         edited.name = "Rahim U.";
-        awaitTask(m_auth->updateUser(edited));
+        awaitTask(m_session->auth().updateUser(edited));
         QTest::qWait(50);
         QCOMPARE(bodyCount(), bodies);
         QCOMPARE(provider(), first.data());
@@ -315,7 +281,7 @@ private slots:
 
         // As start-up's store-switch hook does: the cached answers were the old store's.
         ApiCacheManager::instance().clear();
-        awaitTask(m_auth->setActiveStore(kSecondStore));
+        awaitTask(m_session->auth().setActiveStore(kSecondStore));
         QTRY_COMPARE(bodyCount(), bodies + 1);
         QTRY_VERIFY(!first);
         QVERIFY(provider());
@@ -337,10 +303,10 @@ private slots:
         });
         ApiCacheManager::instance().clear();
         QPointer<HomeProvider> old(provider());
-        m_rig->lifecycle.resume();
+        m_till->rig->lifecycle.resume();
         QVERIFY(old->refreshing());
         ApiCacheManager::instance().clear();
-        awaitTask(m_auth->setActiveStore(kSecondStore));
+        awaitTask(m_session->auth().setActiveStore(kSecondStore));
         QTRY_VERIFY(!old);
         QTRY_VERIFY(provider() && provider()->loaded() && !provider()->refreshing());
         QTest::qWait(600); // the old store's answer has come and gone
@@ -353,20 +319,20 @@ private slots:
         HomeProvider *p = provider();
         int g = p->generation();
 
-        m_rig->lifecycle.resume();
+        m_till->rig->lifecycle.resume();
         QCOMPARE(p->generation(), ++g);
         settle();
 
         // Reconnect: only while a section is in error; equal results in a row count once.
-        m_rig->connectivity.set({ConnectivityResult::Wifi});
-        m_rig->connectivity.set({ConnectivityResult::Ethernet});
+        m_till->rig->connectivity.set({ConnectivityResult::Wifi});
+        m_till->rig->connectivity.set({ConnectivityResult::Ethernet});
         QCOMPARE(p->generation(), g);
 
         // A delivered outbox row.
-        const qint64 before = m_rig->engine->syncedCount();
-        m_rig->addRow();
-        m_rig->drain();
-        QTRY_VERIFY(m_rig->engine->syncedCount() > before);
+        const qint64 before = m_till->rig->engine->syncedCount();
+        m_till->rig->addRow();
+        m_till->rig->drain();
+        QTRY_VERIFY(m_till->rig->engine->syncedCount() > before);
         QTRY_VERIFY(p->generation() > g);
         settle();
         g = p->generation();
@@ -397,9 +363,9 @@ private slots:
         QVERIFY(load(1280));
         QVERIFY(provider()->recentError());
         const int g = provider()->generation();
-        m_rig->connectivity.set({ConnectivityResult::None});
+        m_till->rig->connectivity.set({ConnectivityResult::None});
         QCOMPARE(provider()->generation(), g);
-        m_rig->connectivity.set({ConnectivityResult::Wifi});
+        m_till->rig->connectivity.set({ConnectivityResult::Wifi});
         QCOMPARE(provider()->generation(), g + 1);
         settle();
     }
@@ -410,8 +376,8 @@ private slots:
         auto *hero = item("todayHero")->property("heroState").value<TodayHeroState *>();
         QVERIFY(hero);
         const double before = provider()->summary()->totalRevenue;
-        m_rig->connectivity.set({ConnectivityResult::None});
-        m_rig->addRow();
+        m_till->rig->connectivity.set({ConnectivityResult::None});
+        m_till->rig->addRow();
         QTRY_COMPARE(provider()->pendingCount(), 1);
         QTRY_COMPARE(provider()->queuedShown().count, 1);
         TodayHeroInput in;
@@ -514,7 +480,7 @@ private slots:
     // the takings card, the attention rows and the latest sales, in the language's words and digits.
     void aLanguageSwitchRewritesTheDashboard()
     {
-        Translations translations(*m_prefs);
+        Translations translations(*m_till->prefs);
         translations.initialize(QStringLiteral("en"));
         Translations::setShared(&translations);
         const auto unshare = qScopeGuard([] { Translations::setShared(nullptr); });

@@ -7,6 +7,7 @@
 #include "await_task.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/utils/money.h"
 #include "core/db/app_database.h"
@@ -106,9 +107,7 @@ class TestAdjustInventory : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()

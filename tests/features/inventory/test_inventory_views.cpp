@@ -7,6 +7,7 @@
 #include "await_task.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/db/app_database.h"
 #include "core/keyboard/modal_tracker.h"
@@ -107,14 +108,7 @@ class TestInventoryViews : public QObject {
         return QTest::qWaitForWindowExposed(m_view.get()) &&
                QTest::qWaitFor([this] { return screenState()->provider()->isLoadedOnce(); }, 5000);
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(400);
-        QVERIFY(m_view->grabWindow().save(QDir(dir).filePath(name)));
-    }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     void click(const QString &name)
     {
         QQuickItem *target = item(name);
@@ -127,9 +121,7 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()

@@ -6,6 +6,7 @@
 #include "market_test_util.h"
 
 #include "api_fixture.h"
+#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/providers/app_state_provider.h"
@@ -74,14 +75,7 @@ class TestMarketPricesViews : public QObject {
         return QTest::qWaitForWindowExposed(m_view.get()) &&
                QTest::qWaitFor([this] { return state()->body() == "rows"; }, 5000);
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(300);
-        QVERIFY(m_view->grabWindow().save(QDir(dir).filePath(name)));
-    }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     void click(const QString &name)
     {
         QTRY_VERIFY(item(name));
@@ -129,9 +123,7 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
     void init()
     {

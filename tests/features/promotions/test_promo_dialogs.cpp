@@ -2,6 +2,7 @@
 // tick order, listed products refused, stale and late answers dropped; the schedule's days,
 // checks, status line, calendar bounds and answers.
 #include "promo_test_util.h"
+#include "view_rig.h"
 
 #include "core/services/translations.h"
 #include "features/promotions/widgets/promo_picker.h"
@@ -48,9 +49,7 @@ class TestPromoDialogs : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
     void init()
     {

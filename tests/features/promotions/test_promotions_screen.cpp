@@ -2,6 +2,7 @@
 // the catalogue, never a draft from code), the row texts, scans, the picker and schedule
 // hand-offs, the save's toasts, the store switch and disposal.
 #include "promo_test_util.h"
+#include "view_rig.h"
 
 #include "core/providers/app_state_provider.h"
 #include "core/services/translations.h"
@@ -82,9 +83,7 @@ class TestPromotionsScreen : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
     void init()
     {

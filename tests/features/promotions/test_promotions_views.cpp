@@ -4,6 +4,7 @@
 // floating bar; the picker and the schedule dialog opened from the screen.
 #include "api_fixture.h"
 #include "promo_test_util.h"
+#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/providers/app_state_provider.h"
@@ -57,14 +58,7 @@ class TestPromotionsViews : public QObject {
         return QTest::qWaitForWindowExposed(m_view.get()) &&
                QTest::qWaitFor([this] { return !state()->provider()->isLoading(); }, 5000);
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(400);
-        QVERIFY(m_view->grabWindow().save(QDir(dir).filePath(name)));
-    }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     void click(const QString &name)
     {
         QQuickItem *target = item(name);
@@ -82,9 +76,7 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
     void init()
     {

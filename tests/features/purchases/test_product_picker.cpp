@@ -6,6 +6,7 @@
 #include "await_task.h"
 #include "fixtures.h"
 #include "manual_timers.h"
+#include "view_rig.h"
 
 #include "core/db/app_database.h"
 #include "core/keyboard/modal_tracker.h"
@@ -106,9 +107,7 @@ class TestProductPicker : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
         QVERIFY(m_page.open());
         m_page.write("import QtQuick\nRectangle { color: \"#F1F5F9\" }\n");
         m_page.close();

@@ -4,6 +4,7 @@
 // before it leaves, the camera page drawing from the same form, and no form for a cashier.
 #include "api_fixture.h"
 #include "await_task.h"
+#include "demo_session.h"
 #include "demo_shop.h"
 #include "fixtures.h"
 #include "view_rig.h"
@@ -57,9 +58,7 @@ class TestPurchaseNewScreen : public QObject {
     std::unique_ptr<FakeBackend> m_backend;
     std::unique_ptr<QQuickView> m_view;
     std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<MemorySecureStore> m_secrets;
-    std::unique_ptr<Preferences> m_authPrefs;
-    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<DemoSession> m_session;
     std::unique_ptr<AppRouter> m_router;
     DirtyFormRegistry m_dirtyForms;
 
@@ -70,20 +69,11 @@ class TestPurchaseNewScreen : public QObject {
 
     void signIn(Role role, const QString &demoRole)
     {
-        AuthProvider::setShared(nullptr);
-        m_auth = std::make_unique<AuthProvider>(*m_secrets, *m_authPrefs, Clock::shared(), ApiClient::client());
-        QVERIFY(QTest::qWaitFor([this] { return m_auth->isLoaded(); }, 5000));
-        UserInfo user;
-        user.id = "u-demo-" + demoRole.toLower();
-        user.name = "Demo";
-        user.roles = {role};
-        user.role = role;
+        UserInfo user = demoUser(role, demoRole);
         user.organizationCountry = QStringLiteral("BD");
-        awaitTask(m_auth->setAuth(DemoShop::tokenFor(demoRole), user, {}));
-        ApiClient::setSessionToken(DemoShop::tokenFor(demoRole));
-        AuthProvider::setShared(m_auth.get());
+        QVERIFY(m_session->signIn(user, demoRole));
         AppRouter::setShared(nullptr);
-        m_router = std::make_unique<AppRouter>(m_auth.get());
+        m_router = std::make_unique<AppRouter>(&m_session->auth());
         AppRouter::setShared(m_router.get());
     }
 
@@ -142,9 +132,7 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()
@@ -155,8 +143,7 @@ private slots:
         seedDemoShop(*m_backend);
         ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
         ApiClient::initialize([] {});
-        m_secrets = std::make_unique<MemorySecureStore>();
-        m_authPrefs = std::make_unique<Preferences>();
+        m_session = std::make_unique<DemoSession>();
         signIn(Role::owner, "OWNER");
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(this);
@@ -168,8 +155,7 @@ private slots:
         m_view.reset();
         AppRouter::setShared(nullptr);
         m_router.reset();
-        AuthProvider::setShared(nullptr);
-        m_auth.reset();
+        m_session.reset();
         m_backend.reset();
         ApiCacheManager::instance().clear();
         ApiClient::resetForTests();

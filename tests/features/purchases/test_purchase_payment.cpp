@@ -3,6 +3,7 @@
 // every check before sending, the body in its order, one offlineSyncId across a failed and a
 // lost attempt, a store switch, and the page as a stock manager uses it at both widths.
 #include "await_task.h"
+#include "demo_session.h"
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
@@ -105,9 +106,7 @@ class TestPurchasePayment : public QObject {
     std::unique_ptr<FakeBackend> m_backend;
     std::unique_ptr<Preferences> m_prefs;
     std::unique_ptr<AppStateProvider> m_appState;
-    std::unique_ptr<MemorySecureStore> m_secrets;
-    std::unique_ptr<Preferences> m_authPrefs;
-    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<DemoSession> m_session;
     std::unique_ptr<QQuickView> m_view;
     RecordingNavigator m_navigator;
     int m_ids = 0;
@@ -117,18 +116,9 @@ class TestPurchasePayment : public QObject {
 
     void signIn(Role role, const QString &demoRole)
     {
-        AuthProvider::setShared(nullptr);
-        m_auth = std::make_unique<AuthProvider>(*m_secrets, *m_authPrefs, Clock::shared(), ApiClient::client());
-        QVERIFY(QTest::qWaitFor([this] { return m_auth->isLoaded(); }, 5000));
-        UserInfo user;
-        user.id = "u-demo-" + demoRole.toLower();
-        user.name = "Demo";
-        user.roles = {role};
-        user.role = role;
+        UserInfo user = demoUser(role, demoRole);
         user.organizationCountry = QStringLiteral("BD");
-        awaitTask(m_auth->setAuth(DemoShop::tokenFor(demoRole), user, {}));
-        ApiClient::setSessionToken(DemoShop::tokenFor(demoRole));
-        AuthProvider::setShared(m_auth.get());
+        QVERIFY(m_session->signIn(user, demoRole));
     }
     std::unique_ptr<PurchasePaymentScreenState> loaded(QJsonObject detail = detailJson())
     {
@@ -161,9 +151,7 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()
@@ -180,8 +168,7 @@ private slots:
         Preferences::setShared(m_prefs.get());
         m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
         AppStateProvider::setShared(m_appState.get());
-        m_secrets = std::make_unique<MemorySecureStore>();
-        m_authPrefs = std::make_unique<Preferences>();
+        m_session = std::make_unique<DemoSession>();
         signIn(Role::stockManager, "STOCK_MANAGER");
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(this);
@@ -193,8 +180,7 @@ private slots:
     void cleanup()
     {
         m_view.reset();
-        AuthProvider::setShared(nullptr);
-        m_auth.reset();
+        m_session.reset();
         AppStateProvider::setShared(nullptr);
         m_appState.reset();
         Preferences::setShared(nullptr);

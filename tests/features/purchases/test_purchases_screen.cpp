@@ -24,6 +24,8 @@
 #include "features/purchases/widgets/purchases_filter_sheet.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "demo_session.h"
+#include "view_rig.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,35 +78,22 @@ class TestPurchasesScreen : public QObject {
     Q_OBJECT
 
     std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<SyncRig> m_rig;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<AppStateProvider> m_appState;
-    std::unique_ptr<MemorySecureStore> m_secrets;
-    std::unique_ptr<Preferences> m_authPrefs;
-    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<DemoShopTill> m_till;
+    std::unique_ptr<DemoSession> m_session;
     std::unique_ptr<QQuickView> m_view;
     RecordingNavigator m_navigator;
     // What the bulk pay sheet double answers, and what it was asked.
     std::optional<QString> m_sheetAnswer;
     QList<QPair<int, double>> m_sheetAsked;
 
-    FakeBackend &backend() { return m_rig->backend; }
+    FakeBackend &backend() { return m_till->rig->backend; }
     static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
 
     void signIn(Role role, const QString &demoRole)
     {
-        AuthProvider::setShared(nullptr);
-        m_auth = std::make_unique<AuthProvider>(*m_secrets, *m_authPrefs, Clock::shared(), ApiClient::client());
-        QVERIFY(QTest::qWaitFor([this] { return m_auth->isLoaded(); }, 5000));
-        UserInfo user;
-        user.id = "u-demo-" + demoRole.toLower();
-        user.name = "Demo";
-        user.roles = {role};
-        user.role = role;
+        UserInfo user = demoUser(role, demoRole);
         user.organizationCountry = QStringLiteral("BD");
-        awaitTask(m_auth->setAuth(DemoShop::tokenFor(demoRole), user, {}));
-        ApiClient::setSessionToken(DemoShop::tokenFor(demoRole));
-        AuthProvider::setShared(m_auth.get());
+        QVERIFY(m_session->signIn(user, demoRole));
     }
     bool load(int width, bool waitForList = true)
     {
@@ -162,14 +151,7 @@ class TestPurchasesScreen : public QObject {
                 return o;
         return nullptr;
     }
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            out.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return out;
-    }
+    QStringList toasts() const { return toastMessages(); }
     // The demo purchases are dated days back from today: a wide range shows them all, whatever
     // the day of the month.
     void showEveryPurchase()
@@ -213,42 +195,19 @@ class TestPurchasesScreen : public QObject {
                 return i;
         return -1;
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (!dir.isEmpty()) {
-            QTest::qWait(300);
-            m_view->grabWindow().save(QDir(dir).filePath(name));
-        }
-    }
+    void shoot(const QString &name) { saveShot(*m_view, name); }
 
 private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()
     {
-        m_rig = std::make_unique<SyncRig>();
-        // The demo shop's purchases are dated from the real clock.
-        m_rig->clock.set(QDateTime::currentDateTimeUtc());
-        seedDemoShop(m_rig->backend);
-        ApiClient::client().setBaseUrl(QUrl(m_rig->backend.baseUrl()));
-        ApiClient::initialize([] {});
-        ApiCacheManager::instance().clear();
-        m_prefs = std::make_unique<Preferences>();
-        m_prefs->setString("active_store_id", kStore);
-        Preferences::setShared(m_prefs.get());
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
-        OfflineServices::setDatabase(m_rig->db.get());
-        OfflineServices::setSyncEngine(m_rig->engine.get());
-        m_secrets = std::make_unique<MemorySecureStore>();
-        m_authPrefs = std::make_unique<Preferences>();
+        m_till = std::make_unique<DemoShopTill>(kStore);
+        m_session = std::make_unique<DemoSession>();
         signIn(Role::stockManager, "STOCK_MANAGER");
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(this);
@@ -260,15 +219,8 @@ private slots:
     void cleanup()
     {
         m_view.reset();
-        AuthProvider::setShared(nullptr);
-        m_auth.reset();
-        OfflineServices::clear();
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
-        Preferences::setShared(nullptr);
-        m_prefs.reset();
-        m_rig.reset();
-        ApiCacheManager::instance().clear();
+        m_session.reset();
+        m_till.reset();
     }
 
     // ---- the small rules
@@ -642,7 +594,7 @@ private slots:
             before = backend().requestsTo("GET", "/stock-purchases").size();
             click("purchasesFilterReset");
         } else {
-            m_appState->bumpStoreGeneration();
+            m_till->appState->bumpStoreGeneration();
         }
         QTRY_COMPARE(input->property("text").toString(), QString());
         QCOMPARE(provider()->search(), QString());
@@ -824,7 +776,7 @@ private slots:
         QVERIFY(load(1280));
         QTRY_VERIFY(shown("purchaseCard0"));
         const qint64 before = provider()->total();
-        m_rig->connectivity.set({ConnectivityResult::None});
+        m_till->rig->connectivity.set({ConnectivityResult::None});
         const auto enqueue = [this](const QString &store, const QString &vendor) {
             const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
             OrderedJson body = OrderedJson::object();
@@ -837,7 +789,7 @@ private slots:
                                               {"quantity", 2}, {"unitCost", 130}}));
             body.insert("items", items);
             body.insert("offlineSyncId", id);
-            return awaitTask(m_rig->db->enqueue(DateTime(m_rig->clock.now()), "/stock-purchases", "purchase", id, body,
+            return awaitTask(m_till->rig->db->enqueue(DateTime(m_till->rig->clock.now()), "/stock-purchases", "purchase", id, body,
                                                 260.0, store));
         };
         enqueue(kStore, "  Fresh Farm ");
@@ -853,10 +805,10 @@ private slots:
         QVERIFY(shown("pendingSyncNotice"));
         shoot("purchases-pending-1280.png");
 
-        m_rig->connectivity.set({ConnectivityResult::Wifi});
-        m_rig->drain();
+        m_till->rig->connectivity.set({ConnectivityResult::Wifi});
+        m_till->rig->drain();
         // (The outbox delivers the other store's row too; that store's list is not this one.)
-        QTRY_COMPARE(m_rig->posts("/stock-purchases"), 2);
+        QTRY_COMPARE(m_till->rig->posts("/stock-purchases"), 2);
         QTRY_VERIFY(!shown("purchasePendingCard"));
         QTRY_COMPARE(provider()->total(), before + 1);
         bool listed = false;

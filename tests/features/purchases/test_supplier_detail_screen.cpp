@@ -8,6 +8,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
@@ -94,22 +95,8 @@ class TestSupplierDetailScreen : public QObject {
     int m_editAsked = 0;
 
     static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            out.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return out;
-    }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(400);
-        QVERIFY(m_view->grabWindow().save(QDir(dir).filePath(name)));
-    }
+    QStringList toasts() const { return toastMessages(); }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     bool load(const QString &supplierId, int width = 1280)
     {
         QStringList errors;
@@ -176,9 +163,7 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()

@@ -4,6 +4,7 @@
 // a dirty form is left, and the combobox's suggestions.
 #include "await_task.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/keyboard/app_key_filter.h"
 #include "core/layout/back_chain.h"
@@ -91,9 +92,7 @@ class TestSupplierField : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void matching_data()

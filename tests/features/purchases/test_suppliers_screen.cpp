@@ -7,6 +7,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
@@ -77,22 +78,8 @@ class TestSuppliersScreen : public QObject {
     RecordingUrlLauncher m_launcher;
 
     static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            out.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return out;
-    }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (dir.isEmpty())
-            return;
-        QTest::qWait(400);
-        QVERIFY(m_view->grabWindow().save(QDir(dir).filePath(name)));
-    }
+    QStringList toasts() const { return toastMessages(); }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     bool load(int width, const QVariantMap &properties = {}, int height = 800)
     {
         QStringList errors;
@@ -148,9 +135,7 @@ private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()

@@ -2,6 +2,7 @@
 // the trend bars, the tax rates, the reports page's period caption, figure layout and the two
 // locations it builds.
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/router/route.h"
 #include "core/services/translations.h"
@@ -40,9 +41,7 @@ class TestReportRules : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
 

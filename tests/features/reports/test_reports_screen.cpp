@@ -5,6 +5,7 @@
 #include "api_fixture.h"
 #include "await_task.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
@@ -127,9 +128,7 @@ class TestReportsScreen : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()

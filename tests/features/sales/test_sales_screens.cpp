@@ -4,7 +4,9 @@
 // it, a store switch; then a sale's receipt, who sees the void button, voiding (and a refresh
 // that lands after it), a refused void, and the reprint with its failed-printer fallback.
 #include "../../core/sync/sync_fixture.h"
+#include "demo_session.h"
 #include "recording_receipt_printing.h"
+#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/providers/app_state_provider.h"
@@ -69,36 +71,20 @@ class TestSalesScreens : public QObject {
     Q_OBJECT
 
     std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<SyncRig> m_rig;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<AppStateProvider> m_appState;
-    std::unique_ptr<MemorySecureStore> m_secrets;
-    std::unique_ptr<Preferences> m_authPrefs;
-    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<DemoShopTill> m_till;
+    std::unique_ptr<DemoSession> m_session;
     std::unique_ptr<QQuickView> m_view;
     RecordingReceiptPrinting m_printing;
     int m_confirmAsked = 0;
 
-    FakeBackend &backend() { return m_rig->backend; }
+    FakeBackend &backend() { return m_till->rig->backend; }
     static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
 
     void signIn(Role role, const QString &demoRole)
     {
-        AuthProvider::setShared(nullptr);
-        m_auth = std::make_unique<AuthProvider>(*m_secrets, *m_authPrefs, Clock::shared(), ApiClient::client());
-        QVERIFY(QTest::qWaitFor([this] { return m_auth->isLoaded(); }, 5000));
-        UserInfo user;
-        user.id = "u-demo-" + demoRole.toLower();
-        user.name = "Demo";
-        user.roles = {role};
-        user.role = role;
+        UserInfo user = demoUser(role, demoRole);
         user.organizationTimezone = QStringLiteral("Asia/Dhaka");
-        QList<StoreInfo> stores;
-        for (const QJsonValue &s : DemoShop::stores())
-            stores.append(StoreInfo::fromJson(s.toObject()));
-        awaitTask(m_auth->setAuth(DemoShop::tokenFor(demoRole), user, stores));
-        ApiClient::setSessionToken(DemoShop::tokenFor(demoRole));
-        AuthProvider::setShared(m_auth.get());
+        QVERIFY(m_session->signIn(user, demoRole, demoStores()));
     }
     bool load(const QString &file, int width, const QVariantMap &properties)
     {
@@ -148,57 +134,27 @@ class TestSalesScreens : public QObject {
         for (const QChar c : chars)
             QTest::keyClick(m_view.get(), c.toLatin1());
     }
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            out.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return out;
-    }
+    QStringList toasts() const { return toastMessages(); }
     QStringList salesQueries() const
     {
         QStringList out;
-        for (const RecordedRequest &r : m_rig->backend.requestsTo("GET", "/sales"))
+        for (const RecordedRequest &r : m_till->rig->backend.requestsTo("GET", "/sales"))
             out.append(r.query.toString(QUrl::FullyDecoded));
         return out;
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (!dir.isEmpty()) {
-            QTest::qWait(300);
-            m_view->grabWindow().save(QDir(dir).filePath(name));
-        }
-    }
+    void shoot(const QString &name) { saveShot(*m_view, name); }
 
 private slots:
     void initTestCase()
     {
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()
     {
-        m_rig = std::make_unique<SyncRig>();
-        // The demo shop's book is dated from the real clock.
-        m_rig->clock.set(QDateTime::currentDateTimeUtc());
-        seedDemoShop(m_rig->backend);
-        ApiClient::client().setBaseUrl(QUrl(m_rig->backend.baseUrl()));
-        ApiClient::initialize([] {});
-        ApiCacheManager::instance().clear();
-        m_prefs = std::make_unique<Preferences>();
-        m_prefs->setString("active_store_id", kStore);
-        Preferences::setShared(m_prefs.get());
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
-        OfflineServices::setDatabase(m_rig->db.get());
-        OfflineServices::setSyncEngine(m_rig->engine.get());
-        m_secrets = std::make_unique<MemorySecureStore>();
-        m_authPrefs = std::make_unique<Preferences>();
+        m_till = std::make_unique<DemoShopTill>(kStore);
+        m_session = std::make_unique<DemoSession>();
         signIn(Role::owner, "OWNER");
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(this);
@@ -210,15 +166,8 @@ private slots:
     void cleanup()
     {
         m_view.reset();
-        AuthProvider::setShared(nullptr);
-        m_auth.reset();
-        OfflineServices::clear();
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
-        Preferences::setShared(nullptr);
-        m_prefs.reset();
-        m_rig.reset();
-        ApiCacheManager::instance().clear();
+        m_session.reset();
+        m_till.reset();
         AppSnackBar::instance().dismiss();
     }
 
@@ -390,7 +339,7 @@ private slots:
         type("d");
         const qsizetype before = backend().requestsTo("GET", "/sales").size();
         if (storeSwitch) {
-            m_appState->bumpStoreGeneration();
+            m_till->appState->bumpStoreGeneration();
         } else {
             click("salesEmptyClear");
         }
@@ -408,22 +357,22 @@ private slots:
     // the filters; once delivered it goes and the list refetches.
     void waitingSaleAboveTheGrid()
     {
-        m_rig->connectivity.set({ConnectivityResult::None});
-        const qint64 row = m_rig->addRow();
+        m_till->rig->connectivity.set({ConnectivityResult::None});
+        const qint64 row = m_till->rig->addRow();
         QVERIFY(loadList(1280, QStringLiteral("yesterday")));
         QTRY_VERIFY(shown("salePendingCard"));
         QCOMPARE(findItem(item("salePendingCard"), "salePendingReceipt")->property("text").toString(),
                  QStringLiteral("T%1").arg(row));
         QCOMPARE(findItem(item("salePendingCard"), "salePendingTime")->property("text").toString(),
-                 formatShopInstant(shopWallClock(DateTime(m_rig->clock.now()), "Asia/Dhaka"), "en"));
+                 formatShopInstant(shopWallClock(DateTime(m_till->rig->clock.now()), "Asia/Dhaka"), "en"));
         QVERIFY(shown("pendingSyncNotice"));
         shoot("sales-pending.png");
 
         int fetches = 0;
         connect(provider(), &SalesProvider::changed, this, [this, &fetches] { fetches += provider()->loading() ? 1 : 0; });
-        m_rig->connectivity.set({ConnectivityResult::Wifi});
-        m_rig->drain();
-        QTRY_COMPARE(m_rig->pending(), 0);
+        m_till->rig->connectivity.set({ConnectivityResult::Wifi});
+        m_till->rig->drain();
+        QTRY_COMPARE(m_till->rig->pending(), 0);
         QTRY_VERIFY(!shown("salePendingCard"));
         QTRY_VERIFY(fetches > 0); // the delivery refetched the list
         disconnect(provider(), nullptr, this, nullptr);
@@ -434,10 +383,10 @@ private slots:
     // back-end stamps it on the shop's wall clock like the shop back-end.
     void deliveredSaleKeepsItsTime()
     {
-        m_rig->connectivity.set({ConnectivityResult::None});
-        m_rig->clock.set(QDateTime::currentDateTimeUtc());
-        const DateTime rungUp(m_rig->clock.now());
-        m_rig->addRow();
+        m_till->rig->connectivity.set({ConnectivityResult::None});
+        m_till->rig->clock.set(QDateTime::currentDateTimeUtc());
+        const DateTime rungUp(m_till->rig->clock.now());
+        m_till->rig->addRow();
         QVERIFY(loadList(1280, QStringLiteral("today")));
         QTRY_VERIFY(shown("salePendingCard"));
         const QString waiting = findItem(item("salePendingCard"), "salePendingTime")->property("text").toString();
@@ -447,9 +396,9 @@ private slots:
             formatShopInstant(shopWallClock(DateTime(rungUp.toUtc().addSecs(60)), "Asia/Dhaka"), "en")};
         QCOMPARE(waiting, sameTime.first());
 
-        m_rig->connectivity.set({ConnectivityResult::Wifi});
-        m_rig->drain();
-        QTRY_COMPARE(m_rig->pending(), 0);
+        m_till->rig->connectivity.set({ConnectivityResult::Wifi});
+        m_till->rig->drain();
+        QTRY_COMPARE(m_till->rig->pending(), 0);
         const auto delivered = [this]() -> std::optional<Sale> {
             for (const Sale &sale : provider()->sales())
                 if (sale.receiptNumber == QLatin1String("S-1001"))
@@ -503,7 +452,7 @@ private slots:
         QVERIFY(loadDetail("sale-508"));
         QVERIFY(detail()->hasSale());
         QVERIFY(shown("receiptCard"));
-        QCOMPARE(item("receiptStoreName")->property("text").toString(), m_auth->stores().first().name);
+        QCOMPARE(item("receiptStoreName")->property("text").toString(), m_session->auth().stores().first().name);
         QVERIFY(shown("receiptPayment"));
         QVERIFY(shown("saleReprint"));
         QCOMPARE(shown("saleVoid"), owner);
@@ -607,7 +556,7 @@ private slots:
         QVERIFY(!printed.openDrawer);
         QCOMPARE(printed.receipt.receiptNumber, QStringLiteral("R-77"));
         QCOMPARE(printed.receipt.dateText, formatShopInstant(state.sale()->createdAt, "en"));
-        QCOMPARE(printed.receipt.shopName, m_auth->stores().first().name);
+        QCOMPARE(printed.receipt.shopName, m_session->auth().stores().first().name);
         QCOMPARE(printed.receipt.paymentMethod, paymentMethodLabel("CASH"));
         const bool failed = m_printing.answer.route == ReceiptPrintRoute::directFailed;
         QCOMPARE(AppSnackBar::instance().isShown(), failed);

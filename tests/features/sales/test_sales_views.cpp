@@ -3,6 +3,7 @@
 // status, the dashed rule, the reprint's receipt and tax rows, who may void, the grid's columns
 // and the shop's clock of an outbox row.
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/services/translations.h"
 #include "core/utils/activity_styles.h"
@@ -83,9 +84,7 @@ class TestSalesViews : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void filterLabels_data()

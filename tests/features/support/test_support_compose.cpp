@@ -6,6 +6,7 @@
 #include "await_task.h"
 #include "fake_backend.h"
 #include "manual_timers.h"
+#include "view_rig.h"
 
 #include "core/network/http_client.h"
 #include "core/router/return_to.h"
@@ -78,9 +79,7 @@ class TestSupportCompose : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()

@@ -6,6 +6,7 @@
 #include "api_fixture.h"
 #include "await_task.h"
 #include "fake_backend.h"
+#include "view_rig.h"
 
 #include "core/network/http_client.h"
 #include "core/services/translations.h"
@@ -114,9 +115,7 @@ class TestSupportPicker : public QObject {
 private slots:
     void initTestCase()
     {
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()

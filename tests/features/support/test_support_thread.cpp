@@ -8,6 +8,7 @@
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
+#include "view_rig.h"
 
 #include "core/network/http_client.h"
 #include "core/router/return_to.h"
@@ -109,9 +110,7 @@ private slots:
         // A device far east of UTC: labels must still read the messages' UTC fields.
         qputenv("TZ", "Asia/Dhaka");
         tzset();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
     }
 
     void init()

@@ -8,6 +8,7 @@
 #include "demo_support.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
@@ -80,14 +81,7 @@ class TestSupportViews : public QObject {
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
-    void shoot(const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (!dir.isEmpty()) {
-            QTest::qWait(400);
-            m_view->grabWindow().save(QDir(dir).filePath(name));
-        }
-    }
+    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     bool load(const QString &path, int width, const QVariantMap &properties = {})
     {
         QStringList errors;
@@ -118,9 +112,7 @@ private slots:
         qputenv("TZ", "Asia/Dhaka");
         tzset();
         loadShippedFonts();
-        m_translator = std::make_unique<JsonTranslator>();
-        m_translator->loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(m_translator.get());
+        m_translator = installEnglish();
         setImagePickerFactory([this](QObject *) -> std::shared_ptr<ImagePicker> { return m_picker; });
     }
 

@@ -5,6 +5,7 @@
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
+#include "view_rig.h"
 
 #include "core/db/app_database.h"
 #include "core/keyboard/app_key_filter.h"
@@ -132,14 +133,7 @@ class TestPosScanning : public QObject {
         m_timers->advance(100ms);
     }
 
-    QStringList toasts() const
-    {
-        QStringList texts;
-        AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            texts.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return texts;
-    }
+    QStringList toasts() const { return toastMessages(); }
 
     int lookups() const { return m_backend->count("GET", QStringLiteral("/products/by-barcode/:code")); }
     double quantityOf(PosScreenController &screen, const QString &id) const

@@ -3,6 +3,7 @@
 // suggestion that links the code as scanned and reaches nothing below the sheet.
 #include "api_fixture.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
@@ -43,14 +44,7 @@ class TestSmartLinkSheet : public QObject {
     JsonTranslator m_translator;
     QObject m_toastStack;
 
-    QStringList toasts() const
-    {
-        QStringList texts;
-        AppToast &toast = AppToast::instance();
-        for (int row = 0; row < toast.rowCount(); ++row)
-            texts.append(toast.data(toast.index(row), AppToast::MessageRole).toString());
-        return texts;
-    }
+    QStringList toasts() const { return toastMessages(); }
 
 private slots:
     void initTestCase()
