@@ -36,6 +36,4 @@ int AppTheme::inkCentreShift(const QString &text, const QFont &font) const
     return nastaliqInkCentreShift(text, font);
 }
 
-AppTheme *AppTheme::create(QQmlEngine *, QJSEngine *) { return new AppTheme; }
-
 } // namespace tillora

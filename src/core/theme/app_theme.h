@@ -6,8 +6,6 @@
 #include <QtQml/qqmlregistration.h>
 
 class QGuiApplication;
-class QJSEngine;
-class QQmlEngine;
 
 namespace tillora {
 
@@ -79,8 +77,6 @@ public:
 
     // Puts the theme's colours into the application palette, so Qt Quick Controls draw with them.
     static void applyTo(QGuiApplication &app);
-
-    static AppTheme *create(QQmlEngine *, QJSEngine *);
 
 private:
     QColor m_primary{kPrimary};

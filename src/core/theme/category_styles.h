@@ -7,9 +7,6 @@
 
 #include <optional>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // Six colours of one hue for a category colour key (the key the back-end stores with an
@@ -49,7 +46,6 @@ class CategoryStyles : public QObject {
     QML_SINGLETON
 public:
     explicit CategoryStyles(QObject *parent = nullptr) : QObject(parent) {}
-    static CategoryStyles *create(QQmlEngine *, QJSEngine *) { return new CategoryStyles; }
 
     Q_INVOKABLE tillora::CategoryColorStyle style(const QString &key) const;
     Q_INVOKABLE QString displayName(const QString &name, const QString &slug) const;

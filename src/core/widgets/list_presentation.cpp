@@ -12,11 +12,6 @@ ListPresentation::ListPresentation(QObject *parent)
 {
 }
 
-ListPresentation *ListPresentation::create(QQmlEngine *, QJSEngine *)
-{
-    return new ListPresentation;
-}
-
 QList<double> ListPresentation::columnWidths(const QList<int> &flexes, double width)
 {
     double total = 0;

@@ -7,9 +7,6 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // The rules of the shared list views (table or cards, row frames, product pictures, status
@@ -33,7 +30,6 @@ public:
     static constexpr double kDimmedOpacity = 0.7;
 
     explicit ListPresentation(QObject *parent = nullptr);
-    static ListPresentation *create(QQmlEngine *, QJSEngine *);
 
     Q_INVOKABLE static bool showsTable(double windowWidth, double breakpoint) { return windowWidth >= breakpoint; }
     // Whether row `index` carries the cursor frame; -1 (or anything out of range) means none.

@@ -9,11 +9,6 @@ PageHeaderRules::PageHeaderRules(QObject *parent)
 {
 }
 
-PageHeaderRules *PageHeaderRules::create(QQmlEngine *, QJSEngine *)
-{
-    return new PageHeaderRules;
-}
-
 double PageHeaderRules::refreshSide(double actionsHeight, double maxHeight)
 {
     // At least the button's own size, unless the space itself is smaller.

@@ -3,9 +3,6 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // How a page's title bar adapts to the window: three width steps (S from 640, M from 768,
@@ -24,7 +21,6 @@ public:
     static constexpr int kRefreshGap = 8;
 
     explicit PageHeaderRules(QObject *parent = nullptr);
-    static PageHeaderRules *create(QQmlEngine *, QJSEngine *);
 
     Q_INVOKABLE static bool isSmall(double w) { return w >= kSmallFrom; }
     Q_INVOKABLE static bool isMedium(double w) { return w >= kMediumFrom; }

@@ -9,11 +9,6 @@ PaginationRules::PaginationRules(QObject *parent)
 {
 }
 
-PaginationRules *PaginationRules::create(QQmlEngine *, QJSEngine *)
-{
-    return new PaginationRules;
-}
-
 QList<int> PaginationRules::pageItems(int page, int totalPages)
 {
     QList<int> items;

@@ -6,9 +6,6 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // The decisions of the pagination bar under server-paged lists. QML reaches them as the
@@ -26,7 +23,6 @@ public:
     static constexpr int kEllipsis = 0;
 
     explicit PaginationRules(QObject *parent = nullptr);
-    static PaginationRules *create(QQmlEngine *, QJSEngine *);
 
     // The first page, the last and those next to the current one; one kEllipsis per gap.
     static QList<int> pageItems(int page, int totalPages);

@@ -2,18 +2,11 @@
 
 #include "core/utils/i18n_params.h"
 
-#include <QQmlEngine>
-
 namespace tillora {
 
 PickerRules::PickerRules(QObject *parent)
     : QObject(parent)
 {
-}
-
-PickerRules *PickerRules::create(QQmlEngine *, QJSEngine *)
-{
-    return new PickerRules;
 }
 
 QString PickerRules::addSelectedLabel(int count)

@@ -4,9 +4,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // The decisions of the filter sheet and the multi-select pickers' add bar. QML reaches them as
@@ -27,7 +24,6 @@ public:
     static constexpr double kFilterSheetMaxHeight = 0.9;
 
     explicit PickerRules(QObject *parent = nullptr);
-    static PickerRules *create(QQmlEngine *, QJSEngine *);
 
     Q_INVOKABLE static bool filterUsesDialog(double windowWidth) { return windowWidth >= kFilterDialogFrom; }
     // "ADD 3 SELECTED": the add bar's label with the count in decimal, upper-cased.

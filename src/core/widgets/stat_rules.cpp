@@ -34,11 +34,6 @@ StatRules::StatRules(QObject *parent)
 {
 }
 
-StatRules *StatRules::create(QQmlEngine *, QJSEngine *)
-{
-    return new StatRules;
-}
-
 QVariantMap StatRules::tone(const QString &name)
 {
     const StatTone &t = statTone(name);

@@ -7,9 +7,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // The colours of one figure tile.
@@ -37,7 +34,6 @@ public:
     static constexpr int kStripOneRowFrom = 1024;
 
     explicit StatRules(QObject *parent = nullptr);
-    static StatRules *create(QQmlEngine *, QJSEngine *);
 
     Q_INVOKABLE static bool isCompact(double windowWidth) { return windowWidth < kCompactBelow; }
     // { surface, border, accent, ink } of a named tone.

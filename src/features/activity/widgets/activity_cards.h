@@ -8,9 +8,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // What one feed card draws, worked out from its record; the card views only lay it out.
@@ -29,7 +26,6 @@ class ActivityCards : public QObject {
     QML_SINGLETON
 public:
     explicit ActivityCards(QObject *parent = nullptr) : QObject(parent) {}
-    static ActivityCards *create(QQmlEngine *, QJSEngine *) { return new ActivityCards; }
 
     Q_INVOKABLE QVariantMap sale(const tillora::Sale &sale) const;
     Q_INVOKABLE QVariantMap adjustment(const tillora::StockAdjustment &adjustment) const;

@@ -9,9 +9,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // The choices of the activity page's controls and the rules of what they show. Every label is
@@ -66,7 +63,6 @@ class ActivityFilters : public QObject {
     QML_SINGLETON
 public:
     explicit ActivityFilters(QObject *parent = nullptr) : QObject(parent) {}
-    static ActivityFilters *create(QQmlEngine *, QJSEngine *) { return new ActivityFilters; }
 
     Q_INVOKABLE QString tabLabel(const QString &tab) const { return activity::tabLabel(tab); }
     Q_INVOKABLE QVariantList tabs() const { return activity::tabOptions(); }

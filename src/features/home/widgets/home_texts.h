@@ -4,9 +4,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // Texts of the dashboard's header for the views, in the home cards' digit language.
@@ -17,7 +14,6 @@ class HomeTexts : public QObject {
 
 public:
     using QObject::QObject;
-    static HomeTexts *create(QQmlEngine *, QJSEngine *) { return new HomeTexts; }
 
     // "2 not synced".
     Q_INVOKABLE static QString pendingChip(int count);

@@ -5,9 +5,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // The inventory rules as the views read them (QML singleton "InventoryRules"): the views only
@@ -19,7 +16,6 @@ class InventoryRules : public QObject {
 
 public:
     explicit InventoryRules(QObject *parent = nullptr) : QObject(parent) {}
-    static InventoryRules *create(QQmlEngine *, QJSEngine *) { return new InventoryRules; }
 
     // "ok", "low" or "out".
     Q_INVOKABLE static QString statusOf(double stock, double lowStockThreshold);

@@ -51,11 +51,6 @@ double priceInputValue(const QString &text)
 
 PriceRules::PriceRules(QObject *parent) : QObject(parent) {}
 
-PriceRules *PriceRules::create(QQmlEngine *, QJSEngine *)
-{
-    return new PriceRules;
-}
-
 namespace {
 
 Margin fromMap(const QVariantMap &map)

@@ -8,9 +8,6 @@
 
 #include <optional>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // Profit per unit and margin on cost. Nothing is rounded here: callers format as they need.
@@ -48,7 +45,6 @@ public:
     static constexpr QRgb kProfitColor = 0x2EBA7C;
 
     explicit PriceRules(QObject *parent = nullptr);
-    static PriceRules *create(QQmlEngine *, QJSEngine *);
 
     static QString decimalPattern() { return QStringLiteral("^\\d*\\.?\\d*$"); }
 

@@ -46,11 +46,6 @@ const char *ProductStockStatus::labelKey() const
 
 ProductRowRules::ProductRowRules(QObject *parent) : QObject(parent) {}
 
-ProductRowRules *ProductRowRules::create(QQmlEngine *, QJSEngine *)
-{
-    return new ProductRowRules;
-}
-
 QVariantMap ProductRowRules::status(double stock, double lowStockThreshold)
 {
     const ProductStockStatus s = ProductStockStatus::of(stock, static_cast<qint64>(lowStockThreshold));

@@ -6,9 +6,6 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // How a product's stock is shown in the products list. "Out" is any stock not above 0 here
@@ -34,7 +31,6 @@ class ProductRowRules : public QObject {
 
 public:
     explicit ProductRowRules(QObject *parent = nullptr);
-    static ProductRowRules *create(QQmlEngine *, QJSEngine *);
 
     // { out, low, color, iconColor, label } of a stock against its threshold.
     Q_INVOKABLE static QVariantMap status(double stock, double lowStockThreshold);

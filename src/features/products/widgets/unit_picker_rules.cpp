@@ -96,11 +96,6 @@ QString unitDisplayName(const QString &code)
 
 UnitPickerRules::UnitPickerRules(QObject *parent) : QObject(parent) {}
 
-UnitPickerRules *UnitPickerRules::create(QQmlEngine *, QJSEngine *)
-{
-    return new UnitPickerRules;
-}
-
 QVariantList UnitPickerRules::chips(const QString &current)
 {
     QVariantList out;

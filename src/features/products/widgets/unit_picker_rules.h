@@ -12,9 +12,6 @@
 
 #include <functional>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // Icon, accent and light tint of a unit family, for its sheet header and selected tiles.
@@ -59,7 +56,6 @@ class UnitPickerRules : public QObject {
 
 public:
     explicit UnitPickerRules(QObject *parent = nullptr);
-    static UnitPickerRules *create(QQmlEngine *, QJSEngine *);
 
     // The length family's icon marks the more-units chip and the sheet's title.
     static int moreUnitsIcon() { return static_cast<int>(unitFamilyStyle(UnitFamily::Length).icon); }

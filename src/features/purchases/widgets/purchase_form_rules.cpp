@@ -34,9 +34,4 @@ QStringList filterVendorSuggestions(const QStringList &suggestions, const QStrin
 
 PurchaseFormRules::PurchaseFormRules(QObject *parent) : QObject(parent) {}
 
-PurchaseFormRules *PurchaseFormRules::create(QQmlEngine *, QJSEngine *)
-{
-    return new PurchaseFormRules;
-}
-
 } // namespace tillora

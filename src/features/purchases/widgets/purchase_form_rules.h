@@ -5,9 +5,6 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // The translation key naming a purchase payment method: unpaid purchases carry "CREDIT",
@@ -36,7 +33,6 @@ public:
     static constexpr double kSheetMaxHeight = 0.92;
 
     explicit PurchaseFormRules(QObject *parent = nullptr);
-    static PurchaseFormRules *create(QQmlEngine *, QJSEngine *);
 
     // Views translate the key with qsTr, so a language switch redraws the label.
     Q_INVOKABLE static QStringList filterVendorSuggestions(const QStringList &suggestions, const QString &text)

@@ -1,7 +1,5 @@
 #include "purchase_status_badge.h"
 
-#include <QQmlEngine>
-
 namespace tillora {
 
 namespace {
@@ -28,10 +26,5 @@ QString purchaseStatusLabelKey(const QString &status)
 }
 
 PurchaseStatusRules::PurchaseStatusRules(QObject *parent) : QObject(parent) {}
-
-PurchaseStatusRules *PurchaseStatusRules::create(QQmlEngine *, QJSEngine *)
-{
-    return new PurchaseStatusRules;
-}
 
 } // namespace tillora

@@ -5,9 +5,6 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // The colours of a purchase's payment status: the accent (tints, borders, dots) and the darker
@@ -33,7 +30,6 @@ class PurchaseStatusRules : public QObject {
 
 public:
     explicit PurchaseStatusRules(QObject *parent = nullptr);
-    static PurchaseStatusRules *create(QQmlEngine *, QJSEngine *);
 
     Q_INVOKABLE static QColor accent(const QString &status) { return purchaseStatusStyle(status).accent; }
     Q_INVOKABLE static QColor textColor(const QString &status) { return purchaseStatusStyle(status).text; }

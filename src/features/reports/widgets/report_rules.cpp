@@ -157,11 +157,6 @@ QString taxRateText(double rate, const QString &language)
 
 ReportRules::ReportRules(QObject *parent) : QObject(parent) {}
 
-ReportRules *ReportRules::create(QQmlEngine *, QJSEngine *)
-{
-    return new ReportRules;
-}
-
 QString ReportRules::figureLayout(double contentWidth)
 {
     return reports::figureLayout(contentWidth);

@@ -14,9 +14,6 @@
 #include <optional>
 #include <utility>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // What the report cards and the period toggle show, worked out here so the views only draw it.
@@ -84,7 +81,6 @@ public:
     static constexpr int kBarMaxWidth = 40;
 
     explicit ReportRules(QObject *parent = nullptr);
-    static ReportRules *create(QQmlEngine *, QJSEngine *);
 
     // The toggle's buttons for a state's period and custom days:
     // [{ key, label (as shown, before upper-casing), selected, icon (bool), weight, custom }].

@@ -14,9 +14,6 @@
 
 #include <optional>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // What the sales history's pieces and the sale's on-screen receipt draw, worked out in one place
@@ -99,7 +96,6 @@ class SalesViews : public QObject {
 
 public:
     explicit SalesViews(QObject *parent = nullptr) : QObject(parent) {}
-    static SalesViews *create(QQmlEngine *, QJSEngine *) { return new SalesViews; }
 
     static QStringList dateOptions();
     static QStringList statusOptions();

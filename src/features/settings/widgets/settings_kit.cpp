@@ -50,8 +50,6 @@ QString SettingsKit::trParams(const QString &key, const QVariantMap &params) con
 
 SettingsKit::SettingsKit(QObject *parent) : QObject(parent) {}
 
-SettingsKit *SettingsKit::create(QQmlEngine *, QJSEngine *) { return new SettingsKit; }
-
 int SettingsKit::segmentedColumns(int optionCount, int columns) const
 {
     return tillora::segmentedColumns(optionCount, columns > 0 ? std::optional<int>(columns) : std::nullopt);

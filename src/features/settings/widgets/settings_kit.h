@@ -12,9 +12,6 @@
 
 #include <optional>
 
-class QJSEngine;
-class QQmlEngine;
-
 namespace tillora {
 
 // The label of a role: the translation of "staff." + its wire value in lower case; where the translations have no
@@ -47,7 +44,6 @@ class SettingsKit : public QObject {
 
 public:
     explicit SettingsKit(QObject *parent = nullptr);
-    static SettingsKit *create(QQmlEngine *, QJSEngine *);
 
     int wideFrom() const { return SettingsSpacing::kWideFrom; }
     Q_INVOKABLE int contentInset(bool wide) const { return SettingsSpacing::contentInset(wide); }
