@@ -9,7 +9,11 @@
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
+#include "core/printing/printer_prefs.h"
 #include "core/providers/auth_provider.h"
+#include "core/services/day_summary_prefs.h"
+#include "core/services/pos_layout_prefs.h"
+#include "core/services/translations.h"
 #include "core/widgets/app_toast.h"
 #include "domain/clock.h"
 #include "platform/preferences.h"
@@ -103,6 +107,36 @@ struct SettingsRig {
         }
         return out;
     }
+};
+
+// The device's preferences and the settings over them, shared as the app's while this lives: the day summary, the
+// sale layouts, the printers, and the interface language in English.
+struct DevicePrefsRig {
+    Preferences prefs;
+    DaySummaryPrefs daySummary{prefs};
+    PosLayoutPrefs layouts{prefs};
+    PrinterPrefs printers{prefs};
+    Translations translations{prefs};
+
+    DevicePrefsRig()
+    {
+        Preferences::setShared(&prefs);
+        DaySummaryPrefs::setShared(&daySummary);
+        PosLayoutPrefs::setShared(&layouts);
+        PrinterPrefs::setShared(&printers);
+        translations.initialize(QStringLiteral("en"));
+        Translations::setShared(&translations);
+    }
+    ~DevicePrefsRig()
+    {
+        Translations::setShared(nullptr);
+        PrinterPrefs::setShared(nullptr);
+        PosLayoutPrefs::setShared(nullptr);
+        DaySummaryPrefs::setShared(nullptr);
+        Preferences::setShared(nullptr);
+    }
+    DevicePrefsRig(const DevicePrefsRig &) = delete;
+    DevicePrefsRig &operator=(const DevicePrefsRig &) = delete;
 };
 
 } // namespace tillora::testing

@@ -115,39 +115,16 @@ struct Host {
 class TestSettingsDeviceCards : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<DaySummaryPrefs> m_daySummary;
-    std::unique_ptr<PosLayoutPrefs> m_layouts;
-    std::unique_ptr<PrinterPrefs> m_printers;
-    std::unique_ptr<Translations> m_translations;
+    std::unique_ptr<DevicePrefsRig> m_device;
 
 private slots:
     void init()
     {
-        m_prefs = std::make_unique<Preferences>();
-        Preferences::setShared(m_prefs.get());
-        m_daySummary = std::make_unique<DaySummaryPrefs>(*m_prefs);
-        DaySummaryPrefs::setShared(m_daySummary.get());
-        m_layouts = std::make_unique<PosLayoutPrefs>(*m_prefs);
-        PosLayoutPrefs::setShared(m_layouts.get());
-        m_printers = std::make_unique<PrinterPrefs>(*m_prefs);
-        PrinterPrefs::setShared(m_printers.get());
-        m_translations = std::make_unique<Translations>(*m_prefs);
-        m_translations->initialize(QStringLiteral("en"));
-        Translations::setShared(m_translations.get());
+        m_device = std::make_unique<DevicePrefsRig>();
     }
     void cleanup()
     {
-        Translations::setShared(nullptr);
-        PrinterPrefs::setShared(nullptr);
-        PosLayoutPrefs::setShared(nullptr);
-        DaySummaryPrefs::setShared(nullptr);
-        Preferences::setShared(nullptr);
-        m_translations.reset();
-        m_printers.reset();
-        m_layouts.reset();
-        m_daySummary.reset();
-        m_prefs.reset();
+        m_device.reset();
     }
 
     // --- Day summary ---
@@ -169,7 +146,7 @@ private slots:
         QFETCH(int, hour);
         QFETCH(int, minute);
         if (stored.isValid())
-            m_prefs->setString(DaySummaryPrefs::kClosingTimeKey, stored.toString());
+            m_device->prefs.setString(DaySummaryPrefs::kClosingTimeKey, stored.toString());
         DaySummaryCardState card;
         QVERIFY(card.enabled());
         QCOMPARE(card.closingTime(), shown);
@@ -180,21 +157,21 @@ private slots:
 
     void daySummaryStoresThroughItsPrefs()
     {
-        m_prefs->setString(DaySummaryPrefs::kClosingTimeKey, QStringLiteral("9:30"));
+        m_device->prefs.setString(DaySummaryPrefs::kClosingTimeKey, QStringLiteral("9:30"));
         DaySummaryCardState card;
-        QSignalSpy revisions(m_daySummary.get(), &DaySummaryPrefs::revisionChanged);
+        QSignalSpy revisions(&m_device->daySummary, &DaySummaryPrefs::revisionChanged);
 
         card.chooseTime(22, 15);
         QCOMPARE(card.closingTime(), QStringLiteral("22:15"));
-        QCOMPARE(m_prefs->getString(DaySummaryPrefs::kClosingTimeKey), std::optional<QString>("22:15"));
+        QCOMPARE(m_device->prefs.getString(DaySummaryPrefs::kClosingTimeKey), std::optional<QString>("22:15"));
         card.chooseTime(7, 5);
-        QCOMPARE(m_prefs->getString(DaySummaryPrefs::kClosingTimeKey), std::optional<QString>("07:05"));
+        QCOMPARE(m_device->prefs.getString(DaySummaryPrefs::kClosingTimeKey), std::optional<QString>("07:05"));
         card.chooseTime(24, 0); // never from the picker, and nothing changes
         QCOMPARE(card.closingTime(), QStringLiteral("07:05"));
 
         card.setEnabled(false);
-        QCOMPARE(m_prefs->getBool(DaySummaryPrefs::kEnabledKey), std::optional<bool>(false));
-        QCOMPARE(m_prefs->getString(DaySummaryPrefs::kClosingTimeKey), std::optional<QString>("07:05"));
+        QCOMPARE(m_device->prefs.getBool(DaySummaryPrefs::kEnabledKey), std::optional<bool>(false));
+        QCOMPARE(m_device->prefs.getString(DaySummaryPrefs::kClosingTimeKey), std::optional<QString>("07:05"));
         card.setEnabled(false); // the selected option stores again
         QCOMPARE(revisions.count(), 4);
         DaySummaryCardState reopened;
@@ -225,7 +202,7 @@ private slots:
         QFETCH(QStringList, ids);
         QFETCH(QString, selected);
         if (stored.isValid())
-            m_prefs->setString(mobile ? PosLayoutPrefs::kMobileLayoutKey : PosLayoutPrefs::kLayoutKey, stored.toString());
+            m_device->prefs.setString(mobile ? PosLayoutPrefs::kMobileLayoutKey : PosLayoutPrefs::kLayoutKey, stored.toString());
         LayoutCardState card;
         card.setMobile(mobile);
         QStringList got;
@@ -243,20 +220,20 @@ private slots:
 
     void selectingALayoutStoresIt()
     {
-        m_prefs->setString(PosLayoutPrefs::kLayoutKey, QStringLiteral("shop"));
+        m_device->prefs.setString(PosLayoutPrefs::kLayoutKey, QStringLiteral("shop"));
         LayoutCardState pos;
-        QSignalSpy revisions(m_layouts.get(), &PosLayoutPrefs::revisionChanged);
+        QSignalSpy revisions(&m_device->layouts, &PosLayoutPrefs::revisionChanged);
         pos.select(QStringLiteral("counter"));
         QCOMPARE(pos.selectedId(), QStringLiteral("counter"));
-        QCOMPARE(m_layouts->layout(), QStringLiteral("counter"));
+        QCOMPARE(m_device->layouts.layout(), QStringLiteral("counter"));
         pos.select(QStringLiteral("counter"));
         QCOMPARE(revisions.count(), 2);
 
         LayoutCardState phone;
         phone.setMobile(true);
         phone.select(QStringLiteral("drawer"));
-        QCOMPARE(m_layouts->mobileLayout(), QStringLiteral("drawer"));
-        QCOMPARE(m_layouts->layout(), QStringLiteral("counter"));
+        QCOMPARE(m_device->layouts.mobileLayout(), QStringLiteral("drawer"));
+        QCOMPARE(m_device->layouts.layout(), QStringLiteral("counter"));
     }
 
     void layoutOptionsPairFrom420_data()
@@ -426,15 +403,15 @@ private slots:
         auto list = std::make_unique<SettingsListState>();
         QCOMPARE(list->printersSet(), QVariant(false));
         QSignalSpy changes(list.get(), &SettingsListState::changed);
-        QVERIFY(m_printers->saveProfile(printer(QStringLiteral("p1"))));
+        QVERIFY(m_device->printers.saveProfile(printer(QStringLiteral("p1"))));
         QCOMPARE(list->printersSet(), QVariant(true));
-        QVERIFY(m_printers->deleteProfile(QStringLiteral("p1")));
+        QVERIFY(m_device->printers.deleteProfile(QStringLiteral("p1")));
         QCOMPARE(list->printersSet(), QVariant(false));
         QVERIFY(changes.count() >= 2);
         const int loads = list->printerLoads();
         QCOMPARE(loads, 1 + changes.count());
         list.reset();
-        QVERIFY(m_printers->saveProfile(printer(QStringLiteral("p2")))); // nothing listens: no crash
+        QVERIFY(m_device->printers.saveProfile(printer(QStringLiteral("p2")))); // nothing listens: no crash
     }
 
     // --- Section pages and sound ---
@@ -488,12 +465,12 @@ private slots:
         QFETCH(QJsonValue, stored);
         QFETCH(bool, enabled);
         if (!stored.isUndefined())
-            m_prefs->setValue(AppAudio::kSoundEnabledKey, stored);
+            m_device->prefs.setValue(AppAudio::kSoundEnabledKey, stored);
         SoundSetting sound;
         QCOMPARE(sound.enabled(), enabled);
         sound.setEnabled(!enabled);
         QCOMPARE(sound.enabled(), !enabled);
-        QCOMPARE(m_prefs->getBool(AppAudio::kSoundEnabledKey), std::optional<bool>(!enabled));
+        QCOMPARE(m_device->prefs.getBool(AppAudio::kSoundEnabledKey), std::optional<bool>(!enabled));
     }
 
     // --- Views ---
@@ -576,14 +553,14 @@ private slots:
         QTest::mouseClick(host.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
         QTRY_VERIFY(findDrawn(counter, QStringLiteral("layoutOptionCheck"))->isVisible());
         QVERIFY(!findDrawn(grid, QStringLiteral("layoutOptionCheck"))->isVisible());
-        QCOMPARE(m_layouts->layout(), QStringLiteral("counter"));
+        QCOMPARE(m_device->layouts.layout(), QStringLiteral("counter"));
     }
 
     // The day summary's picker: the hook opens at the held time; a confirmed time shows and is stored; switching off
     // hides the row.
     void daySummaryCardPicksTheClosingTime()
     {
-        m_prefs->setString(DaySummaryPrefs::kClosingTimeKey, QStringLiteral("9:30"));
+        m_device->prefs.setString(DaySummaryPrefs::kClosingTimeKey, QStringLiteral("9:30"));
         Host host("DaySummaryCard { objectName: \"card\"; width: 500 }", 600);
         QVERIFY2(host.root, qPrintable(host.errors));
         QQuickItem *card = host.find(QStringLiteral("card"));
@@ -621,13 +598,13 @@ private slots:
                           next->mapToScene(QPointF(next->width() / 2, next->height() / 2)).toPoint());
         QTRY_COMPARE(minutes->property("currentIndex").toInt(), 31);
         QVERIFY(QMetaObject::invokeMethod(host.find(QStringLiteral("closingTimeConfirm")), "clicked"));
-        QCOMPARE(m_daySummary->closingTime(), QStringLiteral("23:31"));
+        QCOMPARE(m_device->daySummary.closingTime(), QStringLiteral("23:31"));
 
         QVERIFY(QMetaObject::invokeMethod(card, "pickClosingTime"));
         QTRY_VERIFY(picker->property("opened").toBool());
         QMetaObject::invokeMethod(picker, "chosen", Q_ARG(int, 22), Q_ARG(int, 15));
         QCOMPARE(host.find(QStringLiteral("closingTimeText"))->property("text").toString(), QStringLiteral("22:15"));
-        QCOMPARE(m_daySummary->closingTime(), QStringLiteral("22:15"));
+        QCOMPARE(m_device->daySummary.closingTime(), QStringLiteral("22:15"));
 
         QObject *cardState = card->property("cardState").value<QObject *>();
         QVERIFY(QMetaObject::invokeMethod(cardState, "setEnabled", Q_ARG(bool, false)));
@@ -647,7 +624,7 @@ private slots:
             QVERIFY2(host.find(QStringLiteral("settingsListGroup_") + QLatin1String(group)), group);
         QQuickItem *row = host.find(QStringLiteral("settingsListRow_appPreferences"));
         QCOMPARE(findDrawn(row, QStringLiteral("settingsListRowValue"))->property("text").toString(), QStringLiteral("EN"));
-        QVERIFY(m_translations->setLocale(QStringLiteral("bn")));
+        QVERIFY(m_device->translations.setLocale(QStringLiteral("bn")));
         row = host.find(QStringLiteral("settingsListRow_appPreferences"));
         QTRY_COMPARE(findDrawn(row, QStringLiteral("settingsListRowValue"))->property("text").toString(),
                      QStringLiteral("BN"));

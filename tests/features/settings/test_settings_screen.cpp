@@ -90,41 +90,18 @@ struct Host {
 class TestSettingsScreen : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<DaySummaryPrefs> m_daySummary;
-    std::unique_ptr<PosLayoutPrefs> m_layouts;
-    std::unique_ptr<PrinterPrefs> m_printers;
-    std::unique_ptr<Translations> m_translations;
+    std::unique_ptr<DevicePrefsRig> m_device;
 
 private slots:
     void init()
     {
-        m_prefs = std::make_unique<Preferences>();
-        Preferences::setShared(m_prefs.get());
-        m_daySummary = std::make_unique<DaySummaryPrefs>(*m_prefs);
-        DaySummaryPrefs::setShared(m_daySummary.get());
-        m_layouts = std::make_unique<PosLayoutPrefs>(*m_prefs);
-        PosLayoutPrefs::setShared(m_layouts.get());
-        m_printers = std::make_unique<PrinterPrefs>(*m_prefs);
-        PrinterPrefs::setShared(m_printers.get());
-        m_translations = std::make_unique<Translations>(*m_prefs);
-        m_translations->initialize(QStringLiteral("en"));
-        Translations::setShared(m_translations.get());
+        m_device = std::make_unique<DevicePrefsRig>();
     }
     void cleanup()
     {
         AppAudio::setPlayer(nullptr);
         AppAudio::setPreferences(nullptr);
-        Translations::setShared(nullptr);
-        PrinterPrefs::setShared(nullptr);
-        PosLayoutPrefs::setShared(nullptr);
-        DaySummaryPrefs::setShared(nullptr);
-        Preferences::setShared(nullptr);
-        m_translations.reset();
-        m_printers.reset();
-        m_layouts.reset();
-        m_daySummary.reset();
-        m_prefs.reset();
+        m_device.reset();
     }
 
     void initialsOfTheFirstTwoWords_data()
@@ -378,7 +355,7 @@ private slots:
         rig.signIn(userWith({Role::cashier}));
         RecordingAudioPlayer player;
         AppAudio::setPlayer(&player);
-        AppAudio::setPreferences(m_prefs.get());
+        AppAudio::setPreferences(&m_device->prefs);
         {
             Host host("ProfileScreen", 800);
             QVERIFY2(host.root, qPrintable(host.errors));
