@@ -2,27 +2,22 @@
 // with its cells (primary chip, "—" for no label, two decimals) and the cards below with their
 // whole-number price, the pagination bar only with more than one page, a search from page 2
 // back to page 1, the empty and error states, and print opening the sticker dialog for the row.
-#include "api_fixture.h"
+#include "board_view_rig.h"
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
-#include "core/providers/app_state_provider.h"
 #include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/money.h"
 #include "features/custom-barcodes/screens/custom_barcodes_screen_state.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-
-#include <functional>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -61,55 +56,25 @@ class TestCustomBarcodesViews : public QObject {
 
     std::unique_ptr<JsonTranslator> m_translator;
     std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<AppStateProvider> m_appState;
+    std::unique_ptr<BoardSession> m_session;
+    BoardView m_board;
 
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
+    QQuickItem *item(const QString &name) const { return m_board.item(name); }
     bool shows(const QString &name) const
     {
         QQuickItem *i = item(name);
         return i && i->isVisible();
     }
-    // The shown items of that name, in the order they are drawn (the visual tree: table cells
-    // and cards are not QObject children of the screen).
-    QList<QQuickItem *> visibleNamed(const QString &name) const
-    {
-        QList<QQuickItem *> out;
-        const std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
-            if (!item->isVisible())
-                return;
-            if (item->objectName() == name)
-                out.append(item);
-            for (QQuickItem *child : item->childItems())
-                walk(child);
-        };
-        walk(m_view->contentItem());
-        return out;
-    }
-    CustomBarcodesScreenState *state() const
-    {
-        return m_view->rootObject()->property("state").value<CustomBarcodesScreenState *>();
-    }
+    // The shown items of that name, in the order they are drawn.
+    QList<QQuickItem *> visibleNamed(const QString &name) const { return m_board.allShown(name); }
+    CustomBarcodesScreenState *state() const { return m_board.state<CustomBarcodesScreenState>(); }
     bool open(int width)
     {
-        QStringList errors;
-        m_view = loadModuleView(QStringLiteral("features/custom-barcodes/screens/CustomBarcodesScreen.qml"), &errors);
-        if (!m_view) {
-            qWarning("%s", qPrintable(errors.join('\n')));
-            return false;
-        }
-        m_view->resize(width, 800);
-        m_view->show();
-        return QTest::qWaitForWindowExposed(m_view.get()) &&
-               QTest::qWaitFor([this] { return state()->body() != "loading"; }, 5000);
+        return m_board.open(QStringLiteral("features/custom-barcodes/screens/CustomBarcodesScreen.qml"), width,
+                            [this] { return state()->body() != "loading"; });
     }
-    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
-    void clickItem(QQuickItem *target)
-    {
-        QVERIFY(target && target->isVisible());
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    void shoot(const QString &name) { m_board.shoot(name); }
+    void clickItem(QQuickItem *target) { m_board.clickItem(target); }
     QStringList queries() const
     {
         QStringList out;
@@ -130,17 +95,12 @@ private slots:
         m_backend = std::make_unique<FakeBackend>();
         QVERIFY(m_backend->start());
         m_backend->on("GET", "/products/custom-barcodes", &answer);
-        ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
-        ApiClient::initialize([] {});
-        ApiFixture::signInAs("OWNER");
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
+        m_session = std::make_unique<BoardSession>(m_backend->baseUrl());
     }
     void cleanup()
     {
-        m_view.reset();
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
+        m_board.close();
+        m_session.reset();
         m_backend.reset();
         ApiCacheManager::instance().clear();
         ApiClient::resetForTests();
@@ -229,7 +189,7 @@ private slots:
         const int before = int(queries().size());
         clickItem(visibleNamed(button).value(1));
         QObject *dialog = nullptr;
-        QTRY_VERIFY((dialog = m_view->rootObject()->findChild<QObject *>("printStickerDialog")));
+        QTRY_VERIFY((dialog = m_board.window().rootObject()->findChild<QObject *>("printStickerDialog")));
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(dialog->property("barcode").toString(), QString("2000000000015"));
         QCOMPARE(dialog->property("productName").toString(), QString("Butter biscuits"));

@@ -5,27 +5,20 @@
 // a product the search hides, which the save leaves pending with its text.
 #include "market_test_util.h"
 
-#include "api_fixture.h"
+#include "../promotions/shelf_screen_rig.h"
 #include "view_rig.h"
 
-#include "core/network/api_cache_manager.h"
-#include "core/providers/app_state_provider.h"
 #include "core/services/translations.h"
-#include "core/sync/offline_services.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/money.h"
-#include "core/widgets/app_toast.h"
 #include "features/market-prices/screens/market_prices_screen_state.h"
 #include "platform/preferences.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <functional>
 
 using namespace market_test;
 
@@ -33,67 +26,35 @@ class TestMarketPricesViews : public QObject {
     Q_OBJECT
 
     std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<Rig> m_rig;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<AppStateProvider> m_appState;
+    std::unique_ptr<ShelfScreenRig> m_shelf;
+    BoardView m_board;
 
     // The shown item of that name (a list's delegates being replaced linger for a moment).
-    QQuickItem *item(const QString &name) const
-    {
-        const std::function<QQuickItem *(QQuickItem *)> walk = [&](QQuickItem *i) -> QQuickItem * {
-            if (!i->isVisible())
-                return nullptr;
-            if (i->objectName() == name)
-                return i;
-            for (QQuickItem *child : i->childItems()) {
-                if (QQuickItem *found = walk(child))
-                    return found;
-            }
-            return nullptr;
-        };
-        return walk(m_view->contentItem());
-    }
-    bool shows(const QString &name) const
-    {
-        QQuickItem *i = item(name);
-        return i && i->isVisible();
-    }
-    MarketPricesScreenState *state() const
-    {
-        return m_view->rootObject()->property("state").value<MarketPricesScreenState *>();
-    }
+    QQuickItem *item(const QString &name) const { return m_board.shown(name); }
+    bool shows(const QString &name) const { return item(name) != nullptr; }
+    MarketPricesScreenState *state() const { return m_board.state<MarketPricesScreenState>(); }
     bool open(int width)
     {
-        QStringList errors;
-        m_view = loadModuleView(QStringLiteral("features/market-prices/screens/MarketPricesScreen.qml"), &errors);
-        if (!m_view) {
-            qWarning("%s", qPrintable(errors.join('\n')));
-            return false;
-        }
-        m_view->resize(width, 800);
-        m_view->show();
-        return QTest::qWaitForWindowExposed(m_view.get()) &&
-               QTest::qWaitFor([this] { return state()->body() == "rows"; }, 5000);
+        return m_board.open(QStringLiteral("features/market-prices/screens/MarketPricesScreen.qml"), width,
+                            [this] { return state()->body() == "rows"; });
     }
-    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
+    void shoot(const QString &name) { m_board.shoot(name); }
     void click(const QString &name)
     {
         QTRY_VERIFY(item(name));
-        QQuickItem *target = item(name);
-        QVERIFY2(target && target->isVisible(), qPrintable(name));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+        m_board.clickItem(item(name), name);
     }
     // Replaces the field's text by typing, as a person does.
     void type(const QString &field, const QString &text)
     {
         click(field);
         QTRY_VERIFY(item(field)->hasActiveFocus());
-        QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ControlModifier);
+        QQuickView *window = &m_board.window();
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
         if (text.isEmpty())
-            QTest::keyClick(m_view.get(), Qt::Key_Backspace);
+            QTest::keyClick(window, Qt::Key_Backspace);
         for (const QChar c : text)
-            QTest::keyClick(m_view.get(), c.toLatin1());
+            QTest::keyClick(window, c.toLatin1());
     }
     void search(const QString &text)
     {
@@ -105,18 +66,9 @@ class TestMarketPricesViews : public QObject {
         // The new rows are laid out in the next frames; a click before lands where they are not.
         QTest::qWait(100);
     }
-    static QStringList toastMessages()
-    {
-        AppToast &toasts = AppToast::instance();
-        const int role = toasts.roleNames().key("message");
-        QStringList out;
-        for (int i = 0; i < toasts.rowCount(); ++i)
-            out.append(toasts.data(toasts.index(i), role).toString());
-        return out;
-    }
     QList<RecordedRequest> bulkSent() const
     {
-        return m_rig->backend->requestsTo("PUT", "/products/bulk-update-prices");
+        return m_shelf->rig.backend->requestsTo("PUT", "/products/bulk-update-prices");
     }
 
 private slots:
@@ -125,27 +77,12 @@ private slots:
         loadShippedFonts();
         m_translator = installEnglish();
     }
-    void init()
-    {
-        m_rig = std::make_unique<Rig>();
-        OfflineServices::setDatabase(m_rig->db.get());
-        ApiClient::client().setBaseUrl(QUrl(m_rig->backend->baseUrl()));
-        ApiClient::initialize([] {});
-        ApiFixture::signInAs("OWNER");
-        m_rig->cache(looseShelf());
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
-    }
+    void init() { m_shelf = std::make_unique<ShelfScreenRig>(looseShelf(), this); }
     void cleanup()
     {
-        m_view.reset();
+        m_board.close();
         QTRY_VERIFY(!CachedProducts::isRefreshing());
-        OfflineServices::setDatabase(nullptr);
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
-        m_rig.reset();
+        m_shelf.reset();
     }
 
     void widthSteps_data()
@@ -204,7 +141,7 @@ private slots:
         QTRY_COMPARE(sell->property("text").toString(), QString());
         QTRY_COMPARE(sell->property("placeholderText").toString(), QString("95.5"));
         QVERIFY(!item("marketSave")->isEnabled());
-        QCOMPARE(m_rig->cached("c")->sellingPrice, 95.5);
+        QCOMPARE(m_shelf->rig.cached("c")->sellingPrice, 95.5);
     }
 
     void aTypedCardPriceTintsTheCard()
@@ -280,7 +217,7 @@ private slots:
 
     void aFailedSaveKeepsTheTextAndSaysSo()
     {
-        m_rig->backend->on("PUT", "/products/bulk-update-prices",
+        m_shelf->rig.backend->on("PUT", "/products/bulk-update-prices",
                            FakeResponse::error(500, "SERVER_ERROR", "The server is having a moment"));
         QVERIFY(open(1280));
         type("marketCost_a", "97");

@@ -2,22 +2,16 @@
 // table and header save from 1024, cards and the floating bar below; the compact add button and
 // the camera toggle below 768; a typed price below cost with its chip, the save from the
 // floating bar; the picker and the schedule dialog opened from the screen.
-#include "api_fixture.h"
 #include "promo_test_util.h"
+#include "shelf_screen_rig.h"
 #include "view_rig.h"
 
-#include "core/network/api_cache_manager.h"
-#include "core/providers/app_state_provider.h"
 #include "core/services/translations.h"
-#include "core/sync/offline_services.h"
 #include "core/theme/app_fonts.h"
-#include "core/widgets/app_toast.h"
 #include "features/promotions/screens/promotions_screen_state.h"
 #include "features/promotions/widgets/promo_picker.h"
 #include "features/promotions/widgets/promo_schedule.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QQuickItem>
 #include <QQuickView>
 
@@ -27,48 +21,30 @@ class TestPromotionsViews : public QObject {
     Q_OBJECT
 
     std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<Rig> m_rig;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<AppStateProvider> m_appState;
+    std::unique_ptr<ShelfScreenRig> m_shelf;
+    BoardView m_board;
 
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
+    QQuickItem *item(const QString &name) const { return m_board.item(name); }
     bool shows(const QString &name) const
     {
-        for (QQuickItem *i : m_view->rootObject()->findChildren<QQuickItem *>(name)) {
+        for (QQuickItem *i : m_board.window().rootObject()->findChildren<QQuickItem *>(name)) {
             if (i->isVisible())
                 return true;
         }
         QQuickItem *i = item(name);
         return i && i->isVisible();
     }
-    PromotionsScreenState *state() const
-    {
-        return m_view->rootObject()->property("state").value<PromotionsScreenState *>();
-    }
+    PromotionsScreenState *state() const { return m_board.state<PromotionsScreenState>(); }
     bool open(int width)
     {
-        QStringList errors;
-        m_view = loadModuleView(QStringLiteral("features/promotions/screens/PromotionsScreen.qml"), &errors);
-        if (!m_view) {
-            qWarning("%s", qPrintable(errors.join('\n')));
-            return false;
-        }
-        m_view->resize(width, 800);
-        m_view->show();
-        return QTest::qWaitForWindowExposed(m_view.get()) &&
-               QTest::qWaitFor([this] { return !state()->provider()->isLoading(); }, 5000);
+        return m_board.open(QStringLiteral("features/promotions/screens/PromotionsScreen.qml"), width,
+                            [this] { return !state()->provider()->isLoading(); });
     }
-    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
-    void click(const QString &name)
-    {
-        QQuickItem *target = item(name);
-        QVERIFY2(target && target->isVisible(), qPrintable(name));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
-    }
+    void shoot(const QString &name) { m_board.shoot(name); }
+    void click(const QString &name) { m_board.click(name); }
     template <typename T> T *dialogState() const
     {
-        const QList<T *> found = m_view->findChildren<T *>();
+        const QList<T *> found = m_board.window().findChildren<T *>();
         return found.isEmpty() ? nullptr : found.last();
     }
 
@@ -78,27 +54,12 @@ private slots:
         loadShippedFonts();
         m_translator = installEnglish();
     }
-    void init()
-    {
-        m_rig = std::make_unique<Rig>();
-        OfflineServices::setDatabase(m_rig->db.get());
-        ApiClient::client().setBaseUrl(QUrl(m_rig->backend->baseUrl()));
-        ApiClient::initialize([] {});
-        ApiFixture::signInAs("OWNER");
-        m_rig->cache(shelf());
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
-    }
+    void init() { m_shelf = std::make_unique<ShelfScreenRig>(shelf(), this); }
     void cleanup()
     {
-        m_view.reset();
+        m_board.close();
         QTRY_VERIFY(!CachedProducts::isRefreshing());
-        OfflineServices::setDatabase(nullptr);
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
-        m_rig.reset();
+        m_shelf.reset();
     }
 
     void widthSteps_data()
@@ -140,9 +101,9 @@ private slots:
         QVERIFY(field && field->isVisible());
         click("promoPrice_a");
         QTRY_VERIFY(field->hasActiveFocus());
-        QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(m_view.get(), '5');
-        QTest::keyClick(m_view.get(), '0');
+        QTest::keyClick(&m_board.window(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(&m_board.window(), '5');
+        QTest::keyClick(&m_board.window(), '0');
         QTRY_COMPARE(state()->provider()->priceValue(*state()->provider()->rowById("a")), std::optional<double>(50));
         QTRY_VERIFY(shows("promoChip"));
         QCOMPARE(item("promoCard_a")->findChild<QQuickItem *>("promoChip")->property("text").toString(),
@@ -151,7 +112,7 @@ private slots:
         shoot("promotions-below-cost.png");
         click("promoFloatingSave");
         QTRY_VERIFY(!state()->hasChanges());
-        QCOMPARE(m_rig->cached("a")->promoPrice, std::optional<double>(50));
+        QCOMPARE(m_shelf->rig.cached("a")->promoPrice, std::optional<double>(50));
         QTRY_VERIFY(!shows("promoFloatingSaveBar"));
     }
 
