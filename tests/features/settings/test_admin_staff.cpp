@@ -1,6 +1,7 @@
 // The staff page and the invitation dialog: role labels and their fallback, the expiry pill on the clock, the card
 // texts, the load that applies three answers together, resend, revoke and delete with their toasts and reloads, the
 // dialog's rules and bodies, and the page and dialog in a window with the real confirmation.
+#include "admin_page_rig.h"
 #include "settings_rig.h"
 
 #include "core/network/api_cache_manager.h"
@@ -19,28 +20,9 @@
 
 using namespace tillora;
 using namespace tillora::testing;
+using namespace tillora::testing::admin_pages;
 
 namespace {
-
-// Translations of the shipped English texts while it lives.
-struct English {
-    Preferences prefs;
-    Translations translations{prefs};
-    English()
-    {
-        translations.initialize(QStringLiteral("en"));
-        Translations::setShared(&translations);
-    }
-    ~English() { Translations::setShared(nullptr); }
-};
-
-StoreData store(const QString &id, const QString &name)
-{
-    StoreData s;
-    s.id = id;
-    s.name = name;
-    return s;
-}
 
 QStringList texts(const QList<CardPill> &pills)
 {
@@ -48,25 +30,6 @@ QStringList texts(const QList<CardPill> &pills)
     for (const CardPill &p : pills)
         out.append(p.text + QLatin1Char('/') + p.tone);
     return out;
-}
-
-QQuickItem *drawn(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == name && item->isVisible())
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
-
-void click(QQuickWindow &window, QQuickItem *item)
-{
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
 // A confirmation that answers at once: it runs the confirm action and says yes when it succeeded; a failed action
@@ -92,25 +55,6 @@ struct ScriptedConfirm {
         };
     }
 };
-
-// A page of the module in a window that has its width before the page is made (the page header lays itself out for
-// the width it starts with).
-std::unique_ptr<QQuickView> openAt(const QString &relativePath, int width, QStringList *errors = nullptr)
-{
-    auto view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(qmlImportDir());
-    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(width, 800);
-    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tillora/") + relativePath));
-    if (view->status() != QQuickView::Ready || !view->rootObject()) {
-        if (errors)
-            for (const QQmlError &e : view->errors())
-                errors->append(e.toString());
-        return nullptr;
-    }
-    return view;
-}
 
 } // namespace
 
@@ -439,11 +383,8 @@ private slots:
         rig.shareClient();
         const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
         QStringList errors;
-        auto view = openAt(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), width, &errors);
+        auto view = showPageAt(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), width, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
-        view->resize(width, 800);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QQuickItem *root = view->rootObject();
         QTRY_VERIFY(drawn(root, "userCard-u-demo-owner"));
         QQuickItem *invitation = drawn(root, "invitationCard-inv-demo-1");
@@ -492,11 +433,8 @@ private slots:
         rig.backend.on("GET", "/users", FakeResponse::json(QJsonArray{}));
         const int width = 400;
         QStringList errors;
-        auto view = openAt(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), width, &errors);
+        auto view = showPageAt(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), width, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
-        view->resize(400, 800);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QQuickItem *root = view->rootObject();
         QTRY_VERIFY(drawn(root, "staffEmptyState"));
         QVERIFY(drawn(root, "invitationCard-inv-demo-1"));
@@ -518,11 +456,8 @@ private slots:
         rig.signIn();
         rig.shareClient();
         for (int width : {1280, 400}) {
-            auto view = openAt(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), width);
+            auto view = showPageAt(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), width);
             QVERIFY(view);
-            view->resize(width, 800);
-            view->show();
-            QVERIFY(QTest::qWaitForWindowExposed(view.get()));
             QTRY_VERIFY(drawn(view->rootObject(), "userCard-u-demo-cashier"));
             QTest::qWait(300);
             view->grabWindow().save(dir + QStringLiteral("/users-%1.png").arg(width));

@@ -1,6 +1,7 @@
 // The stores page and the store form: the card texts, the page's load over first show, retry and reload, reopening
 // the list and the session's stores after a save, the form's rules and bodies per role, and the page, grid and form
 // in a window at the widths where they change.
+#include "admin_page_rig.h"
 #include "settings_rig.h"
 
 #include "core/network/api_cache_manager.h"
@@ -20,6 +21,7 @@
 
 using namespace tillora;
 using namespace tillora::testing;
+using namespace tillora::testing::admin_pages;
 
 namespace {
 
@@ -30,26 +32,6 @@ UserInfo adminUser()
     u.role = Role::admin;
     u.roles = {Role::admin};
     return u;
-}
-
-StoreData store(const QString &id, const QString &name)
-{
-    StoreData s;
-    s.id = id;
-    s.name = name;
-    return s;
-}
-
-QQuickItem *drawn(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item->objectName() == name && item->isVisible())
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
 }
 
 QList<QQuickItem *> allDrawn(QQuickItem *root, const QString &prefix)
@@ -63,32 +45,6 @@ QList<QQuickItem *> allDrawn(QQuickItem *root, const QString &prefix)
         pending.append(item->childItems());
     }
     return out;
-}
-
-void click(QQuickWindow &window, QQuickItem *item)
-{
-    QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-}
-
-// A page of the module in a window that has its width before the page is made (the page header lays itself out for
-// the width it starts with).
-std::unique_ptr<QQuickView> openAt(const QString &relativePath, int width, QStringList *errors = nullptr)
-{
-    auto view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(qmlImportDir());
-    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(width, 800);
-    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tillora/") + relativePath));
-    if (view->status() != QQuickView::Ready || !view->rootObject()) {
-        if (errors)
-            for (const QQmlError &e : view->errors())
-                errors->append(e.toString());
-        return nullptr;
-    }
-    return view;
 }
 
 } // namespace
@@ -360,11 +316,8 @@ private slots:
         rig.shareClient();
         const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
         QStringList errors;
-        auto view = openAt(QStringLiteral("features/settings/admin/SettingsStoresScreen.qml"), width, &errors);
+        auto view = showPageAt(QStringLiteral("features/settings/admin/SettingsStoresScreen.qml"), width, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
-        view->resize(width, 800);
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         QQuickItem *root = view->rootObject();
         QTRY_VERIFY(drawn(root, "storeCard-st-demo-main"));
         QCOMPARE(drawn(root, "adminPullToRefresh")->property("status").toInt() == 1, width < 1024);
@@ -465,11 +418,8 @@ private slots:
         if (dir.isEmpty())
             QSKIP("TILLORA_SHOTS is not set");
         loadShippedFonts();
-        Preferences prefs;
-        Translations translations(prefs);
-        translations.initialize(QStringLiteral("en"));
-        Translations::setShared(&translations);
-        const auto unset = qScopeGuard([] { Translations::setShared(nullptr); ApiClient::resetForTests(); });
+        English english;
+        const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
         SettingsRig rig;
         rig.signIn();
         rig.shareClient();
@@ -479,11 +429,8 @@ private slots:
                         {"createdAt", "2025-06-02T10:00:00Z"}},
             QJsonObject{{"id", "st-3"}, {"name", "Station Kiosk"}, {"createdAt", "2026-11-20T10:00:00Z"}}}));
         for (int width : {1280, 400}) {
-            auto view = openAt(QStringLiteral("features/settings/admin/SettingsStoresScreen.qml"), width);
+            auto view = showPageAt(QStringLiteral("features/settings/admin/SettingsStoresScreen.qml"), width);
             QVERIFY(view);
-            view->resize(width, 800);
-            view->show();
-            QVERIFY(QTest::qWaitForWindowExposed(view.get()));
             QTRY_VERIFY(drawn(view->rootObject(), "storeCard-st-3"));
             QTest::qWait(300);
             view->grabWindow().save(dir + QStringLiteral("/stores-%1.png").arg(width));

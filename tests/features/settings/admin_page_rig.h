@@ -1,0 +1,97 @@
+#pragma once
+
+// The admin pages (staff, stores) in a window as a person meets them: a page opened at its width, its drawn items
+// found by name and clicked, and the shipped English texts shared while a test needs them.
+#include "fixtures.h"
+
+#include "core/services/translations.h"
+#include "domain/admin.h"
+#include "platform/preferences.h"
+
+#include <QList>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <memory>
+
+namespace tillora::testing::admin_pages {
+
+// Translations of the shipped English texts while it lives.
+struct English {
+    Preferences prefs;
+    Translations translations{prefs};
+    English()
+    {
+        translations.initialize(QStringLiteral("en"));
+        Translations::setShared(&translations);
+    }
+    ~English() { Translations::setShared(nullptr); }
+    English(const English &) = delete;
+    English &operator=(const English &) = delete;
+};
+
+inline StoreData store(const QString &id, const QString &name)
+{
+    StoreData s;
+    s.id = id;
+    s.name = name;
+    return s;
+}
+
+// The first item below root, breadth first, that is named `name` and visible itself.
+inline QQuickItem *drawn(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> pending{root};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == name && item->isVisible())
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+inline void click(QQuickWindow &window, QQuickItem *item)
+{
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// A page of the module in a window that has its width before the page is made (the page header lays itself out for
+// the width it starts with).
+inline std::unique_ptr<QQuickView> openAt(const QString &relativePath, int width, QStringList *errors = nullptr)
+{
+    auto view = std::make_unique<QQuickView>();
+    view->engine()->addImportPath(qmlImportDir());
+    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view->setResizeMode(QQuickView::SizeRootObjectToView);
+    view->resize(width, 800);
+    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tillora/") + relativePath));
+    if (view->status() != QQuickView::Ready || !view->rootObject()) {
+        if (errors)
+            for (const QQmlError &e : view->errors())
+                errors->append(e.toString());
+        return nullptr;
+    }
+    return view;
+}
+
+// openAt, shown: null, with the reason in *errors, when the page does not load or the window is not exposed.
+inline std::unique_ptr<QQuickView> showPageAt(const QString &relativePath, int width, QStringList *errors = nullptr)
+{
+    auto view = openAt(relativePath, width, errors);
+    if (!view)
+        return nullptr;
+    view->show();
+    if (!QTest::qWaitForWindowExposed(view.get())) {
+        if (errors)
+            errors->append(QStringLiteral("the window of %1 was not exposed").arg(relativePath));
+        return nullptr;
+    }
+    return view;
+}
+
+} // namespace tillora::testing::admin_pages
