@@ -1,9 +1,12 @@
 #pragma once
 
-// The admin pages (staff, stores) in a window as a person meets them: a page opened at its width, its drawn items
-// found by name and clicked, and the shipped English texts shared while a test needs them.
+// The admin pages (staff, stores) in a window as a person meets them: signed in over the demo back-end, a page
+// opened at its width, its drawn items found by name and clicked, and the shipped English texts shared while a test
+// needs them.
 #include "fixtures.h"
+#include "settings_rig.h"
 
+#include "core/network/api_client.h"
 #include "core/services/translations.h"
 #include "domain/admin.h"
 #include "platform/preferences.h"
@@ -30,6 +33,18 @@ struct English {
     ~English() { Translations::setShared(nullptr); }
     English(const English &) = delete;
     English &operator=(const English &) = delete;
+};
+
+// The settings rig signed in as `user`, with the app's shared client on its back-end for the states a page makes
+// itself; the shared client is reset when it goes.
+struct SharedPageRig : SettingsRig {
+    explicit SharedPageRig(const QString &role = QStringLiteral("OWNER"), const UserInfo &user = settingsTestOwner())
+        : SettingsRig(role)
+    {
+        signIn(user);
+        shareClient();
+    }
+    ~SharedPageRig() { ApiClient::resetForTests(); }
 };
 
 inline StoreData store(const QString &id, const QString &name)

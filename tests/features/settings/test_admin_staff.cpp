@@ -378,10 +378,7 @@ private slots:
     void pageInAWindow()
     {
         QFETCH(int, width);
-        SettingsRig rig;
-        rig.signIn();
-        rig.shareClient();
-        const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
+        SharedPageRig rig;
         QStringList errors;
         auto view = showPageAt(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), width, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
@@ -426,10 +423,7 @@ private slots:
 
     void noStaffStillShowsInvitations()
     {
-        SettingsRig rig;
-        rig.signIn();
-        rig.shareClient();
-        const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
+        SharedPageRig rig;
         rig.backend.on("GET", "/users", FakeResponse::json(QJsonArray{}));
         const int width = 400;
         QStringList errors;
@@ -451,10 +445,7 @@ private slots:
             QSKIP("TILLORA_SHOTS is not set");
         loadShippedFonts();
         English english;
-        const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
-        SettingsRig rig;
-        rig.signIn();
-        rig.shareClient();
+        SharedPageRig rig;
         for (int width : {1280, 400}) {
             auto view = showPageAt(QStringLiteral("features/settings/admin/SettingsUsersScreen.qml"), width);
             QVERIFY(view);

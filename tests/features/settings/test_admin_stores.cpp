@@ -311,10 +311,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(int, columns);
-        SettingsRig rig;
-        rig.signIn();
-        rig.shareClient();
-        const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
+        SharedPageRig rig;
         QStringList errors;
         auto view = showPageAt(QStringLiteral("features/settings/admin/SettingsStoresScreen.qml"), width, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
@@ -357,10 +354,7 @@ private slots:
     {
         QFETCH(int, width);
         QFETCH(QString, role);
-        SettingsRig rig(role);
-        rig.signIn(role == "ADMIN" ? adminUser() : settingsTestOwner());
-        rig.shareClient();
-        const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
+        SharedPageRig rig(role, role == "ADMIN" ? adminUser() : settingsTestOwner());
         QStringList errors;
         auto view = loadModuleView(QStringLiteral("core/widgets/AppSpinner.qml"), &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
@@ -419,10 +413,7 @@ private slots:
             QSKIP("TILLORA_SHOTS is not set");
         loadShippedFonts();
         English english;
-        const auto reset = qScopeGuard([] { ApiClient::resetForTests(); });
-        SettingsRig rig;
-        rig.signIn();
-        rig.shareClient();
+        SharedPageRig rig;
         rig.backend.on("GET", "/stores", FakeResponse::json(QJsonArray{
             DemoShop::stores().first(),
             QJsonObject{{"id", "st-2"}, {"name", "North Branch"}, {"address", "4 Lake Road"}, {"isActive", false},
