@@ -1,14 +1,13 @@
 // The shared yes/no dialog: what each way out answers, the busy state around a confirmed action (success, slow,
 // failing), its labels and accents, and the dialog as a user meets it in a window.
 #include "fixtures.h"
+#include "reduced_motion_english.h"
 #include "view_rig.h"
 
 #include "core/keyboard/modal_tracker.h"
 #include "core/services/translations.h"
 #include "core/theme/app_icons.h"
-#include "core/theme/app_motion.h"
 #include "core/widgets/confirmation_dialog.h"
-#include "platform/motion_settings.h"
 
 #include <QKeyEvent>
 #include <QQmlEngine>
@@ -56,17 +55,10 @@ Options question()
 class TestConfirmationDialog : public QObject {
     Q_OBJECT
 
-    JsonTranslator m_translator;
-    MotionSettings m_motion;
+    ReducedMotionEnglish m_still;
 
 private slots:
-    void initTestCase()
-    {
-        m_translator.loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(&m_translator);
-        m_motion.setReducedMotion(true); // dialogs open and close at once
-        AppMotion::instance().attach(&m_motion);
-    }
+    void initTestCase() { m_still.install(); }
 
     void waysOut_data()
     {

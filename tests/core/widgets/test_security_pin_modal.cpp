@@ -5,15 +5,14 @@
 #include "core/network/http_client.h"
 #include "core/providers/auth_provider.h"
 #include "core/services/translations.h"
-#include "core/theme/app_motion.h"
 #include "core/widgets/app_toast.h"
 #include "core/widgets/security_pin_modal.h"
 #include "demo_shop.h"
 #include "features/settings/data/user_settings_api_service.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "reduced_motion_english.h"
 #include "view_rig.h"
-#include "platform/motion_settings.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 
@@ -132,17 +131,10 @@ Q_DECLARE_METATYPE(SecurityPinReason)
 class TestSecurityPinModal : public QObject {
     Q_OBJECT
 
-    JsonTranslator m_translator;
-    MotionSettings m_motion;
+    ReducedMotionEnglish m_still;
 
 private slots:
-    void initTestCase()
-    {
-        m_translator.loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(&m_translator);
-        m_motion.setReducedMotion(true); // dialogs open and close at once
-        AppMotion::instance().attach(&m_motion);
-    }
+    void initTestCase() { m_still.install(); }
 
     void theFieldKeepsDigitsAndDecidesTheButton_data()
     {
