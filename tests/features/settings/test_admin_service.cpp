@@ -1,7 +1,7 @@
 // The administration client: request bodies byte for byte (null and absent apart), the ids as one path segment, the
 // list shapes the endpoints may answer, empty and malformed answers, and the shared cache around the writes.
-#include "api_fixture.h"
 #include "await_task.h"
+#include "owner_api_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/http_types.h"
@@ -23,11 +23,6 @@ namespace {
 
 using Call = std::function<void(AdminApiService &)>;
 
-template <typename T> void run(QCoro::Task<T> task)
-{
-    awaitTask(std::move(task));
-}
-
 FakeResponse rawJson(const QByteArray &body)
 {
     FakeResponse response;
@@ -47,15 +42,11 @@ Q_DECLARE_METATYPE(Call)
 class TestAdminService : public QObject {
     Q_OBJECT
 
-    ApiFixture m_server;
+    OwnerApi m_server;
     FakeBackend &backend() { return m_server.backend(); }
 
 private slots:
-    void init()
-    {
-        QVERIFY(m_server.start());
-        ApiFixture::signInAs(QStringLiteral("OWNER"));
-    }
+    void init() { QVERIFY(m_server.start()); }
     void cleanup() { m_server.stop(); }
 
     void writesSendTheirBodiesInOrder_data()

@@ -1,7 +1,7 @@
 // The signed-in user's settings client: request bodies byte for byte (null and absent apart), the lenient discount
 // caps, the strict shop-clock and token reads, empty answers, the shared cache, and the PIN set-up going through it.
-#include "api_fixture.h"
 #include "await_task.h"
+#include "owner_api_rig.h"
 
 #include "core/network/http_types.h"
 #include "domain/malformed_response.h"
@@ -21,11 +21,6 @@ namespace {
 
 using Call = std::function<void(UserSettingsApiService &)>;
 
-template <typename T> void run(QCoro::Task<T> task)
-{
-    awaitTask(std::move(task));
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Call)
@@ -33,15 +28,11 @@ Q_DECLARE_METATYPE(Call)
 class TestUserSettingsService : public QObject {
     Q_OBJECT
 
-    ApiFixture m_server;
+    OwnerApi m_server;
     FakeBackend &backend() { return m_server.backend(); }
 
 private slots:
-    void init()
-    {
-        QVERIFY(m_server.start());
-        ApiFixture::signInAs(QStringLiteral("OWNER"));
-    }
+    void init() { QVERIFY(m_server.start()); }
     void cleanup() { m_server.stop(); }
 
     void writesSendTheirBodiesInOrder_data()
