@@ -4,6 +4,7 @@
 #include "await_task.h"
 #include "fake_printer.h"
 #include "fixtures.h"
+#include "qml_host.h"
 
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
@@ -15,8 +16,6 @@
 #include "platform/message_channel.h"
 #include "platform/preferences.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -101,20 +100,6 @@ QStringList addressesOf(const QList<PrinterDeviceItem> &items)
     return out;
 }
 
-QQuickItem *findDrawn(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (!item)
-            continue;
-        if (item->objectName() == name)
-            return item;
-        pending.append(item->childItems());
-    }
-    return nullptr;
-}
-
 void click(QQuickWindow *window, QQuickItem *item)
 {
     QVERIFY(item);
@@ -122,35 +107,9 @@ void click(QQuickWindow *window, QQuickItem *item)
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
 
-// A view of the QML module in a window of the given width.
-struct Host {
-    Host(const QByteArray &qml, int width)
-    {
-        engine.addImportPath(qmlImportDir());
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport QtQuick.Window\nimport Tillora\nWindow { visible: true; height: 800; "
-                          "width: " + QByteArray::number(width) + "\n" + qml + "\n}",
-                          QUrl(QStringLiteral("qrc:/test/Host.qml")));
-        root.reset(component.create());
-        if (!root)
-            errors = component.errorString();
-        else
-            (void)QTest::qWaitForWindowExposed(window());
-    }
-    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(root.get()); }
-    QQuickItem *find(const QString &name) const
-    {
-        if (!root)
-            return nullptr;
-        // Popups live in the window's overlay, which is a child of the content item's parent.
-        return findDrawn(window()->contentItem()->parentItem() ? window()->contentItem()->parentItem()
-                                                                 : window()->contentItem(),
-                         name);
-    }
-
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QString errors;
+// A view of the QML module in a window of the given width; popups found too.
+struct Host : QmlHost {
+    Host(const QByteArray &qml, int width) : QmlHost(qml, width, 800, Reach::popups) {}
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The device preference cards (day summary, layouts and their previews), the narrow settings list, the single-section
 // pages and the sound switch: their rules by tables over in-memory preferences, and the views in a window at the
 // widths where they change.
+#include "qml_host.h"
 #include "settings_rig.h"
 
 #include "core/printing/printer_prefs.h"
@@ -13,8 +14,6 @@
 #include "features/settings/widgets/layout_skeleton.h"
 #include "features/settings/widgets/settings_pages.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -47,19 +46,6 @@ PrinterProfile printer(const QString &id)
     return p;
 }
 
-QQuickItem *findDrawn(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item && item->objectName() == name)
-            return item;
-        if (item)
-            pending.append(item->childItems());
-    }
-    return nullptr;
-}
-
 QStringList keysOf(const QList<SettingsListGroupDef> &groups)
 {
     QStringList out;
@@ -84,30 +70,8 @@ const SettingsListRowDef *rowOf(const QList<SettingsListGroupDef> &groups, const
 }
 
 // A view of the QML module in a window of the given width, over the rig's session.
-struct Host {
-    Host(const QByteArray &qml, int width)
-    {
-        engine.addImportPath(qmlImportDir());
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport QtQuick.Window\nimport Tillora\nWindow { visible: true; height: 900; "
-                          "width: " + QByteArray::number(width) + "\n" + qml + "\n}",
-                          QUrl(QStringLiteral("qrc:/test/Host.qml")));
-        if (!component.isReady()) {
-            errors = component.errorString();
-            return;
-        }
-        root.reset(component.create());
-        if (!root)
-            errors = component.errorString();
-        else
-            (void)QTest::qWaitForWindowExposed(window());
-    }
-    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(root.get()); }
-    QQuickItem *find(const QString &name) const { return root ? findDrawn(window()->contentItem(), name) : nullptr; }
-
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QString errors;
+struct Host : QmlHost {
+    Host(const QByteArray &qml, int width) : QmlHost(qml, width, 900) {}
 };
 
 } // namespace
