@@ -50,6 +50,18 @@ Options question()
     return options;
 }
 
+// The question with a confirmed action that waits for `gate` (and then fails when told to), its runs counted.
+struct Gated {
+    Completer<bool> gate;
+    int runs = 0;
+    Options question()
+    {
+        Options options = ::question();
+        options.onConfirm = [gate = gate, runs = &runs] { return actionGatedBy(gate, runs); };
+        return options;
+    }
+};
+
 } // namespace
 
 class TestConfirmationDialog : public QObject {
@@ -102,19 +114,16 @@ private slots:
     // With an action the answer waits for it; meanwhile the dialog is busy and nothing closes it.
     void aSlowActionKeepsTheDialogBusy()
     {
-        Completer<bool> gate;
-        int runs = 0;
-        Options options = question();
-        options.onConfirm = [gate, &runs] { return actionGatedBy(gate, &runs); };
-        ConfirmationDialogState state(std::move(options));
+        Gated gated;
+        ConfirmationDialogState state(gated.question());
         state.confirm();
         QVERIFY(state.busy());
         state.confirm();
         state.cancel();
         QVERIFY(!state.dismiss());
-        QCOMPARE(runs, 1);
+        QCOMPARE(gated.runs, 1);
         QVERIFY(!state.isFinished());
-        gate.complete(false);
+        gated.gate.complete(false);
         QTRY_VERIFY(state.isFinished());
         QCOMPARE(*state.result().value(), true);
     }
@@ -123,13 +132,10 @@ private slots:
     void aFailingActionLeavesTheDialogOpen()
     {
         ReportedErrors reported;
-        Completer<bool> gate;
-        int runs = 0;
-        Options options = question();
-        options.onConfirm = [gate, &runs] { return actionGatedBy(gate, &runs); };
-        ConfirmationDialogState state(std::move(options));
+        Gated gated;
+        ConfirmationDialogState state(gated.question());
         state.confirm();
-        gate.complete(true);
+        gated.gate.complete(true);
         QTRY_VERIFY(!state.busy());
         QVERIFY(!state.isFinished());
         QCOMPARE(reported.count(), 1);
