@@ -28,10 +28,7 @@ public:
 
     QQuickView &window() const { return *m_view; }
     // The screen's state object, the root's "state" property.
-    template <typename State> State *state() const
-    {
-        return m_view->rootObject()->property("state").value<State *>();
-    }
+    template <typename State> State *state() const { return m_view->rootObject()->property("state").value<State *>(); }
 
     // The item of that name, shown or not, popups included (findInWindow).
     QQuickItem *item(const QString &name) const;

@@ -8,13 +8,13 @@
 #include "core/widgets/app_toast.h"
 #include "core/widgets/security_pin_modal.h"
 #include "demo_shop.h"
-#include "features/settings/data/user_settings_api_service.h"
 #include "fake_backend.h"
+#include "features/settings/data/user_settings_api_service.h"
 #include "fixtures.h"
-#include "reduced_motion_english.h"
-#include "view_rig.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "reduced_motion_english.h"
+#include "view_rig.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

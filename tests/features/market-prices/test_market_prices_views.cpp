@@ -218,7 +218,7 @@ private slots:
     void aFailedSaveKeepsTheTextAndSaysSo()
     {
         m_shelf->rig.backend->on("PUT", "/products/bulk-update-prices",
-                           FakeResponse::error(500, "SERVER_ERROR", "The server is having a moment"));
+                                 FakeResponse::error(500, "SERVER_ERROR", "The server is having a moment"));
         QVERIFY(open(1280));
         type("marketCost_a", "97");
         QTRY_VERIFY(item("marketSave")->isEnabled());
