@@ -2,7 +2,7 @@
 
 // What the tests of the paged per-store lists (sales, purchases, expenses, activity) and of their
 // screens stand on: a page of the module in a window, found, clicked and typed into as a person
-// does.
+// does, and the demo shop's back-end behind the shared client.
 
 #include "fixtures.h"
 
@@ -21,7 +21,9 @@
 #include <memory>
 
 namespace tillora {
+class AppStateProvider;
 class JsonTranslator;
+class Preferences;
 }
 
 namespace tillora::testing {
@@ -29,6 +31,28 @@ namespace tillora::testing {
 class DemoSession;
 struct DemoShopTill;
 class FakeBackend;
+
+// The shared API client on a fresh fake back-end seeded with the demo shop, with the device's
+// preferences and the app state shared: start() in init(), stop() in cleanup() once the page and
+// the session are gone. No one is signed in.
+class DemoShopServer {
+public:
+    DemoShopServer();
+    ~DemoShopServer();
+    DemoShopServer(const DemoShopServer &) = delete;
+    DemoShopServer &operator=(const DemoShopServer &) = delete;
+
+    bool start();
+    void stop();
+
+    FakeBackend &backend() const { return *m_backend; }
+    AppStateProvider &appState() const { return *m_appState; }
+
+private:
+    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<Preferences> m_prefs;
+    std::unique_ptr<AppStateProvider> m_appState;
+};
 
 // Records where a page sent the user; answers `current` as where it is.
 class RecordingNavigator final : public LocationNavigator {
