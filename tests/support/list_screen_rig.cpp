@@ -17,6 +17,25 @@
 
 namespace tillora::testing {
 
+QDateTime shopClock(int year, int month, int day, int hour, int minute)
+{
+    return QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC).addSecs(-6 * 3600);
+}
+
+bool ShopApiFixture::start(const QDateTime &now)
+{
+    if (!ApiFixture::start())
+        return false;
+    m_clock = std::make_unique<ManualClock>(now);
+    return true;
+}
+
+void ShopApiFixture::stop()
+{
+    m_clock.reset();
+    ApiFixture::stop();
+}
+
 DemoShopServer::DemoShopServer() = default;
 
 DemoShopServer::~DemoShopServer()

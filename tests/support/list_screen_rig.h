@@ -1,9 +1,11 @@
 #pragma once
 
 // What the tests of the paged per-store lists (sales, purchases, expenses, activity) and of their
-// screens stand on: a page of the module in a window, found, clicked and typed into as a person
-// does, and the demo shop's back-end behind the shared client.
+// screens stand on: the shop's clock over a fake back-end for a list's state; for a screen, a page
+// of the module in a window, found, clicked and typed into as a person does, and the demo shop's
+// back-end behind the shared client.
 
+#include "api_fixture.h"
 #include "fixtures.h"
 
 #include "core/router/return_to.h"
@@ -11,11 +13,13 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QDateTime>
 #include <QObject>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QVariantMap>
 
 #include <memory>
@@ -31,6 +35,36 @@ namespace tillora::testing {
 class DemoSession;
 struct DemoShopTill;
 class FakeBackend;
+
+// The lists' tests keep the shop in Dhaka (UTC+6 all year), where a day starts six hours before
+// it does in UTC: a range computed on the machine's day instead of the shop's shows.
+inline const QString kShopZone = QStringLiteral("Asia/Dhaka");
+
+// The instant at which the shop's wall clock reads that day and time.
+QDateTime shopClock(int year, int month, int day, int hour, int minute);
+
+// Waits until a list's state has no run going, and a little past it: the figures' run ends with the
+// list's or just after.
+template <class List> void settle(List &list)
+{
+    QTRY_VERIFY(!list.loading());
+    QTest::qWait(50);
+}
+
+// An ApiFixture whose shared clock stands at `now` from start() (in init()) until stop() (in
+// cleanup()), for the tests of a list's state, whose ranges are the shop's days.
+class ShopApiFixture : public ApiFixture {
+public:
+    bool start(const QDateTime &now);
+    void stop();
+
+    ManualClock &clock() const { return *m_clock; }
+    // Hands the shared clock back before the test's end: a sync rig brings its own.
+    void releaseClock() { m_clock.reset(); }
+
+private:
+    std::unique_ptr<ManualClock> m_clock;
+};
 
 // The shared API client on a fresh fake back-end seeded with the demo shop, with the device's
 // preferences and the app state shared: start() in init(), stop() in cleanup() once the page and

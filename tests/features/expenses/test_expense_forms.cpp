@@ -5,6 +5,7 @@
 #include "await_task.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "list_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/layout/back_chain.h"
@@ -30,14 +31,6 @@ using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
-
-const QString kZone = QStringLiteral("Asia/Dhaka");
-
-// 11:00 in the shop (UTC+6) on 12 March 2025.
-QDateTime shopClock(int y, int m, int d, int h, int min)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC).addSecs(-6 * 3600);
-}
 
 QJsonObject categoryJson(const QString &id, const QString &name, bool archived = false, int count = 0)
 {
@@ -72,8 +65,7 @@ QString tokenUntil(qint64 exp)
 class TestExpenseForms : public QObject {
     Q_OBJECT
 
-    ApiFixture m_server;
-    std::unique_ptr<ManualClock> m_clock;
+    ShopApiFixture m_server;
     std::unique_ptr<Preferences> m_prefs;
     std::unique_ptr<JsonTranslator> m_translator;
     QList<bool> m_discardAnswers;
@@ -82,7 +74,7 @@ class TestExpenseForms : public QObject {
     FakeBackend &backend() { return m_server.backend(); }
     std::unique_ptr<ExpensesProvider> provider()
     {
-        return std::make_unique<ExpensesProvider>(nullptr, kZone, nullptr, m_server.client(), *m_prefs);
+        return std::make_unique<ExpensesProvider>(nullptr, kShopZone, nullptr, m_server.client(), *m_prefs);
     }
     // Newest first, as the stack shows them.
     QStringList toasts() const { return toastMessages(); }
@@ -124,8 +116,8 @@ private slots:
 
     void init()
     {
-        QVERIFY(m_server.start());
-        m_clock = std::make_unique<ManualClock>(shopClock(2025, 3, 12, 11, 0));
+        // 11:00 in the shop on 12 March 2025.
+        QVERIFY(m_server.start(shopClock(2025, 3, 12, 11, 0)));
         m_prefs = std::make_unique<Preferences>();
         backend().on("GET", "/expenses", FakeResponse::json(QJsonObject{{"data", QJsonArray{}}, {"total", 0}, {"totalPages", 1}}));
         backend().on("GET", "/expenses/summary", FakeResponse::json(QJsonObject{{"total", 0}, {"count", 0}}));
@@ -140,7 +132,6 @@ private slots:
 
     void cleanup()
     {
-        m_clock.reset();
         m_server.stop();
     }
 
