@@ -110,10 +110,7 @@ private slots:
         QVERIFY(m_server.start(shopClock(2025, 3, 15, 10, 30)));
     }
 
-    void cleanup()
-    {
-        m_server.stop();
-    }
+    void cleanup() { m_server.stop(); }
 
     void serviceQueries_data()
     {

@@ -82,10 +82,7 @@ private slots:
         m_discard.reset();
     }
 
-    void cleanup()
-    {
-        m_server.stop();
-    }
+    void cleanup() { m_server.stop(); }
 
     // ---- rules
 

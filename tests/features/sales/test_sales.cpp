@@ -63,10 +63,7 @@ private slots:
         QVERIFY(m_server.start(shopClock(2025, 3, 15, 10, 30)));
     }
 
-    void cleanup()
-    {
-        m_server.stop();
-    }
+    void cleanup() { m_server.stop(); }
 
     void listQuery_data()
     {
