@@ -4,6 +4,7 @@
 // reports page and the product table over the demo shop as a person uses them.
 #include "api_fixture.h"
 #include "await_task.h"
+#include "demo_session.h"
 #include "demo_shop.h"
 #include "fixtures.h"
 #include "list_screen_rig.h"
@@ -145,9 +146,7 @@ class TestReportViews : public ScreenTest {
 
     // For the pages over the demo shop.
     std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<MemorySecureStore> m_secrets;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<DemoSession> m_session;
     std::unique_ptr<AppStateProvider> m_appState;
     FollowingNavigator m_navigator;
 
@@ -173,15 +172,8 @@ class TestReportViews : public ScreenTest {
         ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
         ApiClient::initialize([] {});
         ApiCacheManager::instance().clear();
-        m_secrets = std::make_unique<MemorySecureStore>();
-        m_prefs = std::make_unique<Preferences>();
-        m_auth = std::make_unique<AuthProvider>(*m_secrets, *m_prefs, Clock::shared(), ApiClient::client());
-        QVERIFY(QTest::qWaitFor([this] { return m_auth->isLoaded(); }, 5000));
-        UserInfo user;
-        user.id = "u-demo-owner";
-        user.name = "Demo";
-        user.roles = {Role::owner};
-        user.role = Role::owner;
+        m_session = std::make_unique<DemoSession>();
+        UserInfo user = demoUser(Role::owner, "OWNER");
         user.organizationTimezone = QStringLiteral("Asia/Dhaka");
         if (taxEnabled) {
             ShopTaxSettings tax;
@@ -189,9 +181,7 @@ class TestReportViews : public ScreenTest {
             tax.label = "VAT";
             user.organizationTax = tax;
         }
-        awaitTask(m_auth->setAuth(DemoShop::tokenFor("OWNER"), user, {}));
-        ApiClient::setSessionToken(DemoShop::tokenFor("OWNER"));
-        AuthProvider::setShared(m_auth.get());
+        QVERIFY(m_session->signIn(user, "OWNER"));
         m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
         AppStateProvider::setShared(m_appState.get());
     }
@@ -219,8 +209,7 @@ private slots:
     {
         m_translations->setLocale(QStringLiteral("en"));
         m_view.reset();
-        AuthProvider::setShared(nullptr);
-        m_auth.reset();
+        m_session.reset();
         AppStateProvider::setShared(nullptr);
         m_appState.reset();
         m_backend.reset();
