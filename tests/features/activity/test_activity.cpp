@@ -6,6 +6,7 @@
 #include "await_task.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "list_screen_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "domain/malformed_response.h"
@@ -22,14 +23,6 @@ using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
-
-const QString kZone = QStringLiteral("Asia/Dhaka");
-
-// A wall-clock time in the shop (Dhaka, UTC+6) as the real instant.
-QDateTime shopClock(int y, int m, int d, int h, int min)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC).addSecs(-6 * 3600);
-}
 
 QJsonObject saleRow(const QString &id)
 {
@@ -84,13 +77,12 @@ FakeResponse insights(double total, int movements, int alerts)
 class TestActivity : public QObject {
     Q_OBJECT
 
-    ApiFixture m_server;
-    std::unique_ptr<ManualClock> m_clock;
+    ShopApiFixture m_server;
 
     FakeBackend &backend() { return m_server.backend(); }
     std::unique_ptr<ActivityProvider> provider()
     {
-        return std::make_unique<ActivityProvider>(kZone, m_server.client());
+        return std::make_unique<ActivityProvider>(kShopZone, m_server.client());
     }
     // Every activity endpoint answers one page of `rows` (the feed a sale), the figures zeros.
     void serveEverything()
@@ -114,16 +106,11 @@ class TestActivity : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(m_server.start());
         // Saturday 15 March 2025, 10:30 in the shop.
-        m_clock = std::make_unique<ManualClock>(shopClock(2025, 3, 15, 10, 30));
+        QVERIFY(m_server.start(shopClock(2025, 3, 15, 10, 30)));
     }
 
-    void cleanup()
-    {
-        m_clock.reset();
-        m_server.stop();
-    }
+    void cleanup() { m_server.stop(); }
 
     void serviceQueries_data()
     {
@@ -352,7 +339,7 @@ private slots:
         QFETCH(QDateTime, now);
         QFETCH(QString, filter);
         QFETCH(QString, bounds);
-        m_clock->set(now);
+        m_server.clock().set(now);
         serveEverything();
         auto activity = provider();
         activity->setActiveTab("discounts");
@@ -595,7 +582,7 @@ private slots:
     {
         serveEverything();
         backend().on("GET", "/activity/feed", salesPage({"f1"}).after(150));
-        ActivityScreenState page(kZone, m_server.client(), nullptr);
+        ActivityScreenState page(kShopZone, m_server.client(), nullptr);
         ActivityProvider &activity = *page.provider();
         QCOMPARE(page.feedView(), QStringLiteral("loading"));
         QTRY_COMPARE(page.feedView(), QStringLiteral("content"));

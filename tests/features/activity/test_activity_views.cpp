@@ -5,6 +5,7 @@
 #include "api_fixture.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "list_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
@@ -37,13 +38,6 @@ using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
-
-class RecordingNavigator final : public LocationNavigator {
-public:
-    QString currentLocation() const override { return QStringLiteral("/activity"); }
-    void go(const QString &location) override { locations.append(location); }
-    QStringList locations;
-};
 
 QJsonObject saleJson(const QString &id, const QString &status = QStringLiteral("COMPLETED"))
 {
@@ -98,17 +92,14 @@ QJsonObject feedRow(QJsonObject row, const char *type)
 
 } // namespace
 
-class TestActivityViews : public QObject {
+class TestActivityViews : public ScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<JsonTranslator> m_translator;
     std::unique_ptr<FakeBackend> m_backend;
     std::unique_ptr<AppStateProvider> m_appState;
-    std::unique_ptr<QQuickView> m_view;
-    RecordingNavigator m_navigator;
+    RecordingNavigator m_navigator{QStringLiteral("/activity")};
 
     FakeBackend &backend() { return *m_backend; }
-    static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
 
     void serve()
     {
@@ -131,67 +122,26 @@ class TestActivityViews : public QObject {
     }
     bool load(int width)
     {
-        QStringList errors;
-        m_view = loadModuleView("features/activity/screens/ActivityScreen.qml", &errors);
-        if (!m_view) {
-            qWarning() << errors;
+        if (!openPage("features/activity/screens/ActivityScreen.qml", width))
             return false;
-        }
         state()->setNavigator(&m_navigator);
-        m_view->resize(width, 800);
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
-            return false;
         return QTest::qWaitFor([this] { return provider()->hasLoaded() && !provider()->loading(); }, 5000);
     }
-    ActivityScreenState *state() const
-    {
-        return m_view->rootObject()->property("pageState").value<ActivityScreenState *>();
-    }
+    ActivityScreenState *state() const { return pageState<ActivityScreenState>(); }
     ActivityProvider *provider() const { return state()->provider(); }
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
     // Lets a layout that just changed settle first: the row may still be moving into place.
     void tap(const QString &name)
     {
         QTest::qWait(100);
         click(name);
     }
-    void click(const QString &name)
-    {
-        QQuickItem *target = item(name);
-        QVERIFY2(target && target->isVisible(), qPrintable(name));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
-    void type(const QString &chars)
-    {
-        for (const QChar c : chars)
-            QTest::keyClick(m_view.get(), c.toLatin1());
-    }
-    QObject *popup(const QString &name) const
-    {
-        for (QObject *o : m_view->rootObject()->findChildren<QObject *>())
-            if (o->objectName() == name)
-                return o;
-        return nullptr;
-    }
     void settle()
     {
         QVERIFY(QTest::qWaitFor([this] { return !provider()->loading(); }, 5000));
     }
-    void shoot(const QString &name) { saveShot(*m_view, name); }
 
 private slots:
-    void initTestCase()
-    {
-        loadShippedFonts();
-        m_translator = installEnglish();
-    }
+    void initTestCase() { installFontsAndEnglish(); }
 
     void init()
     {
@@ -204,7 +154,7 @@ private slots:
         ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
         ApiClient::initialize([] {});
         ApiFixture::signInAs("OWNER");
-        m_navigator.locations.clear();
+        m_navigator.visited.clear();
         serve();
     }
 
@@ -562,11 +512,11 @@ private slots:
         settle();
         QTRY_VERIFY(shown("activityDiscountRow0"));
         tap("activityDiscountRow0");
-        QVERIFY2(m_navigator.locations.size() == 4, qPrintable(m_navigator.locations.join(' ')));
-        QVERIFY(m_navigator.locations[0].startsWith("/sales/s1?returnTo="));
-        QVERIFY(m_navigator.locations[1].startsWith("/inventory?q=Salt%201%2B1%20kg&returnTo="));
-        QVERIFY(m_navigator.locations[2].startsWith("/customers?returnTo="));
-        QVERIFY(m_navigator.locations[3].startsWith("/sales/s9?returnTo="));
+        QVERIFY2(m_navigator.visited.size() == 4, qPrintable(m_navigator.visited.join(' ')));
+        QVERIFY(m_navigator.visited[0].startsWith("/sales/s1?returnTo="));
+        QVERIFY(m_navigator.visited[1].startsWith("/inventory?q=Salt%201%2B1%20kg&returnTo="));
+        QVERIFY(m_navigator.visited[2].startsWith("/customers?returnTo="));
+        QVERIFY(m_navigator.visited[3].startsWith("/sales/s9?returnTo="));
     }
 
     // Right to left (Arabic), at both sides of the row breakpoint: the identity on the right,

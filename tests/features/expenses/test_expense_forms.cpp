@@ -3,8 +3,10 @@
 // their saves against the fake back-end, with the discard question answered by a double.
 #include "api_fixture.h"
 #include "await_task.h"
+#include "expense_sheet_rig.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "list_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/layout/back_chain.h"
@@ -22,7 +24,6 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -30,19 +31,6 @@ using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
-
-const QString kZone = QStringLiteral("Asia/Dhaka");
-
-// 11:00 in the shop (UTC+6) on 12 March 2025.
-QDateTime shopClock(int y, int m, int d, int h, int min)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC).addSecs(-6 * 3600);
-}
-
-QJsonObject categoryJson(const QString &id, const QString &name, bool archived = false, int count = 0)
-{
-    return QJsonObject{{"id", id}, {"name", name}, {"color", "amber"}, {"isArchived", archived}, {"expenseCount", count}};
-}
 
 ExpenseCategory category(const QString &id, const QString &name, bool archived = false)
 {
@@ -57,92 +45,44 @@ Expense expense(double amount, const QString &date, const QString &notes = QStri
     return Expense::fromJson(json);
 }
 
-QString tokenUntil(qint64 exp)
-{
-    auto b64 = [](const QByteArray &bytes) {
-        return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    };
-    const QJsonObject claims{{"sub", "u1"}, {"exp", exp}};
-    return b64("{\"alg\":\"HS256\",\"typ\":\"JWT\"}") + '.' + b64(QJsonDocument(claims).toJson(QJsonDocument::Compact)) +
-           ".c2ln";
-}
-
 } // namespace
 
 class TestExpenseForms : public QObject {
     Q_OBJECT
 
-    ApiFixture m_server;
-    std::unique_ptr<ManualClock> m_clock;
+    ShopApiFixture m_server;
     std::unique_ptr<Preferences> m_prefs;
     std::unique_ptr<JsonTranslator> m_translator;
-    QList<bool> m_discardAnswers;
-    int m_discardAsked = 0;
+    DiscardQuestion m_discard;
 
     FakeBackend &backend() { return m_server.backend(); }
     std::unique_ptr<ExpensesProvider> provider()
     {
-        return std::make_unique<ExpensesProvider>(nullptr, kZone, nullptr, m_server.client(), *m_prefs);
+        return std::make_unique<ExpensesProvider>(nullptr, kShopZone, nullptr, m_server.client(), *m_prefs);
     }
     // Newest first, as the stack shows them.
     QStringList toasts() const { return toastMessages(); }
     static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
 
-    // A signed-in user of the given role, as AuthProvider::shared() answers.
-    struct Session {
-        MemorySecureStore secrets;
-        Preferences prefs;
-        HttpClient http{QUrl(QStringLiteral("https://shop.example/api"))};
-        AuthProvider auth{secrets, prefs, Clock::shared(), http};
-        explicit Session(Role role)
-        {
-            const bool loaded = QTest::qWaitFor([this] { return auth.isLoaded(); }, 5000);
-            Q_UNUSED(loaded);
-            UserInfo user;
-            user.id = "u1";
-            user.name = "Rina";
-            user.organizationId = "org-1";
-            user.roles = {role};
-            user.role = role;
-            awaitTask(auth.setAuth(tokenUntil(Clock::shared().now().toSecsSinceEpoch() + 3600), user, {}));
-            AuthProvider::setShared(&auth);
-        }
-        ~Session() { AuthProvider::setShared(nullptr); }
-    };
-
 private slots:
     void initTestCase()
     {
         m_translator = installEnglish();
-        setConfirmationPresenter([this](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
-            if (request == discardChangesRequest())
-                ++m_discardAsked;
-            const bool answer = m_discardAnswers.isEmpty() ? false : m_discardAnswers.takeFirst();
-            co_return answer;
-        });
+        m_discard.install();
     }
 
     void init()
     {
-        QVERIFY(m_server.start());
-        m_clock = std::make_unique<ManualClock>(shopClock(2025, 3, 12, 11, 0));
+        // 11:00 in the shop on 12 March 2025.
+        QVERIFY(m_server.start(shopClock(2025, 3, 12, 11, 0)));
         m_prefs = std::make_unique<Preferences>();
-        backend().on("GET", "/expenses", FakeResponse::json(QJsonObject{{"data", QJsonArray{}}, {"total", 0}, {"totalPages", 1}}));
-        backend().on("GET", "/expenses/summary", FakeResponse::json(QJsonObject{{"total", 0}, {"count", 0}}));
-        backend().on("GET", "/expense-categories",
-                     FakeResponse::json(QJsonArray{categoryJson("cat-0", "Old", true), categoryJson("cat-1", "Rent"),
-                                                   categoryJson("cat-2", "Tea")}));
+        serveExpenseSheets(backend(), 0);
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(this);
-        m_discardAnswers.clear();
-        m_discardAsked = 0;
+        m_discard.reset();
     }
 
-    void cleanup()
-    {
-        m_clock.reset();
-        m_server.stop();
-    }
+    void cleanup() { m_server.stop(); }
 
     // ---- rules
 
@@ -331,10 +271,10 @@ private slots:
         ExpenseFormState form(p.get(), std::nullopt);
         if (dirty)
             form.setAmountText("12");
-        m_discardAnswers = {discard};
+        m_discard.answers = {discard};
         manage ? form.manageCategories() : form.dismiss();
         QTest::qWait(30);
-        QCOMPARE(m_discardAsked, asked);
+        QCOMPARE(m_discard.asked, asked);
         QCOMPARE(form.isFinished(), result.isValid());
         if (result.isValid()) {
             const QVariant answer = *form.result().value();
@@ -382,7 +322,7 @@ private slots:
     // Only the newest load counts: archive A with its reload held, restore B, release → B active.
     void manageLoadsInOrder()
     {
-        Session owner(Role::owner);
+        SignedInUser owner(Role::owner);
         backend().on("GET", "/expense-categories",
                      FakeResponse::json(QJsonArray{categoryJson("A", "Rent"), categoryJson("B", "Tea", true)}));
         backend().on("DELETE", "/expense-categories/:id", FakeResponse::json(QJsonObject{}));
@@ -412,7 +352,7 @@ private slots:
 
     void archiveWarningAndRefusal()
     {
-        Session owner(Role::owner);
+        SignedInUser owner(Role::owner);
         backend().on("GET", "/expense-categories", FakeResponse::json(QJsonArray{categoryJson("A", "Rent", false, 3)}));
         backend().on("DELETE", "/expense-categories/:id", FakeResponse::error(403, "FORBIDDEN", "Not allowed"));
         auto p = provider();
@@ -428,7 +368,7 @@ private slots:
     // A cashier's call reaches no endpoint, whatever the view shows.
     void cashierCannotManage()
     {
-        Session cashier(Role::cashier);
+        SignedInUser cashier(Role::cashier);
         backend().on("GET", "/expense-categories", FakeResponse::json(QJsonArray{categoryJson("A", "Rent")}));
         auto p = provider();
         ManageCategoriesState manage(p.get());

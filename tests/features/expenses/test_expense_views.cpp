@@ -4,8 +4,10 @@
 // edge (full width when narrow, on the left in right-to-left), and the manage dialog's rows.
 #include "api_fixture.h"
 #include "await_task.h"
+#include "expense_sheet_rig.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "list_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/layout/back_chain.h"
@@ -25,7 +27,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -36,54 +37,19 @@
 using namespace tillora;
 using namespace tillora::testing;
 
-namespace {
-
-QJsonObject categoryJson(const QString &id, const QString &name, bool archived = false, int count = 0)
-{
-    return QJsonObject{{"id", id}, {"name", name}, {"color", "amber"}, {"isArchived", archived}, {"expenseCount", count}};
-}
-
-QString tokenUntil(qint64 exp)
-{
-    auto b64 = [](const QByteArray &bytes) {
-        return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-    };
-    const QJsonObject claims{{"sub", "u1"}, {"exp", exp}};
-    return b64("{\"alg\":\"HS256\",\"typ\":\"JWT\"}") + '.' + b64(QJsonDocument(claims).toJson(QJsonDocument::Compact)) +
-           ".c2ln";
-}
-
-} // namespace
-
-class TestExpenseViews : public QObject {
+class TestExpenseViews : public ScreenTest {
     Q_OBJECT
 
     ApiFixture m_server;
     std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<QQuickView> m_view;
     QTemporaryFile m_page;
-    QList<bool> m_discardAnswers;
-    int m_discardAsked = 0;
-
-    MemorySecureStore m_secrets;
-    Preferences m_sessionPrefs;
-    HttpClient m_http{QUrl(QStringLiteral("https://shop.example/api"))};
-    std::unique_ptr<AuthProvider> m_auth;
+    DiscardQuestion m_discard;
+    std::unique_ptr<SignedInUser> m_owner;
 
     FakeBackend &backend() { return m_server.backend(); }
     std::unique_ptr<ExpensesProvider> provider()
     {
-        return std::make_unique<ExpensesProvider>(nullptr, QStringLiteral("Asia/Dhaka"), nullptr, m_server.client(),
-                                                  *m_prefs);
-    }
-    QStringList toasts() const { return toastMessages(); }
-    static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
+        return std::make_unique<ExpensesProvider>(nullptr, kShopZone, nullptr, m_server.client(), *m_prefs);
     }
     void click(QQuickItem *target, QPointF at = QPointF(-1, -1))
     {
@@ -92,11 +58,7 @@ class TestExpenseViews : public QObject {
             at = QPointF(target->width() / 2, target->height() / 2);
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(at).toPoint());
     }
-    void type(const QString &typed)
-    {
-        for (const QChar c : typed)
-            QTest::keyClick(m_view.get(), c.toLatin1());
-    }
+    // A picture asked for and not saved fails the test.
     void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     void showView(int width)
     {
@@ -108,45 +70,26 @@ class TestExpenseViews : public QObject {
 private slots:
     void initTestCase()
     {
-        loadShippedFonts();
-        m_translator = installEnglish();
-        setConfirmationPresenter([this](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
-            if (request == discardChangesRequest())
-                ++m_discardAsked;
-            const bool answer = m_discardAnswers.isEmpty() ? false : m_discardAnswers.takeFirst();
-            co_return answer;
-        });
+        installFontsAndEnglish();
+        m_discard.install();
         QVERIFY(m_page.open());
         m_page.write("import QtQuick\nRectangle { color: \"#F1F5F9\" }\n");
         m_page.close();
         // An owner is signed in: the manage dialog offers its actions.
-        m_auth = std::make_unique<AuthProvider>(m_secrets, m_sessionPrefs, Clock::shared(), m_http);
-        QVERIFY(QTest::qWaitFor([this] { return m_auth->isLoaded(); }, 5000));
-        UserInfo owner;
-        owner.id = "u1";
-        owner.name = "Rina";
-        owner.organizationId = "org-1";
-        owner.roles = {Role::owner};
-        owner.role = Role::owner;
-        awaitTask(m_auth->setAuth(tokenUntil(Clock::shared().now().toSecsSinceEpoch() + 3600), owner, {}));
-        AuthProvider::setShared(m_auth.get());
+        m_owner = std::make_unique<SignedInUser>(Role::owner);
+        QVERIFY(m_owner->loaded);
     }
 
-    void cleanupTestCase() { AuthProvider::setShared(nullptr); }
+    void cleanupTestCase() { m_owner.reset(); }
 
     void init()
     {
         QVERIFY(m_server.start());
         m_prefs = std::make_unique<Preferences>();
-        backend().on("GET", "/expenses", FakeResponse::json(QJsonObject{{"data", QJsonArray{}}, {"total", 0}, {"totalPages", 1}}));
-        backend().on("GET", "/expenses/summary", FakeResponse::json(QJsonObject{{"total", 0}, {"count", 0}}));
-        backend().on("GET", "/expense-categories",
-                     FakeResponse::json(QJsonArray{categoryJson("cat-0", "Old", true), categoryJson("cat-1", "Rent", false, 4),
-                                                   categoryJson("cat-2", "Tea")}));
+        serveExpenseSheets(backend(), 4);
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(this);
-        m_discardAnswers.clear();
-        m_discardAsked = 0;
+        m_discard.reset();
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     }
 
@@ -224,7 +167,7 @@ private slots:
         click(item("expenseSave"));
         QTRY_VERIFY(done);
         QCOMPARE(result, QVariant(true));
-        QCOMPARE(m_discardAsked, 0);
+        QCOMPARE(m_discard.asked, 0);
         const QJsonObject body = backend().requestsTo("POST", "/expenses").value(0).json().toObject();
         QCOMPARE(body.value("amount").toDouble(), 12.34);
         QCOMPARE(body.value("categoryId").toString(), QStringLiteral("cat-9"));
@@ -275,18 +218,18 @@ private slots:
         click(item("expenseNotesField"));
         click(panel, QPointF(panel->width() / 2, 8)); // the panel's header, between its parts
         QTest::qWait(50);
-        QCOMPARE(m_discardAsked, 0);
+        QCOMPARE(m_discard.asked, 0);
         if (width == 400)
             shoot("expense-form-400.png");
         if (beside.x() >= 0) {
-            m_discardAnswers = {false};
+            m_discard.answers = {false};
             QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, beside);
-            QTRY_COMPARE(m_discardAsked, 1);
+            QTRY_COMPARE(m_discard.asked, 1);
             QVERIFY(!done);
-            m_discardAnswers = {true};
+            m_discard.answers = {true};
             QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, beside);
         } else {
-            m_discardAnswers = {true};
+            m_discard.answers = {true};
             QTest::keyClick(m_view.get(), Qt::Key_Escape);
         }
         QTRY_VERIFY(done);

@@ -4,6 +4,7 @@
 // other writes with their error texts.
 #include "../../core/sync/sync_fixture.h"
 #include "api_fixture.h"
+#include "list_screen_rig.h"
 
 #include "core/db/sqlite_connection.h"
 #include "core/network/api_cache_manager.h"
@@ -31,13 +32,7 @@ using namespace tillora::testing;
 namespace {
 
 using Call = std::function<void(ExpensesApiService &)>;
-const QString kZone = QStringLiteral("Asia/Dhaka");
 const QString kOtherStore = QStringLiteral("st-demo-branch");
-
-QDateTime shopClock(int y, int m, int d, int h, int min)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC).addSecs(-6 * 3600);
-}
 
 QJsonObject expenseJson(const QString &id)
 {
@@ -67,8 +62,7 @@ Q_DECLARE_METATYPE(Call)
 class TestExpenses : public QObject {
     Q_OBJECT
 
-    ApiFixture m_server;
-    std::unique_ptr<ManualClock> m_clock;
+    ShopApiFixture m_server;
     std::unique_ptr<Preferences> m_prefs;
 
     FakeBackend &backend() { return m_server.backend(); }
@@ -82,27 +76,19 @@ class TestExpenses : public QObject {
 
     std::unique_ptr<ExpensesProvider> provider(AppDatabase *db = nullptr, SaleSubmitter *submitter = nullptr)
     {
-        return std::make_unique<ExpensesProvider>(db, kZone, submitter, m_server.client(), *m_prefs);
-    }
-
-    static void settle(ExpensesProvider &expenses)
-    {
-        QTRY_VERIFY(!expenses.loading());
-        QTest::qWait(50); // the header run ends with the list run or just after
+        return std::make_unique<ExpensesProvider>(db, kShopZone, submitter, m_server.client(), *m_prefs);
     }
 
 private slots:
     void init()
     {
-        QVERIFY(m_server.start());
-        m_clock = std::make_unique<ManualClock>(shopClock(2025, 3, 12, 11, 0));
+        QVERIFY(m_server.start(shopClock(2025, 3, 12, 11, 0)));
         m_prefs = std::make_unique<Preferences>();
     }
 
     void cleanup()
     {
         m_prefs.reset();
-        m_clock.reset();
         m_server.stop();
     }
 
@@ -308,7 +294,7 @@ private slots:
         QFETCH(QString, preset);
         QFETCH(QString, from);
         QFETCH(QString, to);
-        m_clock->set(now);
+        m_server.clock().set(now);
         answerEverything();
         auto expenses = provider();
         QCOMPARE(expenses->rangeForPreset(preset), ExpensesProvider::Range(from, to));
@@ -467,12 +453,12 @@ private slots:
     // Recording: directly without a store, through the outbox with one, queued offline.
     void createExpensePaths()
     {
-        m_clock.reset(); // the rig brings its own clock
+        m_server.releaseClock(); // the rig brings its own clock
         SyncRig rig;
         seedDemoShop(rig.backend);
         Preferences prefs;
         SaleSubmitter submitter(*rig.db, *rig.engine);
-        ExpensesProvider expenses(rig.db.get(), kZone, &submitter, *rig.client, prefs);
+        ExpensesProvider expenses(rig.db.get(), kShopZone, &submitter, *rig.client, prefs);
         QTRY_VERIFY(!expenses.loading());
 
         // No active store: the service's create, with a client id of its own last, refreshed.
@@ -520,7 +506,7 @@ private slots:
     // saved again is another one.
     void directCreateRetriedAfterALostAnswerIsRecordedOnce()
     {
-        m_clock.reset(); // the rig brings its own clock
+        m_server.releaseClock(); // the rig brings its own clock
         SyncRig rig;
         seedDemoShop(rig.backend);
         int answered = 0;
@@ -529,7 +515,7 @@ private slots:
             return answered++ == 0 ? FakeResponse::dropped() : recorded;
         });
         Preferences prefs; // no active store: posted directly
-        ExpensesProvider expenses(rig.db.get(), kZone, nullptr, *rig.client, prefs);
+        ExpensesProvider expenses(rig.db.get(), kShopZone, nullptr, *rig.client, prefs);
         QTRY_VERIFY(!expenses.loading());
         const auto idOf = [&](int post) {
             return rig.backend.requestsTo("POST", "/expenses").value(post).json().toObject().value("offlineSyncId");
@@ -600,7 +586,7 @@ private slots:
     // The demo shop: categories, expenses, a recorded expense joins the list and its figures.
     void demoShopExpenses()
     {
-        m_clock->set(QDateTime::currentDateTimeUtc());
+        m_server.clock().set(QDateTime::currentDateTimeUtc());
         seedDemoShop(backend());
         ApiFixture::signInAs("OWNER");
         auto expenses = provider();
@@ -609,7 +595,7 @@ private slots:
         QCOMPARE(expenses->categories().size(), 4); // the archived one is not listed
         const double before = expenses->monthSummary()->total;
         const ExpenseSaveResult saved =
-            awaitTask(expenses->createExpense("cat-transport", 250, localNow(kZone).toIsoString(), "fallback"));
+            awaitTask(expenses->createExpense("cat-transport", 250, localNow(kShopZone).toIsoString(), "fallback"));
         QCOMPARE(saved, ExpenseSaveResult{});
         QCOMPARE(expenses->monthSummary()->total, before + 250);
         QCOMPARE(awaitTask(expenses->fetchAllCategories()).size(), 5);
@@ -623,14 +609,14 @@ private slots:
     // categories and one save is one expense, with the state's own result.
     void quickExpenseSheetRecordsThroughTheExpensesState()
     {
-        m_clock->set(QDateTime::currentDateTimeUtc());
+        m_server.clock().set(QDateTime::currentDateTimeUtc());
         seedDemoShop(backend());
         ApiFixture::signInAs("OWNER");
         std::unique_ptr<QuickExpenseBackend> quick = makeExpensesQuickBackend(m_server.client(), *m_prefs);
         QTRY_COMPARE(quick->categories().size(), 4);
         const int before = backend().requestsTo("POST", "/expenses").size();
         const QuickExpenseSaveResult saved =
-            awaitTask(quick->createExpense("cat-transport", 120, localNow(kZone).toIsoString(), "fallback"));
+            awaitTask(quick->createExpense("cat-transport", 120, localNow(kShopZone).toIsoString(), "fallback"));
         QVERIFY(!saved.error);
         QVERIFY(!saved.queued);
         QCOMPARE(backend().requestsTo("POST", "/expenses").size(), before + 1);

@@ -24,6 +24,7 @@
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "demo_session.h"
+#include "list_screen_rig.h"
 #include "view_rig.h"
 
 #include <QCoreApplication>
@@ -49,31 +50,13 @@ ExpenseCategory category(const QString &id, const QString &name, const QString &
     return ExpenseCategory::fromJson(json);
 }
 
-// Confirms at once and runs the dialog's action, as the dialog does on confirm.
-QCoro::Task<bool> confirmNow(ConfirmationDialogState::Options options, int *asked)
-{
-    ++*asked;
-    if (options.onConfirm) {
-        QCoro::Task<void> run = options.onConfirm();
-        co_await std::move(run);
-    }
-    co_return true;
-}
-
 } // namespace
 
-class TestExpensesScreen : public QObject {
+class TestExpensesScreen : public TillScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<DemoShopTill> m_till;
     std::unique_ptr<SaleSubmitter> m_submitter;
-    std::unique_ptr<DemoSession> m_session;
-    std::unique_ptr<QQuickView> m_view;
     int m_confirmAsked = 0;
-
-    FakeBackend &backend() { return m_till->rig->backend; }
-    static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
 
     void signIn(Role role, const QString &demoRole)
     {
@@ -82,58 +65,16 @@ class TestExpensesScreen : public QObject {
     bool load(int width) { return load(width, QVariantMap()); }
     bool load(int width, const QVariantMap &routeParameters)
     {
-        QStringList errors;
-        m_view = loadModuleView("features/expenses/screens/ExpensesScreen.qml", &errors, routeParameters);
-        if (!m_view) {
-            qWarning() << errors;
-            return false;
-        }
-        m_view->resize(width, 800);
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
+        if (!openPage("features/expenses/screens/ExpensesScreen.qml", width, routeParameters))
             return false;
         state()->setConfirm([this](QObject *, ConfirmationDialogState::Options o) { return confirmNow(std::move(o), &m_confirmAsked); });
         return QTest::qWaitFor([this] { return provider()->loaded() && !provider()->loading(); }, 5000);
     }
-    ExpensesScreenState *state() const
-    {
-        return m_view->rootObject()->property("pageState").value<ExpensesScreenState *>();
-    }
+    ExpensesScreenState *state() const { return pageState<ExpensesScreenState>(); }
     ExpensesProvider *provider() const { return state()->provider(); }
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    void click(const QString &name)
-    {
-        QQuickItem *target = item(name);
-        QVERIFY2(target && target->isVisible(), qPrintable(name));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
-    void type(const QString &chars)
-    {
-        for (const QChar c : chars)
-            QTest::keyClick(m_view.get(), c.toLatin1());
-    }
-    QObject *popup(const QString &name) const
-    {
-        for (QObject *o : m_view->rootObject()->findChildren<QObject *>())
-            if (o->objectName() == name)
-                return o;
-        return nullptr;
-    }
-    QStringList toasts() const { return toastMessages(); }
-    void shoot(const QString &name) { saveShot(*m_view, name); }
 
 private slots:
-    void initTestCase()
-    {
-        loadShippedFonts();
-        m_translator = installEnglish();
-    }
+    void initTestCase() { installFontsAndEnglish(); }
 
     void init()
     {

@@ -7,6 +7,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "list_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
@@ -42,15 +43,7 @@ namespace {
 
 const QString kPath = QStringLiteral("/stock-purchases/pur-9");
 
-class RecordingNavigator final : public LocationNavigator {
-public:
-    QString current = QStringLiteral("/purchases/pur-9");
-    QString currentLocation() const override { return current; }
-    void go(const QString &location) override { visited.append(location); }
-    QStringList visited;
-};
-
-QJsonObject item(const QString &id, const QString &name, double quantity, double unitCost, double total, double paid)
+QJsonObject itemJson(const QString &id, const QString &name, double quantity, double unitCost, double total, double paid)
 {
     return QJsonObject{{"id", id},          {"purchaseId", "pur-9"},  {"productId", "p-" + id},
                        {"productName", name}, {"quantity", quantity}, {"unitCost", unitCost},
@@ -88,7 +81,7 @@ QJsonObject detailJson(QJsonObject changes = {})
                      {"notes", "Deliver to the back door"},
                      {"createdAt", "2026-01-10T09:30:00.000Z"},
                      {"updatedAt", "2026-01-10T09:30:00.000Z"},
-                     {"items", QJsonArray{item("i1", "Tea", 10, 60, 600, 400), item("i2", "Oil", 4, 100, 400, 0)}},
+                     {"items", QJsonArray{itemJson("i1", "Tea", 10, 60, 600, 400), itemJson("i2", "Oil", 4, 100, 400, 0)}},
                      {"payments", QJsonArray{payment("pay-1", 400, "2026-01-15T11:00:00.000Z",
                                                      QJsonArray{QJsonObject{{"id", "a1"},
                                                                             {"paymentId", "pay-1"},
@@ -105,23 +98,19 @@ QJsonObject detailJson(QJsonObject changes = {})
 Q_DECLARE_METATYPE(std::optional<tillora::Role>)
 Q_DECLARE_METATYPE(tillora::testing::FakeResponse)
 
-class TestPurchaseDetail : public QObject {
+class TestPurchaseDetail : public ScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<JsonTranslator> m_translator;
     std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<AppStateProvider> m_appState;
+    DemoShopServer m_shop;
     std::unique_ptr<MemorySecureStore> m_secrets;
     std::unique_ptr<Preferences> m_authPrefs;
     std::unique_ptr<AuthProvider> m_auth;
-    std::unique_ptr<QQuickView> m_view;
-    RecordingNavigator m_navigator;
+    RecordingNavigator m_navigator{QStringLiteral("/purchases/pur-9")};
     QList<ConfirmationDialogState::Options> m_asked;
     bool m_confirmAnswer = true;
 
-    static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
+    FakeBackend &backend() const { return m_shop.backend(); }
 
     void signIn(std::optional<Role> role, const QString &demoRole)
     {
@@ -147,8 +136,8 @@ class TestPurchaseDetail : public QObject {
     // A state over the scripted purchase, loaded, with the doubles of the router and dialog.
     std::unique_ptr<PurchaseDetailState> loaded(QJsonObject changes = {})
     {
-        m_backend->on("GET", kPath, FakeResponse::json(detailJson(changes)));
-        m_backend->on("GET", "/stock-purchases/vendors", FakeResponse::json(QJsonArray{"Rahman Wholesale"}));
+        backend().on("GET", kPath, FakeResponse::json(detailJson(changes)));
+        backend().on("GET", "/stock-purchases/vendors", FakeResponse::json(QJsonArray{"Rahman Wholesale"}));
         auto state = std::make_unique<PurchaseDetailState>();
         wire(*state);
         state->setPurchaseId("pur-9");
@@ -170,52 +159,23 @@ class TestPurchaseDetail : public QObject {
             co_return true;
         });
     }
-    QStringList toasts() const { return toastMessages(); }
     bool load(int width, const QString &id)
     {
-        QStringList errors;
-        m_view = showModuleView("features/purchases/screens/PurchaseDetailScreen.qml", QSize(width, 800), &errors,
-                                {{"purchaseId", id}});
-        if (!m_view) {
-            qWarning() << errors;
+        if (!openPage("features/purchases/screens/PurchaseDetailScreen.qml", width, {{"purchaseId", id}}))
             return false;
-        }
         viewState()->setNavigator(&m_navigator);
         return QTest::qWaitFor([this] { return !viewState()->loading(); }, 5000);
     }
-    PurchaseDetailState *viewState() const
-    {
-        return m_view->rootObject()->property("pageState").value<PurchaseDetailState *>();
-    }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = findInWindow(*m_view, name);
-        return found && found->isVisible();
-    }
-    void shoot(const QString &name) { saveShot(*m_view, name); }
+    PurchaseDetailState *viewState() const { return pageState<PurchaseDetailState>(); }
 
 private slots:
-    void initTestCase()
-    {
-        loadShippedFonts();
-        m_translator = installEnglish();
-    }
+    void initTestCase() { installFontsAndEnglish(); }
 
     void init()
     {
         // 15 January 2026, 10:00 UTC: 16:00 in the shop (Asia/Dhaka).
         m_clock = std::make_unique<ManualClock>();
-        ApiClient::resetForTests();
-        ApiCacheManager::instance().clear();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        seedDemoShop(*m_backend);
-        ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
-        ApiClient::initialize([] {});
-        m_prefs = std::make_unique<Preferences>();
-        Preferences::setShared(m_prefs.get());
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
+        QVERIFY(m_shop.start());
         m_secrets = std::make_unique<MemorySecureStore>();
         m_authPrefs = std::make_unique<Preferences>();
         signIn(Role::owner, "OWNER");
@@ -232,13 +192,7 @@ private slots:
         m_view.reset();
         AuthProvider::setShared(nullptr);
         m_auth.reset();
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
-        Preferences::setShared(nullptr);
-        m_prefs.reset();
-        m_backend.reset();
-        ApiClient::resetForTests();
-        ApiCacheManager::instance().clear();
+        m_shop.stop();
         m_clock.reset();
     }
 
@@ -352,13 +306,13 @@ private slots:
         QTest::addColumn<bool>("settled");
         QTest::addColumn<QString>("dueLine");
         QTest::addColumn<bool>("unallocated");
-        QTest::newRow("part paid") << QJsonArray{item("i1", "Tea", 10, 100, 1000, 400)} << 0.4 << false
+        QTest::newRow("part paid") << QJsonArray{itemJson("i1", "Tea", 10, 100, 1000, 400)} << 0.4 << false
                                    << QString("Due " + formatMoney(600, "en")) << false;
-        QTest::newRow("total 0: empty bar") << QJsonArray{item("i1", "Tea", 0, 0, 0, 0)} << 0.0 << true
+        QTest::newRow("total 0: empty bar") << QJsonArray{itemJson("i1", "Tea", 0, 0, 0, 0)} << 0.0 << true
                                             << "Fully paid" << true;
         QTest::newRow("paid beyond its total: full bar")
-            << QJsonArray{item("i1", "Tea", 10, 100, 1000, 1200)} << 1.0 << true << "Fully paid" << false;
-        QTest::newRow("owing half a cent: settled") << QJsonArray{item("i1", "Tea", 1, 1000, 1000, 999.995)} << 0.999995
+            << QJsonArray{itemJson("i1", "Tea", 10, 100, 1000, 1200)} << 1.0 << true << "Fully paid" << false;
+        QTest::newRow("owing half a cent: settled") << QJsonArray{itemJson("i1", "Tea", 1, 1000, 1000, 999.995)} << 0.999995
                                                     << true << "Fully paid" << false;
     }
     void lines()
@@ -441,13 +395,13 @@ private slots:
         QFETCH(QString, shown);
         auto state = loaded();
         QVERIFY(state && state->hasDetail());
-        m_backend->on("GET", kPath, answer);
+        backend().on("GET", kPath, answer);
         ReportedErrors reported;
         awaitTask(refreshFromServer(*state));
         QVERIFY(!state->hasDetail());
         QCOMPARE(state->error().value_or(QString()), shown);
         QCOMPARE(reported.count(), 1);
-        m_backend->on("GET", kPath, FakeResponse::json(detailJson()));
+        backend().on("GET", kPath, FakeResponse::json(detailJson()));
         // Past the cache: a bad answer still stored there is not shown again.
         state->retry();
         QTRY_VERIFY(state->loading());
@@ -458,8 +412,8 @@ private slots:
     // The vendor names load beside the purchase; their failure is only reported.
     void vendorNamesFailQuietly()
     {
-        m_backend->on("GET", "/stock-purchases/vendors", FakeResponse::error(500, "X", "down"));
-        m_backend->on("GET", kPath, FakeResponse::json(detailJson()));
+        backend().on("GET", "/stock-purchases/vendors", FakeResponse::error(500, "X", "down"));
+        backend().on("GET", kPath, FakeResponse::json(detailJson()));
         ReportedErrors reported;
         PurchaseDetailState state;
         wire(state);
@@ -476,10 +430,10 @@ private slots:
     {
         auto state = loaded();
         QVERIFY(state);
-        m_backend->enqueue("GET", kPath, FakeResponse::json(detailJson()).after(800));
+        backend().enqueue("GET", kPath, FakeResponse::json(detailJson()).after(800));
         runDetached(refreshFromServer(*state), "test");
-        QTRY_COMPARE(m_backend->count("GET", kPath), 2);
-        m_backend->on("GET", kPath, FakeResponse::json(detailJson({{"invoiceNumber", "RW-2"}})));
+        QTRY_COMPARE(backend().count("GET", kPath), 2);
+        backend().on("GET", kPath, FakeResponse::json(detailJson({{"invoiceNumber", "RW-2"}})));
         state->setEditDialog([](QObject *, StockPurchase, QString, QStringList) -> QCoro::Task<std::optional<bool>> {
             co_return true;
         });
@@ -509,12 +463,12 @@ private slots:
             co_return std::nullopt;
         });
         QTRY_VERIFY(!state->vendorNames().isEmpty());
-        const int gets = m_backend->count("GET", kPath);
+        const int gets = backend().count("GET", kPath);
         awaitTask(state->runEdit());
         QCOMPARE(zone, QStringLiteral("Asia/Dhaka"));
         QCOMPARE(names, QStringList{"Rahman Wholesale"});
         QTest::qWait(100);
-        QCOMPARE(m_backend->count("GET", kPath), gets);
+        QCOMPARE(backend().count("GET", kPath), gets);
     }
 
     // ---- delete and undo
@@ -532,7 +486,7 @@ private slots:
         QFETCH(QString, current);
         QFETCH(QString, target);
         m_navigator.current = current;
-        m_backend->on("DELETE", kPath, FakeResponse::json(QJsonObject{{"deleted", true}}));
+        backend().on("DELETE", kPath, FakeResponse::json(QJsonObject{{"deleted", true}}));
         auto state = loaded();
         QVERIFY(state);
         awaitTask(state->runConfirmDelete());
@@ -540,7 +494,7 @@ private slots:
         QCOMPARE(m_asked[0].title, text("purchases.deleteTitle"));
         QCOMPARE(m_asked[0].confirmText, text("common.delete"));
         QCOMPARE(m_asked[0].variant, ConfirmationDialogState::Variant::Destructive);
-        QCOMPARE(m_backend->count("DELETE", kPath), 1);
+        QCOMPARE(backend().count("DELETE", kPath), 1);
         QCOMPARE(toasts(), QStringList{text("purchases.deleteSuccess")});
         QCOMPARE(m_navigator.visited, QStringList{target});
     }
@@ -548,7 +502,7 @@ private slots:
     // The demo back-end refuses: the toast carries the server's message, the page stays.
     void deleteRefused()
     {
-        m_backend->on("DELETE", kPath, FakeResponse::error(403, "FORBIDDEN", "Closed books cannot change"));
+        backend().on("DELETE", kPath, FakeResponse::error(403, "FORBIDDEN", "Closed books cannot change"));
         auto state = loaded();
         QVERIFY(state);
         ReportedErrors reported;
@@ -560,7 +514,7 @@ private slots:
         // Cancelled: nothing is sent.
         m_confirmAnswer = false;
         awaitTask(state->runConfirmDelete());
-        QCOMPARE(m_backend->count("DELETE", kPath), 1);
+        QCOMPARE(backend().count("DELETE", kPath), 1);
     }
 
     void undo_data()
@@ -580,15 +534,15 @@ private slots:
         QFETCH(QString, toast);
         QFETCH(bool, reloads);
         const QString route = kPath + "/payments/p-today";
-        m_backend->on("DELETE", route, answer);
+        backend().on("DELETE", route, answer);
         auto state = loaded({{"payments", QJsonArray{payment("p-today", 100, "2026-01-15T09:00:00.000Z")}}});
         QVERIFY(state);
-        const int gets = m_backend->count("GET", kPath);
+        const int gets = backend().count("GET", kPath);
         awaitTask(state->runConfirmUndo("p-today"));
         QCOMPARE(m_asked.size(), 1);
         QCOMPARE(m_asked[0].message, "The payment of " + formatMoney(100, "en") + " is removed and the amount is owed again.");
         QCOMPARE(m_asked[0].confirmText, text("purchases.undoPayment"));
-        QCOMPARE(m_backend->count("DELETE", route), 1);
+        QCOMPARE(backend().count("DELETE", route), 1);
         QCOMPARE(toasts(), QStringList{toast});
         if (reloads) {
             // A full load: the loader shows until the answer.
@@ -596,17 +550,17 @@ private slots:
             QTRY_VERIFY(!state->loading());
         }
         QTest::qWait(50);
-        QCOMPARE(m_backend->count("GET", kPath), gets + (reloads ? 1 : 0));
+        QCOMPARE(backend().count("GET", kPath), gets + (reloads ? 1 : 0));
     }
 
     // Nothing more once the page is gone: no toast, no navigation.
     void goneBeforeTheAnswer()
     {
-        m_backend->on("DELETE", kPath, FakeResponse::json(QJsonObject()).after(300));
+        backend().on("DELETE", kPath, FakeResponse::json(QJsonObject()).after(300));
         auto state = loaded();
         QVERIFY(state);
         runDetached(state->runConfirmDelete(), "test");
-        QTRY_COMPARE(m_backend->count("DELETE", kPath), 1);
+        QTRY_COMPARE(backend().count("DELETE", kPath), 1);
         state->viewGone();
         QTest::qWait(500);
         QVERIFY(toasts().isEmpty());
@@ -700,31 +654,31 @@ private slots:
     void editSave()
     {
         const StockPurchase purchase = StockPurchase::fromJson(detailJson());
-        m_backend->enqueue("PUT", kPath, FakeResponse::error(422, "VALIDATION", "Invoice is too long").after(200));
-        m_backend->on("PUT", kPath, FakeResponse::json(detailJson()));
+        backend().enqueue("PUT", kPath, FakeResponse::error(422, "VALIDATION", "Invoice is too long").after(200));
+        backend().on("PUT", kPath, FakeResponse::json(detailJson()));
         EditPurchaseState state(purchase, "Asia/Dhaka", {}, ApiClient::client());
         state.submit();
         QVERIFY(state.saving());
         state.submit();
         QTRY_VERIFY(!state.saving());
-        QCOMPARE(m_backend->count("PUT", kPath), 1);
+        QCOMPARE(backend().count("PUT", kPath), 1);
         QCOMPARE(toasts(), QStringList{"Invoice is too long"});
         QVERIFY(!state.isFinished());
-        QCOMPARE(QString::fromUtf8(m_backend->requestsTo("PUT", kPath)[0].body),
+        QCOMPARE(QString::fromUtf8(backend().requestsTo("PUT", kPath)[0].body),
                  QStringLiteral(R"({"vendorName":"Rahman Wholesale","invoiceNumber":"RW-1","purchaseDate":"2026-01-10T09:30:00.000Z","notes":"Deliver to the back door"})"));
         state.invoice()->setText("  RW-9 ");
         state.submit();
         QTRY_VERIFY(state.isFinished());
         QVERIFY(state.result().value().value() == std::optional<bool>(true));
         QVERIFY(toasts().contains(text("purchases.updateSuccess")));
-        QCOMPARE(m_backend->requestsTo("PUT", kPath)[1].json().toObject().value("invoiceNumber").toString(),
+        QCOMPARE(backend().requestsTo("PUT", kPath)[1].json().toObject().value("invoiceNumber").toString(),
                  QStringLiteral("RW-9"));
     }
 
     // A tap outside closes with no result, also while saving; the late answer shows nothing.
     void editDismissed()
     {
-        m_backend->on("PUT", kPath, FakeResponse::json(QJsonObject()).after(200));
+        backend().on("PUT", kPath, FakeResponse::json(QJsonObject()).after(200));
         EditPurchaseState state(StockPurchase::fromJson(detailJson()), "Asia/Dhaka", {}, ApiClient::client());
         state.submit();
         state.dismiss();

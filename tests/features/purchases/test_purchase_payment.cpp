@@ -7,6 +7,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "list_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
@@ -45,14 +46,6 @@ namespace {
 
 const QString kPath = QStringLiteral("/stock-purchases/pur-9");
 const QString kPay = QStringLiteral("/stock-purchases/pur-9/payments");
-
-class RecordingNavigator final : public LocationNavigator {
-public:
-    QString current = QStringLiteral("/purchases/pur-9/pay?returnTo=%2Fpurchases%2Fpur-9");
-    QString currentLocation() const override { return current; }
-    void go(const QString &location) override { visited.append(location); }
-    QStringList visited;
-};
 
 StockPurchaseItem line(const QString &id, double total, double paid)
 {
@@ -98,21 +91,16 @@ QJsonObject detailJson(double paid = 300, QJsonArray items = {})
 
 Q_DECLARE_METATYPE(tillora::Role)
 
-class TestPurchasePayment : public QObject {
+class TestPurchasePayment : public ScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<JsonTranslator> m_translator;
     std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<AppStateProvider> m_appState;
+    DemoShopServer m_shop;
     std::unique_ptr<DemoSession> m_session;
-    std::unique_ptr<QQuickView> m_view;
-    RecordingNavigator m_navigator;
+    RecordingNavigator m_navigator{QStringLiteral("/purchases/pur-9/pay?returnTo=%2Fpurchases%2Fpur-9")};
     int m_ids = 0;
 
-    static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
-    FakeBackend &backend() { return *m_backend; }
+    FakeBackend &backend() const { return m_shop.backend(); }
 
     void signIn(Role role, const QString &demoRole)
     {
@@ -131,43 +119,14 @@ class TestPurchasePayment : public QObject {
             return nullptr;
         return state;
     }
-    QStringList toasts() const { return toastMessages(); }
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    void click(const QString &name)
-    {
-        QQuickItem *target = item(name);
-        QVERIFY2(target && target->isVisible(), qPrintable(name));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
-    void shoot(const QString &name) { saveShot(*m_view, name); }
 
 private slots:
-    void initTestCase()
-    {
-        loadShippedFonts();
-        m_translator = installEnglish();
-    }
+    void initTestCase() { installFontsAndEnglish(); }
 
     void init()
     {
         m_clock = std::make_unique<ManualClock>(QDateTime::currentDateTimeUtc());
-        ApiClient::resetForTests();
-        ApiCacheManager::instance().clear();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        seedDemoShop(*m_backend);
-        ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
-        ApiClient::initialize([] {});
-        m_prefs = std::make_unique<Preferences>();
-        Preferences::setShared(m_prefs.get());
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
+        QVERIFY(m_shop.start());
         m_session = std::make_unique<DemoSession>();
         signIn(Role::stockManager, "STOCK_MANAGER");
         AppToast::instance().resetForTests();
@@ -181,13 +140,7 @@ private slots:
     {
         m_view.reset();
         m_session.reset();
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
-        Preferences::setShared(nullptr);
-        m_prefs.reset();
-        m_backend.reset();
-        ApiClient::resetForTests();
-        ApiCacheManager::instance().clear();
+        m_shop.stop();
         m_clock.reset();
     }
 
@@ -539,7 +492,7 @@ private slots:
         backend().on("GET", kPath, FakeResponse::error(404, "NOT_FOUND", "Purchase not found"));
         // Another store's answers are cached under another key.
         ApiCacheManager::instance().clear();
-        m_appState->bumpStoreGeneration();
+        m_shop.appState().bumpStoreGeneration();
         QVERIFY(!state->form());
         QVERIFY(!state->hasDetail());
         QVERIFY(state->loading());
@@ -564,14 +517,8 @@ private slots:
     void pageAsAStockManager()
     {
         QFETCH(int, width);
-        QStringList errors;
-        m_view = loadModuleView("features/purchases/screens/PurchasePaymentScreen.qml", &errors,
-                                {{"purchaseId", "pur-1002"}});
-        QVERIFY2(m_view, qPrintable(errors.join('\n')));
-        m_view->resize(width, 800);
-        m_view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
-        auto *state = m_view->rootObject()->property("pageState").value<PurchasePaymentScreenState *>();
+        QVERIFY(openPage("features/purchases/screens/PurchasePaymentScreen.qml", width, {{"purchaseId", "pur-1002"}}));
+        auto *state = pageState<PurchasePaymentScreenState>();
         state->setNavigator(&m_navigator);
         QTRY_VERIFY(state->form());
         // Laid out before anything is clicked.

@@ -5,6 +5,7 @@
 #include "api_fixture.h"
 #include "await_task.h"
 #include "fixtures.h"
+#include "list_screen_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "features/purchases/providers/purchases_provider.h"
@@ -20,14 +21,6 @@ using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
-
-const QString kZone = QStringLiteral("Asia/Dhaka");
-
-// The shop's wall clock in Dhaka (UTC+6) as the real instant.
-QDateTime shopClock(int y, int m, int d, int h, int min)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC).addSecs(-6 * 3600);
-}
 
 QJsonObject purchaseJson(const QString &id, double total = 500, double paid = 0)
 {
@@ -67,8 +60,7 @@ FakeResponse summary(double total, double outstanding, qint64 count)
 class TestPurchasesProvider : public QObject {
     Q_OBJECT
 
-    ApiFixture m_server;
-    std::unique_ptr<ManualClock> m_clock;
+    ShopApiFixture m_server;
 
     FakeBackend &backend() { return m_server.backend(); }
 
@@ -82,14 +74,7 @@ class TestPurchasesProvider : public QObject {
 
     std::unique_ptr<PurchasesProvider> provider(bool canSeeStats = true)
     {
-        return std::make_unique<PurchasesProvider>(kZone, canSeeStats, m_server.client());
-    }
-
-    // The list run and the figure run both over.
-    static void settle(PurchasesProvider &purchases)
-    {
-        QTRY_VERIFY(!purchases.loading());
-        QTest::qWait(50);
+        return std::make_unique<PurchasesProvider>(kShopZone, canSeeStats, m_server.client());
     }
 
     QList<QUrlQuery> queriesTo(const QString &path)
@@ -103,14 +88,12 @@ class TestPurchasesProvider : public QObject {
 private slots:
     void init()
     {
-        QVERIFY(m_server.start());
-        m_clock = std::make_unique<ManualClock>(shopClock(2025, 3, 12, 11, 0));
+        QVERIFY(m_server.start(shopClock(2025, 3, 12, 11, 0)));
         ApiCacheManager::instance().clear();
     }
 
     void cleanup()
     {
-        m_clock.reset();
         m_server.stop();
         ApiCacheManager::instance().clear();
     }
@@ -152,7 +135,7 @@ private slots:
         QFETCH(QString, preset);
         QFETCH(QString, from);
         QFETCH(QString, to);
-        m_clock->set(now);
+        m_server.clock().set(now);
         answerEverything();
         auto purchases = provider();
         QCOMPARE(purchases->rangeForPreset(preset), PurchasesProvider::Range(from, to));

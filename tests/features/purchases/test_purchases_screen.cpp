@@ -25,6 +25,7 @@
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "demo_session.h"
+#include "list_screen_rig.h"
 #include "view_rig.h"
 
 #include <QCoreApplication>
@@ -43,13 +44,6 @@ using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
-
-class RecordingNavigator final : public LocationNavigator {
-public:
-    QString currentLocation() const override { return QStringLiteral("/purchases"); }
-    void go(const QString &location) override { visited.append(location); }
-    QStringList visited;
-};
 
 QJsonObject purchaseJson(const QString &id, double total, double paid)
 {
@@ -74,20 +68,13 @@ FakeResponse pageWith(int rows, qint64 totalPages)
 
 } // namespace
 
-class TestPurchasesScreen : public QObject {
+class TestPurchasesScreen : public TillScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<DemoShopTill> m_till;
-    std::unique_ptr<DemoSession> m_session;
-    std::unique_ptr<QQuickView> m_view;
-    RecordingNavigator m_navigator;
+    RecordingNavigator m_navigator{QStringLiteral("/purchases")};
     // What the bulk pay sheet double answers, and what it was asked.
     std::optional<QString> m_sheetAnswer;
     QList<QPair<int, double>> m_sheetAsked;
-
-    FakeBackend &backend() { return m_till->rig->backend; }
-    static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
 
     void signIn(Role role, const QString &demoRole)
     {
@@ -97,15 +84,7 @@ class TestPurchasesScreen : public QObject {
     }
     bool load(int width, bool waitForList = true)
     {
-        QStringList errors;
-        m_view = loadModuleView("features/purchases/screens/PurchasesScreen.qml", &errors);
-        if (!m_view) {
-            qWarning() << errors;
-            return false;
-        }
-        m_view->resize(width, 800);
-        m_view->show();
-        if (!QTest::qWaitForWindowExposed(m_view.get()))
+        if (!openPage("features/purchases/screens/PurchasesScreen.qml", width))
             return false;
         state()->setNavigator(&m_navigator);
         state()->setBulkPaySheet(
@@ -117,41 +96,8 @@ class TestPurchasesScreen : public QObject {
             return true;
         return QTest::qWaitFor([this] { return provider()->loaded() && !provider()->loading(); }, 5000);
     }
-    PurchasesScreenState *state() const
-    {
-        return m_view->rootObject()->property("pageState").value<PurchasesScreenState *>();
-    }
+    PurchasesScreenState *state() const { return pageState<PurchasesScreenState>(); }
     PurchasesProvider *provider() const { return state()->provider(); }
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    void click(const QString &name)
-    {
-        QQuickItem *target = item(name);
-        QVERIFY2(target && target->isVisible(), qPrintable(name));
-        clickItem(target);
-    }
-    void clickItem(QQuickItem *target)
-    {
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
-    void type(const QString &chars)
-    {
-        for (const QChar c : chars)
-            QTest::keyClick(m_view.get(), c.toLatin1());
-    }
-    QObject *popup(const QString &name) const
-    {
-        for (QObject *o : m_view->rootObject()->findChildren<QObject *>())
-            if (o->objectName() == name)
-                return o;
-        return nullptr;
-    }
-    QStringList toasts() const { return toastMessages(); }
     // The demo purchases are dated days back from today: a wide range shows them all, whatever
     // the day of the month.
     void showEveryPurchase()
@@ -195,19 +141,13 @@ class TestPurchasesScreen : public QObject {
                 return i;
         return -1;
     }
-    void shoot(const QString &name) { saveShot(*m_view, name); }
 
 private slots:
-    void initTestCase()
-    {
-        loadShippedFonts();
-        m_translator = installEnglish();
-    }
+    void initTestCase() { installFontsAndEnglish(); }
 
     void init()
     {
-        m_till = std::make_unique<DemoShopTill>(kStore);
-        m_session = std::make_unique<DemoSession>();
+        openTill();
         signIn(Role::stockManager, "STOCK_MANAGER");
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(this);
@@ -216,12 +156,7 @@ private slots:
         m_sheetAsked.clear();
     }
 
-    void cleanup()
-    {
-        m_view.reset();
-        m_session.reset();
-        m_till.reset();
-    }
+    void cleanup() { closeTill(); }
 
     // ---- the small rules
 

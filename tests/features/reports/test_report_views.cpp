@@ -4,8 +4,10 @@
 // reports page and the product table over the demo shop as a person uses them.
 #include "api_fixture.h"
 #include "await_task.h"
+#include "demo_session.h"
 #include "demo_shop.h"
 #include "fixtures.h"
+#include "list_screen_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
@@ -22,7 +24,6 @@
 #include "platform/secure_store.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -73,7 +74,8 @@ signals:
 
 namespace {
 
-class RecordingNavigator final : public LocationNavigator {
+// Records where a page sent the user, and is where it last went.
+class FollowingNavigator final : public LocationNavigator {
 public:
     QString currentLocation() const override { return locations.isEmpty() ? QString() : locations.last(); }
     void go(const QString &location) override { locations.append(location); }
@@ -135,7 +137,7 @@ QVariantList days(int count, double revenue = 10)
 
 } // namespace
 
-class TestReportViews : public QObject {
+class TestReportViews : public ScreenTest {
     Q_OBJECT
 
     Preferences m_translationPrefs;
@@ -144,12 +146,9 @@ class TestReportViews : public QObject {
 
     // For the pages over the demo shop.
     std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<MemorySecureStore> m_secrets;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<AuthProvider> m_auth;
+    std::unique_ptr<DemoSession> m_session;
     std::unique_ptr<AppStateProvider> m_appState;
-    std::unique_ptr<QQuickView> m_view;
-    RecordingNavigator m_navigator;
+    FollowingNavigator m_navigator;
 
     static bool openedEmpty(const QObject &picker)
     {
@@ -165,14 +164,6 @@ class TestReportViews : public QObject {
         }
         return out;
     }
-    void shoot(QQuickWindow *window, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("TILLORA_SHOTS");
-        if (!dir.isEmpty()) {
-            QTest::qWait(300);
-            window->grabWindow().save(QDir(dir).filePath(name));
-        }
-    }
     void startDemoShop(bool taxEnabled)
     {
         m_backend = std::make_unique<FakeBackend>();
@@ -181,15 +172,8 @@ class TestReportViews : public QObject {
         ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
         ApiClient::initialize([] {});
         ApiCacheManager::instance().clear();
-        m_secrets = std::make_unique<MemorySecureStore>();
-        m_prefs = std::make_unique<Preferences>();
-        m_auth = std::make_unique<AuthProvider>(*m_secrets, *m_prefs, Clock::shared(), ApiClient::client());
-        QVERIFY(QTest::qWaitFor([this] { return m_auth->isLoaded(); }, 5000));
-        UserInfo user;
-        user.id = "u-demo-owner";
-        user.name = "Demo";
-        user.roles = {Role::owner};
-        user.role = Role::owner;
+        m_session = std::make_unique<DemoSession>();
+        UserInfo user = demoUser(Role::owner, "OWNER");
         user.organizationTimezone = QStringLiteral("Asia/Dhaka");
         if (taxEnabled) {
             ShopTaxSettings tax;
@@ -197,36 +181,9 @@ class TestReportViews : public QObject {
             tax.label = "VAT";
             user.organizationTax = tax;
         }
-        awaitTask(m_auth->setAuth(DemoShop::tokenFor("OWNER"), user, {}));
-        ApiClient::setSessionToken(DemoShop::tokenFor("OWNER"));
-        AuthProvider::setShared(m_auth.get());
+        QVERIFY(m_session->signIn(user, "OWNER"));
         m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
         AppStateProvider::setShared(m_appState.get());
-    }
-    bool loadPage(const QString &file, int width, const QVariantMap &properties)
-    {
-        QStringList errors;
-        m_view = loadModuleView(file, &errors, properties);
-        if (!m_view) {
-            qWarning() << errors;
-            return false;
-        }
-        m_view->resize(width, 800);
-        m_view->show();
-        return QTest::qWaitForWindowExposed(m_view.get());
-    }
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    void click(const QString &name)
-    {
-        QQuickItem *target = item(name);
-        QVERIFY2(target && target->isVisible(), qPrintable(name));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
 private slots:
@@ -252,8 +209,7 @@ private slots:
     {
         m_translations->setLocale(QStringLiteral("en"));
         m_view.reset();
-        AuthProvider::setShared(nullptr);
-        m_auth.reset();
+        m_session.reset();
         AppStateProvider::setShared(nullptr);
         m_appState.reset();
         m_backend.reset();
@@ -518,7 +474,7 @@ private slots:
         QFETCH(bool, tax);
         m_navigator.locations.clear();
         startDemoShop(tax);
-        QVERIFY(loadPage("features/reports/screens/ReportsScreen.qml", width,
+        QVERIFY(openPage("features/reports/screens/ReportsScreen.qml", width,
                          {{"period", QVariant()}, {"customFrom", QVariant()}, {"customTo", QVariant()},
                           {"dayClose", QVariant()}}));
         auto *state = m_view->rootObject()->property("pageState").value<ReportsScreenState *>();
@@ -532,7 +488,7 @@ private slots:
         QCOMPARE(shown("taxBreakdownCard"), tax);
         QCOMPARE(item("reportsStrip")->property("cells").toList().size(), tax ? 2 : 1);
         QCOMPARE(m_backend->count("GET", "/reports/tax"), tax ? 1 : 0);
-        shoot(m_view.get(), QString("reports-%1.png").arg(width));
+        shoot(QString("reports-%1.png").arg(width));
 
         // A tap on the button (in this bare view the header's end can sit past the window's
         // edge, as it never does inside the shell).
@@ -550,7 +506,7 @@ private slots:
 
         // The table of that range, then back.
         m_view.reset();
-        QVERIFY(loadPage("features/reports/screens/ReportProductSalesScreen.qml", width,
+        QVERIFY(openPage("features/reports/screens/ReportProductSalesScreen.qml", width,
                          {{"from", *target.queryValue("from")},
                           {"to", *target.queryValue("to")},
                           {"period", "month"},
@@ -565,7 +521,7 @@ private slots:
         QVERIFY(item("productSalesTable")->width() >= 560);
         if (width < 560 + 64)
             QCOMPARE(item("productSalesTable")->width(), 560.0);
-        shoot(m_view.get(), QString("product-sales-%1.png").arg(width));
+        shoot(QString("product-sales-%1.png").arg(width));
         // Tall enough for the whole page: the pager and the back link without scrolling.
         m_view->resize(width, 1600);
         QTRY_VERIFY(item("productSalesNext")->mapToScene(QPointF()).y() < 1500);

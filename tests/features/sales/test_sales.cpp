@@ -6,6 +6,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "list_screen_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/http_client.h"
@@ -24,13 +25,6 @@ using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
-
-const QString kZone = QStringLiteral("Asia/Dhaka");
-
-QDateTime shopClock(int y, int m, int d, int h, int min)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min), Qt::UTC).addSecs(-6 * 3600);
-}
 
 QJsonObject saleJson(const QString &id, const QString &status = QStringLiteral("COMPLETED"))
 {
@@ -54,28 +48,22 @@ FakeResponse salesPage(const QStringList &ids)
 class TestSales : public QObject {
     Q_OBJECT
 
-    ApiFixture m_server;
-    std::unique_ptr<ManualClock> m_clock;
+    ShopApiFixture m_server;
 
     FakeBackend &backend() { return m_server.backend(); }
     std::unique_ptr<SalesProvider> provider(std::optional<QString> initialDate = std::nullopt)
     {
-        return std::make_unique<SalesProvider>(initialDate, kZone, m_server.client());
+        return std::make_unique<SalesProvider>(initialDate, kShopZone, m_server.client());
     }
 
 private slots:
     void init()
     {
-        QVERIFY(m_server.start());
         // Saturday 15 March 2025, 10:30 in the shop.
-        m_clock = std::make_unique<ManualClock>(shopClock(2025, 3, 15, 10, 30));
+        QVERIFY(m_server.start(shopClock(2025, 3, 15, 10, 30)));
     }
 
-    void cleanup()
-    {
-        m_clock.reset();
-        m_server.stop();
-    }
+    void cleanup() { m_server.stop(); }
 
     void listQuery_data()
     {
@@ -232,7 +220,7 @@ private slots:
         QFETCH(QString, initial);
         QFETCH(QString, filter);
         QFETCH(QString, query);
-        m_clock->set(now);
+        m_server.clock().set(now);
         backend().on("GET", "/sales", salesPage({"s1"}));
         auto sales = provider(initial.isEmpty() ? std::nullopt : std::optional<QString>(initial));
         QCOMPARE(sales->dateFilter(), filter);
@@ -367,7 +355,7 @@ private slots:
     // voided. A cashier may not void.
     void demoShopVoidsOnce()
     {
-        m_clock->set(QDateTime::currentDateTimeUtc());
+        m_server.clock().set(QDateTime::currentDateTimeUtc());
         seedDemoShop(backend());
         ApiFixture::signInAs("OWNER");
         SalesApiService api(m_server.client());

@@ -5,6 +5,7 @@
 // that lands after it), a refused void, and the reprint with its failed-printer fallback.
 #include "../../core/sync/sync_fixture.h"
 #include "demo_session.h"
+#include "list_screen_rig.h"
 #include "recording_receipt_printing.h"
 #include "view_rig.h"
 
@@ -54,31 +55,13 @@ QJsonObject saleJson(const QString &status)
                                                         {"unitPrice", 150}, {"total", 300}}}}};
 }
 
-// Confirms at once and runs the dialog's action, as the dialog does on confirm.
-QCoro::Task<bool> confirmNow(ConfirmationDialogState::Options options, int *asked)
-{
-    ++*asked;
-    if (options.onConfirm) {
-        QCoro::Task<void> run = options.onConfirm();
-        co_await std::move(run);
-    }
-    co_return true;
-}
-
 } // namespace
 
-class TestSalesScreens : public QObject {
+class TestSalesScreens : public TillScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<DemoShopTill> m_till;
-    std::unique_ptr<DemoSession> m_session;
-    std::unique_ptr<QQuickView> m_view;
     RecordingReceiptPrinting m_printing;
     int m_confirmAsked = 0;
-
-    FakeBackend &backend() { return m_till->rig->backend; }
-    static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
 
     void signIn(Role role, const QString &demoRole)
     {
@@ -86,55 +69,24 @@ class TestSalesScreens : public QObject {
         user.organizationTimezone = QStringLiteral("Asia/Dhaka");
         QVERIFY(m_session->signIn(user, demoRole, demoStores()));
     }
-    bool load(const QString &file, int width, const QVariantMap &properties)
-    {
-        QStringList errors;
-        m_view = loadModuleView(file, &errors, properties);
-        if (!m_view) {
-            qWarning() << errors;
-            return false;
-        }
-        m_view->resize(width, 800);
-        m_view->show();
-        return QTest::qWaitForWindowExposed(m_view.get());
-    }
     bool loadList(int width, const QVariant &date = QVariant())
     {
-        if (!load("features/sales/screens/SalesScreen.qml", width, {{"date", date}}))
+        if (!openPage("features/sales/screens/SalesScreen.qml", width, {{"date", date}}))
             return false;
         return QTest::qWaitFor([this] { return provider() && provider()->loaded() && !provider()->loading(); }, 5000);
     }
-    SalesScreenState *list() const { return m_view->rootObject()->property("pageState").value<SalesScreenState *>(); }
+    SalesScreenState *list() const { return pageState<SalesScreenState>(); }
     SalesProvider *provider() const { return list() ? list()->provider() : nullptr; }
     bool loadDetail(const QString &id)
     {
-        if (!load("features/sales/screens/SaleDetailScreen.qml", 1280, {{"saleId", id}}))
+        if (!openPage("features/sales/screens/SaleDetailScreen.qml", 1280, {{"saleId", id}}))
             return false;
         detail()->setConfirm([this](QObject *, ConfirmationDialogState::Options o) {
             return confirmNow(std::move(o), &m_confirmAsked);
         });
         return QTest::qWaitFor([this] { return !detail()->loading(); }, 5000);
     }
-    SaleDetailState *detail() const { return m_view->rootObject()->property("detail").value<SaleDetailState *>(); }
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    void click(const QString &name)
-    {
-        QQuickItem *target = item(name);
-        QVERIFY2(target && target->isVisible(), qPrintable(name));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
-    void type(const QString &chars)
-    {
-        for (const QChar c : chars)
-            QTest::keyClick(m_view.get(), c.toLatin1());
-    }
-    QStringList toasts() const { return toastMessages(); }
+    SaleDetailState *detail() const { return pageState<SaleDetailState>("detail"); }
     QStringList salesQueries() const
     {
         QStringList out;
@@ -142,19 +94,13 @@ class TestSalesScreens : public QObject {
             out.append(r.query.toString(QUrl::FullyDecoded));
         return out;
     }
-    void shoot(const QString &name) { saveShot(*m_view, name); }
 
 private slots:
-    void initTestCase()
-    {
-        loadShippedFonts();
-        m_translator = installEnglish();
-    }
+    void initTestCase() { installFontsAndEnglish(); }
 
     void init()
     {
-        m_till = std::make_unique<DemoShopTill>(kStore);
-        m_session = std::make_unique<DemoSession>();
+        openTill();
         signIn(Role::owner, "OWNER");
         AppToast::instance().resetForTests();
         AppToast::instance().attachStack(this);
@@ -165,9 +111,7 @@ private slots:
 
     void cleanup()
     {
-        m_view.reset();
-        m_session.reset();
-        m_till.reset();
+        closeTill();
         AppSnackBar::instance().dismiss();
     }
 
@@ -261,7 +205,7 @@ private slots:
     void historyRetry()
     {
         backend().enqueue("GET", "/sales", FakeResponse::error(500, "BOOM", "Sales are resting"));
-        QVERIFY(load("features/sales/screens/SalesScreen.qml", 1280, {{"date", QVariant()}}));
+        QVERIFY(openPage("features/sales/screens/SalesScreen.qml", 1280, {{"date", QVariant()}}));
         QTRY_VERIFY(shown("salesError"));
         QCOMPARE(provider()->error().value_or(QString()), QStringLiteral("Sales are resting"));
         QVERIFY(!shown("salesGrid"));

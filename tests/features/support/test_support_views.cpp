@@ -8,6 +8,7 @@
 #include "demo_support.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "list_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
@@ -41,11 +42,6 @@ using namespace tillora::testing;
 
 namespace {
 
-QString text(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
-
 class FilePicker final : public ImagePicker {
 public:
     QCoro::Task<std::optional<QList<QUrl>>> pickImages(int, int, int) override
@@ -58,42 +54,16 @@ public:
 
 } // namespace
 
-class TestSupportViews : public QObject {
+class TestSupportViews : public ScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<JsonTranslator> m_translator;
     ApiFixture m_server;
     FakeBackend *m_backend = nullptr;
-    std::unique_ptr<QQuickView> m_view;
     std::shared_ptr<FilePicker> m_picker = std::make_shared<FilePicker>();
     QTemporaryDir m_dir;
 
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    void click(const QString &name)
-    {
-        QQuickItem *target = item(name);
-        QVERIFY2(target && target->isVisible(), qPrintable(name));
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
+    // A picture asked for and not saved fails the test.
     void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
-    bool load(const QString &path, int width, const QVariantMap &properties = {})
-    {
-        QStringList errors;
-        m_view = loadModuleView(path, &errors, properties);
-        if (!m_view) {
-            qWarning() << errors;
-            return false;
-        }
-        m_view->resize(width, 800);
-        m_view->show();
-        return QTest::qWaitForWindowExposed(m_view.get());
-    }
     QUrl photoFile(const QString &name, int w, int h)
     {
         QImage image(w, h, QImage::Format_RGB32);
@@ -111,8 +81,7 @@ private slots:
         // were a day off for the six hours after the shop's midnight).
         qputenv("TZ", "Asia/Dhaka");
         tzset();
-        loadShippedFonts();
-        m_translator = installEnglish();
+        installFontsAndEnglish();
         setImagePickerFactory([this](QObject *) -> std::shared_ptr<ImagePicker> { return m_picker; });
     }
 
@@ -153,7 +122,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, labelled);
         QFETCH(bool, described);
-        QVERIFY(load("features/support/screens/SupportScreen.qml", width));
+        QVERIFY(openPage("features/support/screens/SupportScreen.qml", width));
         QTRY_VERIFY(shown("supportTicket_tk-2"));
         QCOMPARE(shown("supportNewTicket"), labelled);
         QCOMPARE(shown("supportNewTicketIcon"), !labelled);
@@ -170,7 +139,7 @@ private slots:
     void composeFromTheEmptyState()
     {
         m_backend->on("GET", "/support", FakeResponse::json(QJsonArray()));
-        QVERIFY(load("features/support/screens/SupportScreen.qml", 1280));
+        QVERIFY(openPage("features/support/screens/SupportScreen.qml", 1280));
         QTRY_VERIFY(shown("supportEmpty"));
         shoot("support-empty-1280.png");
         click("supportEmptyNewTicket");
@@ -217,9 +186,9 @@ private slots:
     // typed and sent with Control+Enter shows pending, then in the thread; closing asks first.
     void aTicketsThread()
     {
-        QVERIFY(load("features/support/screens/SupportTicketScreen.qml", 1280, {{"ticketId", "tk-2"}}));
+        QVERIFY(openPage("features/support/screens/SupportTicketScreen.qml", 1280, {{"ticketId", "tk-2"}}));
         QTRY_VERIFY(shown("supportReplyBar"));
-        auto *state = m_view->rootObject()->property("pageState").value<SupportTicketScreenState *>();
+        auto *state = pageState<SupportTicketScreenState>();
         QVERIFY(state);
         QTRY_VERIFY(state->pickerShown());
         // Newest first: 0 is today's second reply, 1 the first, 2 yesterday's question.
@@ -243,8 +212,7 @@ private slots:
             return settled;
         }());
         click("supportReplyField");
-        for (const QChar c : QStringLiteral("It works now"))
-            QTest::keyClick(m_view.get(), c.toLatin1());
+        type(QStringLiteral("It works now"));
         QCOMPARE(state->replyText(), QStringLiteral("It works now"));
         QTest::keyClick(m_view.get(), Qt::Key_Return, Qt::ControlModifier);
         QTRY_COMPARE(m_backend->count("POST", "/support/:id/messages"), 1);
@@ -272,9 +240,9 @@ private slots:
     void aPickedPhotoStaysInsideTheReplyBar()
     {
         QFETCH(int, width);
-        QVERIFY(load("features/support/screens/SupportTicketScreen.qml", width, {{"ticketId", "tk-2"}}));
+        QVERIFY(openPage("features/support/screens/SupportTicketScreen.qml", width, {{"ticketId", "tk-2"}}));
         QTRY_VERIFY(shown("supportReplyBar"));
-        auto *state = m_view->rootObject()->property("pageState").value<SupportTicketScreenState *>();
+        auto *state = pageState<SupportTicketScreenState>();
         QVERIFY(state);
         QTRY_VERIFY(state->pickerShown());
         const qreal barHeightBefore = item("supportReplyBar")->height();
@@ -293,7 +261,7 @@ private slots:
 
     void thePhotoViewer()
     {
-        QVERIFY(load("features/support/screens/SupportTicketScreen.qml", 400, {{"ticketId", "tk-2"}}));
+        QVERIFY(openPage("features/support/screens/SupportTicketScreen.qml", 400, {{"ticketId", "tk-2"}}));
         QTRY_VERIFY(shown("attachmentTile_0"));
         shoot("support-thread-400.png");
         click("attachmentTile_0");
