@@ -5,6 +5,7 @@
 #include "api_fixture.h"
 #include "await_task.h"
 #include "demo_session.h"
+#include "fake_dialogs.h"
 #include "demo_shop.h"
 #include "fixtures.h"
 #include "view_rig.h"
@@ -32,25 +33,6 @@
 
 using namespace tillora;
 using namespace tillora::testing;
-
-namespace {
-
-// Answers the discard question with `answer` and records what was asked.
-class FakeDialogs {
-public:
-    FakeDialogs()
-    {
-        setConfirmationPresenter([this](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
-            asked.append(request.titleKey);
-            co_return answer;
-        });
-    }
-    ~FakeDialogs() { setConfirmationPresenter({}); }
-    bool answer = false;
-    QStringList asked;
-};
-
-} // namespace
 
 class TestPurchaseNewScreen : public QObject {
     Q_OBJECT

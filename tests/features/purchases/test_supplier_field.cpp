@@ -3,6 +3,7 @@
 // first letter of a name, what the chosen supplier's card says, the balance chip asking before
 // a dirty form is left, and the combobox's suggestions.
 #include "await_task.h"
+#include "fake_dialogs.h"
 #include "fixtures.h"
 #include "view_rig.h"
 
@@ -65,21 +66,6 @@ public:
     QString currentLocation() const override { return QStringLiteral("/purchases/new"); }
     void go(const QString &target) override { went.append(target); }
     QStringList went;
-};
-
-// Answers the confirmation dialog by its title and records what was asked.
-class FakeDialogs {
-public:
-    FakeDialogs()
-    {
-        setConfirmationPresenter([this](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
-            asked.append(request.titleKey);
-            co_return answer;
-        });
-    }
-    ~FakeDialogs() { setConfirmationPresenter({}); }
-    bool answer = false;
-    QStringList asked;
 };
 
 } // namespace
