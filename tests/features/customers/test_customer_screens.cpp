@@ -4,6 +4,7 @@
 // ledger, a retried payment's id), the reminder link, and the activity feed cards.
 #include "api_fixture.h"
 #include "await_task.h"
+#include "customer_json.h"
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
@@ -48,20 +49,6 @@
 
 using namespace tillora;
 using namespace tillora::testing;
-
-namespace {
-
-QJsonObject customerJson(const QString &id, const QString &name, double due)
-{
-    return QJsonObject{{"id", id},
-                       {"storeId", "st-1"},
-                       {"name", name},
-                       {"totalDue", due},
-                       {"createdAt", "2025-06-01T08:00:00.000Z"},
-                       {"updatedAt", "2025-06-01T08:00:00.000Z"}};
-}
-
-} // namespace
 
 class TestCustomerScreens : public QObject {
     Q_OBJECT

@@ -4,6 +4,7 @@
 // pictures of both forms are saved there.
 #include "api_fixture.h"
 #include "await_task.h"
+#include "customer_json.h"
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
@@ -30,20 +31,6 @@
 
 using namespace tillora;
 using namespace tillora::testing;
-
-namespace {
-
-QJsonObject customerJson(const QString &id, const QString &name, double due)
-{
-    return QJsonObject{{"id", id},
-                       {"storeId", "st-1"},
-                       {"name", name},
-                       {"totalDue", due},
-                       {"createdAt", "2025-06-01T08:00:00.000Z"},
-                       {"updatedAt", "2025-06-01T08:00:00.000Z"}};
-}
-
-} // namespace
 
 class TestReceivePaymentSheet : public QObject {
     Q_OBJECT
