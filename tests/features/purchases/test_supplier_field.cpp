@@ -5,6 +5,7 @@
 #include "await_task.h"
 #include "fake_dialogs.h"
 #include "fixtures.h"
+#include "record_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/keyboard/app_key_filter.h"
@@ -60,13 +61,6 @@ QStringList names(const QList<SupplierPickerRow> &rows)
         out.append(row.name);
     return out;
 }
-
-class FakeNavigator final : public LocationNavigator {
-public:
-    QString currentLocation() const override { return QStringLiteral("/purchases/new"); }
-    void go(const QString &target) override { went.append(target); }
-    QStringList went;
-};
 
 } // namespace
 
@@ -233,7 +227,7 @@ private slots:
     void balanceChipAsksFirst()
     {
         FakeDialogs dialogs;
-        FakeNavigator navigator;
+        RecordingNavigator navigator(QStringLiteral("/purchases/new"));
         DirtyFormScope scope;
         DirtyFormRegistry registry;
         scope.setRegistry(&registry);
