@@ -9,12 +9,19 @@
 #include "core/network/api_client.h"
 #include "core/theme/app_fonts.h"
 #include "core/widgets/app_toast.h"
+#include "platform/preferences.h"
 
 #include <QCoreApplication>
 #include <QQuickItem>
 #include <QTest>
 
 namespace tillora::testing {
+
+namespace {
+
+const QString kActiveStoreKey = QStringLiteral("active_store_id");
+
+} // namespace
 
 DemoShopScreenTest::DemoShopScreenTest() = default;
 DemoShopScreenTest::~DemoShopScreenTest() = default;
@@ -116,6 +123,60 @@ void DemoShopScreenTest::click(const QString &name)
     QQuickItem *target = item(name);
     QVERIFY2(target && target->isVisible(), qPrintable(name));
     click(target);
+}
+
+Product shelfProduct(const QString &store, const QString &id, const QString &name, double stock, qint64 threshold)
+{
+    Product p;
+    p.id = id;
+    p.storeId = store;
+    p.name = name;
+    p.sku = id.toUpper();
+    p.stock = stock;
+    p.lowStockThreshold = threshold;
+    p.unit = QStringLiteral("pcs");
+    p.isActive = true;
+    p.createdAt = DateTime(QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC));
+    p.updatedAt = p.createdAt;
+    return p;
+}
+
+QStringList idsOf(const QList<Product> &products)
+{
+    QStringList ids;
+    for (const Product &p : products)
+        ids.append(p.id);
+    return ids;
+}
+
+ProductCacheTest::ProductCacheTest() = default;
+ProductCacheTest::~ProductCacheTest() = default;
+
+bool ProductCacheTest::openCatalogue(const QString &store)
+{
+    ApiClient::resetForTests();
+    m_dir = std::make_unique<TempDataDir>();
+    m_db = std::make_unique<AppDatabase>(m_dir->file(AppDatabase::kFileName));
+    m_backend = std::make_unique<FakeBackend>();
+    if (!m_backend->start())
+        return false;
+    m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
+    m_timers = std::make_unique<ManualTimers>();
+    m_reported = std::make_unique<ReportedErrors>();
+    Preferences::shared().setString(kActiveStoreKey, store);
+    return true;
+}
+
+void ProductCacheTest::closeCatalogue()
+{
+    m_reported.reset();
+    m_client.reset();
+    m_backend.reset();
+    m_db.reset();
+    m_timers.reset();
+    m_dir.reset();
+    Preferences::shared().remove(kActiveStoreKey);
+    ApiClient::resetForTests();
 }
 
 } // namespace tillora::testing

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "fake_backend.h"
+#include "fixtures.h"
+#include "manual_timers.h"
 
+#include "core/db/app_database.h"
+#include "core/network/http_client.h"
 #include "core/providers/app_state_provider.h"
 #include "core/router/return_to.h"
 #include "core/services/translations.h"
+#include "domain/product.h"
 
 #include <QObject>
 #include <QPointF>
@@ -78,6 +83,32 @@ protected:
     std::unique_ptr<QQuickView> m_view;
     std::unique_ptr<JsonTranslator> m_translator;
     std::unique_ptr<AppStateProvider> m_appState;
+};
+
+// An active product of `store` as the cache holds it, counted in pieces, its code the id in
+// capitals, created and last changed at 08:00 UTC on 1 January 2026; no prices.
+Product shelfProduct(const QString &store, const QString &id, const QString &name, double stock, qint64 threshold);
+// The ids of the products, in order.
+QStringList idsOf(const QList<Product> &products);
+
+// The base of a test of a product list over a real product cache: a temporary database, a fake
+// back-end with an HTTP client of its own on it, timers the test moves, the reported errors
+// caught, and the store the cache is read for active. init() calls openCatalogue(store), cleanup()
+// closeCatalogue().
+class ProductCacheTest : public QObject {
+protected:
+    ProductCacheTest();
+    ~ProductCacheTest() override;
+
+    [[nodiscard]] bool openCatalogue(const QString &store);
+    void closeCatalogue();
+
+    std::unique_ptr<TempDataDir> m_dir;
+    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<HttpClient> m_client;
+    std::unique_ptr<ManualTimers> m_timers;
+    std::unique_ptr<ReportedErrors> m_reported;
 };
 
 } // namespace tillora::testing
