@@ -2,16 +2,16 @@
 // the directory (figures, rows, caption, pager, widths), the customer form dialog (Save rule,
 // discard question), the account page (over-due check, cent rounding, a recorded payment in the
 // ledger, a retried payment's id), the reminder link, and the activity feed cards.
-#include "api_fixture.h"
 #include "await_task.h"
+#include "customer_json.h"
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "record_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/keyboard/modal_tracker.h"
 #include "core/layout/back_chain.h"
-#include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
 #include "core/providers/app_state_provider.h"
@@ -19,7 +19,6 @@
 #include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/money.h"
-#include "core/widgets/app_toast.h"
 #include "core/widgets/refresh.h"
 #include "domain/activity.h"
 #include "domain/clock.h"
@@ -49,53 +48,15 @@
 using namespace tillora;
 using namespace tillora::testing;
 
-namespace {
-
-QJsonObject customerJson(const QString &id, const QString &name, double due)
-{
-    return QJsonObject{{"id", id},
-                       {"storeId", "st-1"},
-                       {"name", name},
-                       {"totalDue", due},
-                       {"createdAt", "2025-06-01T08:00:00.000Z"},
-                       {"updatedAt", "2025-06-01T08:00:00.000Z"}};
-}
-
-} // namespace
-
-class TestCustomerScreens : public QObject {
+class TestCustomerScreens : public DemoShopScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<AppStateProvider> m_appState;
     QList<bool> m_discardAnswers;
     int m_discardAsked = 0;
 
-    QStringList toasts() const { return toastMessages(); }
-    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     bool load(const QString &path, int width, int height, const QVariantMap &properties = {})
     {
-        QStringList errors;
-        m_view = showModuleView(path, QSize(width, height), &errors, properties);
-        if (!m_view)
-            qWarning() << errors;
-        return m_view != nullptr;
-    }
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
-    // A mouse click at a point of an item (its middle by default), in window coordinates.
-    void click(QQuickItem *target, QPointF at = QPointF(-1, -1))
-    {
-        QVERIFY(target);
-        if (at.x() < 0)
-            at = QPointF(target->width() / 2, target->height() / 2);
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(at).toPoint());
-    }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
+        return openScreen(path, properties) && showAt(*m_view, QSize(width, height));
     }
     CustomersProvider *directory() const
     {
@@ -133,8 +94,7 @@ class TestCustomerScreens : public QObject {
 private slots:
     void initTestCase()
     {
-        loadShippedFonts();
-        m_translator = installEnglish();
+        loadFontsAndEnglish();
         setConfirmationPresenter([this](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
             if (request == discardChangesRequest())
                 ++m_discardAsked;
@@ -145,31 +105,13 @@ private slots:
 
     void init()
     {
-        ApiClient::resetForTests();
-        ApiCacheManager::instance().clear();
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        seedDemoShop(*m_backend);
-        ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
-        ApiClient::initialize([] {});
-        ApiFixture::signInAs("OWNER");
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
+        QVERIFY(openDemoShop("OWNER"));
+        catchToasts();
         m_discardAnswers.clear();
         m_discardAsked = 0;
     }
 
-    void cleanup()
-    {
-        m_view.reset();
-        m_backend.reset();
-        ApiClient::resetForTests();
-        ApiCacheManager::instance().clear();
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
-    }
+    void cleanup() { closeDemoShop(); }
 
     // The directory of the demo shop: figures, rows with and without actions, the caption.
     void directoryShowsTheAccounts()

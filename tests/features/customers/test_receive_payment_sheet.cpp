@@ -4,21 +4,19 @@
 // pictures of both forms are saved there.
 #include "api_fixture.h"
 #include "await_task.h"
+#include "customer_json.h"
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "record_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/keyboard/modal_tracker.h"
-#include "core/network/api_client.h"
 #include "core/network/http_client.h"
 #include "core/services/translations.h"
-#include "core/theme/app_fonts.h"
 #include "core/utils/app_audio.h"
-#include "core/widgets/app_toast.h"
 #include "features/customers/widgets/receive_payment_state.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -31,26 +29,9 @@
 using namespace tillora;
 using namespace tillora::testing;
 
-namespace {
-
-QJsonObject customerJson(const QString &id, const QString &name, double due)
-{
-    return QJsonObject{{"id", id},
-                       {"storeId", "st-1"},
-                       {"name", name},
-                       {"totalDue", due},
-                       {"createdAt", "2025-06-01T08:00:00.000Z"},
-                       {"updatedAt", "2025-06-01T08:00:00.000Z"}};
-}
-
-} // namespace
-
-class TestReceivePaymentSheet : public QObject {
+class TestReceivePaymentSheet : public DemoShopScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<JsonTranslator> m_translator;
     QTemporaryFile m_page;
     RecordingAudioPlayer m_audio;
 
@@ -66,14 +47,12 @@ class TestReceivePaymentSheet : public QObject {
         return QRectF(s->property("x").toReal(), s->property("y").toReal(), s->property("width").toReal(),
                       s->property("height").toReal());
     }
-    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     void showWindow(int width, int height) { QVERIFY(showAt(*m_view, QSize(width, height))); }
 
 private slots:
     void initTestCase()
     {
-        loadShippedFonts();
-        m_translator = installEnglish();
+        loadFontsAndEnglish();
         AppAudio::setPlayer(&m_audio);
         QVERIFY(m_page.open());
         m_page.write("import QtQuick\nRectangle { color: \"#F1F5F9\" }\n");
@@ -84,27 +63,17 @@ private slots:
 
     void init()
     {
-        ApiClient::resetForTests();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        // The sheet talks through the shared client, as in the app.
-        ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
-        ApiClient::initialize([] {});
+        // No demo shop here: each case sets the answers it reads.
+        QVERIFY(serveDemoShop(false));
         ApiFixture::signInAs("OWNER");
         QStringList errors;
         m_view = openView(QUrl::fromLocalFile(m_page.fileName()), &errors);
         QVERIFY2(m_view, qPrintable(firstError(errors)));
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
+        catchToasts();
         m_audio.played.clear();
     }
 
-    void cleanup()
-    {
-        m_view.reset();
-        m_backend.reset();
-        ApiClient::resetForTests();
-    }
+    void cleanup() { closeDemoShop(); }
 
     // Wide: a centred box at most 380 wide; the picker lists the largest dues first, and a
     // pick shows the payment step for that customer.

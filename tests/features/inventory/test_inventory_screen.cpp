@@ -6,17 +6,16 @@
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
+#include "record_screen_rig.h"
 
 #include "core/db/app_database.h"
 #include "core/network/api_cache_manager.h"
-#include "core/network/api_client.h"
 #include "core/network/http_client.h"
 #include "core/offline/cached_products.h"
 #include "core/providers/app_state_provider.h"
 #include "core/router/return_to.h"
 #include "features/inventory/providers/inventory_provider.h"
 #include "features/inventory/screens/inventory_screen_state.h"
-#include "platform/preferences.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -33,19 +32,9 @@ const QString kStore = QStringLiteral("st-1");
 
 Product product(const QString &id, const QString &name, double stock, double cost = 10, qint64 threshold = 5)
 {
-    Product p;
-    p.id = id;
-    p.storeId = kStore;
-    p.name = name;
-    p.sku = id.toUpper();
+    Product p = shelfProduct(kStore, id, name, stock, threshold);
     p.costPrice = cost;
     p.sellingPrice = cost + 5;
-    p.stock = stock;
-    p.lowStockThreshold = threshold;
-    p.unit = QStringLiteral("pcs");
-    p.isActive = true;
-    p.createdAt = DateTime(QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC));
-    p.updatedAt = p.createdAt;
     return p;
 }
 
@@ -56,35 +45,13 @@ QList<Product> shelf()
             product("d", "Dates", -2, 5),  product("e", "Eggs", 9, 0),   product("f", "apple", 4, 1)};
 }
 
-QStringList idsOf(const QList<Product> &products)
-{
-    QStringList ids;
-    for (const Product &p : products)
-        ids.append(p.id);
-    return ids;
-}
-
-class FakeNavigator final : public LocationNavigator {
-public:
-    QString current = QStringLiteral("/inventory?filter=low");
-    QStringList went;
-    QString currentLocation() const override { return current; }
-    void go(const QString &location) override { went.append(location); }
-};
-
 } // namespace
 
-class TestInventoryScreen : public QObject {
+class TestInventoryScreen : public ProductCacheTest {
     Q_OBJECT
 
-    std::unique_ptr<TempDataDir> m_dir;
-    std::unique_ptr<AppDatabase> m_db;
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<HttpClient> m_client;
-    std::unique_ptr<ManualTimers> m_timers;
-    std::unique_ptr<ReportedErrors> m_reported;
     std::unique_ptr<AppStateProvider> m_appState;
-    FakeNavigator m_navigator;
+    RecordingNavigator m_navigator{QStringLiteral("/inventory?filter=low")};
     QList<Product> m_opened;
     AdjustInventoryResult m_answer;
 
@@ -122,16 +89,8 @@ class TestInventoryScreen : public QObject {
 private slots:
     void init()
     {
-        ApiClient::resetForTests();
-        m_dir = std::make_unique<TempDataDir>();
-        m_db = std::make_unique<AppDatabase>(m_dir->file(AppDatabase::kFileName));
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
-        m_timers = std::make_unique<ManualTimers>();
-        m_reported = std::make_unique<ReportedErrors>();
+        QVERIFY(openCatalogue(kStore));
         m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        Preferences::shared().setString(QStringLiteral("active_store_id"), kStore);
         m_backend->on("GET", "/products/sync",
                       FakeResponse::json(QJsonObject{{"changed", QJsonArray()}, {"deletedIds", QJsonArray()},
                                                      {"cursor", QJsonValue()}, {"hasMore", false}}));
@@ -146,14 +105,7 @@ private slots:
         // The process-wide delta sync must not outlive this test's client.
         QTRY_VERIFY(!CachedProducts::isRefreshing());
         m_appState.reset();
-        m_reported.reset();
-        m_client.reset();
-        m_backend.reset();
-        m_db.reset();
-        m_timers.reset();
-        m_dir.reset();
-        Preferences::shared().remove(QStringLiteral("active_store_id"));
-        ApiClient::resetForTests();
+        closeCatalogue();
     }
 
     void sortsThePageOnShow_data()

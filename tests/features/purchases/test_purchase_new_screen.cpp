@@ -2,14 +2,13 @@
 // sections by status, save refused while the total is 0, a saved purchase with its toast, the
 // store switch refetching the vendors once, the line cards, the duplicate-invoice link asking
 // before it leaves, the camera page drawing from the same form, and no form for a cashier.
-#include "api_fixture.h"
 #include "await_task.h"
 #include "demo_session.h"
-#include "demo_shop.h"
+#include "fake_dialogs.h"
 #include "fixtures.h"
+#include "record_screen_rig.h"
 #include "view_rig.h"
 
-#include "core/network/api_client.h"
 #include "core/network/api_cache_manager.h"
 #include "app/router/app_router.h"
 #include "core/layout/back_chain.h"
@@ -19,7 +18,6 @@
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
 #include "core/services/translations.h"
-#include "core/theme/app_fonts.h"
 #include "core/widgets/app_toast.h"
 #include "features/purchases/screens/purchase_new_screen_state.h"
 
@@ -33,36 +31,13 @@
 using namespace tillora;
 using namespace tillora::testing;
 
-namespace {
-
-// Answers the discard question with `answer` and records what was asked.
-class FakeDialogs {
-public:
-    FakeDialogs()
-    {
-        setConfirmationPresenter([this](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
-            asked.append(request.titleKey);
-            co_return answer;
-        });
-    }
-    ~FakeDialogs() { setConfirmationPresenter({}); }
-    bool answer = false;
-    QStringList asked;
-};
-
-} // namespace
-
-class TestPurchaseNewScreen : public QObject {
+class TestPurchaseNewScreen : public DemoShopScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<JsonTranslator> m_translator;
     std::unique_ptr<DemoSession> m_session;
     std::unique_ptr<AppRouter> m_router;
     DirtyFormRegistry m_dirtyForms;
 
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
     QQuickItem *screen() const { return m_view->rootObject()->property("screen").value<QQuickItem *>(); }
     PurchaseNewScreenState *form() const { return screen()->property("form").value<PurchaseNewScreenState *>(); }
     PurchaseNewProvider *provider() const { return form()->provider(); }
@@ -126,27 +101,15 @@ class TestPurchaseNewScreen : public QObject {
         return nullptr;
     }
 
-    void shoot(const QString &name) { saveShot(*m_view, name); }
-
 private slots:
-    void initTestCase()
-    {
-        loadShippedFonts();
-        m_translator = installEnglish();
-    }
+    void initTestCase() { loadFontsAndEnglish(); }
 
     void init()
     {
-        ApiClient::resetForTests();
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        seedDemoShop(*m_backend);
-        ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
-        ApiClient::initialize([] {});
+        QVERIFY(serveDemoShop());
         m_session = std::make_unique<DemoSession>();
         signIn(Role::owner, "OWNER");
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
+        catchToasts();
         PurchaseNewProvider::resetDraftForTests();
     }
 
@@ -156,9 +119,7 @@ private slots:
         AppRouter::setShared(nullptr);
         m_router.reset();
         m_session.reset();
-        m_backend.reset();
-        ApiCacheManager::instance().clear();
-        ApiClient::resetForTests();
+        closeDemoShop();
     }
 
     void layout_data()

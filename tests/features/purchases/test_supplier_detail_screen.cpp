@@ -3,26 +3,21 @@
 // answers out of order, the products to buy again with the search and the picks, the ways to a
 // new purchase, the dues ticked and paid in one go (the sheet confirmed, dismissed or tapped
 // twice), and a store switch that leaves nothing of the old store payable.
-#include "api_fixture.h"
 #include "await_task.h"
-#include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "record_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
-#include "core/network/api_client.h"
 #include "core/providers/app_state_provider.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/services/translations.h"
-#include "core/theme/app_fonts.h"
 #include "core/utils/money.h"
-#include "core/widgets/app_toast.h"
 #include "features/purchases/screens/supplier_detail_state.h"
 #include "platform/completer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -34,13 +29,6 @@ using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
-
-class RecordingNavigator final : public LocationNavigator {
-public:
-    QString currentLocation() const override { return QStringLiteral("/suppliers/sup-rahman"); }
-    void go(const QString &location) override { visited.append(location); }
-    QStringList visited;
-};
 
 QJsonObject purchaseJson(const QString &id, double total, double paid, const QString &date = "2025-03-10T10:00:00.000Z")
 {
@@ -76,14 +64,10 @@ QJsonArray products(int count)
 
 } // namespace
 
-class TestSupplierDetailScreen : public QObject {
+class TestSupplierDetailScreen : public DemoShopScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<AppStateProvider> m_appState;
-    RecordingNavigator m_navigator;
+    RecordingNavigator m_navigator{QStringLiteral("/suppliers/sup-rahman")};
     RecordingUrlLauncher m_launcher;
     // The bulk pay sheet double: what it was asked, and its answer (held while `m_hold`).
     QList<QPair<int, double>> m_sheetAsked;
@@ -94,19 +78,10 @@ class TestSupplierDetailScreen : public QObject {
     std::optional<Supplier> m_edited;
     int m_editAsked = 0;
 
-    static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
-    QStringList toasts() const { return toastMessages(); }
-    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     bool load(const QString &supplierId, int width = 1280)
     {
-        QStringList errors;
-        m_view = loadModuleView("features/purchases/screens/SupplierDetailScreen.qml", &errors,
-                                {{"supplierId", supplierId}});
-        if (!m_view) {
-            qWarning() << errors;
+        if (!openScreen("features/purchases/screens/SupplierDetailScreen.qml", {{"supplierId", supplierId}}))
             return false;
-        }
-        m_view->resize(width, 800);
         SupplierDetailState *d = detail();
         d->setNavigator(&m_navigator);
         d->setLauncher(&m_launcher);
@@ -125,26 +100,12 @@ class TestSupplierDetailScreen : public QObject {
             ++m_editAsked;
             co_return m_edited;
         });
-        m_view->show();
-        return QTest::qWaitForWindowExposed(m_view.get()) &&
+        return showAt(*m_view, QSize(width, 800)) &&
                QTest::qWaitFor([d] { return !d->loadingSupplier() && !d->loadingDue() && !d->loadingHistory(); }, 5000);
     }
     SupplierDetailState *detail() const
     {
         return m_view->rootObject()->property("detail").value<SupplierDetailState *>();
-    }
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    void click(const QString &name)
-    {
-        QQuickItem *target = item(name);
-        QVERIFY2(target && target->isVisible(), qPrintable(name));
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier,
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
     QStringList dueIds() const
     {
@@ -160,27 +121,13 @@ class TestSupplierDetailScreen : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        loadShippedFonts();
-        m_translator = installEnglish();
-    }
+    void initTestCase() { loadFontsAndEnglish(); }
 
     void init()
     {
-        ApiClient::resetForTests();
-        ApiCacheManager::instance().clear();
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        seedDemoShop(*m_backend);
-        ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
-        ApiClient::initialize([] {});
-        ApiFixture::signInAs("STOCK_MANAGER");
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
-        m_navigator.visited.clear();
+        QVERIFY(openDemoShop("STOCK_MANAGER"));
+        catchToasts();
+        m_navigator.went.clear();
         m_launcher.launched.clear();
         m_sheetAsked.clear();
         m_sheetAnswer = QStringLiteral("CASH");
@@ -190,15 +137,7 @@ private slots:
         m_editAsked = 0;
     }
 
-    void cleanup()
-    {
-        m_view.reset();
-        m_backend.reset();
-        ApiClient::resetForTests();
-        ApiCacheManager::instance().clear();
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
-    }
+    void cleanup() { closeDemoShop(); }
 
     // ---- the ways to a new purchase
 
@@ -260,12 +199,12 @@ private slots:
         QCOMPARE(d->history().size(), 2);
         QVERIFY(!shown("supplierHistoryPager"));
         click("supplierHistoryRow0");
-        QCOMPARE(m_navigator.visited.value(0),
+        QCOMPARE(m_navigator.went.value(0),
                  withReturnTo("/purchases/" + d->history().first().id, "/suppliers/sup-rahman"));
 
         d->newPurchase();
-        QCOMPARE(queryOf(m_navigator.visited.value(1), "supplier"), std::optional<QString>("Rahman Wholesale"));
-        QVERIFY(m_navigator.visited.value(1).startsWith("/purchases/new?"));
+        QCOMPARE(queryOf(m_navigator.went.value(1), "supplier"), std::optional<QString>("Rahman Wholesale"));
+        QVERIFY(m_navigator.went.value(1).startsWith("/purchases/new?"));
     }
 
     // Below 768 the phone is called instead of copied; the message button opens the
@@ -429,7 +368,7 @@ private slots:
         QTRY_VERIFY(shown("supplierBuyBar"));
         shoot("supplier-products.png");
         click("supplierBuySelected");
-        const QString to = m_navigator.visited.value(0);
+        const QString to = m_navigator.went.value(0);
         QCOMPARE(queryOf(to, "supplier"), std::optional<QString>("Rahman Wholesale"));
         QCOMPARE(queryOf(to, "productIds"), std::optional<QString>("p0,p6,p2"));
         QCOMPARE(queryOf(to, "returnTo"), std::optional<QString>("/suppliers/sup-rahman"));
@@ -529,7 +468,7 @@ private slots:
         // 50 - 49.999 rounds to 0.00: not due.
         QCOMPARE(dueIds(), (QStringList{"d1", "d3", "d4"}));
         click("supplierDueOpen");
-        QCOMPARE(m_navigator.visited.value(0), withReturnTo("/purchases/d1", "/suppliers/sup-rahman"));
+        QCOMPARE(m_navigator.went.value(0), withReturnTo("/purchases/d1", "/suppliers/sup-rahman"));
         QVERIFY(d->selectedIds().isEmpty());
         d->toggleDue("d1");
         d->toggleDue("d4");

@@ -3,7 +3,9 @@
 // first letter of a name, what the chosen supplier's card says, the balance chip asking before
 // a dirty form is left, and the combobox's suggestions.
 #include "await_task.h"
+#include "fake_dialogs.h"
 #include "fixtures.h"
+#include "record_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/keyboard/app_key_filter.h"
@@ -59,28 +61,6 @@ QStringList names(const QList<SupplierPickerRow> &rows)
         out.append(row.name);
     return out;
 }
-
-class FakeNavigator final : public LocationNavigator {
-public:
-    QString currentLocation() const override { return QStringLiteral("/purchases/new"); }
-    void go(const QString &target) override { went.append(target); }
-    QStringList went;
-};
-
-// Answers the confirmation dialog by its title and records what was asked.
-class FakeDialogs {
-public:
-    FakeDialogs()
-    {
-        setConfirmationPresenter([this](QPointer<QObject>, ConfirmationRequest request) -> QCoro::Task<bool> {
-            asked.append(request.titleKey);
-            co_return answer;
-        });
-    }
-    ~FakeDialogs() { setConfirmationPresenter({}); }
-    bool answer = false;
-    QStringList asked;
-};
 
 } // namespace
 
@@ -247,7 +227,7 @@ private slots:
     void balanceChipAsksFirst()
     {
         FakeDialogs dialogs;
-        FakeNavigator navigator;
+        RecordingNavigator navigator(QStringLiteral("/purchases/new"));
         DirtyFormScope scope;
         DirtyFormRegistry registry;
         scope.setRegistry(&registry);

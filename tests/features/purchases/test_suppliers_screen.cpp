@@ -2,11 +2,10 @@
 // shop: the figures and row texts as tables, the "tel" link of a typed number, the search, the
 // list's states with overlapping loads and a store switch, opening a row, and adding or editing
 // a supplier in the dialog with the server's answers (saved, name taken, other failures).
-#include "api_fixture.h"
 #include "await_task.h"
-#include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "record_screen_rig.h"
 #include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
@@ -15,16 +14,13 @@
 #include "core/providers/app_state_provider.h"
 #include "core/router/return_to.h"
 #include "core/services/translations.h"
-#include "core/theme/app_fonts.h"
 #include "core/utils/markets.h"
 #include "core/utils/money.h"
-#include "core/widgets/app_toast.h"
 #include "features/purchases/screens/suppliers_screen_state.h"
 #include "features/purchases/widgets/supplier_contact.h"
 #include "features/purchases/widgets/supplier_form_dialog.h"
 #include "platform/detached_task.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -37,13 +33,6 @@ using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
-
-class RecordingNavigator final : public LocationNavigator {
-public:
-    QString currentLocation() const override { return QStringLiteral("/suppliers"); }
-    void go(const QString &location) override { visited.append(location); }
-    QStringList visited;
-};
 
 QJsonObject supplierJson(const QString &id, const QString &name, double outstanding, const QString &phone = {})
 {
@@ -67,48 +56,23 @@ Supplier supplierOwing(double outstanding)
 
 } // namespace
 
-class TestSuppliersScreen : public QObject {
+class TestSuppliersScreen : public DemoShopScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<AppStateProvider> m_appState;
-    RecordingNavigator m_navigator;
+    RecordingNavigator m_navigator{QStringLiteral("/suppliers")};
     RecordingUrlLauncher m_launcher;
 
-    static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
-    QStringList toasts() const { return toastMessages(); }
-    void shoot(const QString &name) { QVERIFY(saveShot(*m_view, name)); }
     bool load(int width, const QVariantMap &properties = {}, int height = 800)
     {
-        QStringList errors;
-        m_view = loadModuleView("features/purchases/screens/SuppliersScreen.qml", &errors, properties);
-        if (!m_view) {
-            qWarning() << errors;
+        if (!openScreen("features/purchases/screens/SuppliersScreen.qml", properties))
             return false;
-        }
-        m_view->resize(width, height);
         page()->setNavigator(&m_navigator);
         page()->setLauncher(&m_launcher);
-        m_view->show();
-        return QTest::qWaitForWindowExposed(m_view.get());
+        return showAt(*m_view, QSize(width, height));
     }
     SuppliersScreenState *page() const
     {
         return m_view->rootObject()->property("pageState").value<SuppliersScreenState *>();
-    }
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
-    bool shown(const QString &name) const
-    {
-        QQuickItem *found = item(name);
-        return found && found->isVisible();
-    }
-    void click(QQuickItem *target)
-    {
-        QVERIFY(target);
-        QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier,
-                          target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
     }
     QObject *dialog() const
     {
@@ -132,39 +96,17 @@ class TestSuppliersScreen : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        loadShippedFonts();
-        m_translator = installEnglish();
-    }
+    void initTestCase() { loadFontsAndEnglish(); }
 
     void init()
     {
-        ApiClient::resetForTests();
-        ApiCacheManager::instance().clear();
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        seedDemoShop(*m_backend);
-        ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
-        ApiClient::initialize([] {});
-        ApiFixture::signInAs("STOCK_MANAGER");
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
-        m_navigator.visited.clear();
+        QVERIFY(openDemoShop("STOCK_MANAGER"));
+        catchToasts();
+        m_navigator.went.clear();
         m_launcher.launched.clear();
     }
 
-    void cleanup()
-    {
-        m_view.reset();
-        m_backend.reset();
-        ApiClient::resetForTests();
-        ApiCacheManager::instance().clear();
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
-    }
+    void cleanup() { closeDemoShop(); }
 
     // ---- the small rules
 
@@ -283,7 +225,7 @@ private slots:
         page()->setSearch("rahman");
         QTRY_VERIFY(shown("supplierRow0"));
         click(findItem(item("supplierRow0"), "supplierRowName"));
-        QCOMPARE(m_navigator.visited, QStringList{withReturnTo("/suppliers/sup-rahman", "/suppliers")});
+        QCOMPARE(m_navigator.went, QStringList{withReturnTo("/suppliers/sup-rahman", "/suppliers")});
     }
 
     // An id with a "/" stays one segment of the supplier's path.
@@ -293,7 +235,7 @@ private slots:
         QVERIFY(load(1280));
         QTRY_COMPARE(page()->visibleCount(), 1);
         page()->openRow(0);
-        QCOMPARE(m_navigator.visited.value(0), withReturnTo("/suppliers/a%2Fb%20c", "/suppliers"));
+        QCOMPARE(m_navigator.went.value(0), withReturnTo("/suppliers/a%2Fb%20c", "/suppliers"));
     }
 
     void anEmptyBookOffersToAdd()
@@ -388,7 +330,7 @@ private slots:
         click(call);
         QTRY_COMPARE(m_launcher.launched.size(), 1);
         QCOMPARE(m_launcher.launched.first().toString(), QStringLiteral("tel:+8801911000010"));
-        QVERIFY(m_navigator.visited.isEmpty());
+        QVERIFY(m_navigator.went.isEmpty());
         shoot("suppliers-600.png");
     }
 
@@ -412,9 +354,9 @@ private slots:
         QVERIFY(state->canSave());
         shoot("supplier-form.png");
         click(item("supplierFormSave"));
-        QTRY_COMPARE(m_navigator.visited.size(), 1);
-        QVERIFY(m_navigator.visited.first().startsWith("/suppliers/sup-"));
-        QVERIFY(!m_navigator.visited.first().contains("returnTo"));
+        QTRY_COMPARE(m_navigator.went.size(), 1);
+        QVERIFY(m_navigator.went.first().startsWith("/suppliers/sup-"));
+        QVERIFY(!m_navigator.went.first().contains("returnTo"));
         const QJsonObject body = m_backend->requestsTo("POST", "/suppliers").first().json().toObject();
         QCOMPARE(body, (QJsonObject{{"name", "Fresh Farm"}}));
         QVERIFY(toasts().contains(text("suppliers.createSuccess")));
@@ -427,7 +369,7 @@ private slots:
         QTRY_VERIFY(form() && !form()->isFinished());
         form()->cancel();
         QTest::qWait(100);
-        QCOMPARE(m_navigator.visited.size(), 1);
+        QCOMPARE(m_navigator.went.size(), 1);
     }
 
     // ---- the form on its own, against the server's answers

@@ -5,13 +5,13 @@
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
+#include "record_screen_rig.h"
 
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
 #include "core/offline/cached_products.h"
 #include "features/products/providers/products_provider.h"
-#include "platform/preferences.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -24,22 +24,11 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString kStore = QStringLiteral("st-1");
-const QString kStoreKey = QStringLiteral("active_store_id");
 
 Product product(const QString &id, const QString &name, double stock = 10, qint64 threshold = 5, double price = 10)
 {
-    Product p;
-    p.id = id;
-    p.storeId = kStore;
-    p.name = name;
-    p.sku = id.toUpper();
+    Product p = shelfProduct(kStore, id, name, stock, threshold);
     p.sellingPrice = price;
-    p.stock = stock;
-    p.lowStockThreshold = threshold;
-    p.unit = QStringLiteral("pcs");
-    p.isActive = true;
-    p.createdAt = DateTime(QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC));
-    p.updatedAt = p.createdAt;
     return p;
 }
 
@@ -56,25 +45,10 @@ QJsonObject serverPage(const QList<Product> &products, int totalPages, double st
                        {"meta", QJsonObject{{"totalCount", 7.9}, {"totalStockValue", stockValue}}}};
 }
 
-QStringList idsOf(const QList<Product> &products)
-{
-    QStringList ids;
-    for (const Product &p : products)
-        ids.append(p.id);
-    return ids;
-}
-
 } // namespace
 
-class TestProductsProvider : public QObject {
+class TestProductsProvider : public ProductCacheTest {
     Q_OBJECT
-
-    std::unique_ptr<TempDataDir> m_dir;
-    std::unique_ptr<AppDatabase> m_db;
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<HttpClient> m_client;
-    std::unique_ptr<ManualTimers> m_timers;
-    std::unique_ptr<ReportedErrors> m_reported;
 
     void cache(const QList<Product> &products) { awaitTask(m_db->saveProductCache(kStore, products, std::nullopt)); }
 
@@ -96,29 +70,11 @@ class TestProductsProvider : public QObject {
 private slots:
     void init()
     {
-        ApiClient::resetForTests();
-        m_dir = std::make_unique<TempDataDir>();
-        m_db = std::make_unique<AppDatabase>(m_dir->file(AppDatabase::kFileName));
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
-        m_timers = std::make_unique<ManualTimers>();
-        m_reported = std::make_unique<ReportedErrors>();
-        Preferences::shared().setString(kStoreKey, kStore);
+        QVERIFY(openCatalogue(kStore));
         m_backend->on("GET", "/products", FakeResponse::json(serverPage({product("s1", "Server one")}, 1, 55)));
     }
 
-    void cleanup()
-    {
-        m_reported.reset();
-        m_client.reset();
-        m_backend.reset();
-        m_db.reset();
-        m_timers.reset();
-        m_dir.reset();
-        Preferences::shared().remove(kStoreKey);
-        ApiClient::resetForTests();
-    }
+    void cleanup() { closeCatalogue(); }
 
     // A search that finds cached products is answered from the cache alone, even with the
     // server gone and even when the status filter then empties the page.

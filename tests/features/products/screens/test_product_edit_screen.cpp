@@ -2,8 +2,8 @@
 // values, the update without "stock", the way back, and cancel.
 #include "api_fixture.h"
 #include "await_task.h"
-#include "demo_products.h"
 #include "fixtures.h"
+#include "product_screen_fixture.h"
 
 #include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
@@ -11,7 +11,6 @@
 #include "core/services/translations.h"
 #include "features/products/screens/product_edit_screen_controller.h"
 #include "features/products/widgets/product_form_state.h"
-#include "platform/preferences.h"
 
 #include <QJsonObject>
 #include <QTest>
@@ -19,46 +18,16 @@
 using namespace tillora;
 using namespace tillora::testing;
 
-namespace {
-
-class FakeNavigator final : public LocationNavigator {
-public:
-    QString current = QStringLiteral("/products/p-lentils/edit");
-    QStringList went;
-    QString currentLocation() const override { return current; }
-    void go(const QString &location) override { went.append(location); }
-};
-
-QCoro::Task<bool> answer(bool value)
-{
-    co_return value;
-}
-
-} // namespace
-
-class TestProductEditScreen : public QObject {
+class TestProductEditScreen : public ProductFormScreenTest {
     Q_OBJECT
 
-    JsonTranslator m_translator;
-    ApiFixture m_api;
-    std::unique_ptr<TempDataDir> m_dir;
-    std::unique_ptr<AppDatabase> m_db;
-    FakeNavigator m_nav;
-    bool m_leave = true;
-    int m_asked = 0;
+public:
+    TestProductEditScreen() : ProductFormScreenTest(QStringLiteral("/products/p-lentils/edit")) {}
 
+private:
     std::unique_ptr<ProductEditScreenController> screen(const QString &id)
     {
-        ProductScreenServices s;
-        s.client = &m_api.client();
-        s.database = m_db.get();
-        s.navigator = &m_nav;
-        s.confirmLeave = [this](QPointer<QQuickItem>) {
-            ++m_asked;
-            return answer(m_leave);
-        };
-        s.errorToast = [](const QString &) {};
-        auto c = std::make_unique<ProductEditScreenController>(s);
+        auto c = std::make_unique<ProductEditScreenController>(formServices());
         c->setProductId(id);
         c->start();
         [&c] { QTRY_VERIFY(!c->loading()); }();
@@ -66,33 +35,13 @@ class TestProductEditScreen : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_translator.loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    void initTestCase() { loadEnglish(); }
     void init()
     {
-        QVERIFY(m_api.start());
-        ApiFixture::signInAs(QStringLiteral("OWNER"));
-        seedDemoProducts(m_api.backend());
-        m_dir = std::make_unique<TempDataDir>();
-        m_db = std::make_unique<AppDatabase>(m_dir->file(AppDatabase::kFileName));
-        Preferences::shared().setString(QStringLiteral("active_store_id"), QStringLiteral("st-demo-main"));
-        // The counter's catalogue, synced before (empty here).
-        awaitTask(m_db->saveProductCache(QStringLiteral("st-demo-main"), QList<Product>{}, std::nullopt));
-        m_nav.went.clear();
+        QVERIFY(openForm());
         m_nav.current = QStringLiteral("/products/p-lentils/edit?returnTo=%2Fproducts%3Fstatus%3Dlow");
-        m_leave = true;
-        m_asked = 0;
     }
-    void cleanup()
-    {
-        m_db.reset();
-        m_dir.reset();
-        m_api.stop();
-        Preferences::shared().remove(QStringLiteral("active_store_id"));
-    }
+    void cleanup() { closeProducts(); }
 
     void loadsIntoTheForm()
     {

@@ -2,8 +2,8 @@
 // runs dropped), the scans, the create with its way back carrying "addBarcode", and cancel.
 #include "api_fixture.h"
 #include "await_task.h"
-#include "demo_products.h"
 #include "fixtures.h"
+#include "product_screen_fixture.h"
 
 #include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
@@ -11,7 +11,6 @@
 #include "core/services/translations.h"
 #include "features/products/screens/product_new_screen_controller.h"
 #include "features/products/widgets/product_form_state.h"
-#include "platform/preferences.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -20,53 +19,18 @@
 using namespace tillora;
 using namespace tillora::testing;
 
-namespace {
-
-class FakeNavigator final : public LocationNavigator {
-public:
-    QStringList went;
-    QString currentLocation() const override { return QStringLiteral("/products/new"); }
-    void go(const QString &location) override { went.append(location); }
-};
-
-QCoro::Task<bool> answer(bool value)
-{
-    co_return value;
-}
-
-} // namespace
-
-class TestProductNewScreen : public QObject {
+class TestProductNewScreen : public ProductFormScreenTest {
     Q_OBJECT
 
-    JsonTranslator m_translator;
-    ApiFixture m_api;
-    std::unique_ptr<TempDataDir> m_dir;
-    std::unique_ptr<AppDatabase> m_db;
-    FakeNavigator m_nav;
-    QStringList m_toasts;
-    bool m_leave = true;
-    int m_asked = 0;
+public:
+    TestProductNewScreen() : ProductFormScreenTest(QStringLiteral("/products/new")) {}
 
-    ProductScreenServices services()
-    {
-        ProductScreenServices s;
-        s.client = &m_api.client();
-        s.database = m_db.get();
-        s.navigator = &m_nav;
-        s.confirmLeave = [this](QPointer<QQuickItem>) {
-            ++m_asked;
-            return answer(m_leave);
-        };
-        s.errorToast = [this](const QString &text) { m_toasts.append(text); };
-        return s;
-    }
-
+private:
     // A started screen with the given query, once its prefill ended.
     std::unique_ptr<ProductNewScreenController> screen(std::optional<QString> barcode, std::optional<QString> clone = {},
                                                        std::optional<QString> returnTo = {})
     {
-        auto c = std::make_unique<ProductNewScreenController>(services());
+        auto c = std::make_unique<ProductNewScreenController>(formServices());
         c->setParameters(std::move(barcode), std::move(clone), std::move(returnTo));
         c->start();
         [&c] { QTRY_VERIFY(c->form() && !c->loadingPrefill()); }();
@@ -74,34 +38,10 @@ class TestProductNewScreen : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_translator.loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    void initTestCase() { loadEnglish(); }
 
-    void init()
-    {
-        QVERIFY(m_api.start());
-        ApiFixture::signInAs(QStringLiteral("OWNER"));
-        seedDemoProducts(m_api.backend());
-        m_dir = std::make_unique<TempDataDir>();
-        m_db = std::make_unique<AppDatabase>(m_dir->file(AppDatabase::kFileName));
-        Preferences::shared().setString(QStringLiteral("active_store_id"), QStringLiteral("st-demo-main"));
-        // The counter's catalogue, synced before (empty here).
-        awaitTask(m_db->saveProductCache(QStringLiteral("st-demo-main"), QList<Product>{}, std::nullopt));
-        m_nav.went.clear();
-        m_toasts.clear();
-        m_leave = true;
-        m_asked = 0;
-    }
-    void cleanup()
-    {
-        m_db.reset();
-        m_dir.reset();
-        m_api.stop();
-        Preferences::shared().remove(QStringLiteral("active_store_id"));
-    }
+    void init() { QVERIFY(openForm()); }
+    void cleanup() { closeProducts(); }
 
     void targets_data()
     {
@@ -138,7 +78,7 @@ private slots:
     void withoutAQueryTheFormOpensAtOnce()
     {
         QFETCH(QVariant, barcode);
-        ProductNewScreenController c(services());
+        ProductNewScreenController c(formServices());
         c.setBarcodeValue(barcode);
         c.start();
         QVERIFY(!c.loadingPrefill());
@@ -167,7 +107,7 @@ private slots:
 
     void barcodeOfTheStoreStartsAgain()
     {
-        ProductNewScreenController c(services());
+        ProductNewScreenController c(formServices());
         c.setParameters(QStringLiteral("4006381333931"), QStringLiteral("p-soap"), QStringLiteral("/pos"));
         c.start();
         QTRY_COMPARE(m_nav.went, QStringList{"/products/new"});
@@ -224,7 +164,7 @@ private slots:
             {"found", true}, {"source", "global_catalog"}, {"data", QJsonObject{{"name", "Slow answer"}}}});
         slow.delayMs = 400;
         m_api.backend().enqueue("GET", "/products/lookup/:code", slow);
-        ProductNewScreenController c(services());
+        ProductNewScreenController c(formServices());
         c.setBarcodeValue(QStringLiteral("1111"));
         c.start();
         QVERIFY(c.loadingPrefill());

@@ -2,18 +2,13 @@
 // share their row without overlapping at every width step, the list switches to cards below
 // 1024 with a readable stock pill, and the new-product form offers the camera only below 1024
 // and keeps its section cards' padding even.
-#include "api_fixture.h"
-#include "demo_shop.h"
 #include "fixtures.h"
+#include "record_screen_rig.h"
 #include "view_rig.h"
 
-#include "core/network/api_cache_manager.h"
-#include "core/network/api_client.h"
-#include "core/providers/app_state_provider.h"
 #include "core/services/translations.h"
 #include "core/keyboard/app_key_filter.h"
 #include "core/scanning/wedge_scanner_mixin.h"
-#include "core/theme/app_fonts.h"
 
 #include <QDir>
 #include <QKeyEvent>
@@ -28,15 +23,9 @@
 using namespace tillora;
 using namespace tillora::testing;
 
-class TestProductScreensView : public QObject {
+class TestProductScreensView : public DemoShopScreenTest {
     Q_OBJECT
 
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<AppStateProvider> m_appState;
-
-    QQuickItem *item(const QString &name) const { return findInWindow(*m_view, name); }
     QRectF sceneRect(QQuickItem *i) const { return QRectF(i->mapToScene(QPointF()), i->size()); }
 
     void show(const QString &file, int width, int height)
@@ -47,38 +36,12 @@ class TestProductScreensView : public QObject {
         QVERIFY2(m_view, qPrintable(firstError(errors)));
     }
 
-    void shoot(const QString &name) { saveShot(*m_view, name); }
-
 private slots:
-    void initTestCase()
-    {
-        loadShippedFonts();
-        m_translator = installEnglish();
-    }
+    void initTestCase() { loadFontsAndEnglish(); }
 
-    void init()
-    {
-        ApiClient::resetForTests();
-        ApiCacheManager::instance().clear();
-        m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-        AppStateProvider::setShared(m_appState.get());
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        seedDemoShop(*m_backend);
-        ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
-        ApiClient::initialize([] {});
-        ApiFixture::signInAs("OWNER");
-    }
+    void init() { QVERIFY(openDemoShop("OWNER")); }
 
-    void cleanup()
-    {
-        m_view.reset();
-        m_backend.reset();
-        ApiCacheManager::instance().clear();
-        ApiClient::resetForTests();
-        AppStateProvider::setShared(nullptr);
-        m_appState.reset();
-    }
+    void cleanup() { closeDemoShop(); }
 
     void productsLayout_data()
     {

@@ -3,8 +3,8 @@
 // store switch.
 #include "api_fixture.h"
 #include "await_task.h"
-#include "demo_products.h"
 #include "fixtures.h"
+#include "product_screen_fixture.h"
 
 #include "core/db/app_database.h"
 #include "core/offline/cached_products.h"
@@ -13,7 +13,6 @@
 #include "features/products/providers/products_provider.h"
 #include "features/products/screens/products_screen_controller.h"
 #include "features/products/widgets/product_stock_status.h"
-#include "platform/preferences.h"
 
 #include <QTest>
 
@@ -21,14 +20,6 @@ using namespace tillora;
 using namespace tillora::testing;
 
 namespace {
-
-class FakeNavigator final : public LocationNavigator {
-public:
-    QString current = QStringLiteral("/products?status=low");
-    QStringList went;
-    QString currentLocation() const override { return current; }
-    void go(const QString &location) override { went.append(location); }
-};
 
 // Confirms at once and runs the dialog's action, as the dialog does on confirm.
 QCoro::Task<bool> confirmNow(ConfirmationDialogState::Options options, QList<ConfirmationDialogState::Options> *asked)
@@ -43,14 +34,13 @@ QCoro::Task<bool> confirmNow(ConfirmationDialogState::Options options, QList<Con
 
 } // namespace
 
-class TestProductsScreen : public QObject {
+class TestProductsScreen : public ProductScreenTest {
     Q_OBJECT
 
-    JsonTranslator m_translator;
-    ApiFixture m_api;
-    std::unique_ptr<TempDataDir> m_dir;
-    std::unique_ptr<AppDatabase> m_db;
-    FakeNavigator m_nav;
+public:
+    TestProductsScreen() : ProductScreenTest(QStringLiteral("/products?status=low")) {}
+
+private:
     QStringList m_errors;
     QStringList m_successes;
     QList<ConfirmationDialogState::Options> m_asked;
@@ -58,10 +48,7 @@ class TestProductsScreen : public QObject {
 
     std::unique_ptr<ProductsScreenController> screen(const QString &status = QStringLiteral("all"))
     {
-        ProductScreenServices s;
-        s.client = &m_api.client();
-        s.database = m_db.get();
-        s.navigator = &m_nav;
+        ProductScreenServices s = services();
         s.errorToast = [this](const QString &t) { m_errors.append(t); };
         s.successToast = [this](const QString &t) { m_successes.append(t); };
         s.confirm = [this](QObject *, ConfirmationDialogState::Options o) { return confirmNow(std::move(o), &m_asked); };
@@ -78,32 +65,16 @@ class TestProductsScreen : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_translator.loadLanguage(QStringLiteral("en"), Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    void initTestCase() { loadEnglish(); }
     void init()
     {
-        QVERIFY(m_api.start());
-        ApiFixture::signInAs(QStringLiteral("OWNER"));
-        seedDemoProducts(m_api.backend());
-        m_dir = std::make_unique<TempDataDir>();
-        m_db = std::make_unique<AppDatabase>(m_dir->file(AppDatabase::kFileName));
-        Preferences::shared().setString(QStringLiteral("active_store_id"), QStringLiteral("st-demo-main"));
-        m_nav.went.clear();
+        QVERIFY(openProducts());
         m_errors.clear();
         m_successes.clear();
         m_asked.clear();
         m_made = 0;
     }
-    void cleanup()
-    {
-        m_db.reset();
-        m_dir.reset();
-        m_api.stop();
-        Preferences::shared().remove(QStringLiteral("active_store_id"));
-    }
+    void cleanup() { closeProducts(); }
 
     void stockStatus_data()
     {

@@ -1,0 +1,182 @@
+#include "record_screen_rig.h"
+
+#include "api_fixture.h"
+#include "demo_shop.h"
+#include "fixtures.h"
+#include "view_rig.h"
+
+#include "core/network/api_cache_manager.h"
+#include "core/network/api_client.h"
+#include "core/theme/app_fonts.h"
+#include "core/widgets/app_toast.h"
+#include "platform/preferences.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QTest>
+
+namespace tillora::testing {
+
+namespace {
+
+const QString kActiveStoreKey = QStringLiteral("active_store_id");
+
+} // namespace
+
+DemoShopScreenTest::DemoShopScreenTest() = default;
+DemoShopScreenTest::~DemoShopScreenTest() = default;
+
+void DemoShopScreenTest::loadFontsAndEnglish()
+{
+    loadShippedFonts();
+    m_translator = installEnglish();
+}
+
+bool DemoShopScreenTest::serveDemoShop(bool seeded)
+{
+    ApiClient::resetForTests();
+    m_backend = std::make_unique<FakeBackend>();
+    if (!m_backend->start())
+        return false;
+    if (seeded)
+        seedDemoShop(*m_backend);
+    // The screens talk through the shared client, as in the app.
+    ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
+    ApiClient::initialize([] {});
+    return true;
+}
+
+bool DemoShopScreenTest::openDemoShop(const QString &role)
+{
+    ApiCacheManager::instance().clear();
+    m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
+    AppStateProvider::setShared(m_appState.get());
+    if (!serveDemoShop())
+        return false;
+    ApiFixture::signInAs(role);
+    return true;
+}
+
+void DemoShopScreenTest::catchToasts()
+{
+    AppToast::instance().resetForTests();
+    AppToast::instance().attachStack(this);
+}
+
+void DemoShopScreenTest::closeDemoShop()
+{
+    m_view.reset();
+    m_backend.reset();
+    ApiClient::resetForTests();
+    ApiCacheManager::instance().clear();
+    AppStateProvider::setShared(nullptr);
+    m_appState.reset();
+}
+
+bool DemoShopScreenTest::openScreen(const QString &relativePath, const QVariantMap &properties)
+{
+    QStringList errors;
+    m_view = loadModuleView(relativePath, &errors, properties);
+    if (!m_view) {
+        qWarning() << errors;
+        return false;
+    }
+    return true;
+}
+
+QString DemoShopScreenTest::text(const char *key)
+{
+    return QCoreApplication::translate("tillora", key);
+}
+
+QStringList DemoShopScreenTest::toasts()
+{
+    return toastMessages();
+}
+
+void DemoShopScreenTest::shoot(const QString &name)
+{
+    QVERIFY(saveShot(*m_view, name));
+}
+
+QQuickItem *DemoShopScreenTest::item(const QString &name) const
+{
+    return findInWindow(*m_view, name);
+}
+
+bool DemoShopScreenTest::shown(const QString &name) const
+{
+    QQuickItem *found = item(name);
+    return found && found->isVisible();
+}
+
+void DemoShopScreenTest::click(QQuickItem *target, QPointF at)
+{
+    QVERIFY(target);
+    if (at.x() < 0)
+        at = QPointF(target->width() / 2, target->height() / 2);
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(at).toPoint());
+}
+
+void DemoShopScreenTest::click(const QString &name)
+{
+    QQuickItem *target = item(name);
+    QVERIFY2(target && target->isVisible(), qPrintable(name));
+    click(target);
+}
+
+Product shelfProduct(const QString &store, const QString &id, const QString &name, double stock, qint64 threshold)
+{
+    Product p;
+    p.id = id;
+    p.storeId = store;
+    p.name = name;
+    p.sku = id.toUpper();
+    p.stock = stock;
+    p.lowStockThreshold = threshold;
+    p.unit = QStringLiteral("pcs");
+    p.isActive = true;
+    p.createdAt = DateTime(QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC));
+    p.updatedAt = p.createdAt;
+    return p;
+}
+
+QStringList idsOf(const QList<Product> &products)
+{
+    QStringList ids;
+    for (const Product &p : products)
+        ids.append(p.id);
+    return ids;
+}
+
+ProductCacheTest::ProductCacheTest() = default;
+ProductCacheTest::~ProductCacheTest() = default;
+
+bool ProductCacheTest::openCatalogue(const QString &store)
+{
+    ApiClient::resetForTests();
+    m_dir = std::make_unique<TempDataDir>();
+    m_db = std::make_unique<AppDatabase>(m_dir->file(AppDatabase::kFileName));
+    m_backend = std::make_unique<FakeBackend>();
+    if (!m_backend->start())
+        return false;
+    m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
+    m_timers = std::make_unique<ManualTimers>();
+    m_reported = std::make_unique<ReportedErrors>();
+    Preferences::shared().setString(kActiveStoreKey, store);
+    return true;
+}
+
+void ProductCacheTest::closeCatalogue()
+{
+    m_reported.reset();
+    m_client.reset();
+    m_backend.reset();
+    m_db.reset();
+    m_timers.reset();
+    m_dir.reset();
+    Preferences::shared().remove(kActiveStoreKey);
+    ApiClient::resetForTests();
+}
+
+} // namespace tillora::testing

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "fake_backend.h"
+#include "fixtures.h"
+#include "manual_timers.h"
+
+#include "core/db/app_database.h"
+#include "core/network/http_client.h"
+#include "core/providers/app_state_provider.h"
+#include "core/router/return_to.h"
+#include "core/services/translations.h"
+#include "domain/product.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QQuickView>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <memory>
+
+class QQuickItem;
+
+namespace tillora::testing {
+
+// A screen's way to other pages: it stands at `current` (until the test moves it) and records
+// where the screen went, oldest first.
+class RecordingNavigator final : public LocationNavigator {
+public:
+    explicit RecordingNavigator(QString at) : current(std::move(at)) {}
+    QString currentLocation() const override { return current; }
+    void go(const QString &location) override { went.append(location); }
+
+    QString current;
+    QStringList went;
+};
+
+// The base of a test that draws a screen of the books (customers, suppliers, products, …) the way
+// the app reaches the server: the shared API client on a fake back-end with the demo shop's
+// answers, a fresh response cache and shared app state in each test, and the window's view with
+// the helpers that read and press it. The test's initTestCase() calls loadFontsAndEnglish(), its
+// init() openDemoShop(role) (then catchToasts() where toasts are read) and its cleanup()
+// closeDemoShop().
+class DemoShopScreenTest : public QObject {
+protected:
+    DemoShopScreenTest();
+    ~DemoShopScreenTest() override;
+
+    // The shipped fonts (text is measured as in the app) and the English texts.
+    void loadFontsAndEnglish();
+    // A fresh fake back-end (with the demo shop's answers unless `seeded` is false) behind the
+    // shared API client, which has no session yet. False when the back-end did not start.
+    [[nodiscard]] bool serveDemoShop(bool seeded = true);
+    // A fresh response cache and shared app state, and the demo shop served to the shared client
+    // signed in as the demo user of `role` ("OWNER", "STOCK_MANAGER", …).
+    [[nodiscard]] bool openDemoShop(const QString &role);
+    // No toast left from an earlier test, and this test as the stack that keeps the new ones
+    // (without one, toasts are dropped).
+    void catchToasts();
+    // Closes the view before the back-end it talks to, then ends the client's session and
+    // clears the cache and the shared app state.
+    void closeDemoShop();
+
+    // A view of the Tillora module (e.g. "features/customers/screens/CustomersScreen.qml") in
+    // m_view, not shown yet: the test can hand the screen's state its doubles first, then
+    // showAt(*m_view, size). False, with the errors logged, when it does not load.
+    [[nodiscard]] bool openScreen(const QString &relativePath, const QVariantMap &properties = {});
+
+    static QString text(const char *key);
+    static QStringList toasts();
+    // A picture of the window when TILLORA_SHOTS asks for one (see saveShot).
+    void shoot(const QString &name);
+    QQuickItem *item(const QString &name) const;
+    // The named item exists and is visible.
+    bool shown(const QString &name) const;
+    // A mouse click at a point of an item (its middle by default), in window coordinates.
+    void click(QQuickItem *target, QPointF at = QPointF(-1, -1));
+    // A click in the middle of the named item, which has to be on show.
+    void click(const QString &name);
+
+    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<QQuickView> m_view;
+    std::unique_ptr<JsonTranslator> m_translator;
+    std::unique_ptr<AppStateProvider> m_appState;
+};
+
+// An active product of `store` as the cache holds it, counted in pieces, its code the id in
+// capitals, created and last changed at 08:00 UTC on 1 January 2026; no prices.
+Product shelfProduct(const QString &store, const QString &id, const QString &name, double stock, qint64 threshold);
+// The ids of the products, in order.
+QStringList idsOf(const QList<Product> &products);
+
+// The base of a test of a product list over a real product cache: a temporary database, a fake
+// back-end with an HTTP client of its own on it, timers the test moves, the reported errors
+// caught, and the store the cache is read for active. init() calls openCatalogue(store), cleanup()
+// closeCatalogue().
+class ProductCacheTest : public QObject {
+protected:
+    ProductCacheTest();
+    ~ProductCacheTest() override;
+
+    [[nodiscard]] bool openCatalogue(const QString &store);
+    void closeCatalogue();
+
+    std::unique_ptr<TempDataDir> m_dir;
+    std::unique_ptr<AppDatabase> m_db;
+    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<HttpClient> m_client;
+    std::unique_ptr<ManualTimers> m_timers;
+    std::unique_ptr<ReportedErrors> m_reported;
+};
+
+} // namespace tillora::testing
