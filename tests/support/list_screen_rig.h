@@ -7,26 +7,20 @@
 
 #include "api_fixture.h"
 #include "fixtures.h"
+#include "recording_navigator.h"
+#include "screen_test.h"
 
-#include "core/router/return_to.h"
 #include "core/widgets/confirmation_dialog.h"
 
-#include <QCoreApplication>
 #include <QCoroTask>
 #include <QDateTime>
-#include <QObject>
-#include <QQuickItem>
-#include <QQuickView>
 #include <QString>
-#include <QStringList>
 #include <QTest>
-#include <QVariantMap>
 
 #include <memory>
 
 namespace tillora {
 class AppStateProvider;
-class JsonTranslator;
 class Preferences;
 }
 
@@ -88,57 +82,9 @@ private:
     std::unique_ptr<AppStateProvider> m_appState;
 };
 
-// Records where a page sent the user; answers `current` as where it is.
-class RecordingNavigator final : public LocationNavigator {
-public:
-    explicit RecordingNavigator(QString at = {}) : current(std::move(at)) {}
-    QString currentLocation() const override { return current; }
-    void go(const QString &location) override { visited.append(location); }
-
-    QString current;
-    QStringList visited;
-};
-
 // A confirmation double that counts the question in *asked, confirms at once and runs the
 // dialog's action, as the dialog does on confirm.
 QCoro::Task<bool> confirmNow(ConfirmationDialogState::Options options, int *asked);
-
-// The base of a test class that drives one page at a time in a window (m_view), as a person does:
-// its items by object name, a click in an item's middle, typed keys, and pictures. The test's
-// cleanup() resets m_view before what the page stands on.
-class ScreenTest : public QObject {
-protected:
-    ScreenTest();
-    ~ScreenTest() override;
-
-    static QString text(const char *key) { return QCoreApplication::translate("tillora", key); }
-
-    // For initTestCase(): the shipped fonts, and the English texts while the test runs.
-    void installFontsAndEnglish();
-    // Loads a view of the module into m_view and shows it `width` wide and 800 tall. False (the
-    // load's errors warned) when it does not load or its window is not exposed.
-    bool openPage(const QString &relativePath, int width, const QVariantMap &properties = {});
-    // The page's state object, held by its root in `property`.
-    template <class State> State *pageState(const char *property = "pageState") const
-    {
-        return m_view->rootObject()->property(property).template value<State *>();
-    }
-
-    QQuickItem *item(const QString &name) const;
-    bool shown(const QString &name) const;
-    // A click in the middle of the named item, which must be shown.
-    void click(const QString &name);
-    void clickItem(QQuickItem *target);
-    void type(const QString &chars);
-    // An object below the page's root by name: a popup, which is no item of the page's tree.
-    QObject *popup(const QString &name) const;
-    QStringList toasts() const;
-    // A picture of the window when pictures are asked for (see saveShot).
-    void shoot(const QString &name);
-
-    std::unique_ptr<JsonTranslator> m_translator;
-    std::unique_ptr<QQuickView> m_view;
-};
 
 // A ScreenTest over a till of the demo shop with store kStore active and a device that signs in
 // to it: openTill() in init(), closeTill() in cleanup() (the page first).

@@ -3,17 +3,11 @@
 #include "api_fixture.h"
 #include "demo_shop.h"
 #include "fixtures.h"
-#include "view_rig.h"
 
 #include "core/network/api_cache_manager.h"
 #include "core/network/api_client.h"
-#include "core/theme/app_fonts.h"
 #include "core/widgets/app_toast.h"
 #include "platform/preferences.h"
-
-#include <QCoreApplication>
-#include <QQuickItem>
-#include <QTest>
 
 namespace tillora::testing {
 
@@ -25,12 +19,6 @@ const QString kActiveStoreKey = QStringLiteral("active_store_id");
 
 DemoShopScreenTest::DemoShopScreenTest() = default;
 DemoShopScreenTest::~DemoShopScreenTest() = default;
-
-void DemoShopScreenTest::loadFontsAndEnglish()
-{
-    loadShippedFonts();
-    m_translator = installEnglish();
-}
 
 bool DemoShopScreenTest::serveDemoShop(bool seeded)
 {
@@ -71,58 +59,6 @@ void DemoShopScreenTest::closeDemoShop()
     ApiCacheManager::instance().clear();
     AppStateProvider::setShared(nullptr);
     m_appState.reset();
-}
-
-bool DemoShopScreenTest::openScreen(const QString &relativePath, const QVariantMap &properties)
-{
-    QStringList errors;
-    m_view = loadModuleView(relativePath, &errors, properties);
-    if (!m_view) {
-        qWarning() << errors;
-        return false;
-    }
-    return true;
-}
-
-QString DemoShopScreenTest::text(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
-
-QStringList DemoShopScreenTest::toasts()
-{
-    return toastMessages();
-}
-
-void DemoShopScreenTest::shoot(const QString &name)
-{
-    QVERIFY(saveShot(*m_view, name));
-}
-
-QQuickItem *DemoShopScreenTest::item(const QString &name) const
-{
-    return findInWindow(*m_view, name);
-}
-
-bool DemoShopScreenTest::shown(const QString &name) const
-{
-    QQuickItem *found = item(name);
-    return found && found->isVisible();
-}
-
-void DemoShopScreenTest::click(QQuickItem *target, QPointF at)
-{
-    QVERIFY(target);
-    if (at.x() < 0)
-        at = QPointF(target->width() / 2, target->height() / 2);
-    QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, target->mapToScene(at).toPoint());
-}
-
-void DemoShopScreenTest::click(const QString &name)
-{
-    QQuickItem *target = item(name);
-    QVERIFY2(target && target->isVisible(), qPrintable(name));
-    click(target);
 }
 
 Product shelfProduct(const QString &store, const QString &id, const QString &name, double stock, qint64 threshold)

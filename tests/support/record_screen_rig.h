@@ -3,38 +3,20 @@
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
+#include "recording_navigator.h"
+#include "screen_test.h"
 
 #include "core/db/app_database.h"
 #include "core/network/http_client.h"
 #include "core/providers/app_state_provider.h"
-#include "core/router/return_to.h"
-#include "core/services/translations.h"
 #include "domain/product.h"
 
-#include <QObject>
-#include <QPointF>
-#include <QQuickView>
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
 
 #include <memory>
 
-class QQuickItem;
-
 namespace tillora::testing {
-
-// A screen's way to other pages: it stands at `current` (until the test moves it) and records
-// where the screen went, oldest first.
-class RecordingNavigator final : public LocationNavigator {
-public:
-    explicit RecordingNavigator(QString at) : current(std::move(at)) {}
-    QString currentLocation() const override { return current; }
-    void go(const QString &location) override { went.append(location); }
-
-    QString current;
-    QStringList went;
-};
 
 // The base of a test that draws a screen of the books (customers, suppliers, products, …) the way
 // the app reaches the server: the shared API client on a fake back-end with the demo shop's
@@ -42,13 +24,11 @@ public:
 // the helpers that read and press it. The test's initTestCase() calls loadFontsAndEnglish(), its
 // init() openDemoShop(role) (then catchToasts() where toasts are read) and its cleanup()
 // closeDemoShop().
-class DemoShopScreenTest : public QObject {
+class DemoShopScreenTest : public ScreenTest {
 protected:
     DemoShopScreenTest();
     ~DemoShopScreenTest() override;
 
-    // The shipped fonts (text is measured as in the app) and the English texts.
-    void loadFontsAndEnglish();
     // A fresh fake back-end (with the demo shop's answers unless `seeded` is false) behind the
     // shared API client, which has no session yet. False when the back-end did not start.
     [[nodiscard]] bool serveDemoShop(bool seeded = true);
@@ -62,26 +42,7 @@ protected:
     // clears the cache and the shared app state.
     void closeDemoShop();
 
-    // A view of the Tillora module (e.g. "features/customers/screens/CustomersScreen.qml") in
-    // m_view, not shown yet: the test can hand the screen's state its doubles first, then
-    // showAt(*m_view, size). False, with the errors logged, when it does not load.
-    [[nodiscard]] bool openScreen(const QString &relativePath, const QVariantMap &properties = {});
-
-    static QString text(const char *key);
-    static QStringList toasts();
-    // A picture of the window when TILLORA_SHOTS asks for one (see saveShot).
-    void shoot(const QString &name);
-    QQuickItem *item(const QString &name) const;
-    // The named item exists and is visible.
-    bool shown(const QString &name) const;
-    // A mouse click at a point of an item (its middle by default), in window coordinates.
-    void click(QQuickItem *target, QPointF at = QPointF(-1, -1));
-    // A click in the middle of the named item, which has to be on show.
-    void click(const QString &name);
-
     std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<QQuickView> m_view;
-    std::unique_ptr<JsonTranslator> m_translator;
     std::unique_ptr<AppStateProvider> m_appState;
 };
 

@@ -141,7 +141,7 @@ class TestActivityViews : public ScreenTest {
     }
 
 private slots:
-    void initTestCase() { installFontsAndEnglish(); }
+    void initTestCase() { loadFontsAndEnglish(); }
 
     void init()
     {

@@ -70,7 +70,7 @@ class TestExpenseViews : public ScreenTest {
 private slots:
     void initTestCase()
     {
-        installFontsAndEnglish();
+        loadFontsAndEnglish();
         m_discard.install();
         QVERIFY(m_page.open());
         m_page.write("import QtQuick\nRectangle { color: \"#F1F5F9\" }\n");

@@ -74,7 +74,7 @@ class TestExpensesScreen : public TillScreenTest {
     ExpensesProvider *provider() const { return state()->provider(); }
 
 private slots:
-    void initTestCase() { installFontsAndEnglish(); }
+    void initTestCase() { loadFontsAndEnglish(); }
 
     void init()
     {

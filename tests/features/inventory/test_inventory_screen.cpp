@@ -97,7 +97,7 @@ private slots:
         awaitTask(m_db->saveProductCache(kStore, shelf(), std::nullopt));
         m_opened.clear();
         m_answer = {};
-        m_navigator.went.clear();
+        m_navigator.visited.clear();
     }
 
     void cleanup()
@@ -285,8 +285,8 @@ private slots:
         m_answer = AdjustInventoryResult::createPurchase(QStringLiteral("p+1&x"));
         const int generation = state->provider()->generation();
         state->openRow(0);
-        QTRY_COMPARE(m_navigator.went.size(), 1);
-        QCOMPARE(m_navigator.went.at(0), QStringLiteral("/purchases/new?productId=p%2B1%26x&returnTo=%2Finventory%3Ffilter%3Dlow"));
+        QTRY_COMPARE(m_navigator.visited.size(), 1);
+        QCOMPARE(m_navigator.visited.at(0), QStringLiteral("/purchases/new?productId=p%2B1%26x&returnTo=%2Finventory%3Ffilter%3Dlow"));
         QCOMPARE(state->provider()->generation(), generation);
 
         m_answer = {};

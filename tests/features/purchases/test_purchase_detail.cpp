@@ -169,7 +169,7 @@ class TestPurchaseDetail : public ScreenTest {
     PurchaseDetailState *viewState() const { return pageState<PurchaseDetailState>(); }
 
 private slots:
-    void initTestCase() { installFontsAndEnglish(); }
+    void initTestCase() { loadFontsAndEnglish(); }
 
     void init()
     {

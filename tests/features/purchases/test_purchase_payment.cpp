@@ -121,7 +121,7 @@ class TestPurchasePayment : public ScreenTest {
     }
 
 private slots:
-    void initTestCase() { installFontsAndEnglish(); }
+    void initTestCase() { loadFontsAndEnglish(); }
 
     void init()
     {

@@ -143,7 +143,7 @@ class TestPurchasesScreen : public TillScreenTest {
     }
 
 private slots:
-    void initTestCase() { installFontsAndEnglish(); }
+    void initTestCase() { loadFontsAndEnglish(); }
 
     void init()
     {
@@ -315,7 +315,7 @@ private slots:
         // A reloaded list makes every card anew, all at the column's top until it lays them out
         // at the next polish: a click before that lands on the last card made.
         QTRY_VERIFY(cardsLaidOut());
-        clickItem(findItem(cardsNamed(partialCard).first(), "purchaseCardFace"));
+        click(findItem(cardsNamed(partialCard).first(), "purchaseCardFace"));
         QCOMPARE(m_navigator.visited.value(0), QStringLiteral("/purchases/pur-1002?returnTo=%2Fpurchases"));
         click("purchasesFigure2");
         QCOMPARE(m_navigator.visited.value(1), QStringLiteral("/suppliers?returnTo=%2Fpurchases"));
@@ -590,7 +590,7 @@ private slots:
         state()->openPurchase(settled);
         QVERIFY(provider()->selectedIds().isEmpty());
         QVERIFY(m_navigator.visited.isEmpty());
-        clickItem(findItem(item("purchaseCard" + QString::number(partial)), "purchaseCardFace"));
+        click(findItem(item("purchaseCard" + QString::number(partial)), "purchaseCardFace"));
         state()->openPurchase(unpaid); // the row cursor's open ticks too
         QCOMPARE(provider()->selectedIds(), (QStringList{"pur-1002", "pur-1003"}));
         QTRY_COMPARE(item("bulkBarCount")->property("text").toString(), QStringLiteral("2 purchases selected"));

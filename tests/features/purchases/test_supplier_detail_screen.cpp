@@ -127,7 +127,7 @@ private slots:
     {
         QVERIFY(openDemoShop("STOCK_MANAGER"));
         catchToasts();
-        m_navigator.went.clear();
+        m_navigator.visited.clear();
         m_launcher.launched.clear();
         m_sheetAsked.clear();
         m_sheetAnswer = QStringLiteral("CASH");
@@ -199,12 +199,12 @@ private slots:
         QCOMPARE(d->history().size(), 2);
         QVERIFY(!shown("supplierHistoryPager"));
         click("supplierHistoryRow0");
-        QCOMPARE(m_navigator.went.value(0),
+        QCOMPARE(m_navigator.visited.value(0),
                  withReturnTo("/purchases/" + d->history().first().id, "/suppliers/sup-rahman"));
 
         d->newPurchase();
-        QCOMPARE(queryOf(m_navigator.went.value(1), "supplier"), std::optional<QString>("Rahman Wholesale"));
-        QVERIFY(m_navigator.went.value(1).startsWith("/purchases/new?"));
+        QCOMPARE(queryOf(m_navigator.visited.value(1), "supplier"), std::optional<QString>("Rahman Wholesale"));
+        QVERIFY(m_navigator.visited.value(1).startsWith("/purchases/new?"));
     }
 
     // Below 768 the phone is called instead of copied; the message button opens the
@@ -368,7 +368,7 @@ private slots:
         QTRY_VERIFY(shown("supplierBuyBar"));
         shoot("supplier-products.png");
         click("supplierBuySelected");
-        const QString to = m_navigator.went.value(0);
+        const QString to = m_navigator.visited.value(0);
         QCOMPARE(queryOf(to, "supplier"), std::optional<QString>("Rahman Wholesale"));
         QCOMPARE(queryOf(to, "productIds"), std::optional<QString>("p0,p6,p2"));
         QCOMPARE(queryOf(to, "returnTo"), std::optional<QString>("/suppliers/sup-rahman"));
@@ -468,7 +468,7 @@ private slots:
         // 50 - 49.999 rounds to 0.00: not due.
         QCOMPARE(dueIds(), (QStringList{"d1", "d3", "d4"}));
         click("supplierDueOpen");
-        QCOMPARE(m_navigator.went.value(0), withReturnTo("/purchases/d1", "/suppliers/sup-rahman"));
+        QCOMPARE(m_navigator.visited.value(0), withReturnTo("/purchases/d1", "/suppliers/sup-rahman"));
         QVERIFY(d->selectedIds().isEmpty());
         d->toggleDue("d1");
         d->toggleDue("d4");

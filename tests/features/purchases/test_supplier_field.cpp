@@ -243,16 +243,16 @@ private slots:
         model.openSupplierPage(&fieldItem);
         QTRY_COMPARE(dialogs.asked, QStringList{"form.discardTitle"});
         QTest::qWait(20);
-        QVERIFY(navigator.went.isEmpty()); // "form.keepEditing": the input stays
+        QVERIFY(navigator.visited.isEmpty()); // "form.keepEditing": the input stays
         dialogs.answer = true;
         model.openSupplierPage(&fieldItem);
-        QTRY_COMPARE(navigator.went.size(), 1);
-        QVERIFY(navigator.went[0].startsWith("/suppliers/karim?returnTo="));
+        QTRY_COMPARE(navigator.visited.size(), 1);
+        QVERIFY(navigator.visited[0].startsWith("/suppliers/karim?returnTo="));
 
         registry.unregisterOwner(&form);
         dialogs.asked.clear();
         model.openSupplierPage(&fieldItem);
-        QTRY_COMPARE(navigator.went.size(), 2);
+        QTRY_COMPARE(navigator.visited.size(), 2);
         QVERIFY(dialogs.asked.isEmpty());
     }
 

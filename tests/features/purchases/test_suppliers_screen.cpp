@@ -102,7 +102,7 @@ private slots:
     {
         QVERIFY(openDemoShop("STOCK_MANAGER"));
         catchToasts();
-        m_navigator.went.clear();
+        m_navigator.visited.clear();
         m_launcher.launched.clear();
     }
 
@@ -225,7 +225,7 @@ private slots:
         page()->setSearch("rahman");
         QTRY_VERIFY(shown("supplierRow0"));
         click(findItem(item("supplierRow0"), "supplierRowName"));
-        QCOMPARE(m_navigator.went, QStringList{withReturnTo("/suppliers/sup-rahman", "/suppliers")});
+        QCOMPARE(m_navigator.visited, QStringList{withReturnTo("/suppliers/sup-rahman", "/suppliers")});
     }
 
     // An id with a "/" stays one segment of the supplier's path.
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(load(1280));
         QTRY_COMPARE(page()->visibleCount(), 1);
         page()->openRow(0);
-        QCOMPARE(m_navigator.went.value(0), withReturnTo("/suppliers/a%2Fb%20c", "/suppliers"));
+        QCOMPARE(m_navigator.visited.value(0), withReturnTo("/suppliers/a%2Fb%20c", "/suppliers"));
     }
 
     void anEmptyBookOffersToAdd()
@@ -330,7 +330,7 @@ private slots:
         click(call);
         QTRY_COMPARE(m_launcher.launched.size(), 1);
         QCOMPARE(m_launcher.launched.first().toString(), QStringLiteral("tel:+8801911000010"));
-        QVERIFY(m_navigator.went.isEmpty());
+        QVERIFY(m_navigator.visited.isEmpty());
         shoot("suppliers-600.png");
     }
 
@@ -354,9 +354,9 @@ private slots:
         QVERIFY(state->canSave());
         shoot("supplier-form.png");
         click(item("supplierFormSave"));
-        QTRY_COMPARE(m_navigator.went.size(), 1);
-        QVERIFY(m_navigator.went.first().startsWith("/suppliers/sup-"));
-        QVERIFY(!m_navigator.went.first().contains("returnTo"));
+        QTRY_COMPARE(m_navigator.visited.size(), 1);
+        QVERIFY(m_navigator.visited.first().startsWith("/suppliers/sup-"));
+        QVERIFY(!m_navigator.visited.first().contains("returnTo"));
         const QJsonObject body = m_backend->requestsTo("POST", "/suppliers").first().json().toObject();
         QCOMPARE(body, (QJsonObject{{"name", "Fresh Farm"}}));
         QVERIFY(toasts().contains(text("suppliers.createSuccess")));
@@ -369,7 +369,7 @@ private slots:
         QTRY_VERIFY(form() && !form()->isFinished());
         form()->cancel();
         QTest::qWait(100);
-        QCOMPARE(m_navigator.went.size(), 1);
+        QCOMPARE(m_navigator.visited.size(), 1);
     }
 
     // ---- the form on its own, against the server's answers

@@ -96,7 +96,7 @@ class TestSalesScreens : public TillScreenTest {
     }
 
 private slots:
-    void initTestCase() { installFontsAndEnglish(); }
+    void initTestCase() { loadFontsAndEnglish(); }
 
     void init()
     {

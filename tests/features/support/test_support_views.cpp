@@ -81,7 +81,7 @@ private slots:
         // were a day off for the six hours after the shop's midnight).
         qputenv("TZ", "Asia/Dhaka");
         tzset();
-        installFontsAndEnglish();
+        loadFontsAndEnglish();
         setImagePickerFactory([this](QObject *) -> std::shared_ptr<ImagePicker> { return m_picker; });
     }
 

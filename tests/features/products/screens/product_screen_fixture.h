@@ -46,7 +46,7 @@ protected:
         m_dir = std::make_unique<TempDataDir>();
         m_db = std::make_unique<AppDatabase>(m_dir->file(AppDatabase::kFileName));
         Preferences::shared().setString(QStringLiteral("active_store_id"), QStringLiteral("st-demo-main"));
-        m_nav.went.clear();
+        m_nav.visited.clear();
         return true;
     }
 

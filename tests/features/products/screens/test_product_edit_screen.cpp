@@ -98,7 +98,7 @@ private slots:
         auto c = screen(QStringLiteral("p-lentils"));
         c->form()->setSellingPrice(120);
         c->form()->submit();
-        QTRY_COMPARE(m_nav.went, QStringList{"/products?status=low"});
+        QTRY_COMPARE(m_nav.visited, QStringList{"/products?status=low"});
         QVERIFY(!c->submitting());
         const QJsonObject body = m_api.backend().requestsTo("PUT", "/products/:id").first().json().toObject();
         QVERIFY(!body.contains("stock"));
@@ -121,7 +121,7 @@ private slots:
         c->form()->submit();
         QTRY_COMPARE(c->form()->error(), QStringLiteral("SKU already in use"));
         QVERIFY(!c->submitting());
-        QVERIFY(m_nav.went.isEmpty());
+        QVERIFY(m_nav.visited.isEmpty());
     }
 
     void cancel()
@@ -129,12 +129,12 @@ private slots:
         auto c = screen(QStringLiteral("p-lentils"));
         m_leave = false;
         awaitTask(c->cancel());
-        QVERIFY(m_nav.went.isEmpty());
+        QVERIFY(m_nav.visited.isEmpty());
         m_leave = true;
         m_nav.current = QStringLiteral("/products/p-lentils/edit");
         awaitTask(c->cancel());
         QCOMPARE(m_asked, 2);
-        QCOMPARE(m_nav.went, QStringList{"/products"});
+        QCOMPARE(m_nav.visited, QStringList{"/products"});
     }
 };
 

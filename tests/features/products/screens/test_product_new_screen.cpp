@@ -110,7 +110,7 @@ private slots:
         ProductNewScreenController c(formServices());
         c.setParameters(QStringLiteral("4006381333931"), QStringLiteral("p-soap"), QStringLiteral("/pos"));
         c.start();
-        QTRY_COMPARE(m_nav.went, QStringList{"/products/new"});
+        QTRY_COMPARE(m_nav.visited, QStringList{"/products/new"});
         QCOMPARE(m_toasts, QStringList{m_translator.text("product.alreadyExists")});
         // The clean page the router then shows prefills nothing.
         c.setParameters(std::nullopt, std::nullopt, std::nullopt);
@@ -185,14 +185,14 @@ private slots:
     {
         auto c = screen(std::nullopt, QStringLiteral("p-1"), QStringLiteral("/pos"));
         c->onWedgeScan(QStringLiteral(" abc "));
-        QVERIFY(m_nav.went.isEmpty());
+        QVERIFY(m_nav.visited.isEmpty());
         c->onWedgeScan(QStringLiteral(" 12&4 "));
-        QCOMPARE(m_nav.went.last(), QStringLiteral("/products/new?barcode=12%264&returnTo=%2Fpos&clone=p-1"));
+        QCOMPARE(m_nav.visited.last(), QStringLiteral("/products/new?barcode=12%264&returnTo=%2Fpos&clone=p-1"));
         c->setScannerOpen(true);
         QVERIFY(c->scannerOpen());
         c->handleCameraScan(QStringLiteral(" 42"));
         QVERIFY(!c->scannerOpen());
-        QCOMPARE(m_nav.went.last(), QStringLiteral("/products/new?barcode=%2042&returnTo=%2Fpos&clone=p-1"));
+        QCOMPARE(m_nav.visited.last(), QStringLiteral("/products/new?barcode=%2042&returnTo=%2Fpos&clone=p-1"));
         // No camera from the desktop width.
         c->setDesktop(true);
         QVERIFY(!c->form()->canScan());
@@ -206,7 +206,7 @@ private slots:
         c->form()->setCostPrice(60);
         c->form()->setSellingPrice(75.5);
         c->form()->submit();
-        QTRY_COMPARE(m_nav.went, QStringList{"/pos?addBarcode=8850006330012"});
+        QTRY_COMPARE(m_nav.visited, QStringList{"/pos?addBarcode=8850006330012"});
         QVERIFY(!c->submitting());
         const QList<RecordedRequest> posts = m_api.backend().requestsTo("POST", "/products");
         QCOMPARE(posts.size(), 1);
@@ -228,7 +228,7 @@ private slots:
         QTRY_COMPARE(c->form()->error(), QStringLiteral("SKU taken"));
         QVERIFY(!c->submitting());
         QVERIFY(!c->form()->submitting());
-        QVERIFY(m_nav.went.isEmpty());
+        QVERIFY(m_nav.visited.isEmpty());
     }
 
     void aPageGoneBeforeTheAnswerStaysGone()
@@ -245,7 +245,7 @@ private slots:
         c.reset();
         awaitTask(std::move(save));
         QCOMPARE(m_api.backend().requestsTo("POST", "/products").size(), 1);
-        QVERIFY(m_nav.went.isEmpty());
+        QVERIFY(m_nav.visited.isEmpty());
     }
 
     void cancel()
@@ -254,13 +254,13 @@ private slots:
         m_leave = false;
         awaitTask(c->cancel());
         QCOMPARE(m_asked, 1);
-        QVERIFY(m_nav.went.isEmpty());
+        QVERIFY(m_nav.visited.isEmpty());
         m_leave = true;
         awaitTask(c->cancel());
-        QCOMPARE(m_nav.went, QStringList{"/pos"});
+        QCOMPARE(m_nav.visited, QStringList{"/pos"});
         auto unsafe = screen(std::nullopt, std::nullopt, QStringLiteral("//evil.example"));
         awaitTask(unsafe->cancel());
-        QCOMPARE(m_nav.went.last(), QStringLiteral("/products"));
+        QCOMPARE(m_nav.visited.last(), QStringLiteral("/products"));
     }
 };
 

@@ -128,17 +128,17 @@ private slots:
         c->openEdit(QStringLiteral("p/2"));
         c->onWedgeScan(QStringLiteral("12"));
         c->onWedgeScan(QStringLiteral(" 4006 "));
-        QCOMPARE(m_nav.went, (QStringList{"/products/new", "/products/new?clone=p%201",
+        QCOMPARE(m_nav.visited, (QStringList{"/products/new", "/products/new?clone=p%201",
                                           "/products/p%2F2/edit?returnTo=%2Fproducts%3Fstatus%3Dlow",
                                           "/products/new?barcode=4006"}));
         // The row cursor opens the item on show at that index.
-        m_nav.went.clear();
+        m_nav.visited.clear();
         const QList<Product> items = c->provider()->items();
         QVERIFY(items.size() > 1);
         c->openRow(1);
         c->openRow(items.size());
-        QCOMPARE(m_nav.went.size(), 1);
-        QVERIFY(m_nav.went.first().startsWith("/products/" + items.at(1).id + "/edit"));
+        QCOMPARE(m_nav.visited.size(), 1);
+        QVERIFY(m_nav.visited.first().startsWith("/products/" + items.at(1).id + "/edit"));
     }
 
     void deleteAsksThenToasts()
