@@ -122,6 +122,23 @@ PrinterProfile labelPrinter(PrinterTransportType transport, const QString &addre
     return label;
 }
 
+// What the sticker dialog told the user: its notices, its lasting failures, and the way to the
+// print dialog that the last failure offered.
+struct DialogNotices {
+    QStringList notices;
+    QStringList failures;
+    std::function<void()> useDialog;
+
+    void attachTo(StickerDialogServices &services)
+    {
+        services.notice = [this](const QString &t) { notices.append(t); };
+        services.failureNotice = [this](const QString &t, std::function<void()> action) {
+            failures.append(t);
+            useDialog = std::move(action);
+        };
+    }
+};
+
 } // namespace
 
 class TestBarcodeStickers : public QObject {
@@ -450,30 +467,17 @@ private slots:
         Preferences store;
         PrinterPrefs prefs(store);
         if (hasPrinter) {
-            PrinterProfile label;
-            label.id = QStringLiteral("shelf");
-            label.name = QStringLiteral("Shelf labels");
-            label.role = PrinterRole::label;
-            label.transport = PrinterTransportType::system;
-            label.address = QStringLiteral("Shelf_Q");
-            label.paperWidthMm = 50;
-            label.labelHeightMm = 25;
+            const PrinterProfile label = labelPrinter(PrinterTransportType::system, QStringLiteral("Shelf_Q"));
             QVERIFY(prefs.saveProfile(label));
             QVERIFY(prefs.setDefaultPrinter(PrinterRole::label, label.id));
         }
         RecordingSystemPrint system;
         system.accept = accept;
-        QStringList notices;
-        QStringList failures;
-        std::function<void()> useDialog;
         StickerDialogServices services;
         services.prefs = &prefs;
         services.system = &system;
-        services.notice = [&notices](const QString &t) { notices.append(t); };
-        services.failureNotice = [&failures, &useDialog](const QString &t, std::function<void()> action) {
-            failures.append(t);
-            useDialog = std::move(action);
-        };
+        DialogNotices told;
+        told.attachTo(services);
         StickerDialogState dialog(services);
         dialog.setBarcode(QStringLiteral("4006381333931"));
         dialog.setProductName(QStringLiteral("Rice"));
@@ -491,10 +495,10 @@ private slots:
             QCOMPARE(system.jobs.first().name, QStringLiteral("barcode-4006381333931"));
             QCOMPARE(mediaBoxes(system.jobs.first().pdf), QStringList{"144x72"});
         }
-        QCOMPARE(notices, notice.isEmpty() ? QStringList() : QStringList{notice});
-        QCOMPARE(failures, failure.isEmpty() ? QStringList() : QStringList{failure});
-        if (useDialog) {
-            useDialog();
+        QCOMPARE(told.notices, notice.isEmpty() ? QStringList() : QStringList{notice});
+        QCOMPARE(told.failures, failure.isEmpty() ? QStringList() : QStringList{failure});
+        if (told.useDialog) {
+            told.useDialog();
             QTRY_COMPARE(system.dialogs.size(), 1);
         }
         QCOMPARE(system.dialogs.size(), hasPrinter && accept ? 0 : 1);
@@ -535,18 +539,12 @@ private slots:
             return std::make_unique<ScriptedTransport>(&sent, failure);
         });
         ReportedErrors reported;
-        QStringList notices;
-        QStringList failures;
-        std::function<void()> useDialog;
         StickerDialogServices services;
         services.prefs = &prefs;
         services.system = &system;
         services.printService = &printing;
-        services.notice = [&notices](const QString &t) { notices.append(t); };
-        services.failureNotice = [&failures, &useDialog](const QString &t, std::function<void()> action) {
-            failures.append(t);
-            useDialog = std::move(action);
-        };
+        DialogNotices told;
+        told.attachTo(services);
         StickerDialogState dialog(services);
         dialog.setBarcode(QStringLiteral("2000000000015"));
         dialog.setProductName(QStringLiteral("Eggs (dozen)"));
@@ -559,8 +557,8 @@ private slots:
         awaitTask(dialog.runPrint());
         QCOMPARE(addresses, QStringList{"192.168.1.50:9100"});
         QVERIFY(system.jobs.isEmpty());
-        QCOMPARE(notices, notice.isEmpty() ? QStringList() : QStringList{notice});
-        QCOMPARE(failures, failureText.isEmpty() ? QStringList() : QStringList{failureText});
+        QCOMPARE(told.notices, notice.isEmpty() ? QStringList() : QStringList{notice});
+        QCOMPARE(told.failures, failureText.isEmpty() ? QStringList() : QStringList{failureText});
         QCOMPARE(reported.count(), failure.isEmpty() ? 0 : 1);
         if (failure.isEmpty()) {
             QCOMPARE(sent.size(), 1);
@@ -570,8 +568,8 @@ private slots:
             QVERIFY(!sent.first().contains("TEXT"));
             QVERIFY(!sent.first().contains("BARCODE"));
         } else {
-            QVERIFY(useDialog);
-            useDialog();
+            QVERIFY(told.useDialog);
+            told.useDialog();
             QTRY_COMPARE(system.dialogs, QStringList{"barcode-2000000000015"});
         }
     }
