@@ -74,6 +74,15 @@ struct Session {
         awaitTask(auth->setAuth(validToken(), user, {}));
     }
 
+    // Signs in with `roles` once the stored session has been read; false when it was not in time.
+    [[nodiscard]] bool signedInAs(const QStringList &roles)
+    {
+        if (!loaded())
+            return false;
+        signIn(roles);
+        return true;
+    }
+
     // The same stores read again, as at the next start of the app.
     void restart() { auth = std::make_unique<AuthProvider>(secrets, prefs, clock, http); }
 };
@@ -417,8 +426,7 @@ private slots:
         QFETCH(QString, landsOn);
         QFETCH(QString, source);
         Session session;
-        QVERIFY(session.loaded());
-        session.signIn({role});
+        QVERIFY(session.signedInAs({role}));
         AppRouter router(session.auth.get());
         router.go(location);
         QCOMPARE(router.currentLocation(), landsOn);
@@ -435,8 +443,7 @@ private slots:
     void supportTicketsAreOnePagePerId()
     {
         Session session;
-        QVERIFY(session.loaded());
-        session.signIn({QStringLiteral("CASHIER")});
+        QVERIFY(session.signedInAs({QStringLiteral("CASHIER")}));
         AppRouter router(session.auth.get());
         router.go(QStringLiteral("/support/x"));
         QCOMPARE(router.page()->screen.name, QStringLiteral("SupportTicketScreen"));
@@ -523,8 +530,7 @@ private slots:
     void anUnknownLocationShowsTheErrorPage()
     {
         Session session;
-        QVERIFY(session.loaded());
-        session.signIn({QStringLiteral("STOCK_MANAGER")});
+        QVERIFY(session.signedInAs({QStringLiteral("STOCK_MANAGER")}));
         AppRouter router(session.auth.get());
         router.go(QStringLiteral("/posx?x=1"));
         QCOMPARE(router.currentLocation(), QStringLiteral("/posx?x=1"));
@@ -541,8 +547,7 @@ private slots:
     void aUserWithoutAnyPageCanOnlySignOut()
     {
         Session session;
-        QVERIFY(session.loaded());
-        session.signIn({QStringLiteral("SUPER_ADMIN")});
+        QVERIFY(session.signedInAs({QStringLiteral("SUPER_ADMIN")}));
         session.restart();
         AppRouter router(session.auth.get());
         QTRY_COMPARE(router.currentLocation(), QStringLiteral("/profile"));
@@ -560,8 +565,7 @@ private slots:
     void returnToNavigationAndTheRules()
     {
         Session session;
-        QVERIFY(session.loaded());
-        session.signIn({QStringLiteral("ADMIN")});
+        QVERIFY(session.signedInAs({QStringLiteral("ADMIN")}));
         AppRouter router(session.auth.get());
         router.go(QStringLiteral("/reports?period=week"));
         router.goWithReturn(QStringLiteral("/sales/5"));
@@ -586,8 +590,7 @@ private slots:
     void aQueryChangeKeepsThePage()
     {
         Session session;
-        QVERIFY(session.loaded());
-        session.signIn({QStringLiteral("OWNER")});
+        QVERIFY(session.signedInAs({QStringLiteral("OWNER")}));
         AppRouter router(session.auth.get());
         router.go(QStringLiteral("/products?status=all"));
         const QString key = router.shellPage().value(QStringLiteral("key")).toString();
