@@ -87,6 +87,14 @@ struct Session {
     void restart() { auth = std::make_unique<AuthProvider>(secrets, prefs, clock, http); }
 };
 
+// The root view over `router`, which it shares as the app's (cleanup() takes it back); null when
+// the view does not load, with the errors in *errors.
+std::unique_ptr<QQuickView> rootViewOver(AppRouter &router, QStringList *errors)
+{
+    AppRouter::setShared(&router);
+    return loadModuleView(QStringLiteral("app/TilloraApp.qml"), errors);
+}
+
 // "name=value" of each parameter, by name; null as "null", lists joined by "|".
 QString describe(const QVariantMap &parameters)
 {
@@ -608,9 +616,8 @@ private slots:
         AppMotion::instance().attach(&motion);
         Session session;
         AppRouter router(session.auth.get());
-        AppRouter::setShared(&router);
         QStringList errors;
-        auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
+        auto view = rootViewOver(router, &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
         view->resize(400, 800);
         view->show();
@@ -663,9 +670,8 @@ private slots:
 
         Session session;
         AppRouter router(session.auth.get());
-        AppRouter::setShared(&router);
         QStringList errors;
-        auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
+        auto view = rootViewOver(router, &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
         view->resize(640, 400);
         view->rootObject()->setSize(QSizeF(640, 400)); // before the window's resize event comes
@@ -698,9 +704,8 @@ private slots:
         QVERIFY(session.loaded());
         AppRouter router(session.auth.get());
         session.signIn({QStringLiteral("OWNER")});
-        AppRouter::setShared(&router);
         QStringList errors;
-        auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
+        auto view = rootViewOver(router, &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
         view->show();
         QQuickItem *shellHost = findItem(view->rootObject(), QStringLiteral("shellHost"));
