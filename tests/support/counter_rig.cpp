@@ -22,6 +22,19 @@ FakeResponse catalogueSync(const QJsonArray &products)
                                           {QStringLiteral("hasMore"), false}});
 }
 
+bool catalogueRefreshesEnded()
+{
+    return QTest::qWaitFor([] { return !CachedProducts::isRefreshing(); }, 5000);
+}
+
+bool settleCatalogue()
+{
+    if (!catalogueRefreshesEnded())
+        return false;
+    QCoreApplication::processEvents();
+    return true;
+}
+
 CounterRig::~CounterRig()
 {
     if (dir)
@@ -65,14 +78,6 @@ void CounterRig::serveCatalogue(const QJsonArray &products)
                 FakeResponse::json(QJsonObject{{QStringLiteral("data"), QJsonArray{}}}));
 }
 
-bool CounterRig::settleCatalogue()
-{
-    // As long as QTRY_VERIFY would wait.
-    if (!QTest::qWaitFor([] { return !CachedProducts::isRefreshing(); }, 5000))
-        return false;
-    QCoreApplication::processEvents();
-    return true;
-}
 
 void CounterRig::typeBurst(const QString &text)
 {

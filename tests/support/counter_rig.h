@@ -22,6 +22,12 @@ namespace tillora::testing {
 // A catalogue sync that sends every product in one page and says nothing more is to come.
 FakeResponse catalogueSync(const QJsonArray &products);
 
+// Whether every catalogue refresh has ended, waiting for them as long as QTRY_VERIFY would.
+[[nodiscard]] bool catalogueRefreshesEnded();
+// The same, then what the refreshes posted runs (their callers resume), so that nothing of a
+// test reaches the next one: in cleanup(). False when a refresh still runs.
+[[nodiscard]] bool settleCatalogue();
+
 class CounterRig {
 public:
     CounterRig() = default;
@@ -40,10 +46,6 @@ public:
     // The sale screen's catalogue routes: the sync answers `products`, the change stream only
     // greets, and the product list is empty.
     void serveCatalogue(const QJsonArray &products);
-
-    // Waits until no catalogue refresh a screen started is still running, then lets what it
-    // posted run, so that nothing of a test reaches the next one. False when one still runs.
-    [[nodiscard]] static bool settleCatalogue();
 
     // A wedge burst through the app's key filter: one key each 10 ms, Enter, then the settle.
     // The wedge's clock (`micros`) goes on with the timers; it is never set back between tests.

@@ -180,7 +180,7 @@ private slots:
         closeSheet();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QVERIFY(CounterRig::settleCatalogue());
+        QVERIFY(settleCatalogue());
         AppAudio::setPlayer(nullptr);
         m_rig.stop();
         PurchaseNewProvider::resetDraftForTests();

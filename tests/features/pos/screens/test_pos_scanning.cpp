@@ -134,7 +134,7 @@ private slots:
 
     void cleanup()
     {
-        QVERIFY(CounterRig::settleCatalogue());
+        QVERIFY(settleCatalogue());
         AppToast::instance().resetForTests();
         m_rig.stop();
     }

@@ -276,7 +276,7 @@ private slots:
     void cleanup()
     {
         m_presenter.dismissEverythingLeft();
-        QVERIFY(CounterRig::settleCatalogue());
+        QVERIFY(settleCatalogue());
         m_live.reset();
         m_layout.reset();
         m_engine.reset();
