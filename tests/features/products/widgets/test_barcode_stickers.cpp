@@ -1,5 +1,6 @@
 // Barcode stickers and the barcode manager: the sticker's texts, symbology, page format and
 // file names, and the manager's list, add, edit, primary and delete against the demo catalogue.
+#include "../../../core/printing/recording_system_print.h"
 #include "api_fixture.h"
 #include "await_task.h"
 #include "demo_products.h"
@@ -62,33 +63,6 @@ QCoro::Task<bool> confirmAndRun(std::function<QCoro::Task<void>()> action, QStri
     co_await std::move(run);
     co_return true;
 }
-
-// The system print service as the sticker dialog sees it: direct jobs and dialog openings.
-class RecordingSystemPrint final : public SystemPrintService {
-public:
-    struct Job {
-        QString queue;
-        QByteArray pdf;
-        QString name;
-    };
-    QList<Job> jobs;
-    QStringList dialogs;
-    QByteArray dialogPdf;
-    bool accept = true;
-
-    QCoro::Task<QList<Printer>> printers() override { co_return QList<Printer>{}; }
-    QCoro::Task<bool> printPdf(QString queue, QByteArray pdf, QString jobName) override
-    {
-        jobs.append({queue, pdf, jobName});
-        co_return accept;
-    }
-    QCoro::Task<bool> openPrintDialog(PdfLayout layout, QString jobName) override
-    {
-        dialogs.append(jobName);
-        dialogPdf = layout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20)));
-        co_return true;
-    }
-};
 
 // One label job's bytes, or the failure the printer answers with.
 class ScriptedTransport final : public RawPrinterTransport {
