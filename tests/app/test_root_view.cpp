@@ -14,6 +14,8 @@
 #include "platform_fakes.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "root_rig.h"
+#include "view_rig.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,6 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QScopeGuard>
 #include <QTest>
 
 using namespace tillora;
@@ -33,19 +34,8 @@ class TestRootView : public QObject {
 private slots:
     void theRootViewLoadsOffscreen()
     {
-        MemorySecureStore secrets;
-        Preferences prefs;
-        HttpClient http(QUrl(QStringLiteral("https://shop.example/api")));
-        AuthProvider session(secrets, prefs, Clock::shared(), http);
-        AppRouter router(&session);
         UpdateService updates;
-        UpdateProvider gate(updates);
-        AppRouter::setShared(&router);
-        UpdateProvider::setShared(&gate);
-        const auto unshare = qScopeGuard([] {
-            AppRouter::setShared(nullptr);
-            UpdateProvider::setShared(nullptr);
-        });
+        SharedRootHolders holders(updates);
         QStringList errors;
         auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
@@ -55,25 +45,19 @@ private slots:
 
     void startAppShowsTheAppFromAFreshDataFolder()
     {
-        TempDataDir dir;
-        MemorySecureStore secrets;
-        PlatformHost host;
-        host.dataDir = dir.file(QStringLiteral("data"));
-        host.secureStore = &secrets;
-        QQuickView view;
-        const auto runtime = startApp(host, view);
-        QVERIFY2(!runtime->failed(), qPrintable(runtime->failure()));
-        QCOMPARE(view.rootObject()->objectName(), QStringLiteral("tilloraApp"));
-        QCOMPARE(&Preferences::shared(), runtime->preferences());
-        QVERIFY(Translations::isSupported(runtime->translations()->locale()));
-        QCOMPARE(QFile::permissions(host.dataDir) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+        StartedApp app(QStringLiteral("data"));
+        QVERIFY2(!app.runtime->failed(), qPrintable(app.runtime->failure()));
+        QCOMPARE(app.view.rootObject()->objectName(), QStringLiteral("tilloraApp"));
+        QCOMPARE(&Preferences::shared(), app.runtime->preferences());
+        QVERIFY(Translations::isSupported(app.runtime->translations()->locale()));
+        QCOMPARE(QFile::permissions(app.host.dataDir) & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
                  QFileDevice::Permissions());
         // The splash while the stored session is read, then the signed-out start page.
-        QVERIFY(findItem(view.rootObject(), QStringLiteral("splashScreen")));
-        QTRY_VERIFY(findItem(view.rootObject(), QStringLiteral("onboardingTitle")));
-        QCOMPARE(findItem(view.rootObject(), QStringLiteral("onboardingTitle"))->property("text").toString(),
+        QVERIFY(findItem(app.view.rootObject(), QStringLiteral("splashScreen")));
+        QTRY_VERIFY(findItem(app.view.rootObject(), QStringLiteral("onboardingTitle")));
+        QCOMPARE(findItem(app.view.rootObject(), QStringLiteral("onboardingTitle"))->property("text").toString(),
                  QStringLiteral("Welcome to Tillora"));
-        QCOMPARE(runtime->router()->currentLocation(), QStringLiteral("/onboarding"));
+        QCOMPARE(app.runtime->router()->currentLocation(), QStringLiteral("/onboarding"));
     }
 
     void backOnTheWelcomePageAsksBeforeClosing_data()
@@ -90,18 +74,11 @@ private slots:
     {
         QFETCH(QString, button);
         QFETCH(int, exits);
-        TempDataDir dir;
-        MemorySecureStore secrets;
         FakeAppExit appExit;
-        PlatformHost host;
-        host.dataDir = dir.path();
-        host.secureStore = &secrets;
-        QQuickView view;
-        const auto runtime = startApp(host, view);
-        QVERIFY2(!runtime->failed(), qPrintable(runtime->failure()));
-        view.resize(800, 600);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        StartedApp app;
+        QVERIFY2(!app.runtime->failed(), qPrintable(app.runtime->failure()));
+        QQuickView &view = app.view;
+        QVERIFY(showAt(view, QSize(800, 600)));
         QTRY_VERIFY(findInWindow(view, QStringLiteral("onboardingScreen")));
         QQuickItem *welcome = findInWindow(view, QStringLiteral("onboardingScreen"));
         QTRY_VERIFY(welcome->hasActiveFocus());
@@ -127,21 +104,13 @@ private slots:
     // A toast raised by a screen is drawn in the window, over the page (the stack lives in the window's overlay).
     void aToastShowsInTheWindow()
     {
-        TempDataDir dir;
-        MemorySecureStore secrets;
-        PlatformHost host;
-        host.dataDir = dir.file(QStringLiteral("data"));
-        host.secureStore = &secrets;
-        QQuickView view;
-        const auto runtime = startApp(host, view);
-        QVERIFY2(!runtime->failed(), qPrintable(runtime->failure()));
-        view.resize(800, 600);
-        view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
-        QTRY_VERIFY(findInWindow(view, QStringLiteral("onboardingTitle")));
+        StartedApp app(QStringLiteral("data"));
+        QVERIFY2(!app.runtime->failed(), qPrintable(app.runtime->failure()));
+        QVERIFY(showAt(app.view, QSize(800, 600)));
+        QTRY_VERIFY(findInWindow(app.view, QStringLiteral("onboardingTitle")));
         AppToast::instance().success(QStringLiteral("Code sent"));
         QQuickItem *message = nullptr;
-        QTRY_VERIFY((message = findInWindow(view, QStringLiteral("toastMessage"))));
+        QTRY_VERIFY((message = findInWindow(app.view, QStringLiteral("toastMessage"))));
         QVERIFY(message->isVisible());
         QCOMPARE(message->property("text").toString(), QStringLiteral("Code sent"));
         AppToast::instance().resetForTests();
@@ -166,16 +135,11 @@ private slots:
 
     void viewsReachTheProcessWideHolders()
     {
-        TempDataDir dir;
-        MemorySecureStore secrets;
-        PlatformHost host;
-        host.dataDir = dir.path();
-        host.secureStore = &secrets;
-        QQuickView view;
-        const auto runtime = startApp(host, view);
-        QVERIFY2(!runtime->failed(), qPrintable(runtime->failure()));
+        StartedApp app;
+        QVERIFY2(!app.runtime->failed(), qPrintable(app.runtime->failure()));
+        const std::unique_ptr<AppRuntime> &runtime = app.runtime;
         QVERIFY(runtime->posLayoutPrefs()->setLayout(QStringLiteral("counter")));
-        QQmlComponent component(view.engine());
+        QQmlComponent component(app.view.engine());
         component.setData("import QtQml\nimport Tillora\nQtObject {\n"
                           "  property string layout: PosLayoutPrefs.layout\n"
                           "  property string closing: DaySummaryPrefs.closingTime\n"

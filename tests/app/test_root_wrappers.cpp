@@ -8,12 +8,12 @@
 #include "platform_fakes.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
+#include "root_rig.h"
 
 #include <QFile>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QScopeGuard>
 #include <QTest>
 
 using namespace tillora;
@@ -59,19 +59,10 @@ class TestRootWrappers : public QObject {
 private slots:
     void updateRequiredReplacesEveryPageUntilTheGateOpens()
     {
-        MemorySecureStore secrets;
-        Preferences prefs;
-        HttpClient http(QUrl(QStringLiteral("https://shop.example/api")));
-        AuthProvider session(secrets, prefs, Clock::shared(), http);
-        AppRouter router(&session);
         SwitchableUpdateService updates;
-        UpdateProvider gate(updates);
-        AppRouter::setShared(&router);
-        UpdateProvider::setShared(&gate);
-        const auto unshare = qScopeGuard([] {
-            AppRouter::setShared(nullptr);
-            UpdateProvider::setShared(nullptr);
-        });
+        SharedRootHolders holders(updates);
+        AppRouter &router = holders.router;
+        UpdateProvider &gate = holders.gate;
         QStringList errors;
         auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));

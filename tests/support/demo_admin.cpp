@@ -127,24 +127,37 @@ bool readOptionalText(const QJsonObject &body, const QString &key, QJsonValue *o
     return true;
 }
 
+// A store's name, address and phone as a create or an edit sends them, or the refusal of a
+// missing name or of an address or phone that is not text.
+struct StoreFields {
+    QString name;
+    QJsonValue address;
+    QJsonValue phone;
+};
+
+std::optional<FakeResponse> readStoreFields(const QJsonObject &body, StoreFields *out)
+{
+    out->name = body.value(QStringLiteral("name")).toString().trimmed();
+    if (out->name.isEmpty())
+        return invalid(QStringLiteral("Store name is required"));
+    if (!readOptionalText(body, QStringLiteral("address"), &out->address) ||
+        !readOptionalText(body, QStringLiteral("phone"), &out->phone))
+        return invalid(QStringLiteral("Address and phone must be text"));
+    return std::nullopt;
+}
+
 FakeResponse createStore(const RecordedRequest &request)
 {
     if (auto no = refused(request))
         return *no;
-    const QJsonObject body = request.json().toObject();
-    const QString name = body.value(QStringLiteral("name")).toString().trimmed();
-    if (name.isEmpty())
-        return invalid(QStringLiteral("Store name is required"));
-    QJsonValue address;
-    QJsonValue phone;
-    if (!readOptionalText(body, QStringLiteral("address"), &address) ||
-        !readOptionalText(body, QStringLiteral("phone"), &phone))
-        return invalid(QStringLiteral("Address and phone must be text"));
+    StoreFields fields;
+    if (auto no = readStoreFields(request.json().toObject(), &fields))
+        return *no;
     AdminBook &b = book();
     const QJsonObject store{{QStringLiteral("id"), QStringLiteral("st-demo-%1").arg(b.nextStore++)},
-                            {QStringLiteral("name"), name},
-                            {QStringLiteral("address"), address},
-                            {QStringLiteral("phone"), phone},
+                            {QStringLiteral("name"), fields.name},
+                            {QStringLiteral("address"), fields.address},
+                            {QStringLiteral("phone"), fields.phone},
                             {QStringLiteral("isActive"), true},
                             {QStringLiteral("quickSaleEnabled"), true},
                             {QStringLiteral("createdAt"), shopStampNow()}};
@@ -161,18 +174,13 @@ FakeResponse updateStore(const RecordedRequest &request)
     if (at < 0)
         return FakeResponse::error(404, QStringLiteral("STORE_NOT_FOUND"), QStringLiteral("Store not found"));
     const QJsonObject body = request.json().toObject();
-    const QString name = body.value(QStringLiteral("name")).toString().trimmed();
-    if (name.isEmpty())
-        return invalid(QStringLiteral("Store name is required"));
-    QJsonValue address;
-    QJsonValue phone;
-    if (!readOptionalText(body, QStringLiteral("address"), &address) ||
-        !readOptionalText(body, QStringLiteral("phone"), &phone))
-        return invalid(QStringLiteral("Address and phone must be text"));
+    StoreFields fields;
+    if (auto no = readStoreFields(body, &fields))
+        return *no;
     QJsonObject store = b.stores.at(at).toObject();
-    store.insert(QStringLiteral("name"), name);
-    store.insert(QStringLiteral("address"), address);
-    store.insert(QStringLiteral("phone"), phone);
+    store.insert(QStringLiteral("name"), fields.name);
+    store.insert(QStringLiteral("address"), fields.address);
+    store.insert(QStringLiteral("phone"), fields.phone);
     const QJsonValue active = body.value(QStringLiteral("isActive"));
     if (active.isBool())
         store.insert(QStringLiteral("isActive"), active.toBool());

@@ -28,6 +28,56 @@ QByteArray base64Url(const QJsonObject &object)
         .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
 }
 
+// An unsigned token of one role for `subject`, good until 2100-01-01.
+QString demoToken(const QString &subject, const QString &role)
+{
+    const QByteArray header =
+        base64Url({{QStringLiteral("alg"), QStringLiteral("none")}, {QStringLiteral("typ"), QStringLiteral("JWT")}});
+    const QByteArray payload = base64Url({{QStringLiteral("sub"), subject},
+                                          {QStringLiteral("role"), role},
+                                          {QStringLiteral("roles"), QJsonArray{role}},
+                                          {QStringLiteral("exp"), qint64(4102444800)}});
+    return QString::fromLatin1(header + '.' + payload + ".demo");
+}
+
+// The organisation a demo account belongs to.
+struct DemoOrganisation {
+    QString id;
+    QString country;
+    QString timezone;
+    QString currency;
+    QString name;
+};
+
+const DemoOrganisation kCornerMart{QStringLiteral("org-demo"), QStringLiteral("BD"), QStringLiteral("Asia/Dhaka"),
+                                   QStringLiteral("BDT"), QStringLiteral("Corner Mart")};
+const DemoOrganisation kHarbourProvisions{QStringLiteral("org-demo-sg"), QStringLiteral("SG"),
+                                          QStringLiteral("Asia/Singapore"), QStringLiteral("SGD"),
+                                          QStringLiteral("Harbour Provisions")};
+
+// A demo account as the back-end sends it: one role, at the main store, in English, with the
+// demo shop's settings and no security PIN.
+QJsonObject demoAccount(const QString &id, const QString &name, const QString &email, const QString &role,
+                        const DemoOrganisation &organisation)
+{
+    return withDemoSettings(QJsonObject{
+        {QStringLiteral("id"), id},
+        {QStringLiteral("name"), name},
+        {QStringLiteral("email"), email},
+        {QStringLiteral("role"), role},
+        {QStringLiteral("roles"), QJsonArray{role}},
+        {QStringLiteral("organizationId"), organisation.id},
+        {QStringLiteral("assignedStoreId"), kStoreId},
+        {QStringLiteral("language"), QStringLiteral("EN")},
+        {QStringLiteral("country"), organisation.country},
+        {QStringLiteral("organizationTimezone"), organisation.timezone},
+        {QStringLiteral("organizationCurrency"), organisation.currency},
+        {QStringLiteral("organizationCountry"), organisation.country},
+        {QStringLiteral("organizationName"), organisation.name},
+        {QStringLiteral("hasSecurityPin"), false},
+    });
+}
+
 QJsonObject product(const QString &id, const QString &name, const QString &sku, const QString &barcode,
                     const QString &category, double cost, double price, double stock, const QString &unit,
                     bool loose = false)
@@ -214,13 +264,7 @@ QString DemoShop::token()
 
 QString DemoShop::tokenFor(const QString &role)
 {
-    const QByteArray header =
-        base64Url({{QStringLiteral("alg"), QStringLiteral("none")}, {QStringLiteral("typ"), QStringLiteral("JWT")}});
-    const QByteArray payload = base64Url({{QStringLiteral("sub"), QStringLiteral("u-demo-") + role.toLower()},
-                                          {QStringLiteral("role"), role},
-                                          {QStringLiteral("roles"), QJsonArray{role}},
-                                          {QStringLiteral("exp"), qint64(4102444800)}}); // 2100-01-01
-    return QString::fromLatin1(header + '.' + payload + ".demo");
+    return demoToken(QStringLiteral("u-demo-") + role.toLower(), role);
 }
 
 namespace {
@@ -242,33 +286,13 @@ QString DemoShop::secondPassword()
 
 QString DemoShop::secondToken()
 {
-    const QByteArray header =
-        base64Url({{QStringLiteral("alg"), QStringLiteral("none")}, {QStringLiteral("typ"), QStringLiteral("JWT")}});
-    const QByteArray payload = base64Url({{QStringLiteral("sub"), QStringLiteral("u-demo-sg-owner")},
-                                          {QStringLiteral("role"), QStringLiteral("OWNER")},
-                                          {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
-                                          {QStringLiteral("exp"), qint64(4102444800)}}); // 2100-01-01
-    return QString::fromLatin1(header + '.' + payload + ".demo");
+    return demoToken(QStringLiteral("u-demo-sg-owner"), QStringLiteral("OWNER"));
 }
 
 QJsonObject DemoShop::secondUser()
 {
-    return withDemoSettings(QJsonObject{
-        {QStringLiteral("id"), QStringLiteral("u-demo-sg-owner")},
-        {QStringLiteral("name"), QStringLiteral("Demo Owner SG")},
-        {QStringLiteral("email"), secondEmail()},
-        {QStringLiteral("role"), QStringLiteral("OWNER")},
-        {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
-        {QStringLiteral("organizationId"), QStringLiteral("org-demo-sg")},
-        {QStringLiteral("assignedStoreId"), kStoreId},
-        {QStringLiteral("language"), QStringLiteral("EN")},
-        {QStringLiteral("country"), QStringLiteral("SG")},
-        {QStringLiteral("organizationTimezone"), QStringLiteral("Asia/Singapore")},
-        {QStringLiteral("organizationCurrency"), QStringLiteral("SGD")},
-        {QStringLiteral("organizationCountry"), QStringLiteral("SG")},
-        {QStringLiteral("organizationName"), QStringLiteral("Harbour Provisions")},
-        {QStringLiteral("hasSecurityPin"), false},
-    });
+    return demoAccount(QStringLiteral("u-demo-sg-owner"), QStringLiteral("Demo Owner SG"), secondEmail(),
+                       QStringLiteral("OWNER"), kHarbourProvisions);
 }
 
 bool DemoShop::isSecondShop(const RecordedRequest &request)
@@ -296,42 +320,14 @@ QString DemoShop::roleOf(const RecordedRequest &request)
 
 QJsonObject DemoShop::user()
 {
-    return withDemoSettings(QJsonObject{
-        {QStringLiteral("id"), QStringLiteral("u-demo-owner")},
-        {QStringLiteral("name"), QStringLiteral("Demo Owner")},
-        {QStringLiteral("email"), email()},
-        {QStringLiteral("role"), QStringLiteral("OWNER")},
-        {QStringLiteral("roles"), QJsonArray{QStringLiteral("OWNER")}},
-        {QStringLiteral("organizationId"), QStringLiteral("org-demo")},
-        {QStringLiteral("assignedStoreId"), kStoreId},
-        {QStringLiteral("language"), QStringLiteral("EN")},
-        {QStringLiteral("country"), QStringLiteral("BD")},
-        {QStringLiteral("organizationTimezone"), QStringLiteral("Asia/Dhaka")},
-        {QStringLiteral("organizationCurrency"), QStringLiteral("BDT")},
-        {QStringLiteral("organizationCountry"), QStringLiteral("BD")},
-        {QStringLiteral("organizationName"), QStringLiteral("Corner Mart")},
-        {QStringLiteral("hasSecurityPin"), false},
-    });
+    return demoAccount(QStringLiteral("u-demo-owner"), QStringLiteral("Demo Owner"), email(), QStringLiteral("OWNER"),
+                       kCornerMart);
 }
 
 QJsonObject DemoShop::cashierUser()
 {
-    return withDemoSettings(QJsonObject{
-        {QStringLiteral("id"), QStringLiteral("u-demo-cashier")},
-        {QStringLiteral("name"), QStringLiteral("Demo Cashier")},
-        {QStringLiteral("email"), cashierEmail()},
-        {QStringLiteral("role"), QStringLiteral("CASHIER")},
-        {QStringLiteral("roles"), QJsonArray{QStringLiteral("CASHIER")}},
-        {QStringLiteral("organizationId"), QStringLiteral("org-demo")},
-        {QStringLiteral("assignedStoreId"), kStoreId},
-        {QStringLiteral("language"), QStringLiteral("EN")},
-        {QStringLiteral("country"), QStringLiteral("BD")},
-        {QStringLiteral("organizationTimezone"), QStringLiteral("Asia/Dhaka")},
-        {QStringLiteral("organizationCurrency"), QStringLiteral("BDT")},
-        {QStringLiteral("organizationCountry"), QStringLiteral("BD")},
-        {QStringLiteral("organizationName"), QStringLiteral("Corner Mart")},
-        {QStringLiteral("hasSecurityPin"), false},
-    });
+    return demoAccount(QStringLiteral("u-demo-cashier"), QStringLiteral("Demo Cashier"), cashierEmail(),
+                       QStringLiteral("CASHIER"), kCornerMart);
 }
 
 QJsonObject DemoShop::userFor(const QString &role)

@@ -74,9 +74,26 @@ struct Session {
         awaitTask(auth->setAuth(validToken(), user, {}));
     }
 
+    // Signs in with `roles` once the stored session has been read; false when it was not in time.
+    [[nodiscard]] bool signedInAs(const QStringList &roles)
+    {
+        if (!loaded())
+            return false;
+        signIn(roles);
+        return true;
+    }
+
     // The same stores read again, as at the next start of the app.
     void restart() { auth = std::make_unique<AuthProvider>(secrets, prefs, clock, http); }
 };
+
+// The root view over `router`, which it shares as the app's (cleanup() takes it back); null when
+// the view does not load, with the errors in *errors.
+std::unique_ptr<QQuickView> rootViewOver(AppRouter &router, QStringList *errors)
+{
+    AppRouter::setShared(&router);
+    return loadModuleView(QStringLiteral("app/TilloraApp.qml"), errors);
+}
 
 // "name=value" of each parameter, by name; null as "null", lists joined by "|".
 QString describe(const QVariantMap &parameters)
@@ -417,8 +434,7 @@ private slots:
         QFETCH(QString, landsOn);
         QFETCH(QString, source);
         Session session;
-        QVERIFY(session.loaded());
-        session.signIn({role});
+        QVERIFY(session.signedInAs({role}));
         AppRouter router(session.auth.get());
         router.go(location);
         QCOMPARE(router.currentLocation(), landsOn);
@@ -435,8 +451,7 @@ private slots:
     void supportTicketsAreOnePagePerId()
     {
         Session session;
-        QVERIFY(session.loaded());
-        session.signIn({QStringLiteral("CASHIER")});
+        QVERIFY(session.signedInAs({QStringLiteral("CASHIER")}));
         AppRouter router(session.auth.get());
         router.go(QStringLiteral("/support/x"));
         QCOMPARE(router.page()->screen.name, QStringLiteral("SupportTicketScreen"));
@@ -523,8 +538,7 @@ private slots:
     void anUnknownLocationShowsTheErrorPage()
     {
         Session session;
-        QVERIFY(session.loaded());
-        session.signIn({QStringLiteral("STOCK_MANAGER")});
+        QVERIFY(session.signedInAs({QStringLiteral("STOCK_MANAGER")}));
         AppRouter router(session.auth.get());
         router.go(QStringLiteral("/posx?x=1"));
         QCOMPARE(router.currentLocation(), QStringLiteral("/posx?x=1"));
@@ -541,8 +555,7 @@ private slots:
     void aUserWithoutAnyPageCanOnlySignOut()
     {
         Session session;
-        QVERIFY(session.loaded());
-        session.signIn({QStringLiteral("SUPER_ADMIN")});
+        QVERIFY(session.signedInAs({QStringLiteral("SUPER_ADMIN")}));
         session.restart();
         AppRouter router(session.auth.get());
         QTRY_COMPARE(router.currentLocation(), QStringLiteral("/profile"));
@@ -560,8 +573,7 @@ private slots:
     void returnToNavigationAndTheRules()
     {
         Session session;
-        QVERIFY(session.loaded());
-        session.signIn({QStringLiteral("ADMIN")});
+        QVERIFY(session.signedInAs({QStringLiteral("ADMIN")}));
         AppRouter router(session.auth.get());
         router.go(QStringLiteral("/reports?period=week"));
         router.goWithReturn(QStringLiteral("/sales/5"));
@@ -586,8 +598,7 @@ private slots:
     void aQueryChangeKeepsThePage()
     {
         Session session;
-        QVERIFY(session.loaded());
-        session.signIn({QStringLiteral("OWNER")});
+        QVERIFY(session.signedInAs({QStringLiteral("OWNER")}));
         AppRouter router(session.auth.get());
         router.go(QStringLiteral("/products?status=all"));
         const QString key = router.shellPage().value(QStringLiteral("key")).toString();
@@ -605,9 +616,8 @@ private slots:
         AppMotion::instance().attach(&motion);
         Session session;
         AppRouter router(session.auth.get());
-        AppRouter::setShared(&router);
         QStringList errors;
-        auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
+        auto view = rootViewOver(router, &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
         view->resize(400, 800);
         view->show();
@@ -660,9 +670,8 @@ private slots:
 
         Session session;
         AppRouter router(session.auth.get());
-        AppRouter::setShared(&router);
         QStringList errors;
-        auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
+        auto view = rootViewOver(router, &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
         view->resize(640, 400);
         view->rootObject()->setSize(QSizeF(640, 400)); // before the window's resize event comes
@@ -695,9 +704,8 @@ private slots:
         QVERIFY(session.loaded());
         AppRouter router(session.auth.get());
         session.signIn({QStringLiteral("OWNER")});
-        AppRouter::setShared(&router);
         QStringList errors;
-        auto view = loadModuleView(QStringLiteral("app/TilloraApp.qml"), &errors);
+        auto view = rootViewOver(router, &errors);
         QVERIFY2(view, qPrintable(errors.join(QLatin1Char('\n'))));
         view->show();
         QQuickItem *shellHost = findItem(view->rootObject(), QStringLiteral("shellHost"));

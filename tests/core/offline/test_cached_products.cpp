@@ -2,6 +2,7 @@
 // the single look-ups, delta refresh by cursor (paging, lost merges, the single flight), the
 // debounced watch, and the decoded-catalogue index against the plain catalogue queries.
 #include "await_task.h"
+#include "counter_rig.h"
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
@@ -141,11 +142,6 @@ class TestCachedProducts : public QObject {
         return awaitTask(m_db->loadProductCache(store));
     }
 
-    bool refreshDone()
-    {
-        return QTest::qWaitFor([] { return !CachedProducts::isRefreshing(); }, 5000);
-    }
-
 private slots:
     void init()
     {
@@ -163,8 +159,7 @@ private slots:
 
     void cleanup()
     {
-        QVERIFY(refreshDone());
-        QCoreApplication::processEvents(); // callers of a finished refresh resume
+        QVERIFY(settleCatalogue());
         m_reported.reset();
         m_client.reset();
         m_backend.reset();
@@ -395,7 +390,7 @@ private slots:
         for (const auto &[key, value] : sent.first().query.queryItems(QUrl::FullyDecoded))
             items.append(key + "=" + value);
         QCOMPARE(items.join('&'), query);
-        QVERIFY(refreshDone());
+        QVERIFY(catalogueRefreshesEnded());
         QCOMPARE(m_backend->count(kGet, kSync), refreshes ? 1 : 0);
     }
 
@@ -405,7 +400,7 @@ private slots:
         m_backend->on(kGet, kProducts, FakeResponse::json(QJsonObject{{"data", QJsonArray()}, {"total", 0}}));
         const CatalogPage page = awaitTask(products().find(searching(QStringLiteral("zzz"))));
         QCOMPARE(page.total, 0);
-        QVERIFY(refreshDone());
+        QVERIFY(catalogueRefreshesEnded());
         QCOMPARE(m_backend->count(kGet, kSync), 0);
     }
 
@@ -525,7 +520,7 @@ private slots:
         lookups = m_backend->requests();
         lookups.removeIf([](const RecordedRequest &r) { return r.path == kSync; });
         QCOMPARE(lookups.size(), 3);
-        QVERIFY(refreshDone());
+        QVERIFY(catalogueRefreshesEnded());
     }
 
     void resolvesFromTheCacheThenTheServer_data()
@@ -583,7 +578,7 @@ private slots:
         const std::optional<Product> result =
             awaitTask(byBarcode ? catalog.resolveBarcode(key) : catalog.resolveId(key));
         QCOMPARE(result ? result->id : QString(), found);
-        QVERIFY(refreshDone());
+        QVERIFY(catalogueRefreshesEnded());
         QList<RecordedRequest> lookups = m_backend->requests();
         lookups.removeIf([](const RecordedRequest &r) { return r.path == kSync; });
         QCOMPARE(lookups.size(), rawPath.isEmpty() ? 0 : 1);
@@ -725,7 +720,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             calls.push_back(collect(i));
         QVERIFY(CachedProducts::isRefreshing());
-        QVERIFY(refreshDone());
+        QVERIFY(catalogueRefreshesEnded());
         QTRY_VERIFY(results[3].has_value());
         for (const auto &result : results)
             QCOMPARE(result, std::optional<bool>(true));
@@ -1026,7 +1021,7 @@ private slots:
         QCOMPARE(awaitTask(catalog.resolveId(QStringLiteral("p-soap")))->name, QStringLiteral("Bath soap"));
         QCOMPARE(awaitTask(catalog.resolveBarcode(QStringLiteral("8901234567892")))->id, QStringLiteral("p-soap"));
         QVERIFY(!awaitTask(catalog.resolveBarcode(QStringLiteral("0000"))));
-        QVERIFY(refreshDone());
+        QVERIFY(catalogueRefreshesEnded());
         ApiCacheManager::instance().clear();
         ApiClient::resetForTests();
     }

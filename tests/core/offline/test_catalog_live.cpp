@@ -2,6 +2,7 @@
 // switch, and every ring marks product answers stale, refreshes the cache unless claimed and
 // fires rings(). Against the fake back-end's event stream, with the real session holder.
 #include "await_task.h"
+#include "counter_rig.h"
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
@@ -108,11 +109,6 @@ class TestCatalogLive : public QObject {
         return QTest::qWaitFor([&] { return m_backend->count(kGet, path) == count; }, 5000);
     }
 
-    bool refreshDone()
-    {
-        return QTest::qWaitFor([] { return !CachedProducts::isRefreshing(); }, 5000);
-    }
-
     // Lets the events that are on their way arrive, then checks that nothing else happened.
     void settle() { QTest::qWait(100); }
 
@@ -143,8 +139,7 @@ private slots:
 
     void cleanup()
     {
-        QVERIFY(refreshDone());
-        QCoreApplication::processEvents();
+        QVERIFY(settleCatalogue());
         m_rings.reset();
         m_live.reset();
         m_lifecycle.reset();
@@ -328,7 +323,7 @@ private slots:
         signIn();
         m_live->attach();
         QVERIFY(waitForStreams(1));
-        QVERIFY(refreshDone());
+        QVERIFY(catalogueRefreshesEnded());
         m_backend->clearRequests();
 
         // Inside the window the start's ring opened: held, and passed as one when it ends.
@@ -339,7 +334,7 @@ private slots:
         QCOMPARE(m_backend->count(kGet, kSync), 0);
         m_timers->advance(RingGate::kWindow);
         QCOMPARE(m_rings->size(), 2);
-        QVERIFY(refreshDone());
+        QVERIFY(catalogueRefreshesEnded());
         QCOMPARE(m_backend->count(kGet, kSync), 1);
         m_timers->advance(RingGate::kWindow);
         QCOMPARE(m_rings->size(), 2);
@@ -352,7 +347,7 @@ private slots:
         signIn();
         m_live->attach();
         QVERIFY(waitForStreams(1));
-        QVERIFY(refreshDone());
+        QVERIFY(catalogueRefreshesEnded());
         m_backend->clearRequests();
         m_rings->clear();
 
@@ -367,7 +362,7 @@ private slots:
         }
         settle();
         m_timers->advance(RingGate::kWindow); // the last change, one window after it came
-        QVERIFY(refreshDone());
+        QVERIFY(catalogueRefreshesEnded());
 
         QVERIFY2(m_rings->size() <= quarters + 2, qPrintable(QString::number(m_rings->size())));
         QVERIFY(m_rings->size() >= 2);

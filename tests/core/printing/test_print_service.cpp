@@ -13,6 +13,7 @@
 #include "platform/system_print_service.h"
 #include "printer_decoder.h"
 #include "print_test_utils.h"
+#include "recording_system_print.h"
 
 #include <QTest>
 
@@ -22,31 +23,11 @@ using Kind = EscPosCommand::Kind;
 
 namespace {
 
-class RecordingPrintService final : public SystemPrintService {
-public:
-    struct Job {
-        QString queue;
-        QByteArray pdf;
-        QString name;
-    };
-    QList<Job> jobs;
-    QStringList dialogs;
-    QByteArray dialogPdf;
-    bool accept = true;
-
-    QCoro::Task<QList<Printer>> printers() override { co_return QList<Printer>{{"Front_Desk", "Front desk laser"}}; }
-    QCoro::Task<bool> printPdf(QString queue, QByteArray pdf, QString jobName) override
-    {
-        jobs.append({queue, pdf, jobName});
-        co_return accept;
-    }
-    QCoro::Task<bool> openPrintDialog(PdfLayout layout, QString jobName) override
-    {
-        dialogs.append(jobName);
-        dialogPdf = layout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20)));
-        co_return true;
-    }
-};
+// The system's print service listing the one front-desk queue.
+void listFrontDesk(RecordingSystemPrint &system)
+{
+    system.listed = {{QStringLiteral("Front_Desk"), QStringLiteral("Front desk laser")}};
+}
 
 PrinterProfile networkProfile(quint16 port)
 {
@@ -199,7 +180,8 @@ private slots:
 
     void systemReceiptsGoToTheQueueAsAPdf()
     {
-        RecordingPrintService system;
+        RecordingSystemPrint system;
+        listFrontDesk(system);
         PrintService service(nullptr, &system, nullptr);
         PrinterProfile p = networkProfile(9100);
         p.transport = PrinterTransportType::system;
@@ -258,7 +240,8 @@ private slots:
     {
         Preferences store;
         PrinterPrefs prefs(store);
-        RecordingPrintService system;
+        RecordingSystemPrint system;
+        listFrontDesk(system);
         PrintService service(&prefs, &system, nullptr);
         QStringList reports;
         ErrorReporter::setObserver([&](const QString &error, const QString &) { reports.append(error); });

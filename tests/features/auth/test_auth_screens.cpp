@@ -92,6 +92,17 @@ struct World {
     int unauthorized = 0;
 };
 
+// A sign-up the form accepts: every name "x", rina@shop.bd, the password "secret" twice.
+void fillSignUp(RegisterScreenState &form)
+{
+    for (auto setter : {&RegisterScreenState::setName, &RegisterScreenState::setBusinessName,
+                        &RegisterScreenState::setStoreName})
+        (form.*setter)(QStringLiteral("x"));
+    form.setEmail(QStringLiteral("rina@shop.bd"));
+    form.setPassword(QStringLiteral("secret"));
+    form.setConfirmPassword(QStringLiteral("secret"));
+}
+
 } // namespace
 
 class TestAuthScreens : public QObject {
@@ -412,12 +423,7 @@ private slots:
             answer.insert(QStringLiteral("verificationRequired"), value);
         world.backend.on(QStringLiteral("POST"), QStringLiteral("/auth/register"), FakeResponse::json(answer));
         RegisterScreenState form(world.services(), timers);
-        for (auto setter : {&RegisterScreenState::setName, &RegisterScreenState::setBusinessName,
-                            &RegisterScreenState::setStoreName})
-            (form.*setter)(QStringLiteral("x"));
-        form.setEmail(QStringLiteral("rina@shop.bd"));
-        form.setPassword(QStringLiteral("secret"));
-        form.setConfirmPassword(QStringLiteral("secret"));
+        fillSignUp(form);
         form.setCountry(QStringLiteral("Nepal"));
         form.submit();
         QTRY_VERIFY(!form.busy());
@@ -439,12 +445,7 @@ private slots:
         world.backend.on(QStringLiteral("POST"), QStringLiteral("/auth/verify-otp"), FakeResponse::json(signInAnswer()));
         world.backend.on(QStringLiteral("POST"), QStringLiteral("/auth/resend-otp"), FakeResponse::json(QJsonObject{}));
         RegisterScreenState form(world.services(), timers);
-        for (auto setter : {&RegisterScreenState::setName, &RegisterScreenState::setBusinessName,
-                            &RegisterScreenState::setStoreName})
-            (form.*setter)(QStringLiteral("x"));
-        form.setEmail(QStringLiteral("rina@shop.bd"));
-        form.setPassword(QStringLiteral("secret"));
-        form.setConfirmPassword(QStringLiteral("secret"));
+        fillSignUp(form);
         form.submit();
         QTRY_VERIFY(form.codeStep());
         QCOMPARE(form.countdown(), 60);
@@ -488,12 +489,7 @@ private slots:
         world.backend.on(QStringLiteral("POST"), QStringLiteral("/auth/register"),
                          FakeResponse::json(QJsonObject{{QStringLiteral("verificationRequired"), true}}));
         RegisterScreenState form(world.services(), timers);
-        for (auto setter : {&RegisterScreenState::setName, &RegisterScreenState::setBusinessName,
-                            &RegisterScreenState::setStoreName})
-            (form.*setter)(QStringLiteral("x"));
-        form.setEmail(QStringLiteral("rina@shop.bd"));
-        form.setPassword(QStringLiteral("secret"));
-        form.setConfirmPassword(QStringLiteral("secret"));
+        fillSignUp(form);
         form.submit();
         QTRY_VERIFY(form.codeStep());
         timers.advance(10s);

@@ -5,15 +5,9 @@
 // that records the code and lets the test link, create new or close.
 #include "../pos/pos_test_util.h"
 #include "await_task.h"
-#include "fake_backend.h"
-#include "fixtures.h"
-#include "manual_timers.h"
+#include "counter_rig.h"
+#include "view_rig.h"
 
-#include "core/db/app_database.h"
-#include "core/keyboard/app_key_filter.h"
-#include "core/network/api_cache_manager.h"
-#include "core/network/api_client.h"
-#include "core/network/http_client.h"
 #include "core/offline/cached_products.h"
 #include "core/router/return_to.h"
 #include "core/router/route.h"
@@ -24,7 +18,6 @@
 #include "platform/preferences.h"
 
 #include <QJsonArray>
-#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -63,18 +56,13 @@ public:
 class TestPurchaseScanning : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDataDir> m_dir;
-    std::unique_ptr<AppDatabase> m_db;
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<HttpClient> m_client;
-    std::unique_ptr<ManualTimers> m_timers;
+    CounterRig m_rig;
     RecordingAudioPlayer m_audio;
     RecordingNavigator m_navigator;
     QObject m_view;
     QStringList m_errors;
     bool m_typing = false;
-    qint64 m_micros = 1'000'000;
-    JsonTranslator m_translator;
+    std::unique_ptr<JsonTranslator> m_english;
 
     // The link sheet double.
     QStringList m_sheetCodes;
@@ -95,9 +83,9 @@ class TestPurchaseScanning : public QObject {
     {
         const Role role = parseRole(roleWire);
         PurchaseNewScreenServices s;
-        s.database = m_db.get();
-        s.client = m_client.get();
-        s.timers = m_timers.get();
+        s.database = m_rig.db.get();
+        s.client = m_rig.client.get();
+        s.timers = m_rig.timers.get();
         s.navigator = &m_navigator;
         UserInfo user;
         user.id = QStringLiteral("u-1");
@@ -111,30 +99,16 @@ class TestPurchaseScanning : public QObject {
             return fakeSheet(std::move(code), std::move(actions));
         };
         s.textInputFocused = [this] { return m_typing; };
-        s.wedgeClock = [this] { return m_micros; };
+        s.wedgeClock = [this] { return m_rig.micros; };
         auto screen = std::make_unique<PurchaseNewScreenState>(s);
         screen->setView(&m_view);
         return screen;
     }
 
-    // A wedge burst through the app's key filter: 10 ms apart, Enter, then the settle.
-    void typeBurst(const QString &text)
-    {
-        for (const QChar c : text) {
-            m_micros += 10'000;
-            m_timers->advance(10ms);
-            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            AppKeyFilter::instance().dispatch(key);
-        }
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        AppKeyFilter::instance().dispatch(enter);
-        m_timers->advance(100ms);
-    }
-
     QStringList lookedUp() const
     {
         QStringList codes;
-        for (const RecordedRequest &request : m_backend->requestsTo("GET", kByBarcode))
+        for (const RecordedRequest &request : m_rig.backend->requestsTo("GET", kByBarcode))
             codes.append(request.params.value("code"));
         return codes;
     }
@@ -161,26 +135,14 @@ class TestPurchaseScanning : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_translator.loadLanguage("en", Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    void initTestCase() { m_english = installEnglish(); }
 
     void init()
     {
-        ApiClient::resetForTests();
-        Preferences::shared().clear();
-        Preferences::shared().setString(QStringLiteral("active_store_id"), QStringLiteral("st-1"));
+        QVERIFY(m_rig.start(QStringLiteral("st-1"), QStringLiteral("purchase.sqlite")));
         PurchaseNewProvider::resetDraftForTests();
-        m_dir = std::make_unique<TempDataDir>();
-        m_db = std::make_unique<AppDatabase>(m_dir->file("purchase.sqlite"));
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->on("GET", "/products/sync",
-                      FakeResponse::json(QJsonObject{{"changed", catalogue()}, {"deletedIds", QJsonArray()},
-                                                     {"hasMore", false}}));
-        m_backend->on("GET", kByBarcode, [](const RecordedRequest &request) {
+        m_rig.backend->on("GET", "/products/sync", catalogueSync(catalogue()));
+        m_rig.backend->on("GET", kByBarcode, [](const RecordedRequest &request) {
             const QString code = request.params.value("code");
             if (code == QLatin1String("5901234123457"))
                 return FakeResponse::json(
@@ -189,7 +151,7 @@ private slots:
                 return FakeResponse::error(500, "INTERNAL", "Broken");
             return FakeResponse::error(404, "NOT_FOUND", "No product");
         });
-        m_backend->on("GET", kById, [](const RecordedRequest &request) {
+        m_rig.backend->on("GET", kById, [](const RecordedRequest &request) {
             const QString id = request.params.value("id");
             if (id == QLatin1String("p-server"))
                 return FakeResponse::json(productJson(ProductSeed{.id = "p-server", .name = "Flour", .stock = 3}));
@@ -198,12 +160,9 @@ private slots:
             return FakeResponse::error(404, "NOT_FOUND", "No product");
         });
         for (const char *path : {"/stock-purchases/vendors", "/suppliers"})
-            m_backend->on("GET", path, FakeResponse::json(QJsonArray()));
-        m_backend->on("POST", "/stock-purchases", FakeResponse::json(201, QJsonObject{{"id", "pur-new"}}));
-        m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
-        ApiClient::initialize(*m_client, [] {});
-        QVERIFY(awaitTask(CachedProducts(m_db.get(), m_client.get()).refresh()));
-        m_timers = std::make_unique<ManualTimers>();
+            m_rig.backend->on("GET", path, FakeResponse::json(QJsonArray()));
+        m_rig.backend->on("POST", "/stock-purchases", FakeResponse::json(201, QJsonObject{{"id", "pur-new"}}));
+        QVERIFY(awaitTask(CachedProducts(m_rig.db.get(), m_rig.client.get()).refresh()));
         AppAudio::setPlayer(&m_audio);
         m_audio.played.clear();
         m_navigator.location = QStringLiteral("/purchases/new");
@@ -221,17 +180,9 @@ private slots:
         closeSheet();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QTRY_VERIFY(!CachedProducts::isRefreshing());
-        QCoreApplication::processEvents();
+        QVERIFY(settleCatalogue());
         AppAudio::setPlayer(nullptr);
-        m_timers.reset();
-        m_client.reset();
-        m_backend.reset();
-        m_db.reset();
-        m_dir.reset();
-        ApiCacheManager::instance().clear();
-        ApiClient::resetForTests();
-        Preferences::shared().clear();
+        m_rig.stop();
         PurchaseNewProvider::resetDraftForTests();
     }
 
@@ -273,7 +224,7 @@ private slots:
         auto screen = openScreen();
         screen->start();
         QVERIFY(screen->wedge()->isStarted());
-        typeBurst(typed);
+        m_rig.typeBurst(typed);
         if (!sound.isEmpty())
             QTRY_COMPARE(sounds(), QStringList{sound});
         QTest::qWait(50);
@@ -292,21 +243,21 @@ private slots:
         auto screen = openScreen();
         screen->start();
         m_typing = true;
-        typeBurst("4006381333931");
+        m_rig.typeBurst("4006381333931");
         QTest::qWait(50);
         QCOMPARE(lineIds(*screen->provider()), QStringList{QString()});
 
         m_typing = false;
         screen->scanDetected("96385074");
         QTRY_VERIFY(screen->linkSheetOpen());
-        typeBurst("4006381333931");
+        m_rig.typeBurst("4006381333931");
         screen->scanDetected("96385074"); // no second sheet
         QTest::qWait(50);
         QCOMPARE(lineIds(*screen->provider()), QStringList{QString()});
         QCOMPARE(m_sheetCodes.size(), 1);
         closeSheet();
         QTRY_VERIFY(!screen->linkSheetOpen());
-        typeBurst("4006381333931");
+        m_rig.typeBurst("4006381333931");
         QTRY_COMPARE(lineIds(*screen->provider()), QStringList{"p-rice"});
 
         screen->dispose();
@@ -390,7 +341,7 @@ private slots:
         screen.reset();
 
         // The editor saved the product (it is in the catalogue now) and came back.
-        m_backend->on("GET", kByBarcode, FakeResponse::json(productJson(
+        m_rig.backend->on("GET", kByBarcode, FakeResponse::json(productJson(
                                              ProductSeed{.id = "p-new", .name = "New thing", .barcode = code})));
         m_navigator.location = QStringLiteral("/purchases/new?addBarcode=") + encodeComponent(code);
         m_navigator.went.clear();
@@ -407,7 +358,7 @@ private slots:
         form.items().first()->setQuantityText("1");
         awaitTask(back->runSave());
         QCOMPARE(m_navigator.went, QStringList{"/purchases"});
-        const QJsonArray sent = m_backend->requestsTo("POST", "/stock-purchases").last().json()["items"].toArray();
+        const QJsonArray sent = m_rig.backend->requestsTo("POST", "/stock-purchases").last().json()["items"].toArray();
         QCOMPARE(sent.size(), 2);
     }
 
@@ -577,7 +528,7 @@ private slots:
         screen->save();
         screen->scanDetected("4006381333931");
         QTest::qWait(50);
-        QCOMPARE(m_backend->count("GET", "/suppliers"), 0);
+        QCOMPARE(m_rig.backend->count("GET", "/suppliers"), 0);
     }
 };
 

@@ -2,18 +2,11 @@
 // "addBarcode" path, the link offer for unknown codes and rescans while the link sheet is open.
 #include "../pos_test_util.h"
 #include "await_task.h"
-#include "fake_backend.h"
-#include "fixtures.h"
-#include "manual_timers.h"
+#include "counter_rig.h"
 #include "view_rig.h"
 
-#include "core/db/app_database.h"
 #include "core/keyboard/app_key_filter.h"
 #include "core/keyboard/modal_tracker.h"
-#include "core/network/api_cache_manager.h"
-#include "core/network/api_client.h"
-#include "core/network/http_client.h"
-#include "core/offline/cached_products.h"
 #include "core/offline/catalog_query.h"
 #include "core/router/return_to.h"
 #include "core/services/translations.h"
@@ -37,11 +30,6 @@ namespace {
 
 const QString kSync = QStringLiteral("/products/sync");
 const QString kByBarcode = QStringLiteral("/products/by-barcode/:code");
-
-FakeResponse syncAnswer(const QJsonArray &products)
-{
-    return FakeResponse::json(QJsonObject{{"changed", products}, {"deletedIds", QJsonArray()}, {"hasMore", false}});
-}
 
 QJsonArray catalogue()
 {
@@ -82,31 +70,26 @@ public:
 class TestPosScanning : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDataDir> m_dir;
-    std::unique_ptr<AppDatabase> m_db;
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<HttpClient> m_client;
-    std::unique_ptr<ManualTimers> m_timers;
+    CounterRig m_rig;
     NullPresenter m_presenter;
     RecordingNavigator m_navigator;
     QStringList m_sounds;
-    qint64 m_micros = 1'000'000;
     double m_windowWidth = 400;
     QObject m_toastStack;
-    JsonTranslator m_translator;
+    std::unique_ptr<JsonTranslator> m_english;
 
     std::unique_ptr<PosScreenController> openScreen()
     {
         PosScreenServices s;
-        s.database = m_db.get();
-        s.client = m_client.get();
+        s.database = m_rig.db.get();
+        s.client = m_rig.client.get();
         s.preferences = &Preferences::shared();
-        s.timers = m_timers.get();
+        s.timers = m_rig.timers.get();
         s.navigator = &m_navigator;
         s.presenter = &m_presenter;
         s.playSound = [this](const QString &name) { m_sounds.append(name); };
         s.addedToCart = [] {};
-        s.micros = [this] { return m_micros; };
+        s.micros = [this] { return m_rig.micros; };
         s.windowWidth = [this] { return m_windowWidth; };
         auto screen = std::make_unique<PosScreenController>(s);
         screen->start();
@@ -119,23 +102,9 @@ class TestPosScanning : public QObject {
         return screen;
     }
 
-    // A wedge burst through the app's key filter: 10 ms apart, Enter, then the settle.
-    void typeBurst(const QString &text)
-    {
-        for (const QChar c : text) {
-            m_micros += 10'000;
-            m_timers->advance(10ms);
-            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            AppKeyFilter::instance().dispatch(key);
-        }
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-        AppKeyFilter::instance().dispatch(enter);
-        m_timers->advance(100ms);
-    }
-
     QStringList toasts() const { return toastMessages(); }
 
-    int lookups() const { return m_backend->count("GET", QStringLiteral("/products/by-barcode/:code")); }
+    int lookups() const { return m_rig.backend->count("GET", QStringLiteral("/products/by-barcode/:code")); }
     double quantityOf(PosScreenController &screen, const QString &id) const
     {
         const std::optional<CartItem> line = screen.cartProvider()->itemFor(id);
@@ -143,32 +112,17 @@ class TestPosScanning : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_translator.loadLanguage("en", Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    void initTestCase() { m_english = installEnglish(); }
 
     void init()
     {
-        ApiClient::resetForTests();
-        Preferences::shared().clear();
-        Preferences::shared().setString(QStringLiteral("active_store_id"), QStringLiteral("st-1"));
-        m_dir = std::make_unique<TempDataDir>();
-        m_db = std::make_unique<AppDatabase>(m_dir->file("pos.sqlite"));
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->on("GET", kSync, syncAnswer(catalogue()));
-        m_backend->on("GET", "/products/events", FakeResponse::eventStream({": hello\n\n"}));
-        m_backend->on("GET", "/products", FakeResponse::json(QJsonObject{{"data", QJsonArray{}}}));
-        m_backend->on("GET", kByBarcode, [](const RecordedRequest &request) {
+        QVERIFY(m_rig.start(QStringLiteral("st-1"), QStringLiteral("pos.sqlite")));
+        m_rig.serveCatalogue(catalogue());
+        m_rig.backend->on("GET", kByBarcode, [](const RecordedRequest &request) {
             if (request.params.value("code") == QLatin1String("5901234123457"))
                 return FakeResponse::json(productJson(ProductSeed{.id = "p-server", .name = "Tea", .barcode = "5901234123457"}));
             return FakeResponse::error(404, "NOT_FOUND", "No product");
         });
-        m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
-        ApiClient::initialize(*m_client, [] {});
-        m_timers = std::make_unique<ManualTimers>();
         m_sounds.clear();
         m_navigator.went.clear();
         m_presenter.numpads = 0;
@@ -180,17 +134,9 @@ private slots:
 
     void cleanup()
     {
-        QTRY_VERIFY(!CachedProducts::isRefreshing());
-        QCoreApplication::processEvents();
+        QVERIFY(settleCatalogue());
         AppToast::instance().resetForTests();
-        m_timers.reset();
-        m_client.reset();
-        m_backend.reset();
-        m_db.reset();
-        m_dir.reset();
-        ApiCacheManager::instance().clear();
-        ApiClient::resetForTests();
-        Preferences::shared().clear();
+        m_rig.stop();
     }
 
     // A scan typed by the wedge while nothing has focus lands in the cart; the notice is up
@@ -199,7 +145,7 @@ private slots:
     {
         auto screen = openScreen();
         QSignalSpy notice(screen->wedge(), &WedgeScannerMixin::wedgeScanningChanged);
-        typeBurst(QStringLiteral("4006381333931"));
+        m_rig.typeBurst(QStringLiteral("4006381333931"));
         QTRY_COMPARE(quantityOf(*screen, "p-rice"), 1.0);
         QCOMPARE(notice.count(), 2); // up at the third digit, down at the settle
         QVERIFY(!screen->wedge()->wedgeScanning());
@@ -242,7 +188,7 @@ private slots:
             QCOMPARE(quantityOf(*screen, addedId), 1.0);
         else
             QVERIFY(screen->cartProvider()->isEmpty());
-        const QList<RecordedRequest> asked = m_backend->requestsTo("GET", kByBarcode);
+        const QList<RecordedRequest> asked = m_rig.backend->requestsTo("GET", kByBarcode);
         QCOMPARE(asked.isEmpty() ? QString() : asked.last().path.section(QLatin1Char('/'), -1), lookedUp);
         QCOMPARE(screen->isLinkSheetOpen(), !linkBarcode.isEmpty());
         QCOMPARE(screen->linkBarcode(), linkBarcode);
@@ -270,7 +216,7 @@ private slots:
     void theLookupNoticeShowsDuringTheServerLookup()
     {
         auto screen = openScreen();
-        m_backend->on("GET", kByBarcode, FakeResponse::error(404, "NOT_FOUND", "No").after(200));
+        m_rig.backend->on("GET", kByBarcode, FakeResponse::error(404, "NOT_FOUND", "No").after(200));
         QCoro::Task<void> scan = screen->handleCameraScan(QStringLiteral("96385074"));
         QTRY_COMPARE(screen->lookupBarcode(), QStringLiteral("96385074"));
         awaitTask(std::move(scan));
@@ -382,7 +328,7 @@ private slots:
         const QStringList codes{"AbC-1", "abc-1", "4006381333931", "", "x", "ABC-1", "z9"};
         for (int i = 0; i < codes.size(); ++i)
             products.append(productJson(ProductSeed{.id = QStringLiteral("p-%1").arg(i), .barcode = codes.at(i)}));
-        m_backend->on("GET", kSync, syncAnswer(products));
+        m_rig.backend->on("GET", kSync, catalogueSync(products));
         auto screen = openScreen();
         const QList<Product> loaded = screen->productProvider()->allProducts();
         for (const char *text : {"abc-1", "ABC-1", "4006381333931", "x", "X", "z9", "missing"}) {
@@ -399,8 +345,8 @@ private slots:
     bool press(int key, const QString &text = QString(), Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                bool autoRepeat = false)
     {
-        m_micros += 200'000; // a person's pace: never a wedge burst
-        m_timers->advance(200ms);
+        m_rig.micros += 200'000; // a person's pace: never a wedge burst
+        m_rig.timers->advance(200ms);
         QKeyEvent event(QEvent::KeyPress, key, modifiers, text, autoRepeat);
         return AppKeyFilter::instance().dispatch(event);
     }

@@ -3,15 +3,11 @@
 // actions, the payment guard and the stock fix, against the fake back-end and a database file.
 #include "../pos_test_util.h"
 #include "await_task.h"
-#include "fake_backend.h"
-#include "fixtures.h"
-#include "manual_timers.h"
+#include "counter_rig.h"
 #include "platform_fakes.h"
+#include "view_rig.h"
 
-#include "core/db/app_database.h"
 #include "core/network/api_cache_manager.h"
-#include "core/network/api_client.h"
-#include "core/network/http_client.h"
 #include "core/offline/cached_products.h"
 #include "core/offline/catalog_live.h"
 #include "core/providers/app_state_provider.h"
@@ -39,7 +35,6 @@ namespace {
 
 const QString kStore = QStringLiteral("st-1");
 const QString kSync = QStringLiteral("/products/sync");
-const QString kEvents = QStringLiteral("/products/events");
 
 QJsonObject product(const QString &id, std::function<void(QJsonObject &)> edit = {})
 {
@@ -73,11 +68,6 @@ QJsonArray catalogue()
                     p["sellingPrice"] = 40;
                 }),
     };
-}
-
-FakeResponse syncAnswer(const QJsonArray &products)
-{
-    return FakeResponse::json(QJsonObject{{"changed", products}, {"deletedIds", QJsonArray()}, {"hasMore", false}});
 }
 
 QString tokenFor(qint64 exp)
@@ -192,11 +182,7 @@ class TestPosScreenController : public QObject {
     Q_OBJECT
 
     std::unique_ptr<ManualClock> m_clock;
-    std::unique_ptr<TempDataDir> m_dir;
-    std::unique_ptr<AppDatabase> m_db;
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<HttpClient> m_client;
-    std::unique_ptr<ManualTimers> m_timers;
+    CounterRig m_rig;
     std::unique_ptr<MemorySecureStore> m_secrets;
     std::unique_ptr<AuthProvider> m_auth;
     std::unique_ptr<AppStateProvider> m_appState;
@@ -220,16 +206,16 @@ class TestPosScreenController : public QObject {
     PosScreenServices services(bool withLive = true)
     {
         PosScreenServices s;
-        s.database = m_db.get();
+        s.database = m_rig.db.get();
         s.catalogLive = withLive ? m_live.get() : nullptr;
         s.lifecycle = m_lifecycle.get();
         s.syncEngine = m_engine.get();
         s.auth = m_auth.get();
         s.appState = m_appState.get();
         s.layoutPrefs = m_layout.get();
-        s.client = m_client.get();
+        s.client = m_rig.client.get();
         s.preferences = &Preferences::shared();
-        s.timers = m_timers.get();
+        s.timers = m_rig.timers.get();
         s.navigator = &m_navigator;
         s.presenter = &m_presenter;
         s.playSound = [this](const QString &name) { m_sounds.append(name); };
@@ -260,41 +246,26 @@ class TestPosScreenController : public QObject {
         qFatal("no product %s", qPrintable(id));
     }
 
-    int syncRequests() const { return m_backend->count("GET", kSync); }
+    int syncRequests() const { return m_rig.backend->count("GET", kSync); }
 
-    JsonTranslator m_translator;
+    std::unique_ptr<JsonTranslator> m_english;
 
 private slots:
-    void initTestCase()
-    {
-        m_translator.loadLanguage("en", Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    void initTestCase() { m_english = installEnglish(); }
 
     void init()
     {
-        ApiClient::resetForTests();
-        Preferences::shared().clear();
-        Preferences::shared().setString(QStringLiteral("active_store_id"), kStore);
         m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 1, 15), QTime(4, 0), Qt::UTC));
-        m_dir = std::make_unique<TempDataDir>();
-        m_db = std::make_unique<AppDatabase>(m_dir->file("pos.sqlite"));
-        m_backend = std::make_unique<FakeBackend>();
-        QVERIFY(m_backend->start());
-        m_backend->on("GET", kSync, syncAnswer(catalogue()));
-        m_backend->on("GET", kEvents, FakeResponse::eventStream({": hello\n\n"}));
-        m_backend->on("GET", "/products", FakeResponse::json(QJsonObject{{"data", QJsonArray{}}}));
-        m_client = std::make_unique<HttpClient>(QUrl(m_backend->baseUrl()));
-        ApiClient::initialize(*m_client, [] {});
-        m_timers = std::make_unique<ManualTimers>();
+        QVERIFY(m_rig.start(kStore, QStringLiteral("pos.sqlite")));
+        m_rig.serveCatalogue(catalogue());
         m_secrets = std::make_unique<MemorySecureStore>();
-        m_auth = std::make_unique<AuthProvider>(*m_secrets, Preferences::shared(), *m_clock, *m_client);
+        m_auth = std::make_unique<AuthProvider>(*m_secrets, Preferences::shared(), *m_clock, *m_rig.client);
         QTRY_VERIFY(m_auth->isLoaded());
         m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
         m_lifecycle = std::make_unique<FakeAppLifecycle>();
         m_connectivity = std::make_unique<FakeConnectivityMonitor>();
-        m_engine = std::make_unique<SyncEngine>(*m_db, *m_client, *m_connectivity, *m_lifecycle, *m_timers, *m_clock);
-        m_live = std::make_unique<CatalogLive>(m_db.get(), *m_appState, *m_auth, *m_lifecycle, *m_client, *m_timers);
+        m_engine = std::make_unique<SyncEngine>(*m_rig.db, *m_rig.client, *m_connectivity, *m_lifecycle, *m_rig.timers, *m_clock);
+        m_live = std::make_unique<CatalogLive>(m_rig.db.get(), *m_appState, *m_auth, *m_lifecycle, *m_rig.client, *m_rig.timers);
         m_layout = std::make_unique<PosLayoutPrefs>(Preferences::shared());
         m_presenter = FakePresenter();
         m_navigator = FakeNavigator();
@@ -305,8 +276,7 @@ private slots:
     void cleanup()
     {
         m_presenter.dismissEverythingLeft();
-        QTRY_VERIFY(!CachedProducts::isRefreshing());
-        QCoreApplication::processEvents();
+        QVERIFY(settleCatalogue());
         m_live.reset();
         m_layout.reset();
         m_engine.reset();
@@ -315,15 +285,8 @@ private slots:
         m_appState.reset();
         m_auth.reset();
         m_secrets.reset();
-        m_timers.reset();
-        m_client.reset();
-        m_backend.reset();
-        m_db.reset();
-        m_dir.reset();
+        m_rig.stop();
         m_clock.reset();
-        ApiCacheManager::instance().clear();
-        ApiClient::resetForTests();
-        Preferences::shared().clear();
     }
 
     void startUpWithTheSharedLiveCatalogue()
@@ -419,9 +382,9 @@ private slots:
         QCOMPARE(m_sounds, QStringList{"success"});
         // The grid highlights it for 600 ms.
         QCOMPARE(screen->flashedProductId(), std::optional<QString>(productId));
-        m_timers->advance(599ms);
+        m_rig.timers->advance(599ms);
         QVERIFY(screen->flashedProductId());
-        m_timers->advance(1ms);
+        m_rig.timers->advance(1ms);
         QVERIFY(!screen->flashedProductId());
     }
 
@@ -638,7 +601,7 @@ private slots:
         screen->addProduct("p-rice");
 
         // Saved: the catalogue is fetched again and the line takes the new stock.
-        m_backend->on("GET", kSync, syncAnswer({product("p-rice", [](QJsonObject &p) {
+        m_rig.backend->on("GET", kSync, catalogueSync({product("p-rice", [](QJsonObject &p) {
                           p["stock"] = 35;
                           p["updatedAt"] = "2026-01-15T05:00:00.000Z";
                       })}));
@@ -682,19 +645,19 @@ private slots:
 
     void addBarcodeRunsAfterTheFirstFrame()
     {
-        m_backend->on("GET", kSync, syncAnswer({product("p-rice", [](QJsonObject &p) { p["barcode"] = "4006381333931"; })}));
+        m_rig.backend->on("GET", kSync, catalogueSync({product("p-rice", [](QJsonObject &p) { p["barcode"] = "4006381333931"; })}));
         auto screen = std::make_unique<PosScreenController>(services());
         screen->setAddBarcode(QStringLiteral("4006381333931"));
         screen->start();
         waitLoaded(*screen);
         QVERIFY(screen->cartProvider()->isEmpty());
         screen->firstFrameShown();
-        m_timers->advance(99ms);
+        m_rig.timers->advance(99ms);
         QVERIFY(screen->cartProvider()->isEmpty());
-        m_timers->advance(1ms);
+        m_rig.timers->advance(1ms);
         QTRY_VERIFY(screen->cartProvider()->itemFor("p-rice"));
         screen->firstFrameShown(); // once
-        m_timers->advance(100ms);
+        m_rig.timers->advance(100ms);
         QTest::qWait(50);
         QCOMPARE(screen->cartProvider()->itemFor("p-rice")->quantity, 1.0);
     }

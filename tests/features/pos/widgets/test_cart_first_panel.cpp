@@ -2,6 +2,7 @@
 // their layout, the room the foot leaves the lines, the tax lines, remove and clear acting at
 // once, the full bill closing once (itself on an empty cart, first when paying), and the dock's
 // tape and menu.
+#include "cart_rig.h"
 #include "fixtures.h"
 
 #include "core/keyboard/modal_tracker.h"
@@ -44,12 +45,8 @@ public slots:
 
 } // namespace
 
-class TestCartFirstPanel : public QObject {
+class TestCartFirstPanel : public QObject, CartRig {
     Q_OBJECT
-
-    JsonTranslator m_translator;
-    Preferences m_prefs;
-    std::unique_ptr<CartProvider> m_cart;
 
     void addPiece(const QString &id, double taxRate = 0)
     {
@@ -72,25 +69,18 @@ class TestCartFirstPanel : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_translator.loadLanguage("en", Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    void initTestCase() { installTexts(); }
 
     void init()
     {
-        m_prefs.clear();
-        m_cart = std::make_unique<CartProvider>(m_prefs);
-        QTRY_VERIFY(m_cart->isDraftRestored());
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
+        QVERIFY(openCart());
+        holdToasts(this);
     }
 
     void cleanup()
     {
-        m_cart.reset();
-        AppToast::instance().resetForTests();
+        closeCart();
+        dropToasts();
     }
 
     // A line's list inset is 12 on each side, so a panel of 624 has lines of 600.

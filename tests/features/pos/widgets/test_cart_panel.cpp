@@ -1,6 +1,7 @@
 // The cart panel: its line model (keyed by line id, one row changed per quantity change, never
 // a reset for an edit), the one quantity setter with the 10000 limit, typed quantities, steps,
 // the summary's texts, and the view itself (empty state, rows built once, the draft pill).
+#include "cart_rig.h"
 #include "fixtures.h"
 
 #include "core/providers/auth_provider.h"
@@ -38,38 +39,42 @@ QQuickItem *findVisual(QQuickItem *root, const QString &name)
 
 } // namespace
 
-class TestCartPanel : public QObject {
+class TestCartPanel : public QObject, CartRig {
     Q_OBJECT
-
-    JsonTranslator m_translator;
-    Preferences m_prefs;
-    std::unique_ptr<CartProvider> m_cart;
 
     void addPiece(const QString &id, double quantity = 1, double stock = 20)
     {
         m_cart->addItem(id, "Name " + id, std::nullopt, 100, std::nullopt, 80.0, quantity, stock, "pcs", false, 0);
     }
 
-private slots:
-    void initTestCase()
+    // The panel over the cart and `keyboard`, 420 wide, shown (null when it does not load, with
+    // the errors in *errors).
+    std::unique_ptr<QQuickView> showPanel(PosKeyboard &keyboard, int height, QStringList *errors,
+                                          QVariantMap properties = {})
     {
-        m_translator.loadLanguage("en", Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(&m_translator);
+        properties.insert("cart", QVariant::fromValue(m_cart.get()));
+        properties.insert("keyboard", QVariant::fromValue(&keyboard));
+        auto view = loadModuleView("features/pos/widgets/CartPanel.qml", errors, properties);
+        if (view) {
+            view->resize(420, height);
+            view->show();
+        }
+        return view;
     }
+
+private slots:
+    void initTestCase() { installTexts(); }
 
     void init()
     {
-        m_prefs.clear();
-        m_cart = std::make_unique<CartProvider>(m_prefs);
-        QTRY_VERIFY(m_cart->isDraftRestored());
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
+        QVERIFY(openCart());
+        holdToasts(this);
     }
 
     void cleanup()
     {
-        m_cart.reset();
-        AppToast::instance().resetForTests();
+        closeCart();
+        dropToasts();
     }
 
     void editsChangeOneRowNeverReset()
@@ -217,13 +222,8 @@ private slots:
     {
         PosKeyboard keyboard;
         QStringList errors;
-        auto view = loadModuleView("features/pos/widgets/CartPanel.qml", &errors,
-                                   {{"cart", QVariant::fromValue(m_cart.get())},
-                                    {"keyboard", QVariant::fromValue(&keyboard)},
-                                    {"density", "wide"}});
+        auto view = showPanel(keyboard, 700, &errors, {{"density", "wide"}});
         QVERIFY2(view, qPrintable(errors.join('\n')));
-        view->resize(420, 700);
-        view->show();
         QQuickItem *root = view->rootObject();
         QVERIFY(findVisual(root, "cartEmptyState")->isVisible());
         QVERIFY(!findVisual(root, "cartSummary")->isVisible());
@@ -273,13 +273,8 @@ private slots:
         const auto unshare = qScopeGuard([] { Translations::setShared(nullptr); });
         PosKeyboard keyboard;
         QStringList errors;
-        auto view = loadModuleView("features/pos/widgets/CartPanel.qml", &errors,
-                                   {{"cart", QVariant::fromValue(m_cart.get())},
-                                    {"keyboard", QVariant::fromValue(&keyboard)},
-                                    {"density", "wide"}});
+        auto view = showPanel(keyboard, 700, &errors, {{"density", "wide"}});
         QVERIFY2(view, qPrintable(errors.join('\n')));
-        view->resize(420, 700);
-        view->show();
         QQuickItem *root = view->rootObject();
         addPiece("a", 2);
         QTRY_COMPARE(root->property("rowsBuilt").toInt(), 1);
@@ -316,12 +311,8 @@ private slots:
     {
         PosKeyboard keyboard;
         QStringList errors;
-        auto view = loadModuleView("features/pos/widgets/CartPanel.qml", &errors,
-                                   {{"cart", QVariant::fromValue(m_cart.get())},
-                                    {"keyboard", QVariant::fromValue(&keyboard)}});
+        auto view = showPanel(keyboard, 500, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
-        view->resize(420, 500);
-        view->show();
         for (int i = 0; i < 30; ++i)
             addPiece(QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0')));
         QQuickItem *list = findVisual(view->rootObject(), "cartLines");

@@ -2,6 +2,7 @@
 // question), the held-carts rail, the keyboard hints of the cart column and the resize handle's
 // widths for drags and keys, left to right and right to left.
 #include "await_task.h"
+#include "cart_rig.h"
 #include "fixtures.h"
 
 #include "core/services/translations.h"
@@ -19,12 +20,9 @@
 using namespace tillora;
 using namespace tillora::testing;
 
-class TestCartTabs : public QObject {
+class TestCartTabs : public QObject, CartRig {
     Q_OBJECT
 
-    JsonTranslator m_translator;
-    Preferences m_prefs;
-    std::unique_ptr<CartProvider> m_cart;
     QStringList m_asked;
     bool m_answer = false;
 
@@ -49,22 +47,16 @@ class TestCartTabs : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_translator.loadLanguage("en", Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    void initTestCase() { installTexts(); }
 
     void init()
     {
-        m_prefs.clear();
-        m_cart = std::make_unique<CartProvider>(m_prefs);
-        QTRY_VERIFY(m_cart->isDraftRestored());
+        QVERIFY(openCart());
         m_asked.clear();
         m_answer = false;
     }
 
-    void cleanup() { m_cart.reset(); }
+    void cleanup() { closeCart(); }
 
     void countText_data()
     {

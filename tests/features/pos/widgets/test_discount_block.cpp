@@ -2,6 +2,7 @@
 // of the subtotal), the field's pattern, the limit notice, the field following the cart, the
 // keyboard hooks (only one's own taken back), the limit loader, and the block in the cart
 // panel's summary.
+#include "cart_rig.h"
 #include "fixtures.h"
 
 #include "core/services/translations.h"
@@ -21,12 +22,8 @@
 using namespace tillora;
 using namespace tillora::testing;
 
-class TestDiscountBlock : public QObject {
+class TestDiscountBlock : public QObject, CartRig {
     Q_OBJECT
-
-    JsonTranslator m_translator;
-    Preferences m_prefs;
-    std::unique_ptr<CartProvider> m_cart;
 
     // A subtotal of 200.
     void fillCart()
@@ -35,20 +32,14 @@ class TestDiscountBlock : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_translator.loadLanguage("en", Translations::kDefaultDirectory);
-        QCoreApplication::installTranslator(&m_translator);
-    }
+    void initTestCase() { installTexts(); }
 
     void init()
     {
-        m_prefs.clear();
-        m_cart = std::make_unique<CartProvider>(m_prefs);
-        QTRY_VERIFY(m_cart->isDraftRestored());
+        QVERIFY(openCart());
     }
 
-    void cleanup() { m_cart.reset(); }
+    void cleanup() { closeCart(); }
 
     void typedTextToAmount_data()
     {

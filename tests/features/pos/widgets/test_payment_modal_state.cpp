@@ -143,6 +143,19 @@ class TestPaymentModalState : public QObject {
             [this] { return m_fixedId.isEmpty() ? QStringLiteral("sync-%1").arg(++m_nextId) : m_fixedId; }, *m_clock);
     }
 
+    // The dialog's view over `flow` (null when it does not load, with the errors in *errors),
+    // shown at 448 x 900 unless `shown` is false.
+    static std::unique_ptr<QQuickView> dialogView(PaymentModalState &flow, QStringList *errors, bool shown = true)
+    {
+        auto view = loadModuleView(QStringLiteral("features/pos/widgets/PaymentModal.qml"), errors,
+                                   {{"flow", QVariant::fromValue(static_cast<QObject *>(&flow))}});
+        if (view && shown) {
+            view->resize(448, 900);
+            view->show();
+        }
+        return view;
+    }
+
     static void waitSuccess(PaymentModalState &flow)
     {
         QTRY_COMPARE(flow.step(), PaymentStep::success);
@@ -897,11 +910,8 @@ private slots:
         m_realFocus = true;
         auto flow = openDialog(QStringLiteral("CASH"), false, true);
         QStringList errors;
-        auto view = loadModuleView("features/pos/widgets/PaymentModal.qml", &errors,
-                                   {{"flow", QVariant::fromValue(static_cast<QObject *>(flow.get()))}});
+        auto view = dialogView(*flow, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
-        view->resize(448, 900);
-        view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         view->requestActivate();
         QQuickItem *received = findInWindow(*view, "paymentReceived");
@@ -923,11 +933,8 @@ private slots:
         fillCart();
         auto flow = openDialog();
         QStringList errors;
-        auto view = loadModuleView("features/pos/widgets/PaymentModal.qml", &errors,
-                                   {{"flow", QVariant::fromValue(static_cast<QObject *>(flow.get()))}});
+        auto view = dialogView(*flow, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
-        view->resize(448, 900);
-        view->show();
         auto item = [&view](const char *name) {
             QQuickItem *found = findInWindow(*view, QString::fromLatin1(name));
             if (!found)
@@ -1048,11 +1055,8 @@ private slots:
         flow->complete();
         waitSuccess(*flow);
         QStringList errors;
-        auto view = loadModuleView("features/pos/widgets/PaymentModal.qml", &errors,
-                                   {{"flow", QVariant::fromValue(static_cast<QObject *>(flow.get()))}});
+        auto view = dialogView(*flow, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
-        view->resize(448, 900);
-        view->show();
         QTRY_VERIFY(!findInWindow(*view, "receiptNumber")->property("text").toString().isEmpty());
         const QHash<QString, QString> wanted{{"successTotal", flow->formatAmount(1250)},
                                              {"summaryReceived", flow->formatMoneyAmount(2000)},
@@ -1090,11 +1094,8 @@ private slots:
         QTRY_COMPARE(flow->customers().size(), 2);
         flow->selectMethod("CREDIT");
         QStringList errors;
-        auto view = loadModuleView("features/pos/widgets/PaymentModal.qml", &errors,
-                                   {{"flow", QVariant::fromValue(static_cast<QObject *>(flow.get()))}});
+        auto view = dialogView(*flow, &errors);
         QVERIFY2(view, qPrintable(errors.join('\n')));
-        view->resize(448, 900);
-        view->show();
         auto item = [&view](const char *name) { return findInWindow(*view, QString::fromLatin1(name)); };
         QVERIFY(item("customerStep")->isVisible());
         QVERIFY(!item("stepBar0")->property("lit").toBool());
@@ -1289,8 +1290,7 @@ private slots:
         fillCart();
         auto flow = openDialog(QStringLiteral("CASH"));
         QStringList errors;
-        auto view = loadModuleView("features/pos/widgets/PaymentModal.qml", &errors,
-                                   {{"flow", QVariant::fromValue(static_cast<QObject *>(flow.get()))}});
+        auto view = dialogView(*flow, &errors, false);
         QVERIFY2(view, qPrintable(errors.join('\n')));
         QQuickItem *received = findItem(view->rootObject(), "paymentReceived");
         QVERIFY(received);

@@ -1,5 +1,6 @@
 // Barcode stickers and the barcode manager: the sticker's texts, symbology, page format and
 // file names, and the manager's list, add, edit, primary and delete against the demo catalogue.
+#include "../../../core/printing/recording_system_print.h"
 #include "api_fixture.h"
 #include "await_task.h"
 #include "demo_products.h"
@@ -63,33 +64,6 @@ QCoro::Task<bool> confirmAndRun(std::function<QCoro::Task<void>()> action, QStri
     co_return true;
 }
 
-// The system print service as the sticker dialog sees it: direct jobs and dialog openings.
-class RecordingSystemPrint final : public SystemPrintService {
-public:
-    struct Job {
-        QString queue;
-        QByteArray pdf;
-        QString name;
-    };
-    QList<Job> jobs;
-    QStringList dialogs;
-    QByteArray dialogPdf;
-    bool accept = true;
-
-    QCoro::Task<QList<Printer>> printers() override { co_return QList<Printer>{}; }
-    QCoro::Task<bool> printPdf(QString queue, QByteArray pdf, QString jobName) override
-    {
-        jobs.append({queue, pdf, jobName});
-        co_return accept;
-    }
-    QCoro::Task<bool> openPrintDialog(PdfLayout layout, QString jobName) override
-    {
-        dialogs.append(jobName);
-        dialogPdf = layout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20)));
-        co_return true;
-    }
-};
-
 // One label job's bytes, or the failure the printer answers with.
 class ScriptedTransport final : public RawPrinterTransport {
 public:
@@ -121,6 +95,23 @@ PrinterProfile labelPrinter(PrinterTransportType transport, const QString &addre
     label.labelHeightMm = 25;
     return label;
 }
+
+// What the sticker dialog told the user: its notices, its lasting failures, and the way to the
+// print dialog that the last failure offered.
+struct DialogNotices {
+    QStringList notices;
+    QStringList failures;
+    std::function<void()> useDialog;
+
+    void attachTo(StickerDialogServices &services)
+    {
+        services.notice = [this](const QString &t) { notices.append(t); };
+        services.failureNotice = [this](const QString &t, std::function<void()> action) {
+            failures.append(t);
+            useDialog = std::move(action);
+        };
+    }
+};
 
 } // namespace
 
@@ -450,30 +441,17 @@ private slots:
         Preferences store;
         PrinterPrefs prefs(store);
         if (hasPrinter) {
-            PrinterProfile label;
-            label.id = QStringLiteral("shelf");
-            label.name = QStringLiteral("Shelf labels");
-            label.role = PrinterRole::label;
-            label.transport = PrinterTransportType::system;
-            label.address = QStringLiteral("Shelf_Q");
-            label.paperWidthMm = 50;
-            label.labelHeightMm = 25;
+            const PrinterProfile label = labelPrinter(PrinterTransportType::system, QStringLiteral("Shelf_Q"));
             QVERIFY(prefs.saveProfile(label));
             QVERIFY(prefs.setDefaultPrinter(PrinterRole::label, label.id));
         }
         RecordingSystemPrint system;
         system.accept = accept;
-        QStringList notices;
-        QStringList failures;
-        std::function<void()> useDialog;
         StickerDialogServices services;
         services.prefs = &prefs;
         services.system = &system;
-        services.notice = [&notices](const QString &t) { notices.append(t); };
-        services.failureNotice = [&failures, &useDialog](const QString &t, std::function<void()> action) {
-            failures.append(t);
-            useDialog = std::move(action);
-        };
+        DialogNotices told;
+        told.attachTo(services);
         StickerDialogState dialog(services);
         dialog.setBarcode(QStringLiteral("4006381333931"));
         dialog.setProductName(QStringLiteral("Rice"));
@@ -491,10 +469,10 @@ private slots:
             QCOMPARE(system.jobs.first().name, QStringLiteral("barcode-4006381333931"));
             QCOMPARE(mediaBoxes(system.jobs.first().pdf), QStringList{"144x72"});
         }
-        QCOMPARE(notices, notice.isEmpty() ? QStringList() : QStringList{notice});
-        QCOMPARE(failures, failure.isEmpty() ? QStringList() : QStringList{failure});
-        if (useDialog) {
-            useDialog();
+        QCOMPARE(told.notices, notice.isEmpty() ? QStringList() : QStringList{notice});
+        QCOMPARE(told.failures, failure.isEmpty() ? QStringList() : QStringList{failure});
+        if (told.useDialog) {
+            told.useDialog();
             QTRY_COMPARE(system.dialogs.size(), 1);
         }
         QCOMPARE(system.dialogs.size(), hasPrinter && accept ? 0 : 1);
@@ -535,18 +513,12 @@ private slots:
             return std::make_unique<ScriptedTransport>(&sent, failure);
         });
         ReportedErrors reported;
-        QStringList notices;
-        QStringList failures;
-        std::function<void()> useDialog;
         StickerDialogServices services;
         services.prefs = &prefs;
         services.system = &system;
         services.printService = &printing;
-        services.notice = [&notices](const QString &t) { notices.append(t); };
-        services.failureNotice = [&failures, &useDialog](const QString &t, std::function<void()> action) {
-            failures.append(t);
-            useDialog = std::move(action);
-        };
+        DialogNotices told;
+        told.attachTo(services);
         StickerDialogState dialog(services);
         dialog.setBarcode(QStringLiteral("2000000000015"));
         dialog.setProductName(QStringLiteral("Eggs (dozen)"));
@@ -559,8 +531,8 @@ private slots:
         awaitTask(dialog.runPrint());
         QCOMPARE(addresses, QStringList{"192.168.1.50:9100"});
         QVERIFY(system.jobs.isEmpty());
-        QCOMPARE(notices, notice.isEmpty() ? QStringList() : QStringList{notice});
-        QCOMPARE(failures, failureText.isEmpty() ? QStringList() : QStringList{failureText});
+        QCOMPARE(told.notices, notice.isEmpty() ? QStringList() : QStringList{notice});
+        QCOMPARE(told.failures, failureText.isEmpty() ? QStringList() : QStringList{failureText});
         QCOMPARE(reported.count(), failure.isEmpty() ? 0 : 1);
         if (failure.isEmpty()) {
             QCOMPARE(sent.size(), 1);
@@ -570,8 +542,8 @@ private slots:
             QVERIFY(!sent.first().contains("TEXT"));
             QVERIFY(!sent.first().contains("BARCODE"));
         } else {
-            QVERIFY(useDialog);
-            useDialog();
+            QVERIFY(told.useDialog);
+            told.useDialog();
             QTRY_COMPARE(system.dialogs, QStringList{"barcode-2000000000015"});
         }
     }
