@@ -5,11 +5,11 @@
 #include "manual_timers.h"
 #include "recording_navigator.h"
 #include "screen_test.h"
+#include "shelf_product.h"
 
 #include "core/db/app_database.h"
 #include "core/network/http_client.h"
 #include "core/providers/app_state_provider.h"
-#include "domain/product.h"
 
 #include <QString>
 #include <QStringList>
@@ -45,12 +45,6 @@ protected:
     std::unique_ptr<FakeBackend> m_backend;
     std::unique_ptr<AppStateProvider> m_appState;
 };
-
-// An active product of `store` as the cache holds it, counted in pieces, its code the id in
-// capitals, created and last changed at 08:00 UTC on 1 January 2026; no prices.
-Product shelfProduct(const QString &store, const QString &id, const QString &name, double stock, qint64 threshold);
-// The ids of the products, in order.
-QStringList idsOf(const QList<Product> &products);
 
 // The base of a test of a product list over a real product cache: a temporary database, a fake
 // back-end with an HTTP client of its own on it, timers the test moves, the reported errors

@@ -7,6 +7,7 @@
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
+#include "shelf_product.h"
 
 #include "core/db/app_database.h"
 #include "core/network/api_cache_manager.h"
@@ -41,19 +42,11 @@ const QString kProducts = QStringLiteral("/products");
 Product product(const QString &id, const QString &name, const QString &sku = {},
                 std::optional<QString> barcode = std::nullopt, double stock = 10, qint64 threshold = 5)
 {
-    Product p;
-    p.id = id;
-    p.storeId = kStore;
-    p.name = name;
-    p.sku = sku.isEmpty() ? id.toUpper() : sku;
+    Product p = shelfProduct(kStore, id, name, stock, threshold);
+    if (!sku.isEmpty())
+        p.sku = sku;
     p.barcode = std::move(barcode);
     p.sellingPrice = 10;
-    p.stock = stock;
-    p.lowStockThreshold = threshold;
-    p.unit = QStringLiteral("pcs");
-    p.isActive = true;
-    p.createdAt = DateTime(QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC));
-    p.updatedAt = p.createdAt;
     return p;
 }
 
@@ -67,14 +60,6 @@ CatalogFindOptions searching(const QString &text)
     CatalogFindOptions options;
     options.search = text;
     return options;
-}
-
-QStringList idsOf(const QList<Product> &products)
-{
-    QStringList ids;
-    for (const Product &p : products)
-        ids.append(p.id);
-    return ids;
 }
 
 QStringList idsIn(const QString &payloadJson)

@@ -3,6 +3,7 @@
 // activity feed's style functions.
 #include "api_fixture.h"
 #include "await_task.h"
+#include "customer_json.h"
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
@@ -32,16 +33,6 @@ using namespace tillora::testing;
 using namespace std::chrono_literals;
 
 namespace {
-
-QJsonObject customerJson(const QString &id, const QString &name, double due)
-{
-    return QJsonObject{{"id", id},
-                       {"storeId", "st-1"},
-                       {"name", name},
-                       {"totalDue", due},
-                       {"createdAt", "2025-06-01T08:00:00.000Z"},
-                       {"updatedAt", "2025-06-01T08:00:00.000Z"}};
-}
 
 QJsonObject pageJson(int rows, qint64 total, qint64 totalPages, const QString &prefix = QStringLiteral("c"))
 {

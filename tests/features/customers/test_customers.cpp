@@ -4,6 +4,7 @@
 // (the same id twice is one payment on the demo shop).
 #include "api_fixture.h"
 #include "await_task.h"
+#include "customer_json.h"
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
@@ -35,16 +36,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using Call = std::function<void(CustomersApiService &)>;
-
-QJsonObject customerJson(const QString &id, const QString &name, double due)
-{
-    return QJsonObject{{"id", id},
-                       {"storeId", "st-1"},
-                       {"name", name},
-                       {"totalDue", due},
-                       {"createdAt", "2025-06-01T08:00:00.000Z"},
-                       {"updatedAt", "2025-06-01T08:00:00.000Z"}};
-}
 
 Customer customerWithDue(double due)
 {

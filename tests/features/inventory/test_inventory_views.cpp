@@ -7,6 +7,7 @@
 #include "await_task.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "shelf_product.h"
 #include "view_rig.h"
 
 #include "core/db/app_database.h"
@@ -41,19 +42,9 @@ const QString kStore = QStringLiteral("st-1");
 
 Product product(const QString &id, const QString &name, double stock, qint64 threshold = 5)
 {
-    Product p;
-    p.id = id;
-    p.storeId = kStore;
-    p.name = name;
-    p.sku = id.toUpper();
+    Product p = shelfProduct(kStore, id, name, stock, threshold);
     p.costPrice = 35;
     p.sellingPrice = 45;
-    p.stock = stock;
-    p.lowStockThreshold = threshold;
-    p.unit = QStringLiteral("pcs");
-    p.isActive = true;
-    p.createdAt = DateTime(QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC));
-    p.updatedAt = p.createdAt;
     return p;
 }
 

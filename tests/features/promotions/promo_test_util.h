@@ -6,6 +6,7 @@
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
+#include "shelf_product.h"
 
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
@@ -61,14 +62,6 @@ inline QList<Product> shelf()
     return {product("a", "Apple juice", 60, 100, 80),
             product("b", "Biscuits", 30, 50, 40, at(2026, 1, 10), at(2026, 1, 20, 23, 59, 59, 999)),
             product("c", "Cola", 25, 40), product("d", "Dates", 150, 200)};
-}
-
-inline QStringList idsOf(const QList<Product> &products)
-{
-    QStringList ids;
-    for (const Product &p : products)
-        ids.append(p.id);
-    return ids;
 }
 
 // Everything a test over the real product cache and the fake back-end needs.

@@ -1,7 +1,9 @@
 // The settings screen and the profile screen: initials, the shown section and its panel by tables, the selection
 // following the roles, and both screens in a window at the widths where they change, signed in as owner, admin,
 // cashier or no one, and right to left.
+#include "qml_host.h"
 #include "settings_rig.h"
+#include "view_rig.h"
 
 #include "core/printing/printer_prefs.h"
 #include "core/services/day_summary_prefs.h"
@@ -10,8 +12,6 @@
 #include "core/utils/app_audio.h"
 #include "features/settings/widgets/settings_screen_state.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -29,60 +29,22 @@ UserInfo userWith(QList<Role> roles, const QString &name = QStringLiteral("Rina 
     return user;
 }
 
-QQuickItem *findDrawn(QQuickItem *root, const QString &name)
-{
-    QList<QQuickItem *> pending{root};
-    while (!pending.isEmpty()) {
-        QQuickItem *item = pending.takeFirst();
-        if (item && item->objectName() == name)
-            return item;
-        if (item)
-            pending.append(item->childItems());
-    }
-    return nullptr;
-}
-
 bool shown(QQuickItem *item)
 {
     return item && item->isVisible() && item->width() > 0;
 }
 
-struct Host {
+// A screen of the module filling an 800-high window, mirrored for a right-to-left language.
+struct Host : QmlHost {
     Host(const QByteArray &view, int width, bool rtl = false)
+        : QmlHost(QByteArray("Item { anchors.fill: parent; LayoutMirroring.enabled: ") + (rtl ? "true" : "false") +
+                      "; LayoutMirroring.childrenInherit: true\n" + view +
+                      " { objectName: \"screen\"; anchors.fill: parent } }",
+                  width, 800)
     {
-        engine.addImportPath(qmlImportDir());
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport QtQuick.Window\nimport Tillora\nWindow { visible: true; height: 800; "
-                          "width: " + QByteArray::number(width) + "\n Item { anchors.fill: parent; "
-                          "LayoutMirroring.enabled: " + (rtl ? "true" : "false") + "; LayoutMirroring.childrenInherit: true\n" +
-                              view + " { objectName: \"screen\"; anchors.fill: parent } } }",
-                          QUrl(QStringLiteral("qrc:/test/Host.qml")));
-        if (!component.isReady()) {
-            errors = component.errorString();
-            return;
-        }
-        root.reset(component.create());
-        if (!root)
-            errors = component.errorString();
-        else
-            (void)QTest::qWaitForWindowExposed(window());
     }
-    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(root.get()); }
-    QQuickItem *find(const QString &name) const { return root ? findDrawn(window()->contentItem(), name) : nullptr; }
-    void tap(QQuickItem *item) const
-    {
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    }
-    void shot(const QString &name) const
-    {
-        if (qEnvironmentVariableIsSet("TILLORA_SHOTS"))
-            window()->grabWindow().save(qEnvironmentVariable("TILLORA_SHOTS") + QLatin1Char('/') + name + ".png");
-    }
-
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QString errors;
+    void tap(QQuickItem *item) const { clickCentre(*window(), *item); }
+    void shot(const QString &name) const { QVERIFY(saveShot(*window(), name + QStringLiteral(".png"))); }
 };
 
 } // namespace

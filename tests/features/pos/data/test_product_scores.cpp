@@ -1,5 +1,6 @@
 // Sales scores kept per store in the preferences, their decay, and the browse order built on them.
 #include "fixtures.h"
+#include "shelf_product.h"
 
 #include "domain/json_reader.h"
 #include "features/pos/data/product_scores.h"
@@ -24,14 +25,6 @@ Product product(const QString &id, const QDateTime &created, const QDateTime &up
     p.createdAt = DateTime(created);
     p.updatedAt = DateTime(updated);
     return p;
-}
-
-QStringList idsOf(const QList<Product> &products)
-{
-    QStringList ids;
-    for (const Product &p : products)
-        ids.append(p.id);
-    return ids;
 }
 
 QJsonObject storedDocument(Preferences &prefs)

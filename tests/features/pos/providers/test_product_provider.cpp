@@ -6,6 +6,7 @@
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
+#include "shelf_product.h"
 
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
@@ -57,14 +58,6 @@ QJsonArray productsJson(const QStringList &ids)
     for (const QString &id : ids)
         out.append(productJson(id));
     return out;
-}
-
-QStringList idsOf(const QList<Product> &products)
-{
-    QStringList ids;
-    for (const Product &p : products)
-        ids.append(p.id);
-    return ids;
 }
 
 QString cursorQuery(const RecordedRequest &request)
