@@ -109,4 +109,17 @@ QStringList toastMessages()
     return out;
 }
 
+QStringList toastsWithKind()
+{
+    QStringList out;
+    const AppToast &list = AppToast::instance();
+    for (int row = list.rowCount() - 1; row >= 0; --row) {
+        const QModelIndex at = list.index(row);
+        const bool error = list.data(at, AppToast::KindRole).value<AppToast::Kind>() == AppToast::Kind::Error;
+        out.append((error ? QStringLiteral("error: ") : QStringLiteral("success: ")) +
+                   list.data(at, AppToast::MessageRole).toString());
+    }
+    return out;
+}
+
 } // namespace tillora::testing

@@ -51,5 +51,7 @@ std::unique_ptr<JsonTranslator> installEnglish();
 
 // The messages of the toasts on show, oldest first.
 QStringList toastMessages();
+// The toasts on show, newest first, each with its kind: "error: <message>" or "success: <message>".
+QStringList toastsWithKind();
 
 } // namespace tillora::testing

@@ -110,18 +110,7 @@ struct Rig {
 
     void signIn() { awaitTask(auth->setAuth(validToken(), someone(), {})); }
 
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &list = AppToast::instance();
-        for (int row = list.rowCount() - 1; row >= 0; --row) {
-            const QModelIndex at = list.index(row);
-            out.append(list.data(at, AppToast::KindRole).value<AppToast::Kind>() == AppToast::Kind::Error
-                           ? QStringLiteral("error: ") + list.data(at, AppToast::MessageRole).toString()
-                           : QStringLiteral("success: ") + list.data(at, AppToast::MessageRole).toString());
-        }
-        return out;
-    }
+    QStringList toasts() const { return toastsWithKind(); }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "demo_shop.h"
 #include "fake_backend.h"
 #include "fixtures.h"
+#include "view_rig.h"
 
 #include "core/network/api_client.h"
 #include "core/network/http_client.h"
@@ -95,18 +96,7 @@ struct SettingsRig {
     }
 
     // Newest last: "success: …" or "error: …".
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &list = AppToast::instance();
-        for (int row = list.rowCount() - 1; row >= 0; --row) {
-            const QModelIndex at = list.index(row);
-            out.append(list.data(at, AppToast::KindRole).value<AppToast::Kind>() == AppToast::Kind::Error
-                           ? QStringLiteral("error: ") + list.data(at, AppToast::MessageRole).toString()
-                           : QStringLiteral("success: ") + list.data(at, AppToast::MessageRole).toString());
-        }
-        return out;
-    }
+    QStringList toasts() const { return toastsWithKind(); }
 };
 
 // The device's preferences and the settings over them, shared as the app's while this lives: the day summary, the
