@@ -6,6 +6,7 @@
 // back-end behind the shared client.
 
 #include "api_fixture.h"
+#include "demo_shop_server.h"
 #include "fixtures.h"
 #include "recording_navigator.h"
 #include "screen_test.h"
@@ -18,11 +19,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace tillora {
-class AppStateProvider;
-class Preferences;
-}
 
 namespace tillora::testing {
 
@@ -58,28 +54,6 @@ public:
 
 private:
     std::unique_ptr<ManualClock> m_clock;
-};
-
-// The shared API client on a fresh fake back-end seeded with the demo shop, with the device's
-// preferences and the app state shared: start() in init(), stop() in cleanup() once the page and
-// the session are gone. No one is signed in.
-class DemoShopServer {
-public:
-    DemoShopServer();
-    ~DemoShopServer();
-    DemoShopServer(const DemoShopServer &) = delete;
-    DemoShopServer &operator=(const DemoShopServer &) = delete;
-
-    bool start();
-    void stop();
-
-    FakeBackend &backend() const { return *m_backend; }
-    AppStateProvider &appState() const { return *m_appState; }
-
-private:
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<Preferences> m_prefs;
-    std::unique_ptr<AppStateProvider> m_appState;
 };
 
 // A confirmation double that counts the question in *asked, confirms at once and runs the

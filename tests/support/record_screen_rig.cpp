@@ -20,45 +20,18 @@ const QString kActiveStoreKey = QStringLiteral("active_store_id");
 DemoShopScreenTest::DemoShopScreenTest() = default;
 DemoShopScreenTest::~DemoShopScreenTest() = default;
 
-bool DemoShopScreenTest::serveDemoShop(bool seeded)
-{
-    ApiClient::resetForTests();
-    m_backend = std::make_unique<FakeBackend>();
-    if (!m_backend->start())
-        return false;
-    if (seeded)
-        seedDemoShop(*m_backend);
-    // The screens talk through the shared client, as in the app.
-    ApiClient::client().setBaseUrl(QUrl(m_backend->baseUrl()));
-    ApiClient::initialize([] {});
-    return true;
-}
-
 bool DemoShopScreenTest::openDemoShop(const QString &role)
 {
-    ApiCacheManager::instance().clear();
-    m_appState = std::make_unique<AppStateProvider>(ApiCacheManager::instance());
-    AppStateProvider::setShared(m_appState.get());
-    if (!serveDemoShop())
+    if (!m_shop.start())
         return false;
     ApiFixture::signInAs(role);
     return true;
 }
 
-void DemoShopScreenTest::catchToasts()
-{
-    AppToast::instance().resetForTests();
-    AppToast::instance().attachStack(this);
-}
-
 void DemoShopScreenTest::closeDemoShop()
 {
     m_view.reset();
-    m_backend.reset();
-    ApiClient::resetForTests();
-    ApiCacheManager::instance().clear();
-    AppStateProvider::setShared(nullptr);
-    m_appState.reset();
+    m_shop.stop();
 }
 
 ProductCacheTest::ProductCacheTest() = default;

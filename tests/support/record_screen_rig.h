@@ -1,5 +1,6 @@
 #pragma once
 
+#include "demo_shop_server.h"
 #include "fake_backend.h"
 #include "fixtures.h"
 #include "manual_timers.h"
@@ -20,30 +21,31 @@ namespace tillora::testing {
 
 // The base of a test that draws a screen of the books (customers, suppliers, products, …) the way
 // the app reaches the server: the shared API client on a fake back-end with the demo shop's
-// answers, a fresh response cache and shared app state in each test, and the window's view with
-// the helpers that read and press it. The test's initTestCase() calls loadFontsAndEnglish(), its
-// init() openDemoShop(role) (then catchToasts() where toasts are read) and its cleanup()
-// closeDemoShop().
+// answers, a fresh response cache, device preferences and shared app state in each test, and the
+// window's view with the helpers that read and press it. The test's initTestCase() calls
+// loadFontsAndEnglish(), its init() openDemoShop(role) (then catchToasts() where toasts are read)
+// and its cleanup() closeDemoShop().
 class DemoShopScreenTest : public ScreenTest {
 protected:
     DemoShopScreenTest();
     ~DemoShopScreenTest() override;
 
     // A fresh fake back-end (with the demo shop's answers unless `seeded` is false) behind the
-    // shared API client, which has no session yet. False when the back-end did not start.
-    [[nodiscard]] bool serveDemoShop(bool seeded = true);
-    // A fresh response cache and shared app state, and the demo shop served to the shared client
-    // signed in as the demo user of `role` ("OWNER", "STOCK_MANAGER", …).
+    // shared API client, which has no session yet, with a fresh response cache, device
+    // preferences and shared app state (DemoShopServer). False when the back-end did not start.
+    [[nodiscard]] bool serveDemoShop(bool seeded = true) { return m_shop.start(seeded); }
+    // The same with the demo shop's answers, signed in as the demo user of `role` ("OWNER",
+    // "STOCK_MANAGER", …).
     [[nodiscard]] bool openDemoShop(const QString &role);
-    // No toast left from an earlier test, and this test as the stack that keeps the new ones
-    // (without one, toasts are dropped).
-    void catchToasts();
     // Closes the view before the back-end it talks to, then ends the client's session and
     // clears the cache and the shared app state.
     void closeDemoShop();
 
-    std::unique_ptr<FakeBackend> m_backend;
-    std::unique_ptr<AppStateProvider> m_appState;
+    FakeBackend &backend() const { return m_shop.backend(); }
+    AppStateProvider &appState() const { return m_shop.appState(); }
+
+private:
+    DemoShopServer m_shop;
 };
 
 // The base of a test of a product list over a real product cache: a temporary database, a fake

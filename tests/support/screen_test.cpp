@@ -5,6 +5,7 @@
 
 #include "core/services/translations.h"
 #include "core/theme/app_fonts.h"
+#include "core/widgets/app_toast.h"
 
 #include <QDebug>
 #include <QTest>
@@ -74,6 +75,12 @@ QObject *ScreenTest::popup(const QString &name) const
         if (o->objectName() == name)
             return o;
     return nullptr;
+}
+
+void ScreenTest::catchToasts()
+{
+    AppToast::instance().resetForTests();
+    AppToast::instance().attachStack(this);
 }
 
 QStringList ScreenTest::toasts()

@@ -53,6 +53,9 @@ protected:
     void type(const QString &chars);
     // An object below the screen's root by name: a popup, which is no item of the screen's tree.
     QObject *popup(const QString &name) const;
+    // No toast left from an earlier test, and this test as the stack that keeps the new ones
+    // (without one, toasts are dropped).
+    void catchToasts();
     static QStringList toasts();
     // A picture of the window when TILLORA_SHOTS asks for one (see saveShot); a picture asked
     // for and not saved fails the test.

@@ -161,7 +161,7 @@ private slots:
         QFETCH(QString, withDueHint);
         QFETCH(QColor, withDueSurface);
         if (!stats.isEmpty())
-            m_backend->on("GET", "/customers/stats", FakeResponse::json(stats));
+            backend().on("GET", "/customers/stats", FakeResponse::json(stats));
         QVERIFY(load("features/customers/screens/CustomersScreen.qml", 1280, 800));
         QTRY_VERIFY(directory() && !directory()->loading());
         const auto drawn = [this](const char *card, const char *part) -> QQuickItem * {
@@ -223,7 +223,7 @@ private slots:
         QJsonArray five;
         for (int i = 0; i < 5; ++i)
             five.append(customerJson(QStringLiteral("c%1").arg(i), QStringLiteral("C %1").arg(i), 0));
-        m_backend->on("GET", "/customers",
+        backend().on("GET", "/customers",
                       FakeResponse::json(QJsonObject{{"data", five}, {"total", 25}, {"page", 3}, {"limit", 10}, {"totalPages", 3}}));
         QVERIFY(load("features/customers/screens/CustomersScreen.qml", 1280, 800));
         QTRY_VERIFY(directory() && !directory()->loading());
@@ -264,13 +264,13 @@ private slots:
         QFETCH(QString, path);
         const QVariantMap properties = view == "CustomerDetailScreen" ? QVariantMap{{"customerId", "c-rahim"}} : QVariantMap{};
         QVERIFY(load("features/customers/screens/" + view + ".qml", 400, 800, properties));
-        QTRY_VERIFY(m_backend->count("GET", path) > 0);
+        QTRY_VERIFY(backend().count("GET", path) > 0);
         QQuickItem *indicator = nullptr;
         QTRY_VERIFY((indicator = item("appRefreshIndicator")) && indicator->isVisible());
         QTest::qWait(100); // the first load settles
-        const int before = m_backend->count("GET", path);
+        const int before = backend().count("GET", path);
         indicator->findChild<RefreshRunner *>()->run();
-        QTRY_VERIFY(m_backend->count("GET", path) > before);
+        QTRY_VERIFY(backend().count("GET", path) > before);
     }
 
     // The add dialog: blanks keep Save disabled; a name saves, toasts and reloads the directory.
@@ -278,7 +278,7 @@ private slots:
     {
         QVERIFY(load("features/customers/screens/CustomersScreen.qml", 1280, 800));
         QTRY_VERIFY(directory() && !directory()->loading());
-        const int before = m_backend->count("GET", "/customers");
+        const int before = backend().count("GET", "/customers");
         pageState()->openCreate();
         QTRY_VERIFY(form());
         QTRY_COMPARE(ModalTracker::instance().openCount(), 1);
@@ -306,7 +306,7 @@ private slots:
         QTRY_VERIFY(!form());
         QCOMPARE(m_discardAsked, 0);
         QCOMPARE(toasts(), QStringList{"Customer added"});
-        QTRY_COMPARE(m_backend->count("GET", "/customers"), before + 1);
+        QTRY_COMPARE(backend().count("GET", "/customers"), before + 1);
         QTRY_COMPARE(directory()->rowCount(), 4);
     }
 
@@ -372,7 +372,7 @@ private slots:
         QTest::mouseClick(m_view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
         QTRY_COMPARE(m_discardAsked, 2);
         QTRY_VERIFY(!form());
-        QCOMPARE(m_backend->count("PUT", "/customers/c-rahim"), 0);
+        QCOMPARE(backend().count("PUT", "/customers/c-rahim"), 0);
     }
 
     // The account page: one cent over the due disables the button; the exact due records, the
@@ -419,10 +419,10 @@ private slots:
     {
         QFETCH(QString, typed);
         QFETCH(double, sent);
-        m_backend->on("GET", "/customers/:id", FakeResponse::json(customerJson("c-7", "Seven", 7.0)));
-        m_backend->on("GET", "/customers/:id/ledger", FakeResponse::json(QJsonArray{}));
-        m_backend->on("GET", "/customers/:id/sales", FakeResponse::json(QJsonObject{{"data", QJsonArray{}}}));
-        m_backend->enqueue("POST", "/customers/:id/payments", FakeResponse::error(500, "DOWN", "Server down"));
+        backend().on("GET", "/customers/:id", FakeResponse::json(customerJson("c-7", "Seven", 7.0)));
+        backend().on("GET", "/customers/:id/ledger", FakeResponse::json(QJsonArray{}));
+        backend().on("GET", "/customers/:id/sales", FakeResponse::json(QJsonObject{{"data", QJsonArray{}}}));
+        backend().enqueue("POST", "/customers/:id/payments", FakeResponse::error(500, "DOWN", "Server down"));
         CustomerDetailState state(ApiClient::client(), [n = 0]() mutable { return QStringLiteral("sync-%1").arg(++n); });
         state.setCustomerId("c-7");
         QTRY_VERIFY(state.hasCustomer());
@@ -432,7 +432,7 @@ private slots:
         state.submit();
         if (sent < 0) {
             QTest::qWait(50);
-            QCOMPARE(m_backend->count("POST", "/customers/c-7/payments"), 0);
+            QCOMPARE(backend().count("POST", "/customers/c-7/payments"), 0);
             QCOMPARE(toasts(), QStringList{"Could not save the expense"});
             return;
         }
@@ -440,8 +440,8 @@ private slots:
         QCOMPARE(toasts(), QStringList{"Server down"});
         QCOMPARE(state.amountText(), typed);
         state.submit();
-        QTRY_COMPARE(m_backend->count("POST", "/customers/c-7/payments"), 2);
-        const QList<RecordedRequest> posts = m_backend->requestsTo("POST", "/customers/c-7/payments");
+        QTRY_COMPARE(backend().count("POST", "/customers/c-7/payments"), 2);
+        const QList<RecordedRequest> posts = backend().requestsTo("POST", "/customers/c-7/payments");
         QCOMPARE(posts[0].json().toObject().value("amount").toDouble(), sent);
         QCOMPARE(posts[0].json().toObject().value("offlineSyncId").toString(), QStringLiteral("sync-1"));
         QCOMPARE(posts[1].json().toObject().value("offlineSyncId").toString(), QStringLiteral("sync-1"));
@@ -450,7 +450,7 @@ private slots:
     // A failed load shows the error view; the ledger and sales stay behind it; retry reloads.
     void failedLoadAndNarrowLayout()
     {
-        m_backend->enqueue("GET", "/customers/:id/ledger", FakeResponse::error(500, "DOWN", "Ledger down"));
+        backend().enqueue("GET", "/customers/:id/ledger", FakeResponse::error(500, "DOWN", "Ledger down"));
         QVERIFY(load("features/customers/screens/CustomerDetailScreen.qml", 400, 800, {{"customerId", "c-rahim"}}));
         QTRY_VERIFY(detail() && !detail()->loading());
         QCOMPARE(detail()->error(), std::optional<QString>("Ledger down"));
@@ -470,7 +470,7 @@ private slots:
     {
         QJsonObject json = customerJson("c-x", "Ali & Sons + Co", 120);
         json.insert("phone", "01711000001");
-        m_backend->on("GET", "/customers",
+        backend().on("GET", "/customers",
                       FakeResponse::json(QJsonObject{{"data", QJsonArray{json}}, {"total", 1}, {"page", 1}, {"limit", 10}, {"totalPages", 1}}));
         // The number is written for the signed-in user's country.
         MemorySecureStore secrets;

@@ -79,7 +79,7 @@ private slots:
     // pick shows the payment step for that customer.
     void wideDialogWithThePicker()
     {
-        seedDemoShop(*m_backend);
+        seedDemoShop(backend());
         showWindow(1280, 800);
         QCoro::Task<std::optional<bool>> shown = showReceivePaymentSheet(m_view->rootObject(), std::nullopt);
         QTRY_VERIFY(state() && !state()->pickerLoading());
@@ -108,7 +108,7 @@ private slots:
     // outside leave it open; the answer closes it with true.
     void narrowSheetHeldWhileBusy()
     {
-        m_backend->on("POST", "/customers/c-1/payments", FakeResponse::json(201, QJsonObject{}).after(400));
+        backend().on("POST", "/customers/c-1/payments", FakeResponse::json(201, QJsonObject{}).after(400));
         showWindow(400, 800);
         const Customer customer = Customer::fromJson(customerJson("c-1", "Rahim Traders", 1250));
         QCoro::Task<std::optional<bool>> shown = showReceivePaymentSheet(m_view->rootObject(), customer);
@@ -127,13 +127,13 @@ private slots:
         QTest::qWait(100);
         QVERIFY(sheet() && sheet()->property("visible").toBool());
         QCOMPARE(awaitTask(std::move(shown)), std::optional<bool>(true));
-        QCOMPARE(m_backend->count("POST", "/customers/c-1/payments"), 1);
+        QCOMPARE(backend().count("POST", "/customers/c-1/payments"), 1);
     }
 
     // Closed without paying: no result.
     void closedWithoutPaying()
     {
-        m_backend->on("GET", "/customers", FakeResponse::json(QJsonArray{customerJson("c-1", "Rahim", 10)}));
+        backend().on("GET", "/customers", FakeResponse::json(QJsonArray{customerJson("c-1", "Rahim", 10)}));
         showWindow(800, 600);
         QCoro::Task<std::optional<bool>> shown = showReceivePaymentSheet(m_view->rootObject(), std::nullopt);
         QTRY_VERIFY(state() && !state()->pickerLoading());

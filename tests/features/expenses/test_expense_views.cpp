@@ -87,8 +87,7 @@ private slots:
         QVERIFY(m_server.start());
         m_prefs = std::make_unique<Preferences>();
         serveExpenseSheets(backend(), 4);
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
+        catchToasts();
         m_discard.reset();
         QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     }

@@ -83,8 +83,7 @@ private slots:
         SaleSubmitter::setShared(m_submitter.get());
         m_session = std::make_unique<DemoSession>();
         signIn(Role::owner, "OWNER");
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
+        catchToasts();
         m_confirmAsked = 0;
     }
 

@@ -179,8 +179,7 @@ private slots:
         m_secrets = std::make_unique<MemorySecureStore>();
         m_authPrefs = std::make_unique<Preferences>();
         signIn(Role::owner, "OWNER");
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
+        catchToasts();
         m_navigator.visited.clear();
         m_navigator.current = QStringLiteral("/purchases/pur-9");
         m_asked.clear();

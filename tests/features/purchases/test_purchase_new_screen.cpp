@@ -164,7 +164,7 @@ private slots:
         QVERIFY(!form()->canSave());
         form()->save();
         QTest::qWait(100);
-        QCOMPARE(m_backend->count("POST", "/stock-purchases"), 0);
+        QCOMPARE(backend().count("POST", "/stock-purchases"), 0);
 
         provider()->setPaymentStatus("PARTIAL");
         QTRY_VERIFY(item("paidAmountInput")->isVisible());
@@ -188,12 +188,12 @@ private slots:
         shoot(QStringLiteral("purchase-new-filled.png"));
         form()->save();
         form()->save(); // a second press while saving does nothing
-        QTRY_COMPARE(m_backend->count("POST", "/stock-purchases"), 1);
+        QTRY_COMPARE(backend().count("POST", "/stock-purchases"), 1);
         QTRY_COMPARE(AppToast::instance().count(), 1);
         QCOMPARE(AppToast::instance().data(AppToast::instance().index(0), AppToast::MessageRole).toString(),
                  QStringLiteral("Purchase saved"));
         QTest::qWait(200);
-        QCOMPARE(m_backend->count("POST", "/stock-purchases"), 1);
+        QCOMPARE(backend().count("POST", "/stock-purchases"), 1);
         QVERIFY(!provider()->saving());
     }
 
@@ -201,12 +201,12 @@ private slots:
     {
         show(1280);
         ApiCacheManager::instance().clear(); // a real switch asks under another store
-        const int before = m_backend->count("GET", "/suppliers");
+        const int before = backend().count("GET", "/suppliers");
         form()->setStoreGeneration(form()->storeGeneration() + 1);
-        QTRY_COMPARE(m_backend->count("GET", "/suppliers"), before + 1);
+        QTRY_COMPARE(backend().count("GET", "/suppliers"), before + 1);
         form()->setStoreGeneration(form()->storeGeneration());
         QTest::qWait(100);
-        QCOMPARE(m_backend->count("GET", "/suppliers"), before + 1);
+        QCOMPARE(backend().count("GET", "/suppliers"), before + 1);
     }
 
     // Line cards: numbered from the bottom, a remove cross only with two lines, a blank line
@@ -296,13 +296,13 @@ private slots:
     void cashierGetsNoForm()
     {
         signIn(Role::cashier, "CASHIER");
-        const int before = m_backend->count("GET", "/suppliers");
+        const int before = backend().count("GET", "/suppliers");
         show(1280, {{"supplier", "Rahman Wholesale"}}, false);
         QVERIFY(!form()->allowed());
         QVERIFY(!provider());
         QTest::qWait(100);
         QVERIFY(!item("vendorCard"));
-        QCOMPARE(m_backend->count("GET", "/suppliers"), before);
+        QCOMPARE(backend().count("GET", "/suppliers"), before);
     }
 
     // A picker still open when the screen goes (a shortcut saved and left) closes with it.

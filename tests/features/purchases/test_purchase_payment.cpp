@@ -129,8 +129,7 @@ private slots:
         QVERIFY(m_shop.start());
         m_session = std::make_unique<DemoSession>();
         signIn(Role::stockManager, "STOCK_MANAGER");
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
+        catchToasts();
         m_navigator.visited.clear();
         m_navigator.current = QStringLiteral("/purchases/pur-9/pay?returnTo=%2Fpurchases%2Fpur-9");
         m_ids = 0;

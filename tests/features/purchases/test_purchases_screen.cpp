@@ -149,8 +149,7 @@ private slots:
     {
         openTill();
         signIn(Role::stockManager, "STOCK_MANAGER");
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
+        catchToasts();
         m_navigator.visited.clear();
         m_sheetAnswer = QStringLiteral("CASH");
         m_sheetAsked.clear();
@@ -631,8 +630,7 @@ private slots:
 
         // Paid: the toast tells the server's count and amount; selection mode ends and the
         // cards show the purchases settled.
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
+        catchToasts();
         const int lists = backend().count("GET", "/stock-purchases");
         click("bulkMarkPaid");
         QTRY_VERIFY(!toasts().isEmpty());

@@ -235,20 +235,20 @@ private slots:
         Supplier saved = *detail()->supplier();
         saved.phone = QStringLiteral("01700000000");
         m_edited = saved;
-        const int reads = m_backend->count("GET", "/suppliers/:id");
+        const int reads = backend().count("GET", "/suppliers/:id");
         click("supplierAddPhone");
         QTRY_VERIFY(shown("supplierContacts"));
         QCOMPARE(m_editAsked, 1);
         QVERIFY(!shown("supplierAddPhone"));
         QVERIFY(shown("supplierCopyPhone"));
-        QCOMPARE(m_backend->count("GET", "/suppliers/:id"), reads);
+        QCOMPARE(backend().count("GET", "/suppliers/:id"), reads);
         QCOMPARE(item("supplierDetailSubtitle")->property("text").toString(), QStringLiteral("01700000000"));
     }
 
     // A supplier that fails to load: the header and the error view; the retry loads it.
     void aFailedSupplierCanBeRetried()
     {
-        m_backend->enqueue("GET", "/suppliers/:id", FakeResponse::error(500, "BOOM", "Server is down"));
+        backend().enqueue("GET", "/suppliers/:id", FakeResponse::error(500, "BOOM", "Server is down"));
         QVERIFY(load("sup-rahman"));
         QVERIFY(!detail()->hasSupplier());
         QVERIFY(shown("supplierDetailError"));
@@ -263,7 +263,7 @@ private slots:
     // answer comes last, and the old rows stay until the chosen page arrives.
     void historyPagesOutOfOrder()
     {
-        m_backend->on("GET", "/stock-purchases", [](const RecordedRequest &request) {
+        backend().on("GET", "/stock-purchases", [](const RecordedRequest &request) {
             if (request.query.queryItemValue("due") == "true")
                 return pageOf({}, 1);
             const int page = request.query.queryItemValue("page").toInt();
@@ -303,7 +303,7 @@ private slots:
         QFETCH(double, paid);
         QFETCH(QString, day);
         QFETCH(QString, dueLine);
-        m_backend->on("GET", "/stock-purchases", pageOf(QJsonArray{purchaseJson("h1", 100, paid, date)}, 1));
+        backend().on("GET", "/stock-purchases", pageOf(QJsonArray{purchaseJson("h1", 100, paid, date)}, 1));
         QVERIFY(load("sup-rahman"));
         const QVariantMap row = detail()->historyRows().value(0).toMap();
         QCOMPARE(row.value("date").toString(), day);
@@ -314,7 +314,7 @@ private slots:
     // A failed first history request leaves the empty line.
     void aFailedHistoryShowsTheEmptyLine()
     {
-        m_backend->on("GET", "/stock-purchases", [](const RecordedRequest &request) {
+        backend().on("GET", "/stock-purchases", [](const RecordedRequest &request) {
             return request.query.queryItemValue("due") == "true" ? pageOf({}, 1)
                                                                  : FakeResponse::error(500, "BOOM", "Down");
         });
@@ -329,7 +329,7 @@ private slots:
     // shown; the picks keep their order and survive tab changes; the buy bar hands them over.
     void productsToBuyAgain()
     {
-        m_backend->on("GET", "/suppliers/:id/products", FakeResponse::json(products(7)));
+        backend().on("GET", "/suppliers/:id/products", FakeResponse::json(products(7)));
         QVERIFY(load("sup-rahman"));
         SupplierDetailState *d = detail();
         d->setTab("products");
@@ -376,7 +376,7 @@ private slots:
 
     void sixProductsHaveNoSearch()
     {
-        m_backend->on("GET", "/suppliers/:id/products", FakeResponse::json(products(6)));
+        backend().on("GET", "/suppliers/:id/products", FakeResponse::json(products(6)));
         QVERIFY(load("sup-rahman"));
         detail()->setTab("products");
         QTRY_COMPARE(detail()->productCount(), 6);
@@ -387,18 +387,18 @@ private slots:
     // A failed first products request shows "no products"; the next visit asks again.
     void productsAreAskedAgainAfterAFailure()
     {
-        m_backend->enqueue("GET", "/suppliers/:id/products", FakeResponse::error(500, "BOOM", "Down"));
+        backend().enqueue("GET", "/suppliers/:id/products", FakeResponse::error(500, "BOOM", "Down"));
         QVERIFY(load("sup-rahman"));
         SupplierDetailState *d = detail();
-        QCOMPARE(m_backend->count("GET", "/suppliers/:id/products"), 0);
+        QCOMPARE(backend().count("GET", "/suppliers/:id/products"), 0);
         d->setTab("products");
-        QTRY_VERIFY(!d->loadingProducts() && m_backend->count("GET", "/suppliers/:id/products") == 1);
+        QTRY_VERIFY(!d->loadingProducts() && backend().count("GET", "/suppliers/:id/products") == 1);
         QVERIFY(!d->productsLoaded());
         QTRY_VERIFY(shown("supplierNoProducts"));
         d->setTab("due");
         d->setTab("products");
         QTRY_VERIFY(d->productsLoaded());
-        QCOMPARE(m_backend->count("GET", "/suppliers/:id/products"), 2);
+        QCOMPARE(backend().count("GET", "/suppliers/:id/products"), 2);
         QVERIFY(d->productCount() > 0);
     }
 
@@ -424,7 +424,7 @@ private slots:
         QTRY_VERIFY(!d->paying());
         QCOMPARE(m_sheetAsked.size(), 1);
         QCOMPARE(m_sheetAsked.first().first, 2);
-        const QJsonObject body = m_backend->requestsTo("POST", "/stock-purchases/payments/bulk").first().json().toObject();
+        const QJsonObject body = backend().requestsTo("POST", "/stock-purchases/payments/bulk").first().json().toObject();
         QCOMPARE(body.value("purchaseIds").toArray(), (QJsonArray{"pur-1003", "pur-1002"}));
         QCOMPARE(body.value("paymentMethod").toString(), QStringLiteral("CASH"));
         QVERIFY(toasts().contains("Paid 2 purchases: " + formatTotal(owed, "en")));
@@ -439,24 +439,24 @@ private slots:
     // The toast reads the server's count and total, not the client's.
     void theToastTellsTheServersFigures()
     {
-        m_backend->on("POST", "/stock-purchases/payments/bulk",
+        backend().on("POST", "/stock-purchases/payments/bulk",
                       FakeResponse::json(QJsonObject{{"paidCount", 5}, {"totalPaid", 1.5}}));
         QVERIFY(load("sup-rahman"));
         SupplierDetailState *d = detail();
         d->toggleDue("pur-1003");
-        const int reads = m_backend->count("GET", "/suppliers/:id");
+        const int reads = backend().count("GET", "/suppliers/:id");
         d->pay();
         QTRY_VERIFY(!d->paying());
         QVERIFY(toasts().contains("Paid 5 purchases: " + formatTotal(1.5, "en")));
         QVERIFY(d->selectedIds().isEmpty());
-        QCOMPARE(m_backend->count("GET", "/suppliers/:id"), reads + 1);
+        QCOMPARE(backend().count("GET", "/suppliers/:id"), reads + 1);
     }
 
     // Ticks and the select button: a row's open button opens without ticking; two of three
     // ticked, select all ticks all three; ticks of purchases no longer due do not count.
     void selection()
     {
-        m_backend->on("GET", "/stock-purchases", [](const RecordedRequest &request) {
+        backend().on("GET", "/stock-purchases", [](const RecordedRequest &request) {
             if (request.query.queryItemValue("due") != "true")
                 return pageOf({}, 1);
             return pageOf(QJsonArray{purchaseJson("d1", 100.105, 0), purchaseJson("d2", 50, 49.999),
@@ -506,7 +506,7 @@ private slots:
         m_held.complete(std::nullopt);
         QTRY_VERIFY(!d->paying());
         QCOMPARE(d->selectedCount(), 2);
-        QCOMPARE(m_backend->count("POST", "/stock-purchases/payments/bulk"), 0);
+        QCOMPARE(backend().count("POST", "/stock-purchases/payments/bulk"), 0);
 
         m_held = Completer<std::optional<QString>>();
         d->pay();
@@ -514,23 +514,23 @@ private slots:
         QTRY_COMPARE(m_sheetAsked.size(), 2);
         m_held.complete(QStringLiteral("CASH"));
         QTRY_VERIFY(!d->paying());
-        QCOMPARE(m_backend->count("POST", "/stock-purchases/payments/bulk"), 1);
+        QCOMPARE(backend().count("POST", "/stock-purchases/payments/bulk"), 1);
     }
 
     // A failed payment keeps the ticks, shows the server's message and reloads nothing.
     void aFailedPaymentKeepsTheTicks()
     {
-        m_backend->on("POST", "/stock-purchases/payments/bulk", FakeResponse::error(422, "NOPE", "Already settled"));
+        backend().on("POST", "/stock-purchases/payments/bulk", FakeResponse::error(422, "NOPE", "Already settled"));
         QVERIFY(load("sup-rahman"));
         SupplierDetailState *d = detail();
         d->selectAllDue();
-        const int reads = m_backend->count("GET", "/suppliers/:id");
+        const int reads = backend().count("GET", "/suppliers/:id");
         ReportedErrors errors;
         d->pay();
         QTRY_VERIFY(!d->paying());
         QCOMPARE(toasts().value(0), QStringLiteral("Already settled"));
         QCOMPARE(d->selectedCount(), 2);
-        QCOMPARE(m_backend->count("GET", "/suppliers/:id"), reads);
+        QCOMPARE(backend().count("GET", "/suppliers/:id"), reads);
         QVERIFY(errors.count() > 0);
     }
 
@@ -542,14 +542,14 @@ private slots:
         SupplierDetailState *d = detail();
         d->selectAllDue();
         QVERIFY(d->payBarShown());
-        m_backend->on("GET", "/stock-purchases", FakeResponse::error(500, "BOOM", "Down"));
-        m_backend->on("GET", "/suppliers/:id", FakeResponse::error(500, "BOOM", "Down"));
-        const int requests = m_backend->count("GET", "/stock-purchases");
+        backend().on("GET", "/stock-purchases", FakeResponse::error(500, "BOOM", "Down"));
+        backend().on("GET", "/suppliers/:id", FakeResponse::error(500, "BOOM", "Down"));
+        const int requests = backend().count("GET", "/stock-purchases");
         ApiCacheManager::instance().clear();
-        m_appState->bumpStoreGeneration();
+        appState().bumpStoreGeneration();
         QVERIFY(d->due().isEmpty());
         QVERIFY(d->selectedIds().isEmpty());
-        QTRY_COMPARE(m_backend->count("GET", "/stock-purchases"), requests + 2);
+        QTRY_COMPARE(backend().count("GET", "/stock-purchases"), requests + 2);
         QTRY_VERIFY(!d->loadingHistory());
         QTest::qWait(100);
         QVERIFY(d->due().isEmpty());
@@ -559,7 +559,7 @@ private slots:
         d->pay();
         QTest::qWait(100);
         QVERIFY(m_sheetAsked.isEmpty());
-        QCOMPARE(m_backend->count("POST", "/stock-purchases/payments/bulk"), 0);
+        QCOMPARE(backend().count("POST", "/stock-purchases/payments/bulk"), 0);
         QVERIFY(d->hasSupplier());
         QVERIFY(!d->hasError());
     }

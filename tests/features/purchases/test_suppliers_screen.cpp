@@ -231,7 +231,7 @@ private slots:
     // An id with a "/" stays one segment of the supplier's path.
     void anIdIsOnePathSegment()
     {
-        m_backend->on("GET", "/suppliers", FakeResponse::json(QJsonArray{supplierJson("a/b c", "Odd", 0)}));
+        backend().on("GET", "/suppliers", FakeResponse::json(QJsonArray{supplierJson("a/b c", "Odd", 0)}));
         QVERIFY(load(1280));
         QTRY_COMPARE(page()->visibleCount(), 1);
         page()->openRow(0);
@@ -240,7 +240,7 @@ private slots:
 
     void anEmptyBookOffersToAdd()
     {
-        m_backend->on("GET", "/suppliers", FakeResponse::json(QJsonArray{}));
+        backend().on("GET", "/suppliers", FakeResponse::json(QJsonArray{}));
         QVERIFY(load(1280));
         QTRY_VERIFY(shown("suppliersEmpty"));
         QVERIFY(!shown("suppliersNoMatches"));
@@ -252,9 +252,9 @@ private slots:
     // its own: the shared one joins a second request to one already under way.)
     void onlyTheNewestLoadCounts()
     {
-        HttpClient client(QUrl(m_backend->baseUrl()));
-        m_backend->enqueue("GET", "/suppliers", FakeResponse::json(QJsonArray{supplierJson("old", "Old", 0)}).after(400));
-        m_backend->enqueue("GET", "/suppliers", FakeResponse::json(QJsonArray{supplierJson("new", "New", 0)}));
+        HttpClient client(QUrl(backend().baseUrl()));
+        backend().enqueue("GET", "/suppliers", FakeResponse::json(QJsonArray{supplierJson("old", "Old", 0)}).after(400));
+        backend().enqueue("GET", "/suppliers", FakeResponse::json(QJsonArray{supplierJson("new", "New", 0)}));
         SuppliersScreenState state(client);
         state.start();
         awaitTask(state.refresh());
@@ -266,9 +266,9 @@ private slots:
 
     void anOlderFailureKeepsTheNewerLoader()
     {
-        HttpClient client(QUrl(m_backend->baseUrl()));
-        m_backend->enqueue("GET", "/suppliers", FakeResponse::error(500, "BOOM", "Down").after(100));
-        m_backend->enqueue("GET", "/suppliers", FakeResponse::json(QJsonArray{supplierJson("s", "Late", 0)}).after(700));
+        HttpClient client(QUrl(backend().baseUrl()));
+        backend().enqueue("GET", "/suppliers", FakeResponse::error(500, "BOOM", "Down").after(100));
+        backend().enqueue("GET", "/suppliers", FakeResponse::json(QJsonArray{supplierJson("s", "Late", 0)}).after(700));
         SuppliersScreenState state(client);
         state.start();
         state.retry();
@@ -284,7 +284,7 @@ private slots:
     // A failed refresh keeps the list and shows no error.
     void failuresAndRetry()
     {
-        m_backend->enqueue("GET", "/suppliers", FakeResponse::error(500, "BOOM", "Server is down"));
+        backend().enqueue("GET", "/suppliers", FakeResponse::error(500, "BOOM", "Server is down"));
         QVERIFY(load(400));
         QTRY_VERIFY(shown("suppliersError"));
         QVERIFY(!page()->loading());
@@ -293,7 +293,7 @@ private slots:
         QTRY_COMPARE(page()->visibleCount(), 3);
         QVERIFY(!page()->hasError());
 
-        m_backend->enqueue("GET", "/suppliers", FakeResponse::error(500, "BOOM", "Server is down"));
+        backend().enqueue("GET", "/suppliers", FakeResponse::error(500, "BOOM", "Server is down"));
         page()->reload();
         QTest::qWait(300);
         QCOMPARE(page()->visibleCount(), 3);
@@ -306,10 +306,10 @@ private slots:
     {
         QVERIFY(load(1280));
         QTRY_COMPARE(page()->visibleCount(), 3);
-        m_backend->enqueue("GET", "/suppliers", FakeResponse::json(QJsonArray{supplierJson("b1", "Branch", 5)}).after(300));
+        backend().enqueue("GET", "/suppliers", FakeResponse::json(QJsonArray{supplierJson("b1", "Branch", 5)}).after(300));
         // As a store switch does: the old store's answers are not served again.
         ApiCacheManager::instance().clear();
-        m_appState->bumpStoreGeneration();
+        appState().bumpStoreGeneration();
         QVERIFY(page()->loading());
         QCOMPARE(page()->visibleCount(), 0);
         QCOMPARE(page()->bookFigures(), SupplierBookFigures{});
@@ -349,7 +349,7 @@ private slots:
         QVERIFY(!state->canSave());
         QVERIFY(!findItem(item("supplierFormCard"), "supplierFormSave")->isEnabled());
         state->submit();
-        QCOMPARE(m_backend->count("POST", "/suppliers"), 0);
+        QCOMPARE(backend().count("POST", "/suppliers"), 0);
         state->setName("  Fresh Farm  ");
         QVERIFY(state->canSave());
         shoot("supplier-form.png");
@@ -357,13 +357,13 @@ private slots:
         QTRY_COMPARE(m_navigator.visited.size(), 1);
         QVERIFY(m_navigator.visited.first().startsWith("/suppliers/sup-"));
         QVERIFY(!m_navigator.visited.first().contains("returnTo"));
-        const QJsonObject body = m_backend->requestsTo("POST", "/suppliers").first().json().toObject();
+        const QJsonObject body = backend().requestsTo("POST", "/suppliers").first().json().toObject();
         QCOMPARE(body, (QJsonObject{{"name", "Fresh Farm"}}));
         QVERIFY(toasts().contains(text("suppliers.createSuccess")));
         // Once only: nothing opens it again.
         QTRY_VERIFY(!dialog() || !dialog()->property("visible").toBool());
         QTest::qWait(100);
-        QCOMPARE(m_backend->count("POST", "/suppliers"), 1);
+        QCOMPARE(backend().count("POST", "/suppliers"), 1);
 
         page()->add();
         QTRY_VERIFY(form() && !form()->isFinished());
@@ -408,7 +408,7 @@ private slots:
         const std::optional<Supplier> added = save(adding);
         QVERIFY(added);
         QCOMPARE(added->name, QStringLiteral("Metro Cash"));
-        QCOMPARE(m_backend->requestsTo("POST", "/suppliers").last().json().toObject(),
+        QCOMPARE(backend().requestsTo("POST", "/suppliers").last().json().toObject(),
                  (QJsonObject{{"name", "Metro Cash"}, {"phone", "01700"}, {"notes", "Fridays"}}));
 
         // Editing and emptying the phone clears it on the server.
@@ -423,7 +423,7 @@ private slots:
         const std::optional<Supplier> edited = save(editing);
         QVERIFY(edited);
         QVERIFY(!edited->phone || edited->phone->isEmpty());
-        const QByteArray put = m_backend->requestsTo("PUT", "/suppliers/sup-rahman").last().body;
+        const QByteArray put = backend().requestsTo("PUT", "/suppliers/sup-rahman").last().body;
         QCOMPARE(QJsonDocument::fromJson(put).object().value("phone"), QJsonValue(QJsonValue::Null));
         QVERIFY(put.indexOf("\"name\"") < put.indexOf("\"phone\""));
         QVERIFY(toasts().contains(text("suppliers.updateSuccess")));
@@ -448,7 +448,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, toast);
         QFETCH(bool, reported);
-        m_backend->on("POST", "/suppliers", FakeResponse::error(status, "X", message));
+        backend().on("POST", "/suppliers", FakeResponse::error(status, "X", message));
         ReportedErrors errors;
         SupplierFormState state(std::nullopt, std::nullopt, ApiClient::client());
         state.setName("Rahman Wholesale");
@@ -466,7 +466,7 @@ private slots:
     {
         QVERIFY(load(1280));
         QTRY_VERIFY(!page()->loading());
-        m_backend->on("POST", "/suppliers", FakeResponse::json(201, supplierJson("sup-x", "Slow", 0)).after(400));
+        backend().on("POST", "/suppliers", FakeResponse::json(201, supplierJson("sup-x", "Slow", 0)).after(400));
         std::optional<std::optional<Supplier>> answer;
         runDetachedForTest(answer);
         QTRY_VERIFY(form());
@@ -479,7 +479,7 @@ private slots:
         QTest::keyClick(m_view.get(), Qt::Key_Escape);
         QTRY_VERIFY(answer.has_value());
         QVERIFY(!answer->has_value());
-        QTRY_COMPARE(m_backend->count("POST", "/suppliers"), 1);
+        QTRY_COMPARE(backend().count("POST", "/suppliers"), 1);
         QTest::qWait(600);
         QVERIFY(toasts().isEmpty());
     }

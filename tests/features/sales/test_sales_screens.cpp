@@ -102,8 +102,7 @@ private slots:
     {
         openTill();
         signIn(Role::owner, "OWNER");
-        AppToast::instance().resetForTests();
-        AppToast::instance().attachStack(this);
+        catchToasts();
         AppSnackBar::instance().dismiss();
         m_printing = RecordingReceiptPrinting();
         m_confirmAsked = 0;
