@@ -16,12 +16,15 @@
 
 namespace tillora::testing {
 
-std::unique_ptr<QQuickView> openView(const QUrl &source, QStringList *errors, const QVariantMap &initialProperties)
+std::unique_ptr<QQuickView> openView(const QUrl &source, QStringList *errors, const QVariantMap &initialProperties,
+                                     QSize startSize)
 {
     auto view = std::make_unique<QQuickView>();
     view->engine()->addImportPath(qmlImportDir());
     view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view->setResizeMode(QQuickView::SizeRootObjectToView);
+    if (startSize.isValid())
+        view->resize(startSize);
     if (!initialProperties.isEmpty())
         view->setInitialProperties(initialProperties);
     view->setSource(source);

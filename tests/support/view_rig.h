@@ -20,9 +20,11 @@ namespace tillora::testing {
 
 // The window a view test draws in: a QQuickView that finds the Tillora module (built folder and
 // resources), sizes its root to itself, and loads `source` (a file, or a "qrc:" URL) with the
-// initial properties. Answers null, with the errors in *errors, when the view does not load.
+// initial properties; with a valid `startSize`, the window has that size before the view is made
+// (a page that lays itself out for the width it starts with). Answers null, with the errors in
+// *errors, when the view does not load.
 std::unique_ptr<QQuickView> openView(const QUrl &source, QStringList *errors = nullptr,
-                                     const QVariantMap &initialProperties = {});
+                                     const QVariantMap &initialProperties = {}, QSize startSize = {});
 // The same, shown at `size` and answered once the window is exposed (null when it is not).
 std::unique_ptr<QQuickView> showView(const QUrl &source, QSize size, QStringList *errors = nullptr,
                                      const QVariantMap &initialProperties = {});

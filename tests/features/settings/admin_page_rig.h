@@ -5,14 +5,15 @@
 // needs them.
 #include "fixtures.h"
 #include "settings_rig.h"
+#include "view_rig.h"
 
+#include "app/app_entry.h"
 #include "core/network/api_client.h"
 #include "core/services/translations.h"
 #include "domain/admin.h"
 #include "platform/preferences.h"
 
 #include <QList>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
@@ -71,27 +72,14 @@ inline QQuickItem *drawn(QQuickItem *root, const QString &name)
 inline void click(QQuickWindow &window, QQuickItem *item)
 {
     QVERIFY(item);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    clickCentre(window, *item);
 }
 
 // A page of the module in a window that has its width before the page is made (the page header lays itself out for
 // the width it starts with).
 inline std::unique_ptr<QQuickView> openAt(const QString &relativePath, int width, QStringList *errors = nullptr)
 {
-    auto view = std::make_unique<QQuickView>();
-    view->engine()->addImportPath(qmlImportDir());
-    view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view->setResizeMode(QQuickView::SizeRootObjectToView);
-    view->resize(width, 800);
-    view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Tillora/") + relativePath));
-    if (view->status() != QQuickView::Ready || !view->rootObject()) {
-        if (errors)
-            for (const QQmlError &e : view->errors())
-                errors->append(e.toString());
-        return nullptr;
-    }
-    return view;
+    return openView(QUrl(moduleUrl(relativePath)), errors, {}, QSize(width, 800));
 }
 
 // openAt, shown: null, with the reason in *errors, when the page does not load or the window is not exposed.
