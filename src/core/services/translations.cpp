@@ -112,6 +112,17 @@ void Translations::attachEngine(QQmlEngine *engine) { m_engine = engine; }
 
 bool Translations::rightToLeft() const { return isRtlLanguage(locale()); }
 
+QString Translations::currentLocale()
+{
+    const Translations *translations = shared();
+    return translations ? translations->locale() : QStringLiteral("en");
+}
+
+QString Translations::figuresLanguage()
+{
+    return currentLocale() == QLatin1String("bn") ? QStringLiteral("bn") : QStringLiteral("en");
+}
+
 bool Translations::setLocale(const QString &language)
 {
     if (!isSupported(language))

@@ -98,6 +98,13 @@ public:
 
     static bool isSupported(const QString &language) { return kSupportedLocales.contains(language); }
 
+    // The shared facility's interface language; "en" where there is none (before start-up, in
+    // a test).
+    static QString currentLocale();
+    // The language figures (money, counts, dates) are written in: Bengali digits in Bengali,
+    // Latin digits in every other language, so "bn" or "en".
+    static QString figuresLanguage();
+
 signals:
     void localeChanged();
 

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <optional>
 
 using namespace tillora;
 using namespace tillora::testing;
@@ -88,6 +89,39 @@ private slots:
 
         QVERIFY(!translations.setLocale(QStringLiteral("fr")));
         QCOMPARE(translations.locale(), QStringLiteral("bn"));
+    }
+
+    // What the screens format money, counts and dates with: the shared facility's language, and
+    // Bengali digits only in Bengali. "" stands for no facility at all (start-up, a bare test).
+    void theSharedLanguageAndItsDigits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("figures");
+        QTest::newRow("no facility") << "" << "en" << "en";
+        QTest::newRow("english") << "en" << "en" << "en";
+        QTest::newRow("bengali") << "bn" << "bn" << "bn";
+        QTest::newRow("hindi writes latin digits") << "hi" << "hi" << "en";
+        QTest::newRow("arabic writes latin digits") << "ar" << "ar" << "en";
+    }
+
+    void theSharedLanguageAndItsDigits()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, locale);
+        QFETCH(QString, figures);
+        Preferences prefs;
+        prefs.setString(Translations::kLocaleKey, language);
+        std::optional<Translations> translations;
+        if (!language.isEmpty()) {
+            translations.emplace(prefs, m_assets.path());
+            translations->initialize(QStringLiteral("en"));
+            Translations::setShared(&*translations);
+        }
+        QCOMPARE(Translations::currentLocale(), locale);
+        QCOMPARE(Translations::figuresLanguage(), figures);
+        translations.reset();
+        QCOMPARE(Translations::currentLocale(), QStringLiteral("en")); // never the one just gone
     }
 
     // Qt's own threads translate too (the network thread for its error texts): a language

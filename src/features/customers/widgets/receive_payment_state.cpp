@@ -45,13 +45,6 @@ ReceivePaymentState::~ReceivePaymentState()
     m_gone = true;
 }
 
-QString ReceivePaymentState::moneyLanguage()
-{
-    const Translations *translations = Translations::shared();
-    return translations && translations->locale().startsWith(QLatin1String("bn")) ? QStringLiteral("bn")
-                                                                                  : QStringLiteral("en");
-}
-
 QString ReceivePaymentState::title() const
 {
     return m_customer ? m_customer->name : tr("customers.receive_payment");
@@ -62,7 +55,7 @@ QString ReceivePaymentState::subtitle() const
     if (!m_customer)
         return tr("customers.pickCustomer");
     if (due() > 0)
-        return tr("customers.total_due") + QStringLiteral(": ") + formatTotal(due(), moneyLanguage());
+        return tr("customers.total_due") + QStringLiteral(": ") + formatTotal(due(), Translations::figuresLanguage());
     return tr("customers.noDue");
 }
 
@@ -88,7 +81,7 @@ double ReceivePaymentState::due() const
 
 QString ReceivePaymentState::fullDueLabel() const
 {
-    return tr("customers.fullDue") + QStringLiteral(" · ") + formatTotal(due(), moneyLanguage());
+    return tr("customers.fullDue") + QStringLiteral(" · ") + formatTotal(due(), Translations::figuresLanguage());
 }
 
 double ReceivePaymentState::amount() const
@@ -106,7 +99,7 @@ QString ReceivePaymentState::overDueText() const
 {
     if (due() > 0)
         return trParams(QStringLiteral("customers.overDue"),
-                        {{QStringLiteral("due"), formatTotal(due(), moneyLanguage())}});
+                        {{QStringLiteral("due"), formatTotal(due(), Translations::figuresLanguage())}});
     return tr("customers.noDue");
 }
 
@@ -120,14 +113,15 @@ QString ReceivePaymentState::confirmLabel() const
 {
     if (!isValid())
         return tr("customers.receive_payment");
-    return tr("customers.receive_payment") + QStringLiteral(" · ") + formatMoney(amount(), moneyLanguage());
+    return tr("customers.receive_payment") + QStringLiteral(" · ") +
+           formatMoney(amount(), Translations::figuresLanguage());
 }
 
 QVariantList ReceivePaymentState::pickerRows() const
 {
     QVariantList rows;
     rows.reserve(m_rows.size());
-    const QString language = moneyLanguage();
+    const QString language = Translations::figuresLanguage();
     for (const Customer &c : m_rows) {
         rows.append(QVariantMap{{QStringLiteral("name"), c.name},
                                 {QStringLiteral("initial"), initialOf(c.name)},

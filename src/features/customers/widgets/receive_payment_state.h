@@ -112,8 +112,6 @@ public:
     const QList<Customer> &rows() const { return m_rows; }
     bool pickerLoading() const { return m_pickerLoading; }
     QString searchText() const { return m_searchText; }
-    // "bn" for a Bengali interface, else "en".
-    static QString moneyLanguage();
 
     // The due as the amount field takes it: the shortest decimal text, no trailing ".0".
     static QString trimZero(double due);

@@ -28,13 +28,6 @@ qint64 threshold(double value)
                              double(std::numeric_limits<qint64>::max())));
 }
 
-QString moneyLanguage()
-{
-    const Translations *translations = Translations::shared();
-    return translations && translations->locale() == QLatin1String("bn") ? QStringLiteral("bn")
-                                                                          : QStringLiteral("en");
-}
-
 } // namespace
 
 QString InventoryRules::statusOf(double stock, double lowStockThreshold)
@@ -94,12 +87,12 @@ QString InventoryRules::sortLabelKey(const QString &key)
 
 QString InventoryRules::money(double amount)
 {
-    return formatMoney(amount, moneyLanguage());
+    return formatMoney(amount, Translations::figuresLanguage());
 }
 
 QString InventoryRules::total(double amount)
 {
-    return formatTotal(amount, moneyLanguage());
+    return formatTotal(amount, Translations::figuresLanguage());
 }
 
 QString InventoryRules::encode(const QString &value)

@@ -757,14 +757,12 @@ void PosScreenController::showToast(const QString &message, const QString &descr
 
 QString PosScreenController::money(double amount) const
 {
-    const Translations *translations = Translations::shared();
-    return formatMoney(amount, translations ? translations->locale() : QStringLiteral("en"));
+    return formatMoney(amount, Translations::currentLocale());
 }
 
 QString PosScreenController::quantity(double value) const
 {
-    const Translations *translations = Translations::shared();
-    return formatNumber(value, translations ? translations->locale() : QStringLiteral("en"));
+    return formatNumber(value, Translations::currentLocale());
 }
 
 QString PosScreenController::unitName(const QString &unit) const

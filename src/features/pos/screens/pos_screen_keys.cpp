@@ -301,8 +301,7 @@ bool PosScreenController::handleCartKey(const QKeyEvent &event, const QString &k
 void PosScreenController::setKeyboardQuantity(const QString &lineId, double quantity)
 {
     if (quantity > PosKeyboard::kMaxDraft) {
-        const Translations *translations = Translations::shared();
-        const QString max = formatNumber(PosKeyboard::kMaxDraft, translations ? translations->locale() : QStringLiteral("en"));
+        const QString max = formatNumber(PosKeyboard::kMaxDraft, Translations::currentLocale());
         AppToast::instance().error(trParams(QStringLiteral("pos.maxLineQuantity"), {{QStringLiteral("max"), max}}),
                                    QStringLiteral("line-cap"));
         return;

@@ -343,8 +343,7 @@ void PosScreenController::stepScanLine(const QString &lineId, int direction)
 
 QString PosScreenController::totalText(double amount) const
 {
-    const Translations *translations = Translations::shared();
-    return formatTotal(amount, translations ? translations->locale() : QStringLiteral("en"));
+    return formatTotal(amount, Translations::currentLocale());
 }
 
 } // namespace tillora

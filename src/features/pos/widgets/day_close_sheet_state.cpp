@@ -303,7 +303,7 @@ bool DayCloseSheetState::handleKey(const QKeyEvent &event)
 
 QCoro::Task<void> showDayCloseSheet(QObject *context)
 {
-    const QString language = Translations::shared() ? Translations::shared()->locale() : QStringLiteral("en");
+    const QString language = Translations::currentLocale();
     auto *state = new DayCloseSheetState(std::make_unique<DayCloseApiService>(), AuthProvider::shared(), language, {});
     const Completer<bool> closed = state->result();
     if (!openDialogView(context, QStringLiteral("features/pos/widgets/DayCloseSheet.qml"), state,

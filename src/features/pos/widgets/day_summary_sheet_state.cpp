@@ -126,7 +126,7 @@ void DaySummarySheetState::close()
 
 QCoro::Task<void> showDaySummarySheet(QObject *context, DaySummaryData data)
 {
-    const QString language = Translations::shared() ? Translations::shared()->locale() : QStringLiteral("en");
+    const QString language = Translations::currentLocale();
     QPointer<QObject> anchor(context);
     DaySummarySheetState::Hooks hooks;
     hooks.openDayClose = [anchor] {

@@ -282,9 +282,7 @@ QString DiscountDraft::placeholder() const
 
 QString DiscountDraft::language() const
 {
-    if (Translations *translations = Translations::shared())
-        return translations->locale();
-    return QStringLiteral("en");
+    return Translations::currentLocale();
 }
 
 QString DiscountDraft::modeLabel() const

@@ -786,9 +786,7 @@ QString PaymentModalState::languageCode() const
 {
     if (m_hooks.languageCode)
         return m_hooks.languageCode();
-    if (Translations *translations = Translations::shared())
-        return translations->locale();
-    return QStringLiteral("en");
+    return Translations::currentLocale();
 }
 
 bool PaymentModalState::isTransactionIdShown() const

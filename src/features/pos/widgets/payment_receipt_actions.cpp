@@ -20,13 +20,6 @@ const char *const kUseSystemDialogKey = QT_TR_NOOP("printers.useSystemDialog");
 const QString kPrintedShopFallback = QStringLiteral("TILLORA");
 const QString kPrintersPath = QStringLiteral("/settings/printers");
 
-QString currentLanguage()
-{
-    if (Translations *translations = Translations::shared())
-        return translations->locale();
-    return QStringLiteral("en");
-}
-
 QCoro::Task<void> openChatDetached(std::optional<QString> country, QString message, std::optional<QString> phone)
 {
     QCoro::Task<bool> opening = openWhatsApp(std::move(country), std::move(message), std::move(phone));
@@ -96,7 +89,7 @@ ReceiptData paymentReceiptData(const PaymentModalState &state, const std::option
 void installPaymentReceiptActions(PaymentModalState &state, AuthProvider *auth, PaymentReceiptDeps deps)
 {
     if (!deps.language)
-        deps.language = currentLanguage;
+        deps.language = &Translations::currentLocale;
     if (!deps.notice) {
         deps.notice = [](const QString &text, std::function<void()> useSystemDialog) {
             AppSnackBar::instance().show(text, QCoreApplication::translate("tillora", kUseSystemDialogKey),

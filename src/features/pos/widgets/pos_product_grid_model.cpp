@@ -595,9 +595,7 @@ bool PosProductGridModel::promoActive(const Product &product) const
 
 QString PosProductGridModel::language() const
 {
-    if (Translations *translations = Translations::shared())
-        return translations->locale();
-    return QStringLiteral("en");
+    return Translations::currentLocale();
 }
 
 QString PosProductGridModel::unitText(const QString &unit) const

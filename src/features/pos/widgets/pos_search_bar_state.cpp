@@ -141,9 +141,7 @@ SearchBarFigures PosSearchBarState::figures() const
 
 QString PosSearchBarState::language() const
 {
-    if (Translations *translations = Translations::shared())
-        return translations->locale();
-    return QStringLiteral("en");
+    return Translations::currentLocale();
 }
 
 QString PosSearchBarState::hint() const

@@ -54,13 +54,6 @@ double signedOrZero(const QString &text)
     return parseDecimal(text, true).value_or(0);
 }
 
-QString displayLanguage()
-{
-    const Translations *translations = Translations::shared();
-    return translations && translations->locale().startsWith(QLatin1String("bn")) ? QStringLiteral("bn")
-                                                                                  : QStringLiteral("en");
-}
-
 // Both texts read as numbers and differ by more than a rounding step.
 bool textsDiffer(const QString &a, const QString &b)
 {
@@ -160,28 +153,28 @@ bool PurchaseFormItem::sellingDiffers() const
 
 QString PurchaseFormItem::stockText() const
 {
-    return formatNumber(signedOrZero(m_fields.currentStock), displayLanguage());
+    return formatNumber(signedOrZero(m_fields.currentStock), Translations::figuresLanguage());
 }
 
 QString PurchaseFormItem::stockAfterText() const
 {
     return formatNumber(signedOrZero(m_fields.currentStock) + numberOrZero(m_fields.quantityText.trimmed()),
-                        displayLanguage());
+                        Translations::figuresLanguage());
 }
 
 QString PurchaseFormItem::costWasText() const
 {
-    return formatMoney(signedOrZero(m_fields.currentCostPrice), displayLanguage());
+    return formatMoney(signedOrZero(m_fields.currentCostPrice), Translations::figuresLanguage());
 }
 
 QString PurchaseFormItem::sellingWasText() const
 {
-    return formatMoney(signedOrZero(m_fields.currentSellingPrice), displayLanguage());
+    return formatMoney(signedOrZero(m_fields.currentSellingPrice), Translations::figuresLanguage());
 }
 
 QString PurchaseFormItem::lineTotalText() const
 {
-    return formatMoney(lineTotal(), displayLanguage());
+    return formatMoney(lineTotal(), Translations::figuresLanguage());
 }
 
 void PurchaseFormItem::fillFrom(const Product &product)

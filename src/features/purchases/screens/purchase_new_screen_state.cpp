@@ -252,13 +252,6 @@ void PurchaseNewScreenState::setStoreGeneration(int generation)
     });
 }
 
-QString PurchaseNewScreenState::language() const
-{
-    const Translations *translations = Translations::shared();
-    return translations && translations->locale().startsWith(QLatin1String("bn")) ? QStringLiteral("bn")
-                                                                                  : QStringLiteral("en");
-}
-
 // ---- what the form shows ----
 
 QString PurchaseNewScreenState::dateText() const
@@ -269,7 +262,7 @@ QString PurchaseNewScreenState::dateText() const
     if (!day.isValid())
         return m_provider->purchaseDate();
     const std::optional<DateTime> value = DateTime::fromUtcFields(day.year(), day.month(), day.day());
-    return value ? formatShopDateOnly(*value, language()) : m_provider->purchaseDate();
+    return value ? formatShopDateOnly(*value, Translations::figuresLanguage()) : m_provider->purchaseDate();
 }
 
 QString PurchaseNewScreenState::today() const
@@ -286,13 +279,14 @@ QString PurchaseNewScreenState::duplicateText() const
     const std::optional<DateTime> date = parseShopTimestamp(duplicate->purchaseDate);
     return trParams(QStringLiteral("purchases.duplicateInvoice"),
                     {{QStringLiteral("invoice"), invoice},
-                     {QStringLiteral("date"), date ? formatShopDateOnly(*date, language()) : duplicate->purchaseDate},
-                     {QStringLiteral("amount"), formatTotal(duplicate->totalAmount, language())}});
+                     {QStringLiteral("date"),
+                      date ? formatShopDateOnly(*date, Translations::figuresLanguage()) : duplicate->purchaseDate},
+                     {QStringLiteral("amount"), formatTotal(duplicate->totalAmount, Translations::figuresLanguage())}});
 }
 
 QString PurchaseNewScreenState::totalText() const
 {
-    return formatTotal(m_provider ? m_provider->total() : 0, language());
+    return formatTotal(m_provider ? m_provider->total() : 0, Translations::figuresLanguage());
 }
 
 QString PurchaseNewScreenState::itemsHeading() const
@@ -467,7 +461,7 @@ QVariantList PurchaseNewScreenState::scanItems() const
     QVariantList rows;
     if (!m_provider)
         return rows;
-    const QString lang = language();
+    const QString lang = Translations::figuresLanguage();
     for (PurchaseFormItem *line : m_provider->items()) {
         if (line->productId().isEmpty())
             continue;

@@ -189,7 +189,6 @@ private:
     QCoro::Task<void> runPickLine(QPointer<PurchaseFormItem> line, QPointer<QQuickItem> context);
     QCoro::Task<void> runLeave(QPointer<QQuickItem> context, QString target, bool back);
     void goBack();
-    QString language() const;
 
     PurchaseNewScreenServices m_services;
     CachedProducts m_catalogue;

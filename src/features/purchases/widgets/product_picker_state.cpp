@@ -13,17 +13,6 @@
 
 namespace tillora {
 
-namespace {
-
-QString currentLanguage()
-{
-    if (const Translations *translations = Translations::shared())
-        return translations->locale();
-    return QStringLiteral("en");
-}
-
-} // namespace
-
 ProductPickerState::ProductPickerState(bool multiSelect, std::optional<FeaturedProducts> featured,
                                        std::optional<QString> currentProductId, QSet<QString> takenIds,
                                        CachedProducts catalog, TimerFactory &timers, QObject *parent)
@@ -216,7 +205,7 @@ QList<Product> ProductPickerState::otherProducts() const
 
 QVariantMap ProductPickerState::tileRow(const Product &product) const
 {
-    const QString language = currentLanguage();
+    const QString language = Translations::currentLocale();
     const bool current = m_currentId && *m_currentId == product.id;
     const bool taken = isTaken(product.id);
     const bool picked = m_multiSelect && m_picked.contains(product.id);

@@ -22,13 +22,6 @@ namespace tillora {
 
 namespace {
 
-QString currentLanguage()
-{
-    if (const Translations *translations = Translations::shared())
-        return translations->locale();
-    return QStringLiteral("en");
-}
-
 QString withoutSpaces(const QString &text)
 {
     QString out;
@@ -42,8 +35,9 @@ QString withoutSpaces(const QString &text)
 
 QString purchaseCountText(qint64 count)
 {
-    return trCount(QStringLiteral("suppliers.purchaseCount"), static_cast<double>(count),
-                   {{QStringLiteral("count"), formatNumber(static_cast<double>(count), currentLanguage())}});
+    return trCount(
+        QStringLiteral("suppliers.purchaseCount"), static_cast<double>(count),
+        {{QStringLiteral("count"), formatNumber(static_cast<double>(count), Translations::currentLocale())}});
 }
 
 } // namespace
@@ -131,7 +125,7 @@ bool SupplierPickerState::offersNew() const
 
 QVariantList SupplierPickerState::entries() const
 {
-    const QString language = currentLanguage();
+    const QString language = Translations::currentLocale();
     const QString current = supplierKey(m_openedWith);
     QVariantList out;
     for (int i = 0; i < m_matches.size(); ++i) {
@@ -177,7 +171,8 @@ QString SupplierPickerState::caption() const
 {
     if (m_matches.isEmpty())
         return {};
-    return (tr("nav.suppliers") + QStringLiteral(" · ") + formatNumber(matchCount(), currentLanguage())).toUpper();
+    return (tr("nav.suppliers") + QStringLiteral(" · ") + formatNumber(matchCount(), Translations::currentLocale()))
+        .toUpper();
 }
 
 QString SupplierPickerState::nothingText() const
@@ -321,7 +316,8 @@ QString SupplierFieldModel::name() const
 QString SupplierFieldModel::balanceText() const
 {
     if (owes())
-        return tr("suppliers.owed") + QLatin1Char(' ') + formatTotal(m_matched->outstanding, currentLanguage());
+        return tr("suppliers.owed") + QLatin1Char(' ') +
+               formatTotal(m_matched->outstanding, Translations::currentLocale());
     return tr("suppliers.settled");
 }
 

@@ -93,8 +93,7 @@ QVariantList SettingsKit::languageOptions() const
 
 QString SettingsKit::currentLanguage() const
 {
-    Translations *translations = Translations::shared();
-    return canonicalLanguageCode(translations ? translations->locale() : QStringLiteral("en"));
+    return canonicalLanguageCode(Translations::currentLocale());
 }
 
 void SettingsKit::selectLanguage(const QString &code) const

@@ -195,8 +195,7 @@ QVariantList SettingsListState::groups() const
         user = session->user();
         store = activeStoreOf(session->stores(), session->activeStoreId());
     }
-    Translations *translations = Translations::shared();
-    const QString language = translations ? translations->locale() : QStringLiteral("en");
+    const QString language = Translations::currentLocale();
 
     QVariantList out;
     for (const SettingsListGroupDef &group : settingsListGroups(user, store, m_printers, language)) {

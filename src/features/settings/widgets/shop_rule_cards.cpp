@@ -1,6 +1,5 @@
 #include "shop_rule_cards.h"
 
-#include "core/layout/language_picker_state.h"
 #include "core/network/api_client.h"
 #include "core/network/error_text.h"
 #include "core/providers/auth_provider.h"
@@ -22,14 +21,6 @@
 namespace tillora {
 
 namespace {
-
-// Figures follow the interface language only for Bengali; every other language writes Latin digits.
-QString numberLanguage()
-{
-    Translations *translations = Translations::shared();
-    const QString code = canonicalLanguageCode(translations ? translations->locale() : QString());
-    return code == QLatin1String("bn") ? code : QStringLiteral("en");
-}
 
 QString keep(const QString &text, int maxLength, bool allowPoint)
 {
@@ -124,7 +115,7 @@ QVariantList TaxCardState::rateChips() const
     QVariantList chips;
     if (!m_settings)
         return chips;
-    const QString language = numberLanguage();
+    const QString language = Translations::figuresLanguage();
     for (double rate : m_settings->rates)
         chips.append(QVariantMap{{QStringLiteral("rate"), rate},
                                  {QStringLiteral("label"), formatNumber(rate, language) + QLatin1Char('%')},
