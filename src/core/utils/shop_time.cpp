@@ -98,6 +98,15 @@ std::optional<DateTime> parseShopTimestamp(const std::optional<QString> &text)
     return DateTime(fields);
 }
 
+QDate calendarDay(const QVariant &day)
+{
+    if (day.metaType() == QMetaType::fromType<QDate>())
+        return day.toDate();
+    if (day.metaType() == QMetaType::fromType<QDateTime>())
+        return day.toDateTime().date();
+    return QDate::fromString(day.toString(), QStringLiteral("yyyy-MM-dd"));
+}
+
 QLocale calendarLocale(const QString &language)
 {
     const QString base = language.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();

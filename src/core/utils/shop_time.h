@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 #include <utility>
@@ -42,6 +43,9 @@ std::pair<QString, QString> todayRange(const QString &zoneId);
 // An API timestamp: with "Z" or an offset, that instant; without a zone, the same fields taken
 // as UTC with the fraction of a second dropped; nothing when the text is not ISO 8601.
 std::optional<DateTime> parseShopTimestamp(const std::optional<QString> &text);
+// A day as a calendar hands it over: a QDate, a QDateTime's own date, or a "yyyy-MM-dd" text;
+// an invalid QDate for anything else.
+QDate calendarDay(const QVariant &day);
 // The locale whose calendar words (month and day names, AM/PM) a language writes dates with:
 // the language's own, US English for "en" and for a code QLocale does not know.
 QLocale calendarLocale(const QString &language);

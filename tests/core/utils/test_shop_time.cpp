@@ -135,6 +135,27 @@ private slots:
 
     void parseNone() { QVERIFY(!parseShopTimestamp(std::nullopt)); }
 
+    // The purchase forms' date pickers hand their day over in any of these forms.
+    void calendarDays_data()
+    {
+        QTest::addColumn<QVariant>("day");
+        QTest::addColumn<QDate>("expected"); // invalid: not a day
+        const QDate march5(2025, 3, 5);
+        QTest::newRow("a date") << QVariant(march5) << march5;
+        QTest::newRow("a date-time: its own date") << QVariant(QDateTime(march5, QTime(23, 59))) << march5;
+        QTest::newRow("a day key") << QVariant(QStringLiteral("2025-03-05")) << march5;
+        QTest::newRow("an impossible day key") << QVariant(QStringLiteral("2025-02-30")) << QDate();
+        QTest::newRow("another text") << QVariant(QStringLiteral("5 March")) << QDate();
+        QTest::newRow("nothing") << QVariant() << QDate();
+    }
+
+    void calendarDays()
+    {
+        QFETCH(QVariant, day);
+        QFETCH(QDate, expected);
+        QCOMPARE(calendarDay(day), expected);
+    }
+
     void printInstants_data()
     {
         QTest::addColumn<QString>("iso");

@@ -549,13 +549,7 @@ void PurchaseNewScreenState::pickDate(const QVariant &day)
 {
     if (m_disposed || !m_provider)
         return;
-    QDate picked;
-    if (day.metaType() == QMetaType::fromType<QDate>())
-        picked = day.toDate();
-    else if (day.metaType() == QMetaType::fromType<QDateTime>())
-        picked = day.toDateTime().date();
-    else
-        picked = QDate::fromString(day.toString(), QStringLiteral("yyyy-MM-dd"));
+    const QDate picked = calendarDay(day);
     if (!picked.isValid())
         return;
     m_provider->setPurchaseDate(picked.toString(QStringLiteral("yyyy-MM-dd")));

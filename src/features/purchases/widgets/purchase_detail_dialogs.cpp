@@ -112,13 +112,7 @@ void EditPurchaseState::pickDate(const QVariant &day)
 {
     if (m_gone || isFinished())
         return;
-    QDate picked;
-    if (day.metaType() == QMetaType::fromType<QDate>())
-        picked = day.toDate();
-    else if (day.metaType() == QMetaType::fromType<QDateTime>())
-        picked = day.toDateTime().date();
-    else
-        picked = readDay(day.toString());
+    const QDate picked = calendarDay(day);
     if (!picked.isValid() || picked > readDay(today()))
         return;
     const QString key = dayKey(picked);
