@@ -446,6 +446,27 @@ std::optional<QList<qsizetype>> CatalogPool::changedInPlaceSince(quint64 since) 
     return places;
 }
 
+namespace {
+
+// Calls hit(rank) once for each product, in name order, whose part of the search text holds the
+// query (lower-cased, without a NUL): one scan of the text, skipping to the next product's part
+// after each find.
+template <typename Hit>
+void forEachPartHolding(const QString &searchText, const QList<qsizetype> &starts, const QString &query, Hit hit)
+{
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = searchText.indexOf(query, from);
+        if (at < 0)
+            return;
+        const qsizetype rank = std::upper_bound(starts.cbegin(), starts.cend(), at) - starts.cbegin() - 1;
+        hit(rank);
+        from = starts.at(rank + 1);
+    }
+}
+
+} // namespace
+
 // The plain query filters, counts, then stable-sorts the survivors by name and id; visiting the
 // products in that order once gives the same page without sorting at every call. A search
 // visits only the products whose part of the search text holds the query.
@@ -476,15 +497,7 @@ CatalogPage CatalogPool::query(int limit, const QString &search, const CatalogFi
         for (qsizetype rank = 0; rank < m_sorted.size(); ++rank)
             visit(rank);
     } else {
-        qsizetype from = 0;
-        for (;;) {
-            const qsizetype at = m_searchText.indexOf(q, from);
-            if (at < 0)
-                break;
-            const qsizetype rank = std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin() - 1;
-            visit(rank);
-            from = m_starts.at(rank + 1); // each product once
-        }
+        forEachPartHolding(m_searchText, m_starts, q, visit);
     }
 
     page.total = int(kept.size());
@@ -508,15 +521,7 @@ QList<qsizetype> CatalogPool::matches(const QString &search) const
         }
         return found;
     }
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = m_searchText.indexOf(q, from);
-        if (at < 0)
-            break;
-        const qsizetype rank = std::upper_bound(m_starts.cbegin(), m_starts.cend(), at) - m_starts.cbegin() - 1;
-        found.append(m_sorted.at(rank));
-        from = m_starts.at(rank + 1); // each product once
-    }
+    forEachPartHolding(m_searchText, m_starts, q, [&](qsizetype rank) { found.append(m_sorted.at(rank)); });
     std::sort(found.begin(), found.end());
     return found;
 }
