@@ -1,5 +1,6 @@
 #include "translations.h"
 
+#include "core/utils/money.h"
 #include "core/utils/rtl_language.h"
 #include "platform/error_reporter.h"
 #include "platform/preferences.h"
@@ -120,7 +121,7 @@ QString Translations::currentLocale()
 
 QString Translations::figuresLanguage()
 {
-    return currentLocale() == QLatin1String("bn") ? QStringLiteral("bn") : QStringLiteral("en");
+    return figuresLanguageOf(currentLocale());
 }
 
 bool Translations::setLocale(const QString &language)

@@ -147,6 +147,11 @@ QString currencySymbol(const std::optional<QString> &currency)
     return it == currencyLooks().cend() ? code : it->symbol;
 }
 
+QString figuresLanguageOf(const QString &language)
+{
+    return language == QLatin1String("bn") ? QStringLiteral("bn") : QStringLiteral("en");
+}
+
 QString formatNumber(double value, const QString &language, const std::optional<QString> &currency)
 {
     const bool negative = value < 0;

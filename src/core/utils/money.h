@@ -22,6 +22,10 @@ void setActiveCurrency(const std::optional<QString> &code);
 // its own symbol (trimmed, upper-cased).
 QString currencySymbol(const std::optional<QString> &currency = std::nullopt);
 
+// The language figures and dates are written in for an interface language: Bengali digits and
+// calendar words for "bn", Latin digits and English ones for every other language, so "bn" or "en".
+QString figuresLanguageOf(const QString &language);
+
 // Grouped number text with up to two decimals: 1234567.891 is "12,34,567.89" for Indian
 // grouping and "1,234,567.89" for western; "12.5", "12". The two decimals come from the
 // exact binary value, ties away from zero (1.005 writes "1", 0.125 writes "0.13"). Bengali

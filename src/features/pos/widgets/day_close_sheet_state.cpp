@@ -56,8 +56,7 @@ QVariantMap ledgerRow(const char *key, double amount, bool inflow, const QString
 
 DayCloseSheetState::DayCloseSheetState(std::unique_ptr<DayCloseApiService> api, AuthProvider *auth, QString language,
                                        Hooks hooks, QObject *parent)
-    : QObject(parent), m_api(std::move(api)), m_language(language == QLatin1String("bn") ? language : QStringLiteral("en")),
-      m_hooks(std::move(hooks))
+    : QObject(parent), m_api(std::move(api)), m_language(figuresLanguageOf(language)), m_hooks(std::move(hooks))
 {
     if (!m_hooks.successToast)
         m_hooks.successToast = [](const QString &text) { AppToast::instance().success(text); };

@@ -27,8 +27,7 @@ QCoro::Task<void> openChatDetached(std::optional<QString> country, QString text)
 } // namespace
 
 DaySummarySheetState::DaySummarySheetState(DaySummaryData data, QString language, Hooks hooks, QObject *parent)
-    : QObject(parent), m_data(std::move(data)),
-      m_language(language == QLatin1String("bn") ? language : QStringLiteral("en")), m_hooks(std::move(hooks))
+    : QObject(parent), m_data(std::move(data)), m_language(figuresLanguageOf(language)), m_hooks(std::move(hooks))
 {
     if (!m_hooks.openChat)
         m_hooks.openChat = [](std::optional<QString> country, QString text) {

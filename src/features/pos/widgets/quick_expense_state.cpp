@@ -105,8 +105,7 @@ QString QuickExpenseState::saveLabel() const
 {
     QString label = trParams("expenses.save");
     if (isValid())
-        label += QStringLiteral(" · ") +
-                 formatMoney(amount(), m_language == QLatin1String("bn") ? QStringLiteral("bn") : QStringLiteral("en"));
+        label += QStringLiteral(" · ") + formatMoney(amount(), figuresLanguageOf(m_language));
     return label;
 }
 

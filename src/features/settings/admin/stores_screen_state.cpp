@@ -7,6 +7,7 @@
 #include "core/services/follow_language.h"
 #include "core/services/translations.h"
 #include "core/utils/i18n_params.h"
+#include "core/utils/money.h"
 #include "domain/date_time.h"
 #include "platform/detached_task.h"
 #include "platform/dialog_host.h"
@@ -49,7 +50,7 @@ QString storeCreatedText(const QString &createdAt, const QString &language)
     if (!parsed || parsed->isNull())
         return {};
     // The instant's own UTC fields: a "Z" time is not moved into the device's zone.
-    const QLocale locale(language == QLatin1String("bn") ? QStringLiteral("bn") : QStringLiteral("en"));
+    const QLocale locale(figuresLanguageOf(language));
     return locale.toString(parsed->toUtc().date(), QStringLiteral("MMM yyyy"));
 }
 

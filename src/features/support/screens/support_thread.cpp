@@ -1,5 +1,7 @@
 #include "support_thread.h"
 
+#include "core/utils/money.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -54,7 +56,7 @@ int threadGap(const ThreadItem &item)
 
 QString supportDateLanguage(const QString &interfaceLanguage)
 {
-    return interfaceLanguage == QLatin1String("bn") ? QStringLiteral("bn") : QStringLiteral("en");
+    return figuresLanguageOf(interfaceLanguage);
 }
 
 QString supportDayLabel(const DateTime &t, const QDateTime &now, const QString &language)
