@@ -5,6 +5,7 @@
 #include "core/network/http_client.h"
 #include "core/utils/markets.h"
 #include "core/utils/money.h"
+#include "core/utils/shop_time.h"
 #include "domain/clock.h"
 #include "platform/error_reporter.h"
 #include "platform/preferences.h"
@@ -674,6 +675,22 @@ QVariantList AuthProvider::storeValues() const
     for (const StoreInfo &store : m_stores)
         values.append(QVariant::fromValue(store));
     return values;
+}
+
+const UserInfo *signedInUser(const AuthProvider *auth)
+{
+    return auth && auth->user() ? &*auth->user() : nullptr;
+}
+
+QString signedInShopZone(const AuthProvider *auth)
+{
+    return shopTimeZone(signedInUser(auth));
+}
+
+bool signedInAsOwnerOrAdmin(const AuthProvider *auth)
+{
+    const UserInfo *user = signedInUser(auth);
+    return user && user->hasAnyRole({Role::owner, Role::admin});
 }
 
 } // namespace tillora

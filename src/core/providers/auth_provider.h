@@ -173,4 +173,11 @@ private:
     LoginHook m_onLogin;
 };
 
+// The user signed in on the session, or null when no one is (or there is no session yet).
+const UserInfo *signedInUser(const AuthProvider *auth = AuthProvider::shared());
+// That user's shop time zone (shopTimeZone): the default zone when no one is signed in.
+QString signedInShopZone(const AuthProvider *auth = AuthProvider::shared());
+// The signed-in user is the shop's owner or an admin.
+bool signedInAsOwnerOrAdmin(const AuthProvider *auth = AuthProvider::shared());
+
 } // namespace tillora

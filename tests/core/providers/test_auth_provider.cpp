@@ -477,6 +477,41 @@ private slots:
         QVERIFY(!auth.user());
     }
 
+    // What the screens read of the session without holding it: the user, the shop's zone, and
+    // whether the owner's tools show. No session at all reads like a signed-out one.
+    void theScreensReadTheSignedInUser_data()
+    {
+        QTest::addColumn<bool>("withProvider");
+        QTest::addColumn<QString>("role"); // empty: no one signed in
+        QTest::addColumn<QString>("zone");
+        QTest::addColumn<bool>("ownerOrAdmin");
+        QTest::newRow("no session") << false << "" << "Asia/Dhaka" << false;
+        QTest::newRow("signed out") << true << "" << "Asia/Dhaka" << false;
+        QTest::newRow("cashier") << true << "CASHIER" << "Asia/Kolkata" << false;
+        QTest::newRow("owner") << true << "OWNER" << "Asia/Kolkata" << true;
+        QTest::newRow("admin") << true << "ADMIN" << "Asia/Kolkata" << true;
+    }
+
+    void theScreensReadTheSignedInUser()
+    {
+        QFETCH(bool, withProvider);
+        QFETCH(QString, role);
+        QFETCH(QString, zone);
+        QFETCH(bool, ownerOrAdmin);
+        Session s;
+        if (!role.isEmpty()) {
+            UserInfo user = sampleUser();
+            user.role = parseRole(role);
+            user.roles = {user.role};
+            s.storeSession(s.validToken({{"role", role}}), user, {store("s-1")}, QStringLiteral("s-1"));
+        }
+        const AuthProvider *auth = withProvider ? &s.start() : nullptr;
+        const UserInfo *user = signedInUser(auth);
+        QCOMPARE(user ? user->id : QString(), role.isEmpty() ? QString() : QStringLiteral("u-1"));
+        QCOMPARE(signedInShopZone(auth), zone);
+        QCOMPARE(signedInAsOwnerOrAdmin(auth), ownerOrAdmin);
+    }
+
     void signInPicksTheActiveStore_data()
     {
         QTest::addColumn<QString>("assigned");

@@ -17,12 +17,6 @@ namespace tillora {
 
 namespace {
 
-QString userZone()
-{
-    const AuthProvider *auth = AuthProvider::shared();
-    return auth ? shopTimeZone(auth->user()) : shopTimeZone(static_cast<const UserInfo *>(nullptr));
-}
-
 int pageOf(const ActivityProvider &p, bool total)
 {
     const QString tab = p.activeTab();
@@ -70,7 +64,7 @@ QString saleTarget(const QString &saleId)
 } // namespace activity
 
 ActivityScreenState::ActivityScreenState(QObject *parent)
-    : ActivityScreenState(userZone(), ApiClient::client(), Navigator::shared(), parent)
+    : ActivityScreenState(signedInShopZone(), ApiClient::client(), Navigator::shared(), parent)
 {
 }
 

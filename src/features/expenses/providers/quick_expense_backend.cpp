@@ -17,9 +17,7 @@ class ExpensesQuickBackend final : public QuickExpenseBackend {
 public:
     ExpensesQuickBackend(HttpClient &client, Preferences &preferences)
     {
-        AuthProvider *auth = AuthProvider::shared();
-        m_expenses = std::make_unique<ExpensesProvider>(OfflineServices::database(),
-                                                        shopTimeZone(auth ? auth->user() : std::nullopt),
+        m_expenses = std::make_unique<ExpensesProvider>(OfflineServices::database(), signedInShopZone(),
                                                         SaleSubmitter::shared(), client, preferences, this);
         connect(m_expenses.get(), &ExpensesProvider::changed, this, &QuickExpenseBackend::changed);
     }

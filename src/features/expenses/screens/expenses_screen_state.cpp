@@ -31,12 +31,6 @@ QString tr(const char *key)
     return QCoreApplication::translate("tillora", key);
 }
 
-QString userZone()
-{
-    const AuthProvider *auth = AuthProvider::shared();
-    return auth ? shopTimeZone(auth->user()) : shopTimeZone(static_cast<const UserInfo *>(nullptr));
-}
-
 QString entries(qint64 count)
 {
     return trCount(QStringLiteral("expenses.entryCount"), double(count),
@@ -67,13 +61,12 @@ QCoro::Task<void> deleteWhenAllowed(QPointer<ExpensesProvider> provider, QString
 
 ExpensesScreenState::ExpensesScreenState(QObject *parent)
     : PagedListScreenState(parent),
-      m_provider(new ExpensesProvider(OfflineServices::database(), userZone(), SaleSubmitter::shared(), this)),
+      m_provider(new ExpensesProvider(OfflineServices::database(), signedInShopZone(), SaleSubmitter::shared(), this)),
       m_formSheet([](QObject *context, std::optional<Expense> editing, ExpensesProvider *provider) {
           return showExpenseFormSheet(context, std::move(editing), provider);
       }),
-      m_manageDialog([](QObject *context, ExpensesProvider *provider) {
-          return showManageCategoriesDialog(context, provider);
-      }),
+      m_manageDialog(
+          [](QObject *context, ExpensesProvider *provider) { return showManageCategoriesDialog(context, provider); }),
       m_confirm([](QObject *context, ConfirmationDialogState::Options options) {
           return showConfirmationDialog(context, std::move(options));
       })

@@ -26,8 +26,7 @@ const QStringList &categoryColorKeys()
 
 bool canManageCategories()
 {
-    const AuthProvider *auth = AuthProvider::shared();
-    return auth && auth->user() && auth->user()->hasAnyRole({Role::owner, Role::admin});
+    return signedInAsOwnerOrAdmin();
 }
 
 // ---- the edit dialog

@@ -83,8 +83,7 @@ QCoro::Task<std::optional<QuickSaleResult>> QmlPosScreenPresenter::showQuickSale
 
 QCoro::Task<std::optional<bool>> QmlPosScreenPresenter::showQuickExpense()
 {
-    AuthProvider *auth = AuthProvider::shared();
-    const QString zone = shopTimeZone(auth ? auth->user() : std::nullopt);
+    const QString zone = signedInShopZone();
     auto *state = new QuickExpenseState(createQuickExpenseBackend(), zone, interfaceLanguage(), {});
     Completer<std::optional<bool>> answer = state->result();
     QObject::connect(state, &QObject::destroyed, [answer]() mutable { answer.complete(std::nullopt); });

@@ -64,7 +64,7 @@ DayCloseSheetState::DayCloseSheetState(std::unique_ptr<DayCloseApiService> api, 
         m_hooks.errorToast = [](const QString &text) { AppToast::instance().error(text); };
     if (!m_hooks.isTextInputFocused)
         m_hooks.isTextInputFocused = [] { return tillora::isTextInputFocused(); };
-    const QString zone = shopTimeZone(auth ? auth->user() : std::nullopt);
+    const QString zone = signedInShopZone(auth);
     m_businessDate = shopDateKey(localNow(zone));
     m_range = todayRange(zone);
     if (m_hooks.registerKeys)

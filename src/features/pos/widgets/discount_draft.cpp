@@ -26,12 +26,6 @@ DiscountLimitLoader::Source &sharedSourceSlot()
     return source;
 }
 
-bool signedInAsOwnerOrAdmin()
-{
-    const AuthProvider *auth = AuthProvider::shared();
-    return auth && auth->user() && auth->user()->hasAnyRole({Role::owner, Role::admin});
-}
-
 QString percentText(int percent)
 {
     return QString::number(percent);

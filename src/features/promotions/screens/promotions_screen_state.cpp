@@ -66,10 +66,7 @@ PromotionsScreenServices PromotionsScreenServices::withDefaults() const
     PromotionsScreenServices s = *this;
     s.fillBoardDefaults();
     if (!s.shopZone)
-        s.shopZone = [] {
-            const AuthProvider *auth = AuthProvider::shared();
-            return shopTimeZone(auth ? auth->user() : std::optional<UserInfo>());
-        };
+        s.shopZone = [] { return signedInShopZone(); };
     if (!s.errorToast)
         s.errorToast = [](const QString &message, const QString &id) { AppToast::instance().error(message, id); };
     if (!s.play)

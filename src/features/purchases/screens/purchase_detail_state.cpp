@@ -35,12 +35,6 @@ QString tr(const char *key)
     return QCoreApplication::translate("tillora", key);
 }
 
-const UserInfo *signedInUser()
-{
-    const AuthProvider *auth = AuthProvider::shared();
-    return auth && auth->user() ? &*auth->user() : nullptr;
-}
-
 QString present(const std::optional<QString> &text)
 {
     return text.value_or(QString());

@@ -27,12 +27,6 @@ namespace tillora {
 
 namespace {
 
-const UserInfo *signedInUser()
-{
-    const AuthProvider *auth = AuthProvider::shared();
-    return auth && auth->user() ? &*auth->user() : nullptr;
-}
-
 QStringList purchaseTenders()
 {
     const UserInfo *user = signedInUser();

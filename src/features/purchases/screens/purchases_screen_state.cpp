@@ -29,12 +29,6 @@ QString tr(const char *key)
     return QCoreApplication::translate("tillora", key);
 }
 
-const UserInfo *signedInUser()
-{
-    const AuthProvider *auth = AuthProvider::shared();
-    return auth && auth->user() ? &*auth->user() : nullptr;
-}
-
 bool mayWorkWithPurchases(const UserInfo *user)
 {
     return user && user->hasAnyRole({Role::owner, Role::admin, Role::stockManager});

@@ -24,10 +24,11 @@ namespace tillora {
 
 namespace {
 
-std::optional<UserInfo> signedInUser()
+// The signed-in user as the receipt and the void rule take it.
+std::optional<UserInfo> signedInUserRecord()
 {
-    const AuthProvider *auth = AuthProvider::shared();
-    return auth ? auth->user() : std::nullopt;
+    const UserInfo *user = signedInUser();
+    return user ? std::optional<UserInfo>(*user) : std::nullopt;
 }
 
 void snackBarNotice(const QString &text, std::function<void()> useSystemDialog)
@@ -124,7 +125,7 @@ void SaleDetailState::setSaleId(const QString &id)
 
 bool SaleDetailState::canVoid() const
 {
-    return m_sale && saleVoidAllowed(signedInUser(), *m_sale);
+    return m_sale && saleVoidAllowed(signedInUserRecord(), *m_sale);
 }
 
 QVariantMap SaleDetailState::receipt() const
@@ -212,8 +213,8 @@ QCoro::Task<void> SaleDetailState::runReprint()
 {
     if (!m_sale || m_flow.gone())
         co_return;
-    ReceiptPrintRequest request{saleReceiptData(*m_sale, activeReceiptStore(), signedInUser()), interfaceLanguage(),
-                                false};
+    ReceiptPrintRequest request{saleReceiptData(*m_sale, activeReceiptStore(), signedInUserRecord()),
+                                interfaceLanguage(), false};
     QCoro::Task<ReceiptPrintResult> printing = m_printFlow->run(std::move(request));
     co_await std::move(printing);
 }

@@ -15,22 +15,13 @@
 
 namespace tillora {
 
-namespace {
-
-QString userZone()
-{
-    const AuthProvider *auth = AuthProvider::shared();
-    return auth ? shopTimeZone(auth->user()) : shopTimeZone(static_cast<const UserInfo *>(nullptr));
-}
-
-} // namespace
-
 SalesScreenState::SalesScreenState(QObject *parent)
-    : ListScreenState({.shownWithoutView = true, .keepFirstGeneration = true}, parent), m_navigate([](const QString &location) {
+    : ListScreenState({.shownWithoutView = true, .keepFirstGeneration = true}, parent),
+      m_navigate([](const QString &location) {
           if (Navigator *router = Navigator::shared())
               router->goWithReturn(location);
       }),
-      m_zone(userZone())
+      m_zone(signedInShopZone())
 {
 }
 
