@@ -1,5 +1,7 @@
 #include "purchase_new_screen_state.h"
 
+#include "purchase_detail_state.h"
+
 #include "core/layout/back_chain.h"
 #include "core/network/api_client.h"
 #include "core/network/url_encoding.h"
@@ -119,7 +121,7 @@ PurchaseNewScreenState::PurchaseNewScreenState(PurchaseNewScreenServices service
 
     // A cashier's purchase would be refused on delivery and hold back the outbox behind it:
     // without the right no form is made at all.
-    if (!mayStartPurchase(m_services.user))
+    if (!mayOperatePurchase(m_services.user ? &*m_services.user : nullptr))
         return;
     m_provider = new PurchaseNewProvider(m_services.database, m_zone, m_services.submitter, *m_services.client,
                                          *m_services.preferences, *m_services.timers, this);
@@ -130,11 +132,6 @@ PurchaseNewScreenState::PurchaseNewScreenState(PurchaseNewScreenServices service
 PurchaseNewScreenState::~PurchaseNewScreenState()
 {
     dispose();
-}
-
-bool PurchaseNewScreenState::mayStartPurchase(const std::optional<UserInfo> &user)
-{
-    return user && user->hasAnyRole({Role::owner, Role::admin, Role::stockManager});
 }
 
 void PurchaseNewScreenState::start()

@@ -106,9 +106,6 @@ public:
     explicit PurchaseNewScreenState(PurchaseNewScreenServices services, QObject *parent = nullptr);
     ~PurchaseNewScreenState() override;
 
-    // Owner, admin or stock manager.
-    static bool mayStartPurchase(const std::optional<UserInfo> &user);
-
     PurchaseNewProvider *provider() const { return m_provider; }
     bool allowed() const { return m_provider != nullptr; }
     QObject *view() const { return m_view; }

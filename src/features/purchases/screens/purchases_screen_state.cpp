@@ -1,5 +1,7 @@
 #include "purchases_screen_state.h"
 
+#include "purchase_detail_state.h"
+
 #include "core/network/error_text.h"
 #include "core/providers/auth_provider.h"
 #include "core/router/navigator.h"
@@ -29,11 +31,6 @@ QString tr(const char *key)
     return QCoreApplication::translate("tillora", key);
 }
 
-bool mayWorkWithPurchases(const UserInfo *user)
-{
-    return user && user->hasAnyRole({Role::owner, Role::admin, Role::stockManager});
-}
-
 QString entries(qint64 count)
 {
     return trCount(QStringLiteral("purchases.entryCount"), double(count),
@@ -58,7 +55,7 @@ QString trimmedText(const std::optional<QString> &text)
 } // namespace
 
 PurchasesScreenState::PurchasesScreenState(QObject *parent)
-    : PagedListScreenState(parent), m_canSeeStats(mayWorkWithPurchases(signedInUser())), m_canCreate(m_canSeeStats),
+    : PagedListScreenState(parent), m_canSeeStats(mayOperatePurchase(signedInUser())), m_canCreate(m_canSeeStats),
       m_provider(new PurchasesProvider(shopTimeZone(signedInUser()), m_canSeeStats, this)),
       m_bulkPaySheet([](QObject *context, int count, std::optional<QString> country, QString language, double total) {
           return showBulkPaySheet(context, count, std::move(country), std::move(language), total);
