@@ -32,16 +32,10 @@ namespace tillora {
 
 namespace {
 
-// Written with two decimals and read back: the cents as shown.
-double toCents(double value)
-{
-    return QString::number(value, 'f', 2).toDouble();
-}
-
 std::optional<QString> organizationCountry()
 {
-    const AuthProvider *auth = AuthProvider::shared();
-    return auth && auth->user() ? auth->user()->organizationCountry : std::nullopt;
+    const UserInfo *user = signedInUser();
+    return user ? user->organizationCountry : std::nullopt;
 }
 
 // A purchase's day as the shop reads it; a text that is no timestamp is shown as it came.
@@ -377,7 +371,7 @@ double SupplierDetailState::selectedTotal() const
     double total = 0;
     for (const StockPurchase &p : selected())
         total += p.outstanding();
-    return toCents(total);
+    return toTwoDecimals(total);
 }
 
 QString SupplierDetailState::payCountText() const

@@ -11,6 +11,7 @@
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
+#include "domain/stock_purchase.h"
 #include "features/purchases/widgets/supplier_contact.h"
 #include "features/purchases/widgets/supplier_field_state.h"
 #include "features/purchases/widgets/supplier_form_dialog.h"
@@ -30,16 +31,10 @@ QString tr(const char *key)
     return QCoreApplication::translate("tillora", key);
 }
 
-// Written with two decimals and read back: the cents as shown.
-double toCents(double value)
-{
-    return QString::number(value, 'f', 2).toDouble();
-}
-
 std::optional<QString> organizationCountry()
 {
-    const AuthProvider *auth = AuthProvider::shared();
-    return auth && auth->user() ? auth->user()->organizationCountry : std::nullopt;
+    const UserInfo *user = signedInUser();
+    return user ? user->organizationCountry : std::nullopt;
 }
 
 } // namespace
@@ -54,7 +49,7 @@ SupplierBookFigures supplierBookFigures(const QList<Supplier> &suppliers)
         if (s.outstanding > 0)
             ++figures.withDue;
     }
-    figures.owed = toCents(owed);
+    figures.owed = toTwoDecimals(owed);
     return figures;
 }
 
