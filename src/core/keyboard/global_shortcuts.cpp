@@ -71,11 +71,7 @@ void GlobalShortcuts::attach()
 
 QStringList GlobalShortcuts::roles() const
 {
-    if (m_roles)
-        return m_roles();
-    if (Navigator *router = Navigator::shared())
-        return router->sessionRoles();
-    return {QStringLiteral("CASHIER")};
+    return m_roles ? m_roles() : Navigator::sharedSessionRoles();
 }
 
 LocationNavigator *GlobalShortcuts::navigator() const

@@ -255,11 +255,7 @@ LocationNavigator *ShellBackChain::navigator() const
 
 QStringList ShellBackChain::roles() const
 {
-    if (m_roles)
-        return m_roles();
-    if (Navigator *router = Navigator::shared())
-        return router->sessionRoles();
-    return {QStringLiteral("CASHIER")};
+    return m_roles ? m_roles() : Navigator::sharedSessionRoles();
 }
 
 void ShellBackChain::handleBack()

@@ -22,4 +22,9 @@ void Navigator::setShared(Navigator *navigator)
     sharedNavigator = navigator;
 }
 
+QStringList Navigator::sharedSessionRoles()
+{
+    return sharedNavigator ? sharedNavigator->sessionRoles() : QStringList{QStringLiteral("CASHIER")};
+}
+
 } // namespace tillora

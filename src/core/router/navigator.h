@@ -25,6 +25,8 @@ public:
     // The router the start-up made; null before it and in tests that make none.
     static Navigator *shared();
     static void setShared(Navigator *navigator);
+    // The shared router's sessionRoles(); a cashier's when there is no router.
+    static QStringList sharedSessionRoles();
 
     // Goes to the target, carrying the current location as "returnTo".
     virtual void goWithReturn(const QString &target) = 0;

@@ -80,11 +80,7 @@ CommandPaletteState::~CommandPaletteState() = default;
 
 QStringList CommandPaletteState::roles() const
 {
-    if (m_roles)
-        return m_roles();
-    if (Navigator *router = Navigator::shared())
-        return router->sessionRoles();
-    return {QStringLiteral("CASHIER")};
+    return m_roles ? m_roles() : Navigator::sharedSessionRoles();
 }
 
 LocationNavigator *CommandPaletteState::navigator() const
