@@ -30,11 +30,6 @@ namespace {
 // Anything at most half a cent counts as nothing owed or left over.
 constexpr double kTolerance = 0.005;
 
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
-
 QString present(const std::optional<QString> &text)
 {
     return text.value_or(QString());
@@ -42,7 +37,7 @@ QString present(const std::optional<QString> &text)
 
 QString sectionLabel(const char *key, qsizetype count, const QString &language)
 {
-    return (tr(key) + QStringLiteral(" (") + formatNumber(double(count), language) + QLatin1Char(')')).toUpper();
+    return (trParams(key) + QStringLiteral(" (") + formatNumber(double(count), language) + QLatin1Char(')')).toUpper();
 }
 
 QString quoted(const QString &text)

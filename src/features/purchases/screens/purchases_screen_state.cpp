@@ -26,11 +26,6 @@ namespace tillora {
 
 namespace {
 
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
-
 QString entries(qint64 count)
 {
     return trCount(QStringLiteral("purchases.entryCount"), double(count),
@@ -39,7 +34,7 @@ QString entries(qint64 count)
 
 QVariantMap figure(const char *label, const std::optional<StockPurchaseSummary> &summary, const char *tone)
 {
-    return {{QStringLiteral("label"), tr(label)},
+    return {{QStringLiteral("label"), trParams(label)},
             {QStringLiteral("value"), formatTotal(summary ? summary->total : 0.0, interfaceLanguage())},
             {QStringLiteral("caption"), entries(summary ? summary->count : 0)},
             {QStringLiteral("tone"), QString::fromLatin1(tone)},

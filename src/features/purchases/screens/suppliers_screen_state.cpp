@@ -26,11 +26,6 @@ namespace tillora {
 
 namespace {
 
-QString tr(const char *key)
-{
-    return QCoreApplication::translate("tillora", key);
-}
-
 std::optional<QString> organizationCountry()
 {
     const UserInfo *user = signedInUser();
@@ -57,7 +52,7 @@ QString supplierRowMeta(const Supplier &supplier, bool wide, const QString &lang
 {
     QStringList parts;
     parts.append(supplier.purchaseCount < 1
-                     ? tr("suppliers.noPurchases")
+                     ? trParams(QStringLiteral("suppliers.noPurchases"))
                      : trCount(QStringLiteral("suppliers.purchaseCount"), double(supplier.purchaseCount),
                                {{QStringLiteral("count"), formatNumber(double(supplier.purchaseCount), language)}}));
     if (wide && supplier.lastPurchaseAt) {

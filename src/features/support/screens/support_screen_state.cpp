@@ -3,6 +3,7 @@
 #include "core/network/api_client.h"
 #include "core/router/navigator.h"
 #include "core/services/build_info.h"
+#include "core/utils/i18n_params.h"
 #include "core/widgets/app_snack_bar.h"
 #include "features/support/providers/support_provider.h"
 #include "platform/app_lifecycle.h"
@@ -19,11 +20,6 @@
 namespace tillora {
 
 namespace {
-
-QString trText(const QString &key)
-{
-    return QCoreApplication::translate("tillora", key.toUtf8().constData());
-}
 
 std::optional<QString> nonEmpty(const QString &text)
 {
@@ -103,7 +99,7 @@ QCoro::Task<void> SupportScreenState::compose()
     self->m_composing = false;
     if (!draft || !self->shown() || !provider)
         co_return;
-    const QString subject = trText(draft->topic.subjectKey);
+    const QString subject = trParams(draft->topic.subjectKey);
     const SupportContext context = supportDiagnostics(self->m_source());
     QCoro::Task<std::optional<QString>> creating =
         provider->createTicket(draft->topic.id, subject, draft->body, context, draft->attachmentIds);
@@ -111,12 +107,12 @@ QCoro::Task<void> SupportScreenState::compose()
     if (!self || !self->shown() || !provider)
         co_return;
     if (id && !id->isEmpty()) {
-        AppSnackBar::instance().showBrief(trText(QStringLiteral("support.sent")));
+        AppSnackBar::instance().showBrief(trParams(QStringLiteral("support.sent")));
         if (self->m_navigator)
             self->m_navigator->go(QStringLiteral("/support/") + *id);
         co_return;
     }
-    AppSnackBar::instance().showBrief(trText(QStringLiteral("support.sendFailed")));
+    AppSnackBar::instance().showBrief(trParams(QStringLiteral("support.sendFailed")));
     if (!id && provider->lastCreateFailedOutright()) {
         // Nothing was made: the composer opened again starts from what was typed.
         self->m_draft = draft;

@@ -1,6 +1,7 @@
 #include "new_ticket_sheet.h"
 
 #include "core/network/api_client.h"
+#include "core/utils/i18n_params.h"
 #include "features/support/data/support_api_service.h"
 #include "platform/detached_task.h"
 #include "platform/dialog_host.h"
@@ -13,11 +14,6 @@
 namespace tillora {
 
 namespace {
-
-QString trText(const QString &key)
-{
-    return QCoreApplication::translate("tillora", key.toUtf8().constData());
-}
 
 // The sheet's own order (the topic table keeps another).
 constexpr SupportCategory kSheetOrder[] = {SupportCategory::bug, SupportCategory::issue, SupportCategory::howto,
@@ -57,7 +53,8 @@ QVariantList NewTicketSheetState::categories() const
         // "support.category." followed by the wire name ("BUG", …).
         static const QString labelPrefix = QStringLiteral("support.category.");
         const QString wire = SupportCategoryWire::wire(category);
-        out.append(QVariantMap{{QStringLiteral("wire"), wire}, {QStringLiteral("label"), trText(labelPrefix + wire)}});
+        out.append(
+            QVariantMap{{QStringLiteral("wire"), wire}, {QStringLiteral("label"), trParams(labelPrefix + wire)}});
     }
     return out;
 }
@@ -68,13 +65,14 @@ QVariantList NewTicketSheetState::topics() const
     if (!m_category)
         return out;
     for (const SupportTopic &topic : topicsForCategory(*m_category))
-        out.append(QVariantMap{{QStringLiteral("id"), topic.id}, {QStringLiteral("label"), trText(topic.subjectKey)}});
+        out.append(
+            QVariantMap{{QStringLiteral("id"), topic.id}, {QStringLiteral("label"), trParams(topic.subjectKey)}});
     return out;
 }
 
 QString NewTicketSheetState::subject() const
 {
-    return m_topic ? trText(m_topic->subjectKey) : QString();
+    return m_topic ? trParams(m_topic->subjectKey) : QString();
 }
 
 void NewTicketSheetState::chooseCategory(const QString &wire)
@@ -95,7 +93,7 @@ void NewTicketSheetState::chooseTopic(const QString &id)
     for (const SupportTopic &topic : topicsForCategory(*m_category)) {
         if (topic.id == id) {
             m_topic = topic;
-            m_text = trText(topic.templateKey).left(kMaxBody);
+            m_text = trParams(topic.templateKey).left(kMaxBody);
             emit changed();
             return;
         }
