@@ -15,7 +15,7 @@ namespace {
 QString rangeDayText(const QDate &day, const QString &language)
 {
     const std::optional<DateTime> value = DateTime::fromUtcFields(day.year(), day.month(), day.day());
-    return value ? formatShopDateOnly(*value, language) : listRangeYmd(day);
+    return value ? formatShopDateOnly(*value, language) : dayKey(day);
 }
 
 // A picked day: the picker answers local midnight as a date-time; a date is taken as it is.
@@ -28,14 +28,6 @@ std::optional<QDate> pickedRangeDay(const QVariant &value)
 }
 
 } // namespace
-
-QString listRangeYmd(const QDate &day)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(day.year(), 4, 10, QLatin1Char('0'))
-        .arg(day.month(), 2, 10, QLatin1Char('0'))
-        .arg(day.day(), 2, 10, QLatin1Char('0'));
-}
 
 std::optional<QDate> listRangeDay(const QString &text)
 {
@@ -99,7 +91,7 @@ void PagedListFilterState::pickRange(const QVariant &start, const QVariant &end)
     const std::optional<QDate> first = pickedRangeDay(start);
     const std::optional<QDate> last = pickedRangeDay(end);
     if (m_list && first && last)
-        m_list->setCustomRange(listRangeYmd(*first), listRangeYmd(*last));
+        m_list->setCustomRange(dayKey(*first), dayKey(*last));
 }
 
 void PagedListFilterState::applyRange(const QVariant &start, const QVariant &end)
@@ -107,7 +99,7 @@ void PagedListFilterState::applyRange(const QVariant &start, const QVariant &end
     const std::optional<QDate> first = pickedRangeDay(start);
     const std::optional<QDate> last = pickedRangeDay(end);
     if (m_list && first && last)
-        m_list->applyCustomRange(listRangeYmd(*first), listRangeYmd(*last));
+        m_list->applyCustomRange(dayKey(*first), dayKey(*last));
 }
 
 void PagedListFilterState::reset()

@@ -13,9 +13,6 @@ namespace tillora {
 
 class PagedListProvider;
 
-// "YYYY-MM-DD" with the year padded to 4 digits, month and day to 2: the form the custom range
-// ends are stored and sent in.
-QString listRangeYmd(const QDate &day);
 // A stored range end as a day: exactly that form ("2025-3-1" or "2025-03-01T..." is none), and
 // none for an empty or unreadable text.
 std::optional<QDate> listRangeDay(const QString &text);

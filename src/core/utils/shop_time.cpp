@@ -107,6 +107,19 @@ QDate calendarDay(const QVariant &day)
     return QDate::fromString(day.toString(), QStringLiteral("yyyy-MM-dd"));
 }
 
+QString dayKey(const QDate &day)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(day.year(), 4, 10, QLatin1Char('0'))
+        .arg(day.month(), 2, 10, QLatin1Char('0'))
+        .arg(day.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString dayKey(const DateTime &value)
+{
+    return dayKey(value.toUtc().date());
+}
+
 QLocale calendarLocale(const QString &language)
 {
     const QString base = language.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();

@@ -46,6 +46,11 @@ std::optional<DateTime> parseShopTimestamp(const std::optional<QString> &text);
 // A day as a calendar hands it over: a QDate, a QDateTime's own date, or a "yyyy-MM-dd" text;
 // an invalid QDate for anything else.
 QDate calendarDay(const QVariant &day);
+// A day as the API, the date fields and the stored ranges write it: "2025-03-07", the year padded
+// to four digits ("0987-12-31").
+QString dayKey(const QDate &day);
+// The day of a shop date-time, from its own fields: it carries the shop's wall clock as UTC.
+QString dayKey(const DateTime &value);
 // The locale whose calendar words (month and day names, AM/PM) a language writes dates with:
 // the language's own, US English for "en" and for a code QLocale does not know.
 QLocale calendarLocale(const QString &language);

@@ -2,6 +2,7 @@
 #include "core/providers/paged_list_filter_state.h"
 #include "core/providers/paged_list_provider.h"
 #include "core/services/translations.h"
+#include "core/utils/shop_time.h"
 #include "fixtures.h"
 #include "view_rig.h"
 
@@ -332,7 +333,7 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, shown);
         QCOMPARE(listRangeText(from, to, language), shown);
-        QCOMPARE(listRangeYmd(QDate(987, 3, 4)), QStringLiteral("0987-03-04"));
+        QCOMPARE(dayKey(QDate(987, 3, 4)), QStringLiteral("0987-03-04"));
     }
 
     // The range field and the custom preset write the holder's ends; a cancelled picker (null)

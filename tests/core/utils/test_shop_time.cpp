@@ -135,6 +135,33 @@ private slots:
 
     void parseNone() { QVERIFY(!parseShopTimestamp(std::nullopt)); }
 
+    // The day keys the forms send and the ranges store; a shop date-time's day is its own
+    // fields' (the shop's wall clock carried as UTC), never the device's zone.
+    void dayKeys_data()
+    {
+        QTest::addColumn<QString>("shopTime"); // empty: the date alone
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("a date") << "" << QDate(2025, 3, 7) << "2025-03-07";
+        QTest::newRow("an early year is padded") << "" << QDate(987, 12, 31) << "0987-12-31";
+        QTest::newRow("late evening stays that day") << "2025-03-07T23:59:59.000Z" << QDate() << "2025-03-07";
+        QTest::newRow("midnight starts the next") << "2025-03-08T00:00:00.000Z" << QDate() << "2025-03-08";
+    }
+
+    void dayKeys()
+    {
+        QFETCH(QString, shopTime);
+        QFETCH(QDate, date);
+        QFETCH(QString, key);
+        if (shopTime.isEmpty()) {
+            QCOMPARE(dayKey(date), key);
+            return;
+        }
+        const std::optional<DateTime> value = DateTime::parseIso(shopTime);
+        QVERIFY(value);
+        QCOMPARE(dayKey(*value), key);
+    }
+
     // The purchase forms' date pickers hand their day over in any of these forms.
     void calendarDays_data()
     {

@@ -112,8 +112,8 @@ private slots:
 
     void dayAndAmountTexts()
     {
-        QCOMPARE(ymd(QDate(2025, 3, 5)), QStringLiteral("2025-03-05"));
-        QCOMPARE(ymd(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));
+        QCOMPARE(dayKey(QDate(2025, 3, 5)), QStringLiteral("2025-03-05"));
+        QCOMPARE(dayKey(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));
         QCOMPARE(expenseAmountText(250.0), QStringLiteral("250"));
         QCOMPARE(expenseAmountText(0.5), QStringLiteral("0.5"));
         QCOMPARE(expenseAmountText(1234567.25), QStringLiteral("1234567.25"));

@@ -503,7 +503,7 @@ private slots:
         const qint64 rowsBefore = provider()->total();
         // No connection: the outbox keeps the expense without trying it.
         m_till->rig->connectivity.set({ConnectivityResult::None});
-        const QString today = ymd(localNow(provider()->shopTimeZone()).toUtc().date());
+        const QString today = dayKey(localNow(provider()->shopTimeZone()).toUtc().date());
         const ExpenseSaveResult saved =
             awaitTask(provider()->createExpense("cat-transport", 275, today, "fallback", QString("Rickshaw")));
         QVERIFY(saved.queued);

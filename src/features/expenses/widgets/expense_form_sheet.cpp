@@ -22,14 +22,6 @@
 
 namespace tillora {
 
-QString ymd(const QDate &day)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(day.year(), 4, 10, QLatin1Char('0'))
-        .arg(day.month(), 2, 10, QLatin1Char('0'))
-        .arg(day.day(), 2, 10, QLatin1Char('0'));
-}
-
 QString filterExpenseAmount(const QString &text)
 {
     static const QRegularExpression kept(QStringLiteral("^\\d*\\.?\\d{0,2}"));
@@ -78,7 +70,7 @@ ExpenseFormState::ExpenseFormState(ExpensesProvider *provider, std::optional<Exp
             }
         }
     }
-    m_expenseDate = ymd(day);
+    m_expenseDate = dayKey(day);
 }
 
 QString ExpenseFormState::zone() const
@@ -141,7 +133,7 @@ void ExpenseFormState::setDay(const QDate &picked)
 {
     if (!picked.isValid())
         return;
-    m_expenseDate = ymd(picked);
+    m_expenseDate = dayKey(picked);
     notify();
 }
 
@@ -149,12 +141,12 @@ QString ExpenseFormState::resolveExpenseDate() const
 {
     if (m_editing) {
         if (const std::optional<DateTime> stored = parseShopTimestamp(m_editing->expenseDate);
-            stored && ymd(stored->toUtc().date()) == m_expenseDate)
+            stored && dayKey(stored->toUtc().date()) == m_expenseDate)
             return m_editing->expenseDate;
     }
     // The shop's wall clock, marked "Z" without conversion.
     const DateTime now = localNow(zone());
-    if (ymd(now.toUtc().date()) == m_expenseDate)
+    if (dayKey(now.toUtc().date()) == m_expenseDate)
         return now.toIsoString();
     return m_expenseDate;
 }

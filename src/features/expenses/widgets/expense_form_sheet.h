@@ -22,9 +22,6 @@ namespace tillora {
 
 class ExpensesProvider;
 
-// "YYYY-MM-DD" of a day: the year padded to 4 digits, month and day to 2.
-QString ymd(const QDate &day);
-
 // What the expense amount field keeps of a typed text: its longest leading part of digits, at
 // most one point and at most two decimals ("12.345" keeps "12.34", "1,5" keeps "1").
 QString filterExpenseAmount(const QString &text);

@@ -29,15 +29,6 @@ DateTime promoEndOfDay(const DateTime &day)
     return DateTime::fromUtcFields(date.year(), date.month(), date.day(), 23, 59, 59, 999).value_or(DateTime());
 }
 
-namespace {
-
-QString dayKey(const DateTime &day)
-{
-    return day.toUtc().date().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-} // namespace
-
 PromoScheduleState::PromoScheduleState(QString productName, std::optional<DateTime> start,
                                        std::optional<DateTime> end, DateTime now, QString language, QObject *parent)
     : QObject(parent),
@@ -84,12 +75,12 @@ QString PromoScheduleState::statusText() const
 
 QString PromoScheduleState::firstDay() const
 {
-    return QDate(m_today.toUtc().date().year() - 2, 1, 1).toString(QStringLiteral("yyyy-MM-dd"));
+    return dayKey(QDate(m_today.toUtc().date().year() - 2, 1, 1));
 }
 
 QString PromoScheduleState::lastDay() const
 {
-    return QDate(m_today.toUtc().date().year() + 3, 12, 31).toString(QStringLiteral("yyyy-MM-dd"));
+    return dayKey(QDate(m_today.toUtc().date().year() + 3, 12, 31));
 }
 
 QString PromoScheduleState::pickFrom(bool isStart) const

@@ -288,7 +288,7 @@ void PurchaseNewProvider::notify()
 
 QString PurchaseNewProvider::todayText() const
 {
-    return localNow(m_zone).toUtc().date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dayKey(localNow(m_zone));
 }
 
 PurchaseFormItem *PurchaseNewProvider::itemAt(int index) const
@@ -754,7 +754,7 @@ OrderedJson PurchaseNewProvider::buildPayload(const PurchaseLines &lines, double
         payload.insert(QStringLiteral("invoiceNumber"), invoice);
     // Dated today: the shop's wall clock of this moment, so the purchase keeps its time of day.
     const DateTime now = localNow(m_zone);
-    const QString today = now.toUtc().date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = dayKey(now);
     payload.insert(QStringLiteral("purchaseDate"), m_purchaseDate == today ? now.toIsoString() : m_purchaseDate);
     payload.insert(QStringLiteral("paymentMethod"), m_paymentStatus == kUnpaid ? QStringLiteral("CREDIT") : m_paymentMethod);
     payload.insert(QStringLiteral("paymentStatus"), m_paymentStatus);

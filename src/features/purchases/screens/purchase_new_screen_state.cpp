@@ -264,7 +264,7 @@ QString PurchaseNewScreenState::dateText() const
 
 QString PurchaseNewScreenState::today() const
 {
-    return localNow(m_zone).toUtc().date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dayKey(localNow(m_zone));
 }
 
 QString PurchaseNewScreenState::duplicateText() const
@@ -549,7 +549,7 @@ void PurchaseNewScreenState::pickDate(const QVariant &day)
     const QDate picked = calendarDay(day);
     if (!picked.isValid())
         return;
-    m_provider->setPurchaseDate(picked.toString(QStringLiteral("yyyy-MM-dd")));
+    m_provider->setPurchaseDate(dayKey(picked));
 }
 
 // ---- lines ----

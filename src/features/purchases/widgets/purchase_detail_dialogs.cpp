@@ -19,20 +19,6 @@ namespace tillora {
 
 namespace {
 
-QString dayKey(const QDate &date)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year(), 4, 10, QLatin1Char('0'))
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
-// The shop date-time's own fields: it carries the shop's wall clock as UTC.
-QString dayKey(const DateTime &value)
-{
-    return dayKey(value.toUtc().date());
-}
-
 QDate readDay(const QString &key)
 {
     return QDate::fromString(key, QStringLiteral("yyyy-MM-dd"));

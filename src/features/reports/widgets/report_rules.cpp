@@ -3,6 +3,7 @@
 #include "core/services/translations.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
+#include "core/utils/shop_time.h"
 #include "features/reports/screens/reports_screen_state.h"
 
 #include <QCoreApplication>
@@ -95,7 +96,7 @@ std::optional<std::pair<QDate, QDate>> customPrefill(const QString &from, const 
 
 QString pickedDay(const QDate &day)
 {
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
+    return dayKey(day);
 }
 
 int trendBarCount(const QString &period)
