@@ -7,6 +7,7 @@
 #include "core/utils/money.h"
 #include "core/utils/shop_time.h"
 #include "domain/clock.h"
+#include "domain/gadget_values.h"
 #include "platform/error_reporter.h"
 #include "platform/preferences.h"
 #include "platform/secure_store.h"
@@ -670,11 +671,7 @@ QVariant AuthProvider::userValue() const
 
 QVariantList AuthProvider::storeValues() const
 {
-    QVariantList values;
-    values.reserve(m_stores.size());
-    for (const StoreInfo &store : m_stores)
-        values.append(QVariant::fromValue(store));
-    return values;
+    return gadgetList(m_stores);
 }
 
 const UserInfo *signedInUser(const AuthProvider *auth)

@@ -2,6 +2,7 @@
 
 #include "core/network/api_client.h"
 #include "core/services/follow_language.h"
+#include "domain/gadget_values.h"
 #include "platform/detached_task.h"
 #include "platform/error_reporter.h"
 
@@ -159,11 +160,7 @@ void CustomersProvider::notify()
 
 QVariantList CustomersProvider::qmlCustomers() const
 {
-    QVariantList rows;
-    rows.reserve(m_customers.size());
-    for (const Customer &c : m_customers)
-        rows.append(QVariant::fromValue(c));
-    return rows;
+    return gadgetList(m_customers);
 }
 
 QVariant CustomersProvider::qmlStats() const

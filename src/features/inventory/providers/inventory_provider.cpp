@@ -1,6 +1,7 @@
 #include "inventory_provider.h"
 
 #include "core/services/follow_language.h"
+#include "domain/gadget_values.h"
 #include "features/inventory/utils/inventory_utils.h"
 #include "platform/error_reporter.h"
 
@@ -207,10 +208,7 @@ QList<Product> InventoryProvider::sortedProducts() const
 
 QVariantList InventoryProvider::sortedRows() const
 {
-    QVariantList rows;
-    for (const Product &p : sortedProducts())
-        rows.append(QVariant::fromValue(p));
-    return rows;
+    return gadgetList(sortedProducts());
 }
 
 } // namespace tillora

@@ -3,6 +3,7 @@
 #include "core/utils/money.h"
 #include "domain/clock.h"
 #include "domain/date_time.h"
+#include "domain/gadget_values.h"
 #include "domain/json_reader.h"
 #include "platform/error_reporter.h"
 #include "platform/preferences.h"
@@ -486,18 +487,12 @@ QList<CartSummary> CartProvider::cartSummaries() const
 
 QVariantList CartProvider::qmlItems() const
 {
-    QVariantList list;
-    for (const CartItem &line : m_items)
-        list.append(QVariant::fromValue(line));
-    return list;
+    return gadgetList(m_items);
 }
 
 QVariantList CartProvider::qmlCartSummaries() const
 {
-    QVariantList list;
-    for (const CartSummary &summary : cartSummaries())
-        list.append(QVariant::fromValue(summary));
-    return list;
+    return gadgetList(cartSummaries());
 }
 
 QVariant CartProvider::qmlCustomerId() const

@@ -2,18 +2,19 @@
 
 #include "core/db/app_database.h"
 #include "core/network/api_client.h"
-#include "platform/worker_thread.h"
-#include "platform/error_reporter.h"
-#include "core/offline/catalog_events.h"
 #include "core/offline/cached_products.h"
+#include "core/offline/catalog_events.h"
 #include "core/offline/catalog_pool.h"
 #include "core/offline/ring_gate.h"
 #include "core/services/follow_language.h"
 #include "core/utils/active_store.h"
+#include "domain/clock.h"
+#include "domain/gadget_values.h"
 #include "domain/malformed_response.h"
 #include "features/pos/data/product_scores.h"
-#include "domain/clock.h"
+#include "platform/error_reporter.h"
 #include "platform/preferences.h"
+#include "platform/worker_thread.h"
 
 #include <QThread>
 
@@ -778,12 +779,7 @@ void ProductProvider::notify()
 
 QVariantList ProductProvider::qmlProducts() const
 {
-    QVariantList out;
-    const QList<Product> shown = products();
-    out.reserve(shown.size());
-    for (const Product &product : shown)
-        out.append(QVariant::fromValue(product));
-    return out;
+    return gadgetList(products());
 }
 
 } // namespace tillora

@@ -1,7 +1,6 @@
 #include "pos_screen_controller.h"
 
 #include "core/network/api_client.h"
-#include "platform/error_reporter.h"
 #include "core/offline/catalog_live.h"
 #include "core/providers/app_state_provider.h"
 #include "core/providers/auth_provider.h"
@@ -9,24 +8,26 @@
 #include "core/router/return_to.h"
 #include "core/router/route.h"
 #include "core/services/pos_layout_prefs.h"
+#include "core/services/translations.h"
 #include "core/sync/offline_services.h"
 #include "core/sync/sale_submitter.h"
 #include "core/sync/sync_engine.h"
 #include "core/theme/app_icons.h"
 #include "core/utils/app_audio.h"
 #include "core/utils/app_haptics.h"
-#include "core/services/translations.h"
-#include "platform/detached_task.h"
 #include "core/utils/money.h"
 #include "core/utils/promo_rules.h"
 #include "core/utils/shop_time.h"
 #include "core/utils/tax.h"
 #include "core/widgets/app_toast.h"
 #include "domain/cart_item.h"
+#include "domain/gadget_values.h"
 #include "features/pos/providers/cart_provider.h"
 #include "features/pos/providers/product_provider.h"
 #include "features/pos/widgets/pos_keyboard.h"
 #include "platform/app_lifecycle.h"
+#include "platform/detached_task.h"
+#include "platform/error_reporter.h"
 #include "platform/preferences.h"
 #include "platform/timers.h"
 
@@ -359,10 +360,7 @@ QList<PosQuickAction> PosScreenController::quickActions() const
 
 QVariantList PosScreenController::qmlQuickActions() const
 {
-    QVariantList list;
-    for (const PosQuickAction &action : quickActions())
-        list.append(QVariant::fromValue(action));
-    return list;
+    return gadgetList(quickActions());
 }
 
 // ---- pricing

@@ -17,6 +17,7 @@
 #include "core/utils/shop_time.h"
 #include "core/utils/shortcuts.h"
 #include "core/utils/tenders.h"
+#include "domain/gadget_values.h"
 #include "features/pos/data/product_scores.h"
 #include "features/pos/providers/cart_provider.h"
 #include "platform/error_reporter.h"
@@ -831,10 +832,7 @@ QVariantList PaymentModalState::qmlCashSuggestions() const
 
 QVariantList PaymentModalState::qmlFilteredCustomers() const
 {
-    QVariantList out;
-    for (const Customer &customer : filteredCustomers())
-        out.append(QVariant::fromValue(customer));
-    return out;
+    return gadgetList(filteredCustomers());
 }
 
 QVariant PaymentModalState::qmlSelectedCustomer() const

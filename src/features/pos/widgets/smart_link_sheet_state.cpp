@@ -10,6 +10,7 @@
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
 #include "core/widgets/app_toast.h"
+#include "domain/gadget_values.h"
 #include "features/pos/data/pos_api_service.h"
 #include "platform/detached_task.h"
 #include "platform/error_reporter.h"
@@ -108,10 +109,7 @@ QString SmartLinkSheetState::emptyKey() const
 
 QVariantList SmartLinkSheetState::qmlShown() const
 {
-    QVariantList list;
-    for (const SmartSuggestion &s : shown())
-        list.append(QVariant::fromValue(s));
-    return list;
+    return gadgetList(shown());
 }
 
 void SmartLinkSheetState::link(const QString &productId)

@@ -5,6 +5,7 @@
 #include "core/network/api_client.h"
 #include "core/offline/catalog_pool.h"
 #include "core/services/follow_language.h"
+#include "domain/gadget_values.h"
 #include "platform/error_reporter.h"
 
 #include <QCoreApplication>
@@ -288,12 +289,7 @@ void ProductsProvider::notify()
 
 QVariantList ProductsProvider::qmlItems() const
 {
-    QVariantList out;
-    const QList<Product> shown = items();
-    out.reserve(shown.size());
-    for (const Product &product : shown)
-        out.append(QVariant::fromValue(product));
-    return out;
+    return gadgetList(items());
 }
 
 } // namespace tillora

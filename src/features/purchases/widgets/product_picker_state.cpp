@@ -1,12 +1,13 @@
 #include "product_picker_state.h"
 
-#include "platform/error_reporter.h"
 #include "core/services/translations.h"
-#include "platform/detached_task.h"
+#include "core/sync/offline_services.h"
 #include "core/utils/i18n_params.h"
 #include "core/utils/money.h"
-#include "core/sync/offline_services.h"
+#include "domain/gadget_values.h"
+#include "platform/detached_task.h"
 #include "platform/dialog_host.h"
+#include "platform/error_reporter.h"
 #include "platform/timers.h"
 
 #include <QPointer>
@@ -162,10 +163,7 @@ void ProductPickerState::addPicked()
 {
     if (!m_open || !m_multiSelect || m_pickedOrder.isEmpty())
         return;
-    QVariantList products;
-    for (const Product &product : picked())
-        products.append(QVariant::fromValue(product));
-    finish(products);
+    finish(gadgetList(picked()));
 }
 
 void ProductPickerState::dismiss()

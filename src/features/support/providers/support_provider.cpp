@@ -4,6 +4,7 @@
 #include "core/network/error_text.h"
 #include "core/network/http_types.h"
 #include "core/services/follow_language.h"
+#include "domain/gadget_values.h"
 #include "platform/error_reporter.h"
 
 #include <QPointer>
@@ -93,11 +94,7 @@ QCoro::Task<std::optional<QString>> SupportProvider::createTicket(QString topicI
 
 QVariantList SupportProvider::qmlTickets() const
 {
-    QVariantList out;
-    out.reserve(m_tickets.size());
-    for (const SupportTicket &ticket : m_tickets)
-        out.append(QVariant::fromValue(ticket));
-    return out;
+    return gadgetList(m_tickets);
 }
 
 SupportTicketProvider::SupportTicketProvider(QString id, QObject *parent)

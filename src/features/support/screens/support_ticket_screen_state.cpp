@@ -7,6 +7,7 @@
 #include "core/utils/i18n_params.h"
 #include "core/widgets/app_snack_bar.h"
 #include "domain/clock.h"
+#include "domain/gadget_values.h"
 #include "features/support/data/support_api_service.h"
 #include "features/support/providers/support_provider.h"
 #include "platform/app_lifecycle.h"
@@ -20,18 +21,6 @@
 // co_await expression twice. After each await the page may be gone: a QPointer is asked first.
 
 namespace tillora {
-
-namespace {
-
-QVariantList attachmentList(const QList<SupportAttachment> &attachments)
-{
-    QVariantList out;
-    for (const SupportAttachment &a : attachments)
-        out.append(QVariant::fromValue(a));
-    return out;
-}
-
-} // namespace
 
 SupportTicketScreenState::SupportTicketScreenState(QObject *parent)
     : SupportTicketScreenState(ApiClient::client(), TimerFactory::system(), AppLifecycle::shared(),
@@ -119,7 +108,7 @@ QVariantList SupportTicketScreenState::entries() const
         out.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("pending")},
                                {QStringLiteral("body"), m_pendingText},
                                {QStringLiteral("mine"), true},
-                               {QStringLiteral("attachments"), attachmentList(m_attachments->items())}});
+                               {QStringLiteral("attachments"), gadgetList(m_attachments->items())}});
     if (!loaded())
         return out;
     const QString language = supportDateLanguage(interfaceLanguage());
@@ -135,7 +124,7 @@ QVariantList SupportTicketScreenState::entries() const
                                {QStringLiteral("dayLabel"), supportDayLabel(m.createdAt, now, language)},
                                {QStringLiteral("gap"), threadGap(*it)},
                                {QStringLiteral("time"), supportTimeLabel(m.createdAt, language)},
-                               {QStringLiteral("attachments"), attachmentList(m.attachments)}});
+                               {QStringLiteral("attachments"), gadgetList(m.attachments)}});
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include "core/network/error_text.h"
 #include "core/utils/i18n_params.h"
 #include "core/widgets/app_snack_bar.h"
+#include "domain/gadget_values.h"
 #include "features/support/data/support_api_service.h"
 #include "platform/detached_task.h"
 #include "platform/error_reporter.h"
@@ -45,10 +46,7 @@ void SupportAttachmentList::removeIds(const QStringList &ids)
 
 QVariantList SupportAttachmentList::qmlItems() const
 {
-    QVariantList out;
-    for (const SupportAttachment &a : m_items)
-        out.append(QVariant::fromValue(a));
-    return out;
+    return gadgetList(m_items);
 }
 
 SupportAttachmentPickerState::SupportAttachmentPickerState(QObject *parent)
