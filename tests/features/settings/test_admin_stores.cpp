@@ -161,6 +161,19 @@ private slots:
         QCOMPARE(page.error(), QStringLiteral("common.error"));
     }
 
+    // Pull to refresh finds the list through its Refreshable interface and awaits the same load.
+    void pullToRefreshReloads()
+    {
+        SettingsRig rig;
+        SettingsStoresScreenState page(*rig.client, nullptr);
+        auto *refreshable = qobject_cast<Refreshable *>(static_cast<QObject *>(&page));
+        QVERIFY(refreshable);
+        awaitTask(refreshable->refresh());
+        QVERIFY(!page.loading());
+        QCOMPARE(page.stores().size(), 1);
+        QCOMPARE(rig.backend.count("GET", "/stores"), 1);
+    }
+
     // A save reloads the list and the session's stores; a cancelled or dismissed form changes nothing.
     void aSaveReloadsTheListAndTheSession()
     {

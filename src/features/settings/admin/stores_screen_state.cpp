@@ -77,7 +77,8 @@ SettingsStoresScreenState::SettingsStoresScreenState(QObject *parent)
 }
 
 SettingsStoresScreenState::SettingsStoresScreenState(HttpClient &client, QObject *parent)
-    : QObject(parent), m_client(client), m_openForm(&showStoreFormDialog), m_refreshStores([] {
+    : AdminListState(QStringLiteral("SettingsStoresScreen.load"), parent), m_client(client),
+      m_openForm(&showStoreFormDialog), m_refreshStores([] {
           if (AuthProvider *session = AuthProvider::shared())
               runDetached(session->refreshStores(), QStringLiteral("SettingsStoresScreen.refreshStores"));
       })
@@ -104,25 +105,6 @@ QVariantList SettingsStoresScreenState::cards() const
     return out;
 }
 
-void SettingsStoresScreenState::setView(QObject *view)
-{
-    if (m_view == view)
-        return;
-    m_view = view;
-    emit viewChanged();
-}
-
-void SettingsStoresScreenState::load()
-{
-    runDetached(runLoad(), QStringLiteral("SettingsStoresScreen.load"));
-}
-
-QCoro::Task<void> SettingsStoresScreenState::refresh()
-{
-    QCoro::Task<void> loading = runLoad();
-    co_await std::move(loading);
-}
-
 QCoro::Task<void> SettingsStoresScreenState::runLoad()
 {
     QPointer<SettingsStoresScreenState> self(this);
@@ -133,18 +115,13 @@ QCoro::Task<void> SettingsStoresScreenState::runLoad()
         if (!self)
             co_return;
         self->m_stores = std::move(stores);
-        self->m_error.clear();
-        self->m_loading = false;
-        emit self->changed();
+        self->loaded();
         co_return;
     } catch (...) {
         ErrorReporter::report(std::current_exception(), QStringLiteral("SettingsStoresScreen.load"));
         if (!self)
             co_return;
-        if (self->m_stores.isEmpty())
-            self->m_error = ShownText::failure(std::current_exception(), QStringLiteral("common.error"));
-        self->m_loading = false;
-        emit self->changed();
+        self->loadFailed(std::current_exception(), !self->m_stores.isEmpty());
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin_list_state.h"
+
 #include "core/network/shown_text.h"
 #include "core/widgets/dialog_form_state.h"
 #include "platform/completer.h"
@@ -45,17 +47,11 @@ QString storeCreatedText(const QString &createdAt, const QString &language);
 // "/settings/stores": the organisation's stores as cards, with adding and editing through the store form. The first
 // load shows the loading state; later loads keep the list until their answer replaces it (the later answer wins), and
 // a failed reload over a shown list changes nothing.
-class SettingsStoresScreenState : public QObject, public Refreshable {
+class SettingsStoresScreenState : public AdminListState {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(tillora::Refreshable)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    // The failure text of a load while no store is held; "" for none.
-    Q_PROPERTY(QString error READ error NOTIFY changed)
     // One StoreCardText map per store, in the server's order.
     Q_PROPERTY(QVariantList cards READ cards NOTIFY changed)
-    // The screen's item: where the form opens.
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
 
 public:
     // Opens the store form over `context` for a store (none: a new store); true only after a save.
@@ -66,37 +62,22 @@ public:
     explicit SettingsStoresScreenState(QObject *parent = nullptr);
     SettingsStoresScreenState(HttpClient &client, QObject *parent);
 
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error.text(); }
-    std::optional<QString> errorText() const { return m_error.optionalText(); }
     const QList<StoreData> &stores() const { return m_stores; }
     QVariantList cards() const;
-    QObject *view() const { return m_view; }
-    void setView(QObject *view);
 
     // Tests replace the form and the session refresh.
     void setFormOpener(FormOpener opener) { m_openForm = std::move(opener); }
     void setStoresRefresher(StoresRefresher refresher) { m_refreshStores = std::move(refresher); }
 
-    // Starts a load (first show, retry).
-    Q_INVOKABLE void load();
     // "": the empty form; else the form of the store with that id (an unknown id opens nothing).
     Q_INVOKABLE void openForm(const QString &storeId);
 
-    QCoro::Task<void> runLoad();
+    QCoro::Task<void> runLoad() override;
     QCoro::Task<void> runOpenForm(std::optional<StoreData> store);
-    QCoro::Task<void> refresh() override;
-
-signals:
-    void changed();
-    void viewChanged();
 
 private:
     HttpClient &m_client;
     QList<StoreData> m_stores;
-    bool m_loading = true;
-    ShownText m_error;
-    QPointer<QObject> m_view;
     FormOpener m_openForm;
     StoresRefresher m_refreshStores;
 };

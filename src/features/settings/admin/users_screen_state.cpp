@@ -107,7 +107,8 @@ SettingsUsersScreenState::SettingsUsersScreenState(QObject *parent)
 }
 
 SettingsUsersScreenState::SettingsUsersScreenState(HttpClient &client, QObject *parent)
-    : QObject(parent), m_client(client), m_openInvite(&showInviteStaffDialog), m_confirm(&showConfirmationDialog)
+    : AdminListState(QStringLiteral("SettingsUsersScreen.load"), parent), m_client(client),
+      m_openInvite(&showInviteStaffDialog), m_confirm(&showConfirmationDialog)
 {
     // Its texts (a load's failure among them) are written when read: a switch has the view read them again.
     followLanguage(this, &SettingsUsersScreenState::changed);
@@ -148,14 +149,6 @@ QVariantList SettingsUsersScreenState::userCards() const
     return out;
 }
 
-void SettingsUsersScreenState::setView(QObject *view)
-{
-    if (m_view == view)
-        return;
-    m_view = view;
-    emit viewChanged();
-}
-
 std::optional<InvitationData> SettingsUsersScreenState::invitationById(const QString &id) const
 {
     for (const InvitationData &invitation : m_invitations) {
@@ -163,17 +156,6 @@ std::optional<InvitationData> SettingsUsersScreenState::invitationById(const QSt
             return invitation;
     }
     return std::nullopt;
-}
-
-void SettingsUsersScreenState::load()
-{
-    runDetached(runLoad(), QStringLiteral("SettingsUsersScreen.load"));
-}
-
-QCoro::Task<void> SettingsUsersScreenState::refresh()
-{
-    QCoro::Task<void> loading = runLoad();
-    co_await std::move(loading);
 }
 
 QCoro::Task<void> SettingsUsersScreenState::runLoad()
@@ -210,16 +192,14 @@ QCoro::Task<void> SettingsUsersScreenState::runLoad()
     }
     if (!self)
         co_return;
-    if (!failure) {
-        self->m_users = std::move(users);
-        self->m_stores = std::move(stores);
-        self->m_invitations = std::move(invitations);
-        self->m_error.clear();
-    } else if (self->m_users.isEmpty()) {
-        self->m_error = ShownText::failure(failure, QStringLiteral("common.error"));
+    if (failure) {
+        self->loadFailed(failure, !self->m_users.isEmpty());
+        co_return;
     }
-    self->m_loading = false;
-    emit self->changed();
+    self->m_users = std::move(users);
+    self->m_stores = std::move(stores);
+    self->m_invitations = std::move(invitations);
+    self->loaded();
 }
 
 void SettingsUsersScreenState::openInvite()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin_list_state.h"
+
 #include "core/network/shown_text.h"
 #include "platform/completer.h"
 #include "core/widgets/confirmation_dialog.h"
@@ -48,19 +50,15 @@ QList<CardPill> staffChips(const UserData &member, const QList<StoreData> &store
 
 // "/settings/users": pending invitations above the staff members. The three lists load together and are applied only
 // when all three answered; a failed reload over shown staff changes nothing.
-class SettingsUsersScreenState : public QObject, public Refreshable {
+class SettingsUsersScreenState : public AdminListState {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(tillora::Refreshable)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(QString error READ error NOTIFY changed)
     // { id, title, email (shown under a name; "" when none), pills: [{ text, tone }], resending }.
     Q_PROPERTY(QVariantList invitationCards READ invitationCards NOTIFY changed)
     // { id, name, email, active, deletable, chips: [{ text, tone }] }.
     Q_PROPERTY(QVariantList userCards READ userCards NOTIFY changed)
     // The id of the invitation whose resend runs; "" for none.
     Q_PROPERTY(QString resendingId READ resendingText NOTIFY changed)
-    Q_PROPERTY(QObject *view READ view WRITE setView NOTIFY viewChanged)
 
 public:
     using InviteOpener =
@@ -70,9 +68,6 @@ public:
     explicit SettingsUsersScreenState(QObject *parent = nullptr);
     SettingsUsersScreenState(HttpClient &client, QObject *parent);
 
-    bool loading() const { return m_loading; }
-    QString error() const { return m_error.text(); }
-    std::optional<QString> errorText() const { return m_error.optionalText(); }
     const QList<UserData> &users() const { return m_users; }
     const QList<StoreData> &stores() const { return m_stores; }
     const QList<InvitationData> &invitations() const { return m_invitations; }
@@ -80,29 +75,21 @@ public:
     QString resendingText() const { return m_resendingId.value_or(QString()); }
     QVariantList invitationCards() const;
     QVariantList userCards() const;
-    QObject *view() const { return m_view; }
-    void setView(QObject *view);
 
     // Tests replace the dialogs.
     void setInviteOpener(InviteOpener opener) { m_openInvite = std::move(opener); }
     void setConfirm(Confirm confirm) { m_confirm = std::move(confirm); }
 
-    Q_INVOKABLE void load();
     Q_INVOKABLE void openInvite();
     Q_INVOKABLE void resend(const QString &invitationId);
     Q_INVOKABLE void revoke(const QString &invitationId);
     Q_INVOKABLE void confirmDelete(const QString &userId);
 
-    QCoro::Task<void> runLoad();
+    QCoro::Task<void> runLoad() override;
     QCoro::Task<void> runInvite();
     QCoro::Task<void> runResend(InvitationData invitation);
     QCoro::Task<void> runRevoke(InvitationData invitation);
     QCoro::Task<void> runDelete(UserData member);
-    QCoro::Task<void> refresh() override;
-
-signals:
-    void changed();
-    void viewChanged();
 
 private:
     std::optional<InvitationData> invitationById(const QString &id) const;
@@ -111,10 +98,7 @@ private:
     QList<UserData> m_users;
     QList<StoreData> m_stores;
     QList<InvitationData> m_invitations;
-    bool m_loading = true;
-    ShownText m_error;
     std::optional<QString> m_resendingId;
-    QPointer<QObject> m_view;
     InviteOpener m_openInvite;
     Confirm m_confirm;
 };
