@@ -141,12 +141,12 @@ QString ExpenseFormState::resolveExpenseDate() const
 {
     if (m_editing) {
         if (const std::optional<DateTime> stored = parseShopTimestamp(m_editing->expenseDate);
-            stored && dayKey(stored->toUtc().date()) == m_expenseDate)
+            stored && dayKey(*stored) == m_expenseDate)
             return m_editing->expenseDate;
     }
     // The shop's wall clock, marked "Z" without conversion.
     const DateTime now = localNow(zone());
-    if (dayKey(now.toUtc().date()) == m_expenseDate)
+    if (dayKey(now) == m_expenseDate)
         return now.toIsoString();
     return m_expenseDate;
 }

@@ -206,7 +206,7 @@ QVariantList PurchaseDetailState::payments() const
         return {};
     const QString language = interfaceLanguage();
     const bool manage = canManage();
-    const QString zone = shopTimeZone(signedInUser());
+    const QString zone = signedInShopZone();
     const DateTime now = localNow(zone);
     QVariantList rows;
     rows.reserve(m_detail->payments.size());
@@ -236,7 +236,7 @@ bool PurchaseDetailState::showUndoHint() const
 {
     if (!m_detail || !canManage())
         return false;
-    const QString zone = shopTimeZone(signedInUser());
+    const QString zone = signedInShopZone();
     const DateTime now = localNow(zone);
     return std::any_of(m_detail->payments.cbegin(), m_detail->payments.cend(),
                        [&](const StockPurchasePayment &p) { return !canUndoPayment(p.createdAt, now, zone); });
@@ -353,7 +353,7 @@ QCoro::Task<void> PurchaseDetailState::runEdit()
     m_editing = true;
     const StockPurchase purchase = *m_detail;
     QCoro::Task<std::optional<bool>> dialog =
-        m_editDialog(m_flow.dialogContext(this), purchase, shopTimeZone(signedInUser()), m_vendorNames);
+        m_editDialog(m_flow.dialogContext(this), purchase, signedInShopZone(), m_vendorNames);
     const std::optional<bool> saved = co_await std::move(dialog);
     if (!self || self->m_flow.gone())
         co_return;

@@ -51,7 +51,7 @@ QString trimmedText(const std::optional<QString> &text)
 
 PurchasesScreenState::PurchasesScreenState(QObject *parent)
     : PagedListScreenState(parent), m_canSeeStats(mayOperatePurchase(signedInUser())), m_canCreate(m_canSeeStats),
-      m_provider(new PurchasesProvider(shopTimeZone(signedInUser()), m_canSeeStats, this)),
+      m_provider(new PurchasesProvider(signedInShopZone(), m_canSeeStats, this)),
       m_bulkPaySheet([](QObject *context, int count, std::optional<QString> country, QString language, double total) {
           return showBulkPaySheet(context, count, std::move(country), std::move(language), total);
       })
