@@ -112,14 +112,14 @@ QStringList toastMessages()
     return out;
 }
 
-QStringList toastsWithKind()
+QStringList toastsWithKind(const QString &successTag)
 {
     QStringList out;
     const AppToast &list = AppToast::instance();
     for (int row = list.rowCount() - 1; row >= 0; --row) {
         const QModelIndex at = list.index(row);
         const bool error = list.data(at, AppToast::KindRole).value<AppToast::Kind>() == AppToast::Kind::Error;
-        out.append((error ? QStringLiteral("error: ") : QStringLiteral("success: ")) +
+        out.append((error ? QStringLiteral("error") : successTag) + QStringLiteral(": ") +
                    list.data(at, AppToast::MessageRole).toString());
     }
     return out;

@@ -53,7 +53,8 @@ std::unique_ptr<JsonTranslator> installEnglish();
 
 // The messages of the toasts on show, oldest first.
 QStringList toastMessages();
-// The toasts on show, newest first, each with its kind: "error: <message>" or "success: <message>".
-QStringList toastsWithKind();
+// The toasts on show, newest first, each with its kind: "error: <message>", or "<successTag>:
+// <message>" for the others.
+QStringList toastsWithKind(const QString &successTag = QStringLiteral("success"));
 
 } // namespace tillora::testing

@@ -5,6 +5,7 @@
 #include "fake_printer.h"
 #include "fixtures.h"
 #include "qml_host.h"
+#include "view_rig.h"
 
 #include "core/printing/print_service.h"
 #include "core/printing/printer_prefs.h"
@@ -142,18 +143,8 @@ class TestPrinterSettings : public QObject {
         return wizard;
     }
 
-    QStringList toasts() const
-    {
-        QStringList out;
-        const AppToast &list = AppToast::instance();
-        for (int row = list.rowCount() - 1; row >= 0; --row) {
-            const QModelIndex at = list.index(row);
-            const bool error = list.data(at, AppToast::KindRole).value<AppToast::Kind>() == AppToast::Kind::Error;
-            out.append((error ? QStringLiteral("error: ") : QStringLiteral("ok: ")) +
-                       list.data(at, AppToast::MessageRole).toString());
-        }
-        return out;
-    }
+    // The printer tests name a success "ok".
+    static QStringList toasts() { return toastsWithKind(QStringLiteral("ok")); }
 
 private slots:
     void init()
